@@ -1,0 +1,92 @@
+#pragma once
+// The main window: its controls, the order of start-up and the wiring of its events.
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "save_dialog.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace brimtal {
+
+
+struct ResultRows;
+
+// What the window takes from its surroundings; tests give their own.
+struct WindowEnvironment {
+  std::string executablePath;          // empty: ask the platform
+  std::unique_ptr<SaveDialog> saveDialog;  // null: Qt's file dialog
+};
+
+class TWmenu : public QWidget {
+ public:
+  explicit TWmenu(WindowEnvironment environment = {});
+  ~TWmenu() override;
+
+  struct Row {
+    QLabel* pre;
+    QLineEdit* ed;
+    QLabel* unit;
+    QLabel* post;
+  };
+
+  // Controls, named as the operators' documentation names them.
+  QLabel *lbLpre, *lbSpre, *lbVpre, *lbRpre, *lbVKpre, *lbRKpre, *lbMpre;
+  QLineEdit *edL, *edS, *edV, *edR, *edVK, *edRK, *edM;
+  QLabel *lbLunit, *lbSunit, *lbVunit, *lbRunit, *lbVKunit, *lbRKunit, *lbMunit;
+  QLabel *lbLpost, *lbSpost, *lbVpost, *lbRpost, *lbVKpost, *lbRKpost, *lbMpost;
+  QLabel* lbCSV;
+  QLineEdit* edCSV;
+  QPushButton *btCSV, *btCZ, *btEN, *btD, *btVypocet;
+  QLabel* lbHelp;
+
+  std::array<Row, 7> rows() const;
+  // Places 0 to 12.
+  std::array<QWidget*, 13> tabOrder() const;
+  const QString& savedText() const { return SavedText; }
+
+  // Handlers, public so that tests can trace their order.
+  void edLEnter(QLineEdit* sender);
+  void edLExit(QLineEdit* sender);
+  void edLKeyPress(QLineEdit* sender, char key);
+  void edCSVExit();
+  void btCSVClick();
+  void btCZClick(QPushButton* sender);
+  void btVypocetClick();
+  void btVypocetExit();
+
+  // Tests observe the handlers through this, in the order they run.
+  std::function<void(const char* handler, QWidget* control)> traceHandler;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void FormCreate();
+  void FormShow();
+  void ApplyTexts();
+  void ArrangeRows();
+  void ApplyResultRows(const ResultRows& result);
+  void MoveFocusToNext(QWidget* from);
+  void ControlEntered(QWidget* control);
+  void ControlLeft(QWidget* control);
+  void SetCaption(QLabel* label, const QString& text);
+  void SetStatus(const QString& text);
+  void FitOuterSize();
+
+  WindowEnvironment environment_;
+  QString SavedText;
+  QWidget* activeControl_ = nullptr;  // the control the operator is in, as the window sees it
+  bool outerSizeFitted_ = false;
+};
+
+}  // namespace brimtal

@@ -1,0 +1,21 @@
+#include "save_dialog.h"
+
+#include <QFileDialog>
+
+namespace brimtal {
+
+std::optional<QString> QtSaveDialog::Run(QWidget* parent, const SaveDialogRequest& request) {
+  QFileDialog dialog(parent, request.title);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setNameFilters(request.filters);
+  if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size()) {
+    dialog.selectNameFilter(request.filters[request.selectedFilter]);
+  }
+  dialog.selectFile(request.proposedName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace brimtal

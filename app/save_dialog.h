@@ -1,0 +1,32 @@
+#pragma once
+// The save dialog behind a seam, so that tests confirm or cancel it without a modal loop.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace brimtal {
+
+struct SaveDialogRequest {
+  QString title;
+  QString proposedName;
+  QStringList filters;  // "name (patterns)", in order
+  int selectedFilter = 0;
+};
+
+class SaveDialog {
+ public:
+  virtual ~SaveDialog() = default;
+  // The chosen file's full path, or nothing when the operator cancelled.
+  virtual std::optional<QString> Run(QWidget* parent, const SaveDialogRequest& request) = 0;
+};
+
+// Qt's own file dialog: no overwrite question, no default suffix, no starting directory.
+class QtSaveDialog final : public SaveDialog {
+ public:
+  std::optional<QString> Run(QWidget* parent, const SaveDialogRequest& request) override;
+};
+
+}  // namespace brimtal

@@ -1,0 +1,83 @@
+#include "validation.h"
+
+#include "crown_formulas.h"
+#include "field_number.h"
+#include "texts/classic_locale.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+namespace {
+
+struct InputRow {
+  double CrownState::*value;
+  std::uint8_t CrownState::*flag;
+  double minimum;
+  double maximum;  // M's maximum depends on L and is settled when validating
+};
+
+const InputRow* RowFor(int tag) {
+  static const InputRow kL{&CrownState::ValL, &CrownState::OkL, 0.1, 6.0};
+  static const InputRow kS{&CrownState::ValS, &CrownState::OkS, 10.0, 500.0};
+  static const InputRow kV{&CrownState::ValV, &CrownState::OkV, 0.001, 10.0};
+  static const InputRow kM{&CrownState::ValM, &CrownState::OkM, 10.0, 200.0};
+  switch (tag) {
+    case kRowL: return &kL;
+    case kRowS: return &kS;
+    case kRowV: return &kV;
+    case kRowM: return &kM;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText,
+                          TextChoice texts) {
+  RowValidation result;
+  const InputRow* row = RowFor(tag);
+  if (row == nullptr) return result;
+  result.validated = true;
+
+  const double number = ParseFieldNumber(editText);
+  state.*row->flag = 0;
+  double maximum = row->maximum;
+  if (editText.empty()) {
+    result.outcome = kEmpty;
+  } else {
+    if (tag == kRowM && state.OkL == 1) maximum = SpacingMaximum(state.ValL);
+    if (!(number >= row->minimum)) {
+      result.outcome = kBelowMinimum;
+    } else if (number > maximum) {
+      result.outcome = kAboveMaximum;
+    } else {
+      result.outcome = kAccepted;
+      state.*row->value = number;
+      state.*row->flag = 1;
+      if (tag == kRowL) {
+        if (state.OkM == 1 &&
+            (state.ValM < 10.0 || SpacingBeyondHalfLength(state.ValM, state.ValL))) {
+          state.OkM = 0;
+        }
+        result.mRechecked = true;
+        result.clearEdM = state.OkM == 0;
+      }
+    }
+  }
+  result.message = Zobr4(result.outcome, tag, maximum, row->minimum, texts);
+  return result;
+}
+
+std::string Zobr4(int outcome, int row, double maximum, double minimum, TextChoice texts) {
+  const std::string_view unit = UnitTable(row == kRowL ? unBase : unSmall, texts.unitSystem);
+  if (outcome == kBelowMinimum) {
+    return FormatClassic("%s  >  %5.3lf %s", TextTable(txMinValue, texts.language).data(),
+                         minimum, unit.data());
+  }
+  if (outcome == kAboveMaximum) {
+    return FormatClassic("%s  <  %5.3lf %s", TextTable(txMaxValue, texts.language).data(),
+                         maximum, unit.data());
+  }
+  return {};
+}
+
+}  // namespace brimtal

@@ -1,0 +1,40 @@
+#pragma once
+// Range-checking a row when its edit is left, and the limit message beside it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "crown_state.h"
+
+namespace brimtal {
+
+// Row indices, carried by the row edits as their tag.
+enum RowTag : int { kRowL = 0, kRowS = 1, kRowV = 2, kRowR = 3, kRowVK = 4, kRowRK = 5, kRowM = 6 };
+inline constexpr int kRowCount = 7;
+
+enum Outcome : int { kAccepted = 0, kBelowMinimum = 1, kAboveMaximum = 2, kEmpty = 9 };
+
+struct TextChoice {
+  std::uint32_t language = 0;
+  std::int32_t unitSystem = 0;
+};
+
+// What the window applies, in this order: the re-check of M (when L was accepted),
+// the row's message label, then the result rows.
+struct RowValidation {
+  bool validated = false;  // false for the derived rows and unknown tags: nothing changes
+  int outcome = kAccepted;
+  bool mRechecked = false;  // L was accepted: lbMpost is emptied
+  bool clearEdM = false;    // ...and edM too, because M is not accepted any more
+  std::string message;      // Windows-1250 text of the row's message label
+};
+
+// Validates the edit text (Windows-1250) of the row with this tag and updates the state.
+RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText,
+                          TextChoice texts);
+
+// The limit message for an outcome: empty unless a bound was broken.
+std::string Zobr4(int outcome, int row, double maximum, double minimum, TextChoice texts);
+
+}  // namespace brimtal

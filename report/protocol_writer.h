@@ -1,0 +1,21 @@
+#pragma once
+// Writing the protocol file at the operator's path.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "protocol.h"
+
+namespace brimtal {
+
+// The directory part of a protocol path, if it has one that is to be created:
+// the text before the last separator, unless that separator is the first character.
+std::optional<std::string> ProtocolDirectoryPart(const std::string& path);
+
+// Creates missing directories, then replaces the file with the complete protocol.
+// Returns whether the whole protocol reached the file; on failure the old file stays.
+bool WriteProtocol(const std::string& path, const ProtocolValues& values,
+                   std::uint32_t language);
+
+}  // namespace brimtal

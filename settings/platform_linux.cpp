@@ -1,0 +1,144 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+#include "platform.h"
+
+namespace brimtal {
+namespace {
+
+ReplaceFileFaults g_faults;
+
+std::string ParentOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Follows symbolic links in the last component, so that the link itself survives.
+std::string FinalTarget(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    char buf[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n < 0) return path;
+    std::string link(buf, static_cast<std::size_t>(n));
+    if (link.empty() || link[0] != '/') {
+      const auto slash = path.rfind('/');
+      if (slash != std::string::npos) link = path.substr(0, slash + 1) + link;
+    }
+    path = std::move(link);
+  }
+  return path;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  // A simulated full disk: half of the bytes arrive, then the write fails.
+  const bool simulateFailure = g_faults.failWrite;
+  if (simulateFailure) bytes = bytes.substr(0, bytes.size() / 2);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (simulateFailure) errno = ENOSPC;
+  return !simulateFailure;
+}
+
+bool WriteInPlace(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes);
+  ok = close(fd) == 0 && ok;
+  return ok;
+}
+
+void SyncDirectory(const std::string& dir) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+std::string ExecutablePath() {
+  std::error_code ec;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : path.string();
+}
+
+bool IsPathSeparator(char c) { return c == '/'; }
+
+std::string_view CutPath(std::string_view path, std::size_t maxBytes) {
+  if (path.size() <= maxBytes) return path;
+  std::size_t end = maxBytes;
+  // Step back over UTF-8 continuation bytes to the start of the character cut through.
+  while (end > 0 && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80) --end;
+  return path.substr(0, end);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ForceDirectories(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return DirectoryExists(path);
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, InPlaceFallback fallback) {
+  const std::string target = FinalTarget(path);
+  struct stat st {};
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) return false;
+    // A device or pipe cannot be replaced by a file: write to it as it is.
+    if (!S_ISREG(st.st_mode)) return WriteInPlace(target, bytes);
+    // The operator protected this file; root would otherwise overwrite it regardless.
+    if ((st.st_mode & 0222) == 0) return false;
+  }
+
+  static std::atomic<unsigned> counter{0};
+  const std::string dir = ParentOf(target);
+  const auto slash = target.rfind('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::string temp = (dir == "/" ? std::string() : dir) + "/." + base + ".tmp-" +
+                           std::to_string(getpid()) + "-" + std::to_string(counter++);
+
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (fallback == InPlaceFallback::kWhenNoTempFile && (errno == EACCES || errno == EROFS ||
+                                                         errno == EPERM)) {
+      return WriteInPlace(target, bytes);
+    }
+    return false;
+  }
+  if (exists) (void)fchmod(fd, st.st_mode & 07777);
+  bool ok = WriteAll(fd, bytes);
+  ok = ok && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok && g_faults.dieBeforeRename) return false;  // the temporary file stays, as after a kill
+  if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  SyncDirectory(dir);
+  return true;
+}
+
+void SetReplaceFileFaultsForTesting(const ReplaceFileFaults& faults) { g_faults = faults; }
+
+}  // namespace brimtal

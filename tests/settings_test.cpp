@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "settings/platform.h"
+#include "settings/settings_file.h"
+#include "temp_dir.h"
+
+namespace brimtal {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+struct PathCase {
+  const char* name;
+  std::string executable;
+  std::string settings;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class DeriveSettingsPathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(DeriveSettingsPathTest, ReplacesOrAppendsTheExtension) {
+  EXPECT_EQ(DeriveSettingsPath(GetParam().executable), GetParam().settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DeriveSettingsPathTest,
+    ::testing::Values(
+        PathCase{"ExtensionReplaced", "/opt/tools/crown.exe", "/opt/tools/crown.CFG"},
+        PathCase{"AnyExtension", "/my.tools/crown.x", "/my.tools/crown.CFG"},
+        PathCase{"LastDotOnly", "/a/b.c.d", "/a/b.c.CFG"},
+        PathCase{"NoExtension", "/work/build/brimtal", "/work/build/brimtal.CFG"},
+        PathCase{"DottedDirectory", "/home/op/my.tools/brimtal", "/home/op/my.tools/brimtal.CFG"},
+        PathCase{"LeadingDotOfName", "/opt/.brimtal", "/opt/.brimtal.CFG"},
+        PathCase{"BareName", "brimtal", "brimtal.CFG"},
+        PathCase{"CutAt300", "/" + std::string(320, 'a') + ".exe", "/" + std::string(299, 'a') + ".CFG"},
+        PathCase{"CutBeforeExtension", "/d/" + std::string(293, 'a') + ".exe",
+                 "/d/" + std::string(293, 'a') + ".CFG"},
+        PathCase{"CutInsideExtension", "/d/" + std::string(295, 'a') + ".exe",
+                 "/d/" + std::string(295, 'a') + ".CFG"},
+        PathCase{"CutNeverSplitsACharacter", "/" + std::string(298, 'a') + "\xC3\xA9" + "x",
+                 "/" + std::string(298, 'a') + ".CFG"}),
+    [](const auto& info) { return info.param.name; });
+
+std::string Record(std::uint32_t language, std::int32_t unitSystem, const std::string& path) {
+  std::string bytes(kSettingsFileSize, '\0');
+  std::memcpy(&bytes[0], &language, 4);
+  std::memcpy(&bytes[4], &unitSystem, 4);
+  std::memcpy(&bytes[8], path.data(), std::min(path.size(), kDataFileSize));
+  return bytes;
+}
+
+struct LoadCase {
+  const char* name;
+  std::string fileBytes;  // "missing" when no file is there
+  std::uint32_t language;
+  std::string dataFile;   // "<dir>" stands for the executable's directory
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadSettingsTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadSettingsTest, LoadsOrRepairsTheRecord) {
+  TempDir dir;
+  const std::string settingsPath = DeriveSettingsPath(dir / "brimtal");
+  if (GetParam().fileBytes != "missing") WriteFile(settingsPath, GetParam().fileBytes);
+  TSettingsRecord settings;
+  std::memset(&settings, 0x5A, sizeof settings);
+  ResetSettings(settings);
+  LoadSettings(settings, settingsPath);
+
+  std::string expected = GetParam().dataFile;
+  if (expected.rfind("<dir>", 0) == 0) expected = dir.path().string() + expected.substr(5);
+  EXPECT_EQ(settings.Language, GetParam().language);
+  EXPECT_EQ(settings.UnitSystem, 0);
+  EXPECT_EQ(settings.DataFileView(), expected);
+  EXPECT_EQ(settings.DataFile[kDataFileSize - 1], '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadSettingsTest,
+    ::testing::Values(
+        LoadCase{"Missing", "missing", 0, "Brimtal.TXT"},
+        LoadCase{"ShortByOne", Record(2, 0, "/x/p.txt").substr(0, 1007), 0, "Brimtal.TXT"},
+        LoadCase{"LongerFileUsesItsFirstRecord", Record(1, 0, "/x/p.txt") + std::string(992, 'z'),
+                 1, "/x/p.txt"},
+        LoadCase{"German", Record(2, 0, "p.txt"), 2, "p.txt"},
+        LoadCase{"LanguageThreeIsCzech", Record(3, 0, "p.txt"), 0, "p.txt"},
+        LoadCase{"LanguageAllOnesIsCzech", Record(0xFFFFFFFFu, 0, "p.txt"), 0, "p.txt"},
+        LoadCase{"UnitSystemReset", Record(1, 1, "p.txt"), 1, "p.txt"},
+        LoadCase{"EmptyPathGoesBesideTheExecutable", Record(1, 0, ""), 1, "<dir>/Brimtal.TXT"},
+        LoadCase{"PathWithoutNulKeeps999", Record(0, 0, std::string(1000, 'q')), 0,
+                 std::string(999, 'q')}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(LoadSettings, DirectoryAtTheSettingsPathGivesTheDefaults) {
+  TempDir dir;
+  const std::string settingsPath = dir / "brimtal.CFG";
+  std::filesystem::create_directory(settingsPath);
+  TSettingsRecord settings;
+  ResetSettings(settings);
+  settings.Language = 2;
+  LoadSettings(settings, settingsPath);
+  EXPECT_EQ(settings.Language, 0u);
+  EXPECT_EQ(settings.DataFileView(), "Brimtal.TXT");
+}
+
+TEST(NormalizeSettings, EmptyPathWithoutADirectoryStaysBare) {
+  TSettingsRecord settings{};
+  NormalizeSettings(settings, "brimtal.CFG");
+  EXPECT_EQ(settings.DataFileView(), "Brimtal.TXT");
+  NormalizeSettings(settings, "/brimtal.CFG");  // a separator in the first place does not count
+  EXPECT_EQ(settings.DataFileView(), "Brimtal.TXT");
+}
+
+TEST(SaveSettings, WritesTheRecordThatLoadsBackByteForByte) {
+  TempDir dir;
+  const std::string path = dir / "brimtal.CFG";
+  TSettingsRecord saved;
+  ResetSettings(saved);
+  saved.Language = 2;
+  std::strcpy(saved.DataFile, "/data/\xC5\xBE/protocol.txt");
+  saved.DataFile[600] = 'x';  // bytes after the NUL are stored as they are
+  ASSERT_TRUE(SaveSettings(saved, path));
+  const std::string first = ReadFile(path);
+  ASSERT_EQ(first.size(), kSettingsFileSize);
+  EXPECT_EQ(first.substr(0, 8), std::string("\x02\0\0\0\0\0\0\0", 8));
+
+  TSettingsRecord loaded;
+  ResetSettings(loaded);
+  LoadSettings(loaded, path);
+  EXPECT_EQ(std::memcmp(&loaded, &saved, sizeof saved), 0);
+  ASSERT_TRUE(SaveSettings(loaded, path));
+  EXPECT_EQ(ReadFile(path), first);
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+class SaveSettingsFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_ / "brimtal.CFG";
+    ResetSettings(old_);
+    old_.Language = 1;
+    ASSERT_TRUE(SaveSettings(old_, path_));
+    oldBytes_ = ReadFile(path_);
+    ResetSettings(next_);
+    next_.Language = 2;
+  }
+  void TearDown() override { SetReplaceFileFaultsForTesting({}); }
+
+  TempDir dir_;
+  std::string path_;
+  TSettingsRecord old_, next_;
+  std::string oldBytes_;
+};
+
+TEST_F(SaveSettingsFaultTest, FailedWriteKeepsTheOldFile) {
+  SetReplaceFileFaultsForTesting({.failWrite = true});
+  EXPECT_FALSE(SaveSettings(next_, path_));
+  EXPECT_EQ(ReadFile(path_), oldBytes_);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
+}
+
+TEST_F(SaveSettingsFaultTest, KillBeforeTheRenameLeavesTheOldFileWhole) {
+  SetReplaceFileFaultsForTesting({.dieBeforeRename = true});
+  EXPECT_FALSE(SaveSettings(next_, path_));
+  EXPECT_EQ(ReadFile(path_), oldBytes_);
+  SetReplaceFileFaultsForTesting({});
+  // The next start saves normally over it.
+  EXPECT_TRUE(SaveSettings(next_, path_));
+  EXPECT_EQ(ReadFile(path_)[0], '\x02');
+}
+
+TEST_F(SaveSettingsFaultTest, ReadOnlyFileIsNotReplaced) {
+  chmod(path_.c_str(), 0444);
+  EXPECT_FALSE(SaveSettings(next_, path_));
+  EXPECT_EQ(ReadFile(path_), oldBytes_);
+}
+
+TEST_F(SaveSettingsFaultTest, DirectoryAtThePathStaysADirectory) {
+  const std::string dirPath = dir_ / "other.CFG";
+  std::filesystem::create_directory(dirPath);
+  EXPECT_FALSE(SaveSettings(next_, dirPath));
+  EXPECT_TRUE(std::filesystem::is_directory(dirPath));
+}
+
+TEST_F(SaveSettingsFaultTest, PathUnderARegularFileFailsSilently) {
+  EXPECT_FALSE(SaveSettings(next_, path_ + "/brimtal.CFG"));
+  EXPECT_EQ(ReadFile(path_), oldBytes_);
+}
+
+TEST_F(SaveSettingsFaultTest, ReadOnlyDirectoryWritesTheFileInPlace) {
+  if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+  chmod(dir_.path().c_str(), 0555);
+  EXPECT_TRUE(SaveSettings(next_, path_));
+  const std::string now = ReadFile(path_);
+  EXPECT_EQ(now.size(), kSettingsFileSize);
+  EXPECT_EQ(now[0], '\x02');
+}
+
+TEST_F(SaveSettingsFaultTest, ReadOnlyDirectoryAndFileStaySilentAndIntact) {
+  if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+  chmod(path_.c_str(), 0444);
+  chmod(dir_.path().c_str(), 0555);
+  EXPECT_FALSE(SaveSettings(next_, path_));
+  EXPECT_EQ(ReadFile(path_), oldBytes_);
+}
+
+TEST_F(SaveSettingsFaultTest, SymbolicLinkKeepsPointingAtTheReplacedFile) {
+  const std::string link = dir_ / "link.CFG";
+  std::filesystem::create_symlink("brimtal.CFG", link);
+  EXPECT_TRUE(SaveSettings(next_, link));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFile(path_)[0], '\x02');
+}
+
+}  // namespace
+}  // namespace brimtal

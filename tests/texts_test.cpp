@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <clocale>
+#include <string>
+
+#include "texts/apply_texts.h"
+#include "texts/classic_locale.h"
+#include "texts/cp1250.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+namespace {
+
+// Every entry's length in bytes, Czech, English, German: the protocol's columns and the
+// window's layout depend on them.
+TEST(TextTable, EveryEntryHasItsLengthInEveryLanguage) {
+  const int lengths[kTextCount][3] = {
+      {16, 20, 15}, {18, 16, 19}, {23, 15, 15}, {25, 26, 21}, {24, 23, 25}, {30, 21, 26},
+      {26, 24, 20}, {12, 10, 9},  {12, 10, 9},  {15, 10, 11}, {6, 9, 6},    {7, 11, 10},
+      {24, 24, 24}, {24, 24, 24}, {24, 24, 24}, {24, 24, 24}, {24, 24, 24}, {36, 37, 35},
+      {13, 9, 15},  {15, 9, 12},  {7, 5, 7},    {7, 5, 9},    {18, 14, 12}, {13, 12, 14},
+  };
+  for (int row = 0; row < kTextCount; ++row) {
+    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+      const std::string_view text = TextTable(static_cast<TextId>(row), language);
+      EXPECT_EQ(text.size(), static_cast<std::size_t>(lengths[row][language]))
+          << "row " << row << " language " << language;
+      EXPECT_EQ(text.data()[text.size()], '\0');
+    }
+  }
+}
+
+TEST(TextTable, HoldsWindows1250Bytes) {
+  EXPECT_EQ(TextTable(txLabelL, kGerman), "Walzel\xE4nge  L =");
+  EXPECT_EQ(TextTable(txLabelS, kCzech), "\x8A\xED\xF8ka kotou\xE8""e  S =");
+  EXPECT_EQ(TextTable(txLabelV, kGerman), "\xDC""berh\xF6hung  h =");
+  EXPECT_EQ(TextTable(txRepColumns, kCzech), "Vzd.     zadan\xE1               m\xEC\xF8""en\xE1");
+  EXPECT_EQ(TextTable(txRepColumns, kEnglish), "Distance entered             measured");
+  EXPECT_EQ(TextTable(txRepL, kCzech), "   D\xE9lka v\xE1lce          ");
+  EXPECT_EQ(TextTable(txCalculating, kCzech), "Prob\xEDh\xE1 v\xFDpo\xE8""et...");
+}
+
+TEST(UnitTable, NamesBothUnitSystems) {
+  EXPECT_EQ(UnitTable(unBase, 0), "m");
+  EXPECT_EQ(UnitTable(unSmall, 0), "mm");
+  EXPECT_EQ(UnitTable(unLarge, 0), "km");
+  EXPECT_EQ(UnitTable(unBase, 1), "inch");
+  EXPECT_EQ(UnitTable(unSmall, 1), "inch");
+  EXPECT_EQ(UnitTable(unLarge, 1), "mil");
+}
+
+TEST(ApplyTexts, SetsTheCaptionsInTheirOrderWithMetricUnitsAndEmptyMessages) {
+  for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+    const auto captions = ApplyTexts(language);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+      EXPECT_EQ(static_cast<std::size_t>(captions[i].target), i);
+    }
+    EXPECT_EQ(captions[0].text, TextTable(txDataFile, language));
+    EXPECT_EQ(captions[1].text, TextTable(txFolder, language));
+    EXPECT_EQ(captions[2].text, TextTable(txCalculate, language));
+    for (int row = 0; row < 7; ++row) {
+      EXPECT_EQ(captions[3 + static_cast<std::size_t>(row)].text,
+                TextTable(static_cast<TextId>(txLabelL + row), language));
+    }
+    const char* units[] = {"m", "mm", "mm", "km", "mm", "km", "mm"};
+    for (std::size_t row = 0; row < 7; ++row) {
+      EXPECT_EQ(captions[10 + row].text, units[row]);
+      EXPECT_EQ(captions[17 + row].text, "");
+    }
+  }
+}
+
+// The code page table is checked against the C library's own converter.
+TEST(Cp1250, DecodesEveryByteAsTheSystemConverterDoes) {
+  iconv_t cd = iconv_open("UTF-8", "CP1250");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  for (int b = 0x20; b <= 0xFF; ++b) {
+    if (b >= 0x80 && kCp1250High[static_cast<std::size_t>(b - 0x80)] == 0) continue;
+    char in[1] = {static_cast<char>(b)};
+    char out[8] = {};
+    char* inp = in;
+    char* outp = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    ASSERT_NE(iconv(cd, &inp, &inLeft, &outp, &outLeft), static_cast<std::size_t>(-1)) << b;
+    EXPECT_EQ(Cp1250ToUtf8(std::string(1, static_cast<char>(b))),
+              std::string(out, sizeof out - outLeft))
+        << "byte " << b;
+  }
+  iconv_close(cd);
+}
+
+TEST(Cp1250, RoundTripsTheTablesAndMarksWhatItCannotEncode) {
+  for (int row = 0; row < kTextCount; ++row) {
+    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+      const std::string_view text = TextTable(static_cast<TextId>(row), language);
+      EXPECT_EQ(Utf8ToCp1250(Cp1250ToUtf8(text)), text);
+    }
+  }
+  EXPECT_EQ(Utf8ToCp1250("1\xE2\x82\xAC 2\xE6\x97\xA5"), "1\x80 2?");  // euro kept, CJK not
+  EXPECT_EQ(Utf8ToCp1250("a\xFF" "b\xC3"), "a?b?");                     // broken UTF-8
+  EXPECT_EQ(Cp1250ToUtf8("\x81"), "\xEF\xBF\xBD");
+}
+
+class ClassicLocaleTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (std::setlocale(LC_ALL, GetParam()) == nullptr) GTEST_SKIP() << GetParam() << " missing";
+  }
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+TEST_P(ClassicLocaleTest, WritesAndReadsAFullStopWhateverTheProcessLocale) {
+  EXPECT_EQ(FormatClassic("%5.3lf", 2.1125), "2.112");
+  EXPECT_EQ(FormatClassic("%6.0lf|%6.0lf", 12.5, 37.5), "    12|    38");
+  EXPECT_EQ(ScanDoubleClassic("  1.5e1xyz"), 15.0);
+  EXPECT_EQ(ScanDoubleClassic("0x1p-2"), 0.25);
+  EXPECT_EQ(ScanDoubleClassic("abc"), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ClassicLocaleTest,
+                         ::testing::Values("C", "cs_CZ.UTF-8", "de_DE.UTF-8"));
+
+}  // namespace
+}  // namespace brimtal

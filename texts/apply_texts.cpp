@@ -1,0 +1,27 @@
+#include "apply_texts.h"
+
+#include "text_table.h"
+
+namespace brimtal {
+
+std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language) {
+  using T = CaptionTarget;
+  const auto text = [language](TextId id) { return TextTable(id, language); };
+  const auto unit = [](UnitId id) { return UnitTable(id, 0); };
+  return {{
+      {T::lbCSV, text(txDataFile)},    {T::btCSV, text(txFolder)},
+      {T::btVypocet, text(txCalculate)},
+      {T::lbLpre, text(txLabelL)},     {T::lbSpre, text(txLabelS)},
+      {T::lbVpre, text(txLabelV)},     {T::lbRpre, text(txLabelR)},
+      {T::lbVKpre, text(txLabelVK)},   {T::lbRKpre, text(txLabelRK)},
+      {T::lbMpre, text(txLabelM)},
+      {T::lbLunit, unit(unBase)},      {T::lbSunit, unit(unSmall)},
+      {T::lbVunit, unit(unSmall)},     {T::lbRunit, unit(unLarge)},
+      {T::lbVKunit, unit(unSmall)},    {T::lbRKunit, unit(unLarge)},
+      {T::lbMunit, unit(unSmall)},
+      {T::lbLpost, ""}, {T::lbSpost, ""}, {T::lbVpost, ""}, {T::lbRpost, ""},
+      {T::lbVKpost, ""}, {T::lbRKpost, ""}, {T::lbMpost, ""},
+  }};
+}
+
+}  // namespace brimtal

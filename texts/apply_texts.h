@@ -1,0 +1,27 @@
+#pragma once
+// The captions that follow the language, in the order the window sets them.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace brimtal {
+
+enum class CaptionTarget {
+  lbCSV, btCSV, btVypocet,
+  lbLpre, lbSpre, lbVpre, lbRpre, lbVKpre, lbRKpre, lbMpre,
+  lbLunit, lbSunit, lbVunit, lbRunit, lbVKunit, lbRKunit, lbMunit,
+  lbLpost, lbSpost, lbVpost, lbRpost, lbVKpost, lbRKpost, lbMpost,
+};
+
+struct Caption {
+  CaptionTarget target;
+  std::string_view text;  // Windows-1250
+};
+
+inline constexpr std::size_t kCaptionCount = 24;
+
+// The 24 captions for a language. Unit labels are always metric; message labels empty.
+std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language);
+
+}  // namespace brimtal

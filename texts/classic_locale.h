@@ -1,0 +1,20 @@
+#pragma once
+// printf and scanf in the classic "C" locale, whatever locale the process runs in:
+// numbers are always written and read with '.' as the decimal point.
+
+#include <string>
+
+namespace brimtal {
+
+std::string FormatClassic(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Appends to out instead of returning a new string; for hot loops.
+void AppendClassic(std::string& out, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// The C library's "%lf" scan of a NUL-terminated text: leading blanks, sign, exponent,
+// hex, inf and nan as the library reads them, trailing characters ignored.
+// 0.0 when the text holds no number.
+double ScanDoubleClassic(const char* text);
+
+}  // namespace brimtal

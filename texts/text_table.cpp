@@ -1,0 +1,64 @@
+#include "text_table.h"
+
+#include "cp1250.h"
+
+namespace brimtal {
+namespace {
+
+// Columns: Czech, English, German. Spaces count: the protocol labels are 24 characters wide.
+constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
+    /* txLabelL      */ {u8"Délka válce  L =", u8"Cylinder length  L =", u8"Walzelänge  L ="},
+    /* txLabelS      */ {u8"Šířka kotouče  S =", u8"Wheel width  S =", u8"Scheibenbreite  S ="},
+    /* txLabelV      */ {u8"Převýšení na válci  h =", u8"Reach over  h =", u8"Überhöhung  h ="},
+    /* txLabelR      */
+    {u8"Průměr opsané křivky  D =", u8"Diameter Circumscribe  D =", u8"Kurvedurchmesser  D ="},
+    /* txLabelVK     */
+    {u8"Min. převýšení kotouče =", u8"Wheel Reach over min. =", u8"Min. Scheibenüberhöhung ="},
+    /* txLabelRK     */
+    {u8"Max. průměr orovnání kotouče =", u8"Max. Wheel Diameter =", u8"Max. Scheibendurchmesser ="},
+    /* txLabelM      */
+    {u8"Vzdálenost měřicích bodů =", u8"Measer Points Distance =", u8"Messpunktenabstand ="},
+    /* txMaxValue    */ {u8"Max. hodnota", u8"Max. value", u8"Max. Wert"},
+    /* txMinValue    */ {u8"Min. hodnota", u8"Min. value", u8"Min. Wert"},
+    /* txDataFile    */ {u8"Soubor výpočtu:", u8"Data file:", u8"Datendatei:"},
+    /* txFolder      */ {u8"Složka", u8"Directory", u8"Folder"},
+    /* txCalculate   */ {u8"Výpočet", u8"Calculation", u8"Berechnung"},
+    /* txRepL        */
+    {u8"   Délka válce          ", u8"Cylinder length         ", u8"Walzelänge              "},
+    /* txRepV        */
+    {u8"   Převýšení na válci   ", u8"Reach over              ", u8"Überhöhung              "},
+    /* txRepR        */
+    {u8"   Průměr opsané křivky ", u8"Diameter Circumscribe   ", u8"Kurvedurchmesser        "},
+    /* txRepRK       */
+    {u8"   Max. průměr orovnání ", u8"Max. Wheel Diameter     ", u8"Max. Scheibendurchmesser"},
+    /* txRepM        */
+    {u8"   Vzdálenost měr. bodů ", u8"Measer Points Distance  ", u8"Messpunktenabstand      "},
+    /* txRepColumns  */
+    {u8"Vzd.     zadaná               měřená", u8"Distance entered             measured",
+     u8"Abst.    Solw.                Istw."},
+    /* txSaveTitle   */ {u8"Uložit SOUBOR", u8"Save FILE", u8"Speichern DATEI"},
+    /* txAllFiles    */ {u8"Všechny soubory", u8"All files", u8"Alle Dateien"},
+    /* txFiles       */ {u8"Soubory", u8"Files", u8"Dateien"},
+    /* txDone        */ {u8"Hotovo!", u8"Done!", u8"Erledigt!"},
+    /* txCalculating */ {u8"Probíhá výpočet...", u8"Calculating...", u8"Berechnen..."},
+    /* txWriteError  */ {u8"Chyba zápisu!", u8"Write error!", u8"Schreibfehler!"},
+};
+
+// Columns: metric, imperial.
+constexpr Cp1250Literal kUnits[kUnitCount][kUnitSystemCount] = {
+    /* unBase  */ {u8"m", u8"inch"},
+    /* unSmall */ {u8"mm", u8"inch"},
+    /* unLarge */ {u8"km", u8"mil"},
+};
+
+}  // namespace
+
+std::string_view TextTable(TextId row, std::uint32_t language) {
+  return kTexts[row][language].view();
+}
+
+std::string_view UnitTable(UnitId row, std::int32_t unitSystem) {
+  return kUnits[row][unitSystem].view();
+}
+
+}  // namespace brimtal

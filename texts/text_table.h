@@ -1,0 +1,51 @@
+#pragma once
+// Every text the program speaks to its user, in Czech, English and German.
+
+#include <cstdint>
+#include <string_view>
+
+namespace brimtal {
+
+enum Language : std::uint32_t { kCzech = 0, kEnglish = 1, kGerman = 2 };
+inline constexpr std::uint32_t kLanguageCount = 3;
+
+// Rows of TextTable, in table order.
+enum TextId : int {
+  txLabelL,
+  txLabelS,
+  txLabelV,
+  txLabelR,
+  txLabelVK,
+  txLabelRK,
+  txLabelM,
+  txMaxValue,
+  txMinValue,
+  txDataFile,
+  txFolder,
+  txCalculate,
+  txRepL,
+  txRepV,
+  txRepR,
+  txRepRK,
+  txRepM,
+  txRepColumns,
+  txSaveTitle,
+  txAllFiles,
+  txFiles,
+  txDone,
+  txCalculating,
+  txWriteError,
+  kTextCount
+};
+
+// Rows of UnitTable; columns are unit systems (0 metric, 1 imperial).
+enum UnitId : int { unBase, unSmall, unLarge, kUnitCount };
+inline constexpr std::int32_t kUnitSystemCount = 2;
+
+// The Windows-1250 bytes of a text in a language (0..2). The view is NUL-terminated.
+std::string_view TextTable(TextId row, std::uint32_t language);
+
+// The Windows-1250 bytes of a unit name in a unit system (0..1). NUL-terminated.
+std::string_view UnitTable(UnitId row, std::int32_t unitSystem);
+
+}  // namespace brimtal
