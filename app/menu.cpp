@@ -192,7 +192,10 @@ void TWmenu::SetCaption(QLabel* label, const QString& text) {
   if (label->alignment() & Qt::AlignRight) label->move(rightEdge - width, label->y());
 }
 
-void TWmenu::SetStatus(const QString& text) { SetCaption(lbHelp, text); }
+void TWmenu::SetStatus(const QString& text) {
+  if (traceStatus) traceStatus(text);
+  SetCaption(lbHelp, text);
+}
 
 void TWmenu::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

@@ -61,8 +61,9 @@ class TWmenu : public QWidget {
   void btVypocetClick();
   void btVypocetExit();
 
-  // Tests observe the handlers through this, in the order they run.
+  // Tests observe the handlers and the status line through these, in the order they run.
   std::function<void(const char* handler, QWidget* control)> traceHandler;
+  std::function<void(const QString& status)> traceStatus;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
