@@ -27,7 +27,7 @@ QFont ShopFont(int pixelHeight, bool bold = false) {
   QFont font;
   // The shop's Windows desktops have MS Sans Serif; elsewhere a plain sans-serif stands in.
   font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+                    QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelHeight);
   font.setBold(bold);

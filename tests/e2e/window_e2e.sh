@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Drives the real brimtal binary as an operator would: a real X server (Xvfb), a window
+# manager, keystrokes from xdotool. Usage: window_e2e.sh BRIMTAL FIXTURES_DIR
+# With BRIMTAL_SCREENSHOTS=DIR it leaves screenshots of the window there.
+set -euo pipefail
+
+brimtal=$1
+fixtures=$2
+work=$(mktemp -d /tmp/brimtal-e2e-XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A free display of our own.
+for n in $(seq 90 140); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
+done
+[ -n "${display:-}" ] || fail "no free X display"
+Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+# A settings record: language, unit system, then the 1000-byte path field.
+settings_record() {
+  printf "\\x$(printf %02x "$1")\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+  printf '%s' "$2"
+  head -c $((1000 - ${#2})) /dev/zero
+}
+
+screenshot() {
+  [ -n "${BRIMTAL_SCREENSHOTS:-}" ] || return 0
+  mkdir -p "$BRIMTAL_SCREENSHOTS"
+  import -window root "$BRIMTAL_SCREENSHOTS/$1.png" 2>/dev/null || true
+}
+
+start_brimtal() {
+  # The operator's locale is Czech: numbers must still use '.'.
+  (cd "$work/app" && LC_ALL=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8 ./brimtal >"$work/brimtal.log" 2>&1) &
+  app_pid=$!
+  wid=$(xdotool search --sync --onlyvisible --name "Brimtal  verze" | head -n 1)
+  [ -n "$wid" ] || fail "no window"
+  xdotool windowactivate --sync "$wid" 2>/dev/null || true
+  sleep 0.3
+}
+
+close_and_check_exit() {
+  xdotool key --clearmodifiers alt+F4
+  local rc=0
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  wait "$app_pid" || rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+}
+
+mkdir -p "$work/app"
+cp "$brimtal" "$work/app/brimtal"
+settings_record 1 "" >"$work/app/brimtal.CFG"
+cp "$work/app/brimtal.CFG" "$work/settings.before"
+[ "$(stat -c %s "$work/app/brimtal.CFG")" -eq 1008 ] || fail "crafted settings file"
+
+echo "1. Start, read the title, close through the window manager: nothing is written."
+start_brimtal
+title=$(xdotool getwindowname "$wid")
+[ "$title" = " Brimtal  verze 1.04" ] || fail "title is '$title'"
+screenshot start
+close_and_check_exit
+cmp -s "$work/app/brimtal.CFG" "$work/settings.before" || fail "settings changed on close"
+[ "$(ls "$work/app" | wc -l)" -eq 2 ] || fail "files written on close: $(ls "$work/app")"
+
+echo "2. Type the example, Enter to the path, Tab to Calculate, Space."
+start_brimtal
+protocol="$work/out/sub/protocol.txt"
+xdotool type --delay 20 "2"; xdotool key Return
+xdotool type --delay 20 "100"; xdotool key Return
+xdotool type --delay 20 "0,1"; xdotool key Return
+xdotool type --delay 20 "300"; xdotool key Return
+screenshot values
+xdotool key ctrl+a
+xdotool type --delay 5 "$protocol"
+xdotool key Return Tab space
+for _ in $(seq 100); do [ -s "$protocol" ] && break; sleep 0.1; done
+sleep 0.3
+screenshot done
+cmp "$protocol" "$fixtures/protocol_en.txt" || fail "protocol differs from the example"
+cfg="$work/app/brimtal.CFG"
+[ "$(stat -c %s "$cfg")" -eq 1008 ] || fail "settings file is not 1008 bytes"
+[ "$(head -c 1 "$cfg" | od -An -tu1 | tr -d ' ')" = "1" ] || fail "language not stored"
+stored=$(tail -c +9 "$cfg" | tr -d '\0')
+[ "$stored" = "$protocol" ] || fail "stored path is '$stored'"
+close_and_check_exit
+
+echo "3. Switching to German and closing without a protocol keeps the stored language."
+start_brimtal
+xdotool key shift+Tab space   # from edL back to the DE button, and press it
+sleep 0.3
+screenshot german
+close_and_check_exit
+[ "$(head -c 1 "$cfg" | od -An -tu1 | tr -d ' ')" = "1" ] || fail "language saved without a protocol"
+
+echo "3 passed, 0 failed"
