@@ -9,6 +9,9 @@ std::optional<QString> QtSaveDialog::Run(QWidget* parent, const SaveDialogReques
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  // Qt's own dialog matches "*.TXT" in either case and "*" shows names without a dot;
+  // a desktop's native dialog may not.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setNameFilters(request.filters);
   if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size()) {
     dialog.selectNameFilter(request.filters[request.selectedFilter]);
