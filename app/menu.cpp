@@ -81,7 +81,9 @@ TWmenu::~TWmenu() {
 void TWmenu::CreateControls() {
   move(kScreenPosition);
   resize(kOuterSize);
-  setFont(ShopFont(11));
+  // Controls are born with their own 16 px font, so that no text is laid out twice and no
+  // unused font size is loaded; the window's 11 px font is set once they all have theirs.
+  setFont(ShopFont(16));
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);  // the button-face grey
 
@@ -108,6 +110,7 @@ void TWmenu::CreateControls() {
   SetTextColour(btVypocet, Qt::blue);
   lbHelp = MakeLabel(this, {440, 496});
   SetTextColour(lbHelp, Qt::blue);
+  setFont(ShopFont(11));
 
   for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV}) edit->installEventFilter(this);
   for (QPushButton* button : {btCSV, btCZ, btEN, btD, btVypocet}) button->installEventFilter(this);

@@ -1,35 +1,20 @@
 #!/usr/bin/env bash
-# Drives the real brimtal binary as an operator would: a real X server (Xvfb), a window
-# manager, keystrokes from xdotool. Usage: window_e2e.sh BRIMTAL FIXTURES_DIR
+# Drives the real brimtal binary as an operator would: keystrokes from xdotool into a
+# real X server with a window manager. Run it under scripts/with-xvfb --wm.
+# Usage: window_e2e.sh BRIMTAL FIXTURES_DIR
 # With BRIMTAL_SCREENSHOTS=DIR it leaves screenshots of the window there.
 set -euo pipefail
 
 brimtal=$1
 fixtures=$2
 work=$(mktemp -d /tmp/brimtal-e2e-XXXXXX)
-pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  [ -z "${app_pid:-}" ] || kill "$app_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A free display of our own.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-done
-[ -n "${display:-}" ] || fail "no free X display"
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
 
 # A settings record: language, unit system, then the 1000-byte path field.
 settings_record() {

@@ -1,0 +1,98 @@
+// The domain code on its own: one field exit, the protocol in memory, the protocol on disk
+// beside its floor (the same bytes, one write call, the same flush and rename).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "geometry/result_rows.h"
+#include "geometry/validation.h"
+#include "report/protocol.h"
+#include "report/protocol_writer.h"
+
+namespace brimtal {
+namespace {
+
+void BM_FieldExit(benchmark::State& state) {
+  CrownState crown;
+  ValidateRow(crown, kRowL, "2", {1, 0});
+  ValidateRow(crown, kRowS, "100", {1, 0});
+  for (auto _ : state) {
+    RowValidation result = ValidateRow(crown, kRowV, "0,5", {1, 0});
+    ResultRows rows = UpdateResultRows(crown);
+    benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(rows);
+  }
+}
+BENCHMARK(BM_FieldExit);
+
+void BM_FieldExitWithLimitMessage(benchmark::State& state) {
+  CrownState crown;
+  for (auto _ : state) {
+    RowValidation result = ValidateRow(crown, kRowL, "7", {0, 0});
+    ResultRows rows = UpdateResultRows(crown);
+    benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(rows);
+  }
+}
+BENCHMARK(BM_FieldExitWithLimitMessage);
+
+// L = 6 with M = 10 is the largest table the window accepts (301 rows); M = 1 fills 1000.
+void BM_ProtocolToMemory(benchmark::State& state) {
+  const ProtocolValues values{6, 0.001, 9000, 750, static_cast<double>(state.range(0))};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string protocol = FormatProtocol(values, 0);
+    bytes = protocol.size();
+    benchmark::DoNotOptimize(protocol);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
+}
+BENCHMARK(BM_ProtocolToMemory)->Arg(10)->Arg(1)->ArgName("M");
+
+std::string BenchDirectory() {
+  const auto dir = std::filesystem::temp_directory_path() / "brimtal-bench";
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+const ProtocolValues kLargest{6, 0.001, 9000, 750, 10};
+
+void BM_ProtocolToFile(benchmark::State& state) {
+  const std::string path = BenchDirectory() + "/protocol.txt";
+  for (auto _ : state) {
+    if (!WriteProtocol(path, kLargest, 0)) state.SkipWithError("write failed");
+  }
+}
+BENCHMARK(BM_ProtocolToFile)->UseRealTime();
+
+// The floor: the same bytes, formatted beforehand, in one write, flushed and renamed.
+void BM_ProtocolToFileFloor(benchmark::State& state) {
+  const std::string dir = BenchDirectory();
+  const std::string path = dir + "/floor.txt", temp = dir + "/.floor.txt.tmp";
+  const std::string bytes = FormatProtocol(kLargest, 0);
+  for (auto _ : state) {
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = fd >= 0 && write(fd, bytes.data(), bytes.size()) ==
+                             static_cast<ssize_t>(bytes.size());
+    ok = ok && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+      fsync(dirFd);
+      close(dirFd);
+    }
+    if (!ok) state.SkipWithError("write failed");
+  }
+}
+BENCHMARK(BM_ProtocolToFileFloor)->UseRealTime();
+
+}  // namespace
+}  // namespace brimtal
+
+BENCHMARK_MAIN();

@@ -1,0 +1,42 @@
+#pragma once
+// Start-up probes print the monotonic clock at the moment their window's first frame has
+// been painted and flushed, then end at once.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace brimtal::bench {
+
+class ExitAfterFirstPaint : public QObject {
+ public:
+  explicit ExitAfterFirstPaint(QWidget* window) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      // Queued, so that it runs once the paint is done and the frame is flushed.
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [] {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            _exit(0);
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  bool seen_ = false;
+};
+
+}  // namespace brimtal::bench

@@ -1,0 +1,114 @@
+// What the operator feels: each interaction timed together with the repaint it causes,
+// on Qt's offscreen platform.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+
+#include "app/menu.h"
+#include "app/process_state.h"
+
+namespace brimtal {
+namespace {
+
+std::filesystem::path Directory() {
+  const auto dir = std::filesystem::temp_directory_path() / "brimtal-interaction-bench";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+class Window {
+ public:
+  Window() {
+    ResetProcessState();
+    window_ = std::make_unique<TWmenu>(WindowEnvironment{(Directory() / "brimtal").string(), {}});
+    window_->show();
+    window_->activateWindow();
+    if (!QTest::qWaitForWindowActive(window_.get())) std::abort();
+    Settle();
+  }
+  TWmenu& operator*() { return *window_; }
+  TWmenu* operator->() { return window_.get(); }
+
+  void Enter(QLineEdit* edit, const char* text) {
+    edit->setFocus();
+    edit->setText(QString::fromLatin1(text));
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+  // Runs the posted update requests: the repaint an interaction causes.
+  static void Settle() { QApplication::processEvents(); }
+
+ private:
+  std::unique_ptr<TWmenu> window_;
+};
+
+template <typename Untimed, typename Timed>
+void TimeWithRepaint(benchmark::State& state, Untimed&& before, Timed&& interaction) {
+  for (auto _ : state) {
+    before();
+    Window::Settle();
+    const auto start = std::chrono::steady_clock::now();
+    interaction();
+    Window::Settle();
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+
+void BM_FieldExitShowingResults(benchmark::State& state) {
+  Window w;
+  w.Enter(w->edL, "2");
+  w.Enter(w->edS, "100");
+  TimeWithRepaint(
+      state, [&] { w.Enter(w->edV, ""); },  // hides the rows again
+      [&] {
+        w->edV->setFocus();
+        w->edV->setText(QStringLiteral("0,5"));
+        QTest::keyClick(w->edV, Qt::Key_Return);
+      });
+}
+BENCHMARK(BM_FieldExitShowingResults)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_LanguageSwitch(benchmark::State& state) {
+  Window w;
+  bool english = false;
+  TimeWithRepaint(
+      state, [] {},
+      [&] {
+        english = !english;
+        QTest::mouseClick(english ? w->btEN : w->btCZ, Qt::LeftButton);
+      });
+}
+BENCHMARK(BM_LanguageSwitch)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CalculateClick(benchmark::State& state) {
+  Window w;
+  w.Enter(w->edL, "6");
+  w.Enter(w->edS, "500");
+  w.Enter(w->edV, "0.001");
+  w.Enter(w->edM, "10");
+  w->edCSV->setText(QString::fromStdString((Directory() / "protocol.txt").string()));
+  TimeWithRepaint(
+      state, [] {}, [&] { QTest::mouseClick(w->btVypocet, Qt::LeftButton); });
+  if (w->lbHelp->text() != QStringLiteral("Hotovo!")) state.SkipWithError("no protocol written");
+}
+BENCHMARK(BM_CalculateClick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace brimtal
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication application(qtArgc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
