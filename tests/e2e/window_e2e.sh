@@ -14,7 +14,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  [ ! -s "$work/brimtal.log" ] || { echo "--- brimtal's output:" >&2; cat "$work/brimtal.log" >&2; }
+  exit 1
+}
 
 # A settings record: language, unit system, then the 1000-byte path field.
 settings_record() {
@@ -33,7 +37,7 @@ start_brimtal() {
   # The operator's locale is Czech: numbers must still use '.'.
   (cd "$work/app" && LC_ALL=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8 ./brimtal >"$work/brimtal.log" 2>&1) &
   app_pid=$!
-  wid=$(xdotool search --sync --onlyvisible --name "Brimtal  verze" | head -n 1)
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "Brimtal  verze" | head -n 1) || true
   [ -n "$wid" ] || fail "no window"
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
   sleep 0.3
