@@ -36,10 +36,11 @@ enum class InPlaceFallback {
 // Returns whether every byte reached the file.
 bool ReplaceFile(const std::string& path, std::string_view bytes, InPlaceFallback fallback);
 
-// Test seam: faults ReplaceFile simulates on its next calls until reset.
+// Test seam: faults ReplaceFile brings about on its next calls until reset.
 struct ReplaceFileFaults {
-  bool failWrite = false;         // writing the temporary file fails half-way
-  bool dieBeforeRename = false;   // as a kill between the flush and the rename
+  bool failWrite = false;         // writing fails half-way, as on a full disk
+  bool killMidWrite = false;      // the process is killed with half the bytes written
+  bool killBeforeRename = false;  // the process is killed between the flush and the rename
 };
 void SetReplaceFileFaultsForTesting(const ReplaceFileFaults& faults);
 

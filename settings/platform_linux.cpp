@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <filesystem>
 #include <system_error>
@@ -40,7 +41,7 @@ std::string FinalTarget(std::string path) {
 
 bool WriteAll(int fd, std::string_view bytes) {
   // A simulated full disk: half of the bytes arrive, then the write fails.
-  const bool simulateFailure = g_faults.failWrite;
+  const bool simulateFailure = g_faults.failWrite || g_faults.killMidWrite;
   if (simulateFailure) bytes = bytes.substr(0, bytes.size() / 2);
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -51,6 +52,7 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     done += static_cast<std::size_t>(n);
   }
+  if (g_faults.killMidWrite) raise(SIGKILL);
   if (simulateFailure) errno = ENOSPC;
   return !simulateFailure;
 }
@@ -130,7 +132,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, InPlaceFallbac
   bool ok = WriteAll(fd, bytes);
   ok = ok && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (ok && g_faults.dieBeforeRename) return false;  // the temporary file stays, as after a kill
+  if (ok && g_faults.killBeforeRename) raise(SIGKILL);
   if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
     unlink(temp.c_str());
     return false;

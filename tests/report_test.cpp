@@ -211,15 +211,31 @@ TEST_F(WriteProtocolTest, FullDeviceFails) {
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-TEST_F(WriteProtocolTest, FailedWriteOrKillKeepsTheOldFile) {
+TEST_F(WriteProtocolTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   const std::string path = dir_ / "p.txt";
   WriteFile(path, old_);
   SetReplaceFileFaultsForTesting({.failWrite = true});
   EXPECT_FALSE(WriteProtocol(path, kExample, 1));
   EXPECT_EQ(ReadFile(path), old_);
-  SetReplaceFileFaultsForTesting({.dieBeforeRename = true});
-  EXPECT_FALSE(WriteProtocol(path, kExample, 1));
-  EXPECT_EQ(ReadFile(path), old_);
+  EXPECT_EQ(testing::FilesIn(dir_.path()), 1u);
+}
+
+TEST_F(WriteProtocolTest, KillAtAnyMomentLeavesTheOldOrTheWholeNewProtocol) {
+  const std::string path = dir_ / "p.txt";
+  WriteFile(path, old_);
+  for (const ReplaceFileFaults faults : {ReplaceFileFaults{.killMidWrite = true},
+                                         ReplaceFileFaults{.killBeforeRename = true}}) {
+    EXPECT_TRUE(testing::KilledWhileRunning([&] {
+      SetReplaceFileFaultsForTesting(faults);
+      WriteProtocol(path, kExample, 1);
+    }));
+    EXPECT_EQ(ReadFile(path), old_);
+  }
+  EXPECT_TRUE(testing::KilledWhileRunning([&] {
+    WriteProtocol(path, kExample, 1);
+    raise(SIGKILL);  // right after the rename
+  }));
+  EXPECT_EQ(ReadFile(path), Fixture("protocol_en.txt"));
 }
 
 TEST_F(WriteProtocolTest, SymbolicLinkStaysALinkToTheNewProtocol) {

@@ -140,7 +140,7 @@ TEST(SaveSettings, WritesTheRecordThatLoadsBackByteForByte) {
   ASSERT_TRUE(SaveSettings(loaded, path));
   EXPECT_EQ(ReadFile(path), first);
   // No temporary file is left behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_EQ(testing::FilesIn(dir.path()), 1u);
 }
 
 class SaveSettingsFaultTest : public ::testing::Test {
@@ -166,18 +166,32 @@ TEST_F(SaveSettingsFaultTest, FailedWriteKeepsTheOldFile) {
   SetReplaceFileFaultsForTesting({.failWrite = true});
   EXPECT_FALSE(SaveSettings(next_, path_));
   EXPECT_EQ(ReadFile(path_), oldBytes_);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
+  EXPECT_EQ(testing::FilesIn(dir_.path()), 1u);
 }
 
-TEST_F(SaveSettingsFaultTest, KillBeforeTheRenameLeavesTheOldFileWhole) {
-  SetReplaceFileFaultsForTesting({.dieBeforeRename = true});
-  EXPECT_FALSE(SaveSettings(next_, path_));
+class SaveSettingsKillTest : public SaveSettingsFaultTest,
+                             public ::testing::WithParamInterface<ReplaceFileFaults> {};
+
+TEST_P(SaveSettingsKillTest, KillLeavesTheOldFileWhole) {
+  EXPECT_TRUE(testing::KilledWhileRunning([&] {
+    SetReplaceFileFaultsForTesting(GetParam());
+    SaveSettings(next_, path_);
+  }));
   EXPECT_EQ(ReadFile(path_), oldBytes_);
-  SetReplaceFileFaultsForTesting({});
-  // The next start saves normally over it.
+  // The next start loads the old record and saves normally over it.
+  TSettingsRecord loaded;
+  LoadSettings(loaded, path_);
+  EXPECT_EQ(loaded.Language, 1u);
   EXPECT_TRUE(SaveSettings(next_, path_));
   EXPECT_EQ(ReadFile(path_)[0], '\x02');
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, SaveSettingsKillTest,
+                         ::testing::Values(ReplaceFileFaults{.killMidWrite = true},
+                                           ReplaceFileFaults{.killBeforeRename = true}),
+                         [](const auto& info) {
+                           return info.param.killMidWrite ? "MidWrite" : "BeforeRename";
+                         });
 
 TEST_F(SaveSettingsFaultTest, ReadOnlyFileIsNotReplaced) {
   chmod(path_.c_str(), 0444);

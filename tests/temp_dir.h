@@ -1,7 +1,10 @@
 #pragma once
 // A fresh directory for one test, removed with everything in it afterwards.
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -48,5 +51,22 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 inline bool RunningAsRoot() { return geteuid() == 0; }
+
+// Runs work in a child process and tells whether SIGKILL ended it.
+template <typename Work>
+bool KilledWhileRunning(Work&& work) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    work();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+inline std::size_t FilesIn(const std::filesystem::path& dir) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
 
 }  // namespace brimtal::testing

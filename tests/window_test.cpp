@@ -1,10 +1,14 @@
+#include <sys/stat.h>
+
 #include <QFocusEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "app/error_box.h"
+#include "settings/platform.h"
 #include "settings/settings_record.h"
 #include "window_fixture.h"
 
@@ -348,23 +352,100 @@ TEST_F(CalculateTest, WritesTheProtocolShowsDoneAndSavesTheSettings) {
   EXPECT_EQ(window->lbHelp->text(), QString());
 }
 
-TEST_F(CalculateTest, FailedWriteShowsTheErrorAndKeepsEverything) {
-  const std::string path = dir / "taken";
-  std::filesystem::create_directory(path);
-  EnterExample(QString::fromStdString(path));
-  const std::string settingsBefore = ReadFile(dir / "brimtal.CFG");
-  QTest::keyClick(window->btVypocet, Qt::Key_Space);
-  EXPECT_EQ(statuses, (std::vector<std::string>{"Calculating...", "Write error!"}));
-  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), settingsBefore);
-  EXPECT_TRUE(std::filesystem::is_directory(path));
+struct WriteFault {
+  const char* name;
+  // Prepares the fault in the test's directory and returns the protocol path to use.
+  std::function<std::string(const testing::TempDir&)> prepare;
+  ReplaceFileFaults seam;
+  bool needsPermissionBits = false;
+};
+
+void PrintTo(const WriteFault& fault, std::ostream* os) { *os << fault.name; }
+
+const std::string kOldProtocol = "the protocol of the last roll\r\n";
+
+std::string OldProtocolAt(const std::string& path) {
+  testing::WriteFile(path, kOldProtocol);
+  return path;
 }
 
-TEST_F(CalculateTest, FullDeviceShowsTheError) {
-  EnterExample(U("/dev/full"));
+class CalculateFaultTest : public CalculateTest, public ::testing::WithParamInterface<WriteFault> {
+ protected:
+  void TearDown() override {
+    SetReplaceFileFaultsForTesting({});
+    CalculateTest::TearDown();
+  }
+};
+
+// The operator sees the error, keeps the previous protocol, and the settings stay as they
+// were: a failed protocol is not a reason to remember its path.
+TEST_P(CalculateFaultTest, ShowsTheErrorAndLosesNothing) {
+  if (GetParam().needsPermissionBits && testing::RunningAsRoot()) {
+    GTEST_SKIP() << "permission bits do not stop root";
+  }
+  const std::string path = GetParam().prepare(dir);
+  const bool hadProtocol = std::filesystem::is_regular_file(path);
+  EnterExample(QString::fromStdString(path));
   const std::string settingsBefore = ReadFile(dir / "brimtal.CFG");
+  SetReplaceFileFaultsForTesting(GetParam().seam);
   QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  EXPECT_EQ(statuses, (std::vector<std::string>{"Calculating...", "Write error!"}));
   EXPECT_EQ(window->lbHelp->text(), U("Write error!"));
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), settingsBefore);
+  if (hadProtocol) {
+    EXPECT_EQ(ReadFile(path), kOldProtocol);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CalculateFaultTest,
+    ::testing::Values(
+        WriteFault{"DirectoryAtThePath",
+                   [](const testing::TempDir& d) {
+                     std::filesystem::create_directory(d / "taken");
+                     return d / "taken";
+                   },
+                   {}},
+        WriteFault{"ReadOnlyProtocol",
+                   [](const testing::TempDir& d) {
+                     const std::string path = OldProtocolAt(d / "p.txt");
+                     chmod(path.c_str(), 0444);
+                     return path;
+                   },
+                   {}},
+        WriteFault{"PathUnderARegularFile",
+                   [](const testing::TempDir& d) {
+                     testing::WriteFile(d / "file", kOldProtocol);
+                     return d / "file/p.txt";
+                   },
+                   {}},
+        WriteFault{"FullDevice", [](const testing::TempDir&) { return std::string("/dev/full"); },
+                   {}},
+        WriteFault{"DiskFullHalfWay",
+                   [](const testing::TempDir& d) { return OldProtocolAt(d / "p.txt"); },
+                   {.failWrite = true}},
+        WriteFault{"ReadOnlyDirectory",
+                   [](const testing::TempDir& d) {
+                     std::filesystem::create_directory(d / "ro");
+                     const std::string path = OldProtocolAt(d / "ro/p.txt");
+                     chmod((d / "ro").c_str(), 0555);
+                     return path;
+                   },
+                   {},
+                   true}),
+    [](const auto& info) { return info.param.name; });
+
+// The protocol is what the operator needs; a settings file that cannot be saved is
+// silently left as it is.
+TEST_F(CalculateTest, SettingsThatCannotBeSavedDoNotSpoilTheProtocol) {
+  const std::string path = dir / "p.txt";
+  EnterExample(QString::fromStdString(path));
+  std::filesystem::remove(dir / "brimtal.CFG");
+  std::filesystem::create_directory(dir / "brimtal.CFG");
+  QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  EXPECT_EQ(window->lbHelp->text(), U("Done!"));
+  EXPECT_EQ(ReadFile(path), ReadFile(std::string(BRIMTAL_FIXTURES) + "/protocol_en.txt"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "brimtal.CFG"));
 }
 
 TEST_F(CalculateTest, PreconditionFailureClearsTheStatusAndWritesNothing) {
@@ -425,7 +506,7 @@ TEST_F(WindowTest, ClosingWritesNothing) {
   QTest::mouseClick(window->btD, Qt::LeftButton);
   window->close();
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(0, "p.txt"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_EQ(testing::FilesIn(dir.path()), 1u);
 }
 
 // An escaping exception is shown in a critical box; a value that is no standard
