@@ -112,7 +112,8 @@ void TWmenu::CreateControls() {
   SetTextColour(lbHelp, Qt::blue);
   setFont(ShopFont(11));
 
-  for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV}) edit->installEventFilter(this);
+  for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV})
+    edit->installEventFilter(this);
   for (QPushButton* button : {btCSV, btCZ, btEN, btD, btVypocet}) button->installEventFilter(this);
   connect(btCSV, &QPushButton::clicked, this, [this] { Guarded(this, [this] { btCSVClick(); }); });
   connect(btVypocet, &QPushButton::clicked, this,
@@ -126,9 +127,8 @@ void TWmenu::CreateControls() {
 void TWmenu::FormCreate() {
   setWindowTitle(QString::fromLatin1(kTitle));
   SetStatus(QString());
-  SettingsPath = DeriveSettingsPath(environment_.executablePath.empty()
-                                        ? ExecutablePath()
-                                        : environment_.executablePath);
+  SettingsPath = DeriveSettingsPath(
+      environment_.executablePath.empty() ? ExecutablePath() : environment_.executablePath);
   ResetSettings(Settings);
   LoadSettings(Settings, SettingsPath);
   ApplyTexts();
@@ -173,9 +173,15 @@ void TWmenu::ApplyTexts() {
   for (const Caption& caption : brimtal::ApplyTexts(Settings.Language)) {
     const QString text = FromCp1250(caption.text);
     switch (caption.target) {
-      case T::btCSV: btCSV->setText(text); break;
-      case T::btVypocet: btVypocet->setText(text); break;
-      case T::lbCSV: SetCaption(lbCSV, text); break;
+      case T::btCSV:
+        btCSV->setText(text);
+        break;
+      case T::btVypocet:
+        btVypocet->setText(text);
+        break;
+      case T::lbCSV:
+        SetCaption(lbCSV, text);
+        break;
       default: {
         // The remaining 21 targets run row by row: pre, unit and message labels.
         const int index = static_cast<int>(caption.target) - static_cast<int>(T::lbLpre);
@@ -218,8 +224,11 @@ bool TWmenu::event(QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-    case QEvent::Paint: FitOuterSize(); break;
-    default: break;
+    case QEvent::Paint:
+      FitOuterSize();
+      break;
+    default:
+      break;
   }
   return result;
 }

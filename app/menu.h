@@ -15,12 +15,11 @@ class QPushButton;
 
 namespace brimtal {
 
-
 struct ResultRows;
 
 // What the window takes from its surroundings; tests give their own.
 struct WindowEnvironment {
-  std::string executablePath;          // empty: ask the platform
+  std::string executablePath;              // empty: ask the platform
   std::unique_ptr<SaveDialog> saveDialog;  // null: Qt's file dialog
 };
 

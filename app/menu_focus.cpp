@@ -40,7 +40,8 @@ bool TWmenu::eventFilter(QObject* watched, QEvent* event) {
       }
       break;  // the key goes on to the edit as usual
     }
-    default: break;
+    default:
+      break;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -18,15 +18,17 @@
 namespace brimtal {
 namespace {
 
-QString Text(TextId id) { return FromCp1250(TextTable(id, Settings.Language)); }
+QString Text(TextId id) {
+  return FromCp1250(TextTable(id, Settings.Language));
+}
 
 }  // namespace
 
 void TWmenu::edLExit(QLineEdit* sender) {
   if (traceHandler) traceHandler("edLExit", sender);
   const int tag = sender->property("Tag").toInt();
-  const RowValidation result = ValidateRow(Crown, tag, ToCp1250(sender->text()),
-                                           {Settings.Language, Settings.UnitSystem});
+  const RowValidation result =
+      ValidateRow(Crown, tag, ToCp1250(sender->text()), {Settings.Language, Settings.UnitSystem});
   if (!result.validated) return;
   if (result.mRechecked) {
     if (result.clearEdM) edM->setText(QString());

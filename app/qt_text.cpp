@@ -20,6 +20,8 @@ QString FromPathBytes(std::string_view bytes) {
   return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-std::string ToPathBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
+std::string ToPathBytes(const QString& text) {
+  return QFile::encodeName(text).toStdString();
+}
 
 }  // namespace brimtal

@@ -77,8 +77,8 @@ void BM_ProtocolToFileFloor(benchmark::State& state) {
   const std::string bytes = FormatProtocol(kLargest, 0);
   for (auto _ : state) {
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    bool ok = fd >= 0 && write(fd, bytes.data(), bytes.size()) ==
-                             static_cast<ssize_t>(bytes.size());
+    bool ok =
+        fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ok = ok && fsync(fd) == 0;
     if (fd >= 0) close(fd);
     ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;

@@ -2,13 +2,13 @@
 // Start-up probes print the monotonic clock at the moment their window's first frame has
 // been painted and flushed, then end at once.
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace brimtal::bench {
 

@@ -48,7 +48,8 @@ bool RunOnce(Probe& probe) {
   }
   std::string out;
   char buf[64];
-  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<std::size_t>(n));
   close(pipeFds[0]);
   int status = 0;
   rusage usage{};

@@ -11,7 +11,9 @@ double CrownDiameter(double valL, double valV) {
   return static_cast<double>(Extended{valL} * valL / (4.0L * valV));
 }
 
-double WheelWidthMetres(double valS) { return static_cast<double>(Extended{valS} * 0.001); }
+double WheelWidthMetres(double valS) {
+  return static_cast<double>(Extended{valS} * 0.001);
+}
 
 double LeastWheelRise(double wheelWidthMetres, double valV, double valL) {
   return static_cast<double>(Extended{wheelWidthMetres} * valV / valL);
@@ -21,7 +23,9 @@ double LargestDressingDiameter(double wheelWidthMetres, double valVK) {
   return static_cast<double>(Extended{wheelWidthMetres} * wheelWidthMetres / (4.0L * valVK));
 }
 
-double SpacingMaximum(double valL) { return static_cast<double>(Extended{valL} * 500); }
+double SpacingMaximum(double valL) {
+  return static_cast<double>(Extended{valL} * 500);
+}
 
 bool SpacingBeyondHalfLength(double valM, double valL) {
   return Extended{valM} > Extended{valL} * 500;

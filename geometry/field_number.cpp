@@ -14,8 +14,8 @@ std::string SetWorkText(std::string_view text) {
 double ParseFieldNumber(std::string_view editText) {
   std::string work = SetWorkText(editText);
   // Only the first 20 characters: operators type a decimal comma, nothing longer.
-  std::replace(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                                                work.size(), 20)),
+  std::replace(work.begin(),
+               work.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(work.size(), 20)),
                ',', '.');
   return ScanDoubleClassic(work.c_str());
 }

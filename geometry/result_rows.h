@@ -8,8 +8,8 @@
 namespace brimtal {
 
 struct ResultRows {
-  bool rowsShown = false;    // rows R, VK and RK
-  bool computed = false;     // the three texts below are fresh; otherwise keep what is shown
+  bool rowsShown = false;  // rows R, VK and RK
+  bool computed = false;   // the three texts below are fresh; otherwise keep what is shown
   std::string textR, textVK, textRK;
   bool buttonShown = false;  // the calculation button
 };

@@ -21,18 +21,22 @@ const InputRow* RowFor(int tag) {
   static const InputRow kV{&CrownState::ValV, &CrownState::OkV, 0.001, 10.0};
   static const InputRow kM{&CrownState::ValM, &CrownState::OkM, 10.0, 200.0};
   switch (tag) {
-    case kRowL: return &kL;
-    case kRowS: return &kS;
-    case kRowV: return &kV;
-    case kRowM: return &kM;
-    default: return nullptr;
+    case kRowL:
+      return &kL;
+    case kRowS:
+      return &kS;
+    case kRowV:
+      return &kV;
+    case kRowM:
+      return &kM;
+    default:
+      return nullptr;
   }
 }
 
 }  // namespace
 
-RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText,
-                          TextChoice texts) {
+RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText, TextChoice texts) {
   RowValidation result;
   const InputRow* row = RowFor(tag);
   if (row == nullptr) return result;
@@ -70,12 +74,12 @@ RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText,
 std::string Zobr4(int outcome, int row, double maximum, double minimum, TextChoice texts) {
   const std::string_view unit = UnitTable(row == kRowL ? unBase : unSmall, texts.unitSystem);
   if (outcome == kBelowMinimum) {
-    return FormatClassic("%s  >  %5.3lf %s", TextTable(txMinValue, texts.language).data(),
-                         minimum, unit.data());
+    return FormatClassic("%s  >  %5.3lf %s", TextTable(txMinValue, texts.language).data(), minimum,
+                         unit.data());
   }
   if (outcome == kAboveMaximum) {
-    return FormatClassic("%s  <  %5.3lf %s", TextTable(txMaxValue, texts.language).data(),
-                         maximum, unit.data());
+    return FormatClassic("%s  <  %5.3lf %s", TextTable(txMaxValue, texts.language).data(), maximum,
+                         unit.data());
   }
   return {};
 }

@@ -31,8 +31,7 @@ struct RowValidation {
 };
 
 // Validates the edit text (Windows-1250) of the row with this tag and updates the state.
-RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText,
-                          TextChoice texts);
+RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText, TextChoice texts);
 
 // The limit message for an outcome: empty unless a bound was broken.
 std::string Zobr4(int outcome, int row, double maximum, double minimum, TextChoice texts);

@@ -27,7 +27,9 @@ void AppendHeader(std::string& out, const ProtocolValues& v, std::uint32_t langu
 
 }  // namespace
 
-bool ProtocolPreconditionHolds(double valR, double valM) { return valR >= 0.001 && valM >= 1; }
+bool ProtocolPreconditionHolds(double valR, double valM) {
+  return valR >= 0.001 && valM >= 1;
+}
 
 std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language) {
   std::string out;

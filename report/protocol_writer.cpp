@@ -11,9 +11,9 @@ std::optional<std::string> ProtocolDirectoryPart(const std::string& path) {
   return std::nullopt;
 }
 
-bool WriteProtocol(const std::string& path, const ProtocolValues& values,
-                   std::uint32_t language) {
-  if (const auto directory = ProtocolDirectoryPart(path); directory && !DirectoryExists(*directory)) {
+bool WriteProtocol(const std::string& path, const ProtocolValues& values, std::uint32_t language) {
+  if (const auto directory = ProtocolDirectoryPart(path);
+      directory && !DirectoryExists(*directory)) {
     ForceDirectories(*directory);
   }
   return ReplaceFile(path, FormatProtocol(values, language), InPlaceFallback::kNever);

@@ -15,7 +15,6 @@ std::optional<std::string> ProtocolDirectoryPart(const std::string& path);
 
 // Creates missing directories, then replaces the file with the complete protocol.
 // Returns whether the whole protocol reached the file; on failure the old file stays.
-bool WriteProtocol(const std::string& path, const ProtocolValues& values,
-                   std::uint32_t language);
+bool WriteProtocol(const std::string& path, const ProtocolValues& values, std::uint32_t language);
 
 }  // namespace brimtal

@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 
@@ -80,7 +80,9 @@ std::string ExecutablePath() {
   return ec ? std::string() : path.string();
 }
 
-bool IsPathSeparator(char c) { return c == '/'; }
+bool IsPathSeparator(char c) {
+  return c == '/';
+}
 
 std::string_view CutPath(std::string_view path, std::size_t maxBytes) {
   if (path.size() <= maxBytes) return path;
@@ -122,8 +124,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, InPlaceFallbac
 
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
-    if (fallback == InPlaceFallback::kWhenNoTempFile && (errno == EACCES || errno == EROFS ||
-                                                         errno == EPERM)) {
+    if (fallback == InPlaceFallback::kWhenNoTempFile &&
+        (errno == EACCES || errno == EROFS || errno == EPERM)) {
       return WriteInPlace(target, bytes);
     }
     return false;
@@ -141,6 +143,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, InPlaceFallbac
   return true;
 }
 
-void SetReplaceFileFaultsForTesting(const ReplaceFileFaults& faults) { g_faults = faults; }
+void SetReplaceFileFaultsForTesting(const ReplaceFileFaults& faults) {
+  g_faults = faults;
+}
 
 }  // namespace brimtal

@@ -24,7 +24,9 @@ struct ValidationCase {
   double value;         // stored when accepted
 };
 
-void PrintTo(const ValidationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValidationCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ValidateRowTest : public ::testing::TestWithParam<ValidationCase> {};
 
@@ -63,8 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"MAboveWithoutLOther", kRowM, "250", kAboveMaximum,
                        "Max. value  <  200.000 mm", 0},
         ValidationCase{"Comma", kRowL, "1,5", kAccepted, "", 1.5},
-        ValidationCase{"CommaBeyondTwenty", kRowL, std::string(20, ' ') + "1,5", kAccepted, "", 1.0},
-        ValidationCase{"CommaWithinTwenty", kRowL, std::string(17, ' ') + "1,5", kAccepted, "", 1.5},
+        ValidationCase{"CommaBeyondTwenty", kRowL, std::string(20, ' ') + "1,5", kAccepted, "",
+                       1.0},
+        ValidationCase{"CommaWithinTwenty", kRowL, std::string(17, ' ') + "1,5", kAccepted, "",
+                       1.5},
         ValidationCase{"Empty", kRowL, "", kEmpty, "", 0},
         ValidationCase{"Blanks", kRowL, "   ", kBelowMinimum, "Min. value  >  0.100 m", 0},
         ValidationCase{"Letters", kRowS, "abc", kBelowMinimum, "Min. value  >  10.000 mm", 0},
@@ -75,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"Infinity", kRowL, "inf", kAboveMaximum, "Max. value  <  6.000 m", 0},
         ValidationCase{"MinusInfinity", kRowL, "-inf", kBelowMinimum, "Min. value  >  0.100 m", 0},
         ValidationCase{"Huge", kRowS, "1e999", kAboveMaximum, "Max. value  <  500.000 mm", 0},
-        ValidationCase{"HugeNegative", kRowS, "-1e999", kBelowMinimum,
-                       "Min. value  >  10.000 mm", 0},
+        ValidationCase{"HugeNegative", kRowS, "-1e999", kBelowMinimum, "Min. value  >  10.000 mm",
+                       0},
         ValidationCase{"Tiny", kRowV, "1e-999", kBelowMinimum, "Min. value  >  0.001 mm", 0},
         ValidationCase{"OnlyFirst1009Count", kRowL, std::string(1008, ' ') + "12", kAccepted, "",
                        1.0},
@@ -178,7 +182,10 @@ TEST(MaximumOfM, ExactProductDecidesTheReCheck) {
 }
 
 TEST(FieldNumber, StopsAtTheFirstNul) {
-  EXPECT_EQ(ParseFieldNumber(std::string("12\0" "3", 4)), 12.0);
+  EXPECT_EQ(ParseFieldNumber(std::string("12\0"
+                                         "3",
+                                         4)),
+            12.0);
   EXPECT_EQ(SetWorkText(std::string(2000, '7')).size(), kWorkTextMaxLength);
 }
 
@@ -188,7 +195,9 @@ struct FormulaCase {
   const char *d, *vk, *rk;
 };
 
-void PrintTo(const FormulaCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormulaCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ResultRowsTest : public ::testing::TestWithParam<FormulaCase> {};
 

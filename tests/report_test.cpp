@@ -74,7 +74,9 @@ struct TableCase {
   std::vector<std::string> distances;
 };
 
-void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ProtocolTableTest : public ::testing::TestWithParam<TableCase> {};
 
@@ -223,8 +225,8 @@ TEST_F(WriteProtocolTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 TEST_F(WriteProtocolTest, KillAtAnyMomentLeavesTheOldOrTheWholeNewProtocol) {
   const std::string path = dir_ / "p.txt";
   WriteFile(path, old_);
-  for (const ReplaceFileFaults faults : {ReplaceFileFaults{.killMidWrite = true},
-                                         ReplaceFileFaults{.killBeforeRename = true}}) {
+  for (const ReplaceFileFaults faults :
+       {ReplaceFileFaults{.killMidWrite = true}, ReplaceFileFaults{.killBeforeRename = true}}) {
     EXPECT_TRUE(testing::KilledWhileRunning([&] {
       SetReplaceFileFaultsForTesting(faults);
       WriteProtocol(path, kExample, 1);

@@ -21,7 +21,9 @@ struct PathCase {
   std::string settings;
 };
 
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PathCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DeriveSettingsPathTest : public ::testing::TestWithParam<PathCase> {};
 
@@ -39,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"DottedDirectory", "/home/op/my.tools/brimtal", "/home/op/my.tools/brimtal.CFG"},
         PathCase{"LeadingDotOfName", "/opt/.brimtal", "/opt/.brimtal.CFG"},
         PathCase{"BareName", "brimtal", "brimtal.CFG"},
-        PathCase{"CutAt300", "/" + std::string(320, 'a') + ".exe", "/" + std::string(299, 'a') + ".CFG"},
+        PathCase{"CutAt300", "/" + std::string(320, 'a') + ".exe",
+                 "/" + std::string(299, 'a') + ".CFG"},
         PathCase{"CutBeforeExtension", "/d/" + std::string(293, 'a') + ".exe",
                  "/d/" + std::string(293, 'a') + ".CFG"},
         PathCase{"CutInsideExtension", "/d/" + std::string(295, 'a') + ".exe",
@@ -60,10 +63,12 @@ struct LoadCase {
   const char* name;
   std::string fileBytes;  // "missing" when no file is there
   std::uint32_t language;
-  std::string dataFile;   // "<dir>" stands for the executable's directory
+  std::string dataFile;  // "<dir>" stands for the executable's directory
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LoadSettingsTest : public ::testing::TestWithParam<LoadCase> {};
 

@@ -50,7 +50,9 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline bool RunningAsRoot() { return geteuid() == 0; }
+inline bool RunningAsRoot() {
+  return geteuid() == 0;
+}
 
 // Runs work in a child process and tells whether SIGKILL ended it.
 template <typename Work>

@@ -33,12 +33,20 @@ TEST(TextTable, EveryEntryHasItsLengthInEveryLanguage) {
 
 TEST(TextTable, HoldsWindows1250Bytes) {
   EXPECT_EQ(TextTable(txLabelL, kGerman), "Walzel\xE4nge  L =");
-  EXPECT_EQ(TextTable(txLabelS, kCzech), "\x8A\xED\xF8ka kotou\xE8""e  S =");
-  EXPECT_EQ(TextTable(txLabelV, kGerman), "\xDC""berh\xF6hung  h =");
-  EXPECT_EQ(TextTable(txRepColumns, kCzech), "Vzd.     zadan\xE1               m\xEC\xF8""en\xE1");
+  EXPECT_EQ(TextTable(txLabelS, kCzech),
+            "\x8A\xED\xF8ka kotou\xE8"
+            "e  S =");
+  EXPECT_EQ(TextTable(txLabelV, kGerman),
+            "\xDC"
+            "berh\xF6hung  h =");
+  EXPECT_EQ(TextTable(txRepColumns, kCzech),
+            "Vzd.     zadan\xE1               m\xEC\xF8"
+            "en\xE1");
   EXPECT_EQ(TextTable(txRepColumns, kEnglish), "Distance entered             measured");
   EXPECT_EQ(TextTable(txRepL, kCzech), "   D\xE9lka v\xE1lce          ");
-  EXPECT_EQ(TextTable(txCalculating, kCzech), "Prob\xEDh\xE1 v\xFDpo\xE8""et...");
+  EXPECT_EQ(TextTable(txCalculating, kCzech),
+            "Prob\xEDh\xE1 v\xFDpo\xE8"
+            "et...");
 }
 
 TEST(UnitTable, NamesBothUnitSystems) {
@@ -98,7 +106,9 @@ TEST(Cp1250, RoundTripsTheTablesAndMarksWhatItCannotEncode) {
     }
   }
   EXPECT_EQ(Utf8ToCp1250("1\xE2\x82\xAC 2\xE6\x97\xA5"), "1\x80 2?");  // euro kept, CJK not
-  EXPECT_EQ(Utf8ToCp1250("a\xFF" "b\xC3"), "a?b?");                     // broken UTF-8
+  EXPECT_EQ(Utf8ToCp1250("a\xFF"
+                         "b\xC3"),
+            "a?b?");  // broken UTF-8
   EXPECT_EQ(Cp1250ToUtf8("\x81"), "\xEF\xBF\xBD");
 }
 

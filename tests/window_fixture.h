@@ -23,7 +23,7 @@ namespace brimtal::testing {
 
 class FakeSaveDialog final : public SaveDialog {
  public:
-  std::optional<QString> answer;        // what the operator "chooses"; nothing: cancel
+  std::optional<QString> answer;  // what the operator "chooses"; nothing: cancel
   std::vector<SaveDialogRequest> requests;
   std::optional<QString> Run(QWidget*, const SaveDialogRequest& request) override {
     requests.push_back(request);
@@ -84,9 +84,12 @@ class WindowTest : public ::testing::Test {
   void NameControls() {
     TWmenu& w = *window;
     const std::pair<QWidget*, const char*> names[] = {
-        {w.edL, "edL"},     {w.edS, "edS"},       {w.edV, "edV"},     {w.edR, "edR"},
-        {w.edVK, "edVK"},   {w.edRK, "edRK"},     {w.edM, "edM"},     {w.edCSV, "edCSV"},
-        {w.btCSV, "btCSV"}, {w.btVypocet, "btVypocet"}, {w.btCZ, "btCZ"}, {w.btEN, "btEN"},
+        {w.edL, "edL"},     {w.edS, "edS"},
+        {w.edV, "edV"},     {w.edR, "edR"},
+        {w.edVK, "edVK"},   {w.edRK, "edRK"},
+        {w.edM, "edM"},     {w.edCSV, "edCSV"},
+        {w.btCSV, "btCSV"}, {w.btVypocet, "btVypocet"},
+        {w.btCZ, "btCZ"},   {w.btEN, "btEN"},
         {w.btD, "btD"}};
     for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
   }

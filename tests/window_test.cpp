@@ -25,9 +25,13 @@ std::string Record(std::uint32_t language, const std::string& path) {
   return bytes;
 }
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
-int RightEdge(const QWidget* w) { return w->x() + w->width(); }
+int RightEdge(const QWidget* w) {
+  return w->x() + w->width();
+}
 
 TEST_F(WindowTest, FirstShownWithEveryControlInPlace) {
   StartWindow();
@@ -360,7 +364,9 @@ struct WriteFault {
   bool needsPermissionBits = false;
 };
 
-void PrintTo(const WriteFault& fault, std::ostream* os) { *os << fault.name; }
+void PrintTo(const WriteFault& fault, std::ostream* os) {
+  *os << fault.name;
+}
 
 const std::string kOldProtocol = "the protocol of the last roll\r\n";
 
@@ -419,8 +425,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return d / "file/p.txt";
                    },
                    {}},
-        WriteFault{"FullDevice", [](const testing::TempDir&) { return std::string("/dev/full"); },
-                   {}},
+        WriteFault{
+            "FullDevice", [](const testing::TempDir&) { return std::string("/dev/full"); }, {}},
         WriteFault{"DiskFullHalfWay",
                    [](const testing::TempDir& d) { return OldProtocolAt(d / "p.txt"); },
                    {.failWrite = true}},

@@ -8,10 +8,30 @@
 namespace brimtal {
 
 enum class CaptionTarget {
-  lbCSV, btCSV, btVypocet,
-  lbLpre, lbSpre, lbVpre, lbRpre, lbVKpre, lbRKpre, lbMpre,
-  lbLunit, lbSunit, lbVunit, lbRunit, lbVKunit, lbRKunit, lbMunit,
-  lbLpost, lbSpost, lbVpost, lbRpost, lbVKpost, lbRKpost, lbMpost,
+  lbCSV,
+  btCSV,
+  btVypocet,
+  lbLpre,
+  lbSpre,
+  lbVpre,
+  lbRpre,
+  lbVKpre,
+  lbRKpre,
+  lbMpre,
+  lbLunit,
+  lbSunit,
+  lbVunit,
+  lbRunit,
+  lbVKunit,
+  lbRKunit,
+  lbMunit,
+  lbLpost,
+  lbSpost,
+  lbVpost,
+  lbRpost,
+  lbVKpost,
+  lbRKpost,
+  lbMpost,
 };
 
 struct Caption {

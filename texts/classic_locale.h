@@ -9,8 +9,7 @@ namespace brimtal {
 std::string FormatClassic(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Appends to out instead of returning a new string; for hot loops.
-void AppendClassic(std::string& out, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void AppendClassic(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The C library's "%lf" scan of a NUL-terminated text: leading blanks, sign, exponent,
 // hex, inf and nan as the library reads them, trailing characters ignored.

@@ -14,7 +14,11 @@ namespace {
 bool ValidUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    const std::size_t len = c < 0x80         ? 1
+                            : (c >> 5) == 6  ? 2
+                            : (c >> 4) == 14 ? 3
+                            : (c >> 3) == 30 ? 4
+                                             : 0;
     if (len == 0 || i + len > s.size()) return false;
     for (std::size_t k = 1; k < len; ++k) {
       if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -49,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   // The platform reports the executable's path as a C string: no NUL inside.
   const std::string settingsPath = DeriveSettingsPath(uptoNul);
   FUZZ_CHECK(settingsPath.size() <= kExecutablePathTaken + 4);
-  FUZZ_CHECK(settingsPath.size() >= 3 && settingsPath.compare(settingsPath.size() - 3, 3, "CFG") == 0);
+  FUZZ_CHECK(settingsPath.size() >= 3 &&
+             settingsPath.compare(settingsPath.size() - 3, 3, "CFG") == 0);
   TSettingsRecord empty{};
   NormalizeSettings(empty, settingsPath);
   FUZZ_CHECK(empty.DataFile[kDataFileSize - 1] == '\0' && !empty.DataFileView().empty());
