@@ -3,12 +3,14 @@
 // been painted and flushed, then end at once.
 
 #include <unistd.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace brimtal::bench {
 
@@ -38,5 +40,26 @@ class ExitAfterFirstPaint : public QObject {
  private:
   bool seen_ = false;
 };
+
+// A probe program: the window that makeWindow builds once the application exists, shown
+// and ended after its first paint. Qt sees no arguments, as in Brimtal itself.
+template <typename MakeWindow>
+int RunStartupProbe(char* program, MakeWindow&& makeWindow) {
+  int argc = 1;
+  char* args[] = {program, nullptr};
+  QApplication application(argc, args);
+  auto window = makeWindow();
+  ExitAfterFirstPaint probe(window.get());
+  window->show();
+  return QApplication::exec();
+}
+
+// An empty window where Brimtal's stands, of its size.
+inline std::unique_ptr<QWidget> BareWindow() {
+  auto window = std::make_unique<QWidget>();
+  window->move(192, 117);
+  window->resize(1036, 675);
+  return window;
+}
 
 }  // namespace brimtal::bench
