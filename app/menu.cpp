@@ -61,7 +61,9 @@ QPushButton* MakeButton(QWidget* parent, QRect geometry, const QFont& font,
   auto* button = new QPushButton(caption, parent);
   button->setFont(font);
   button->setGeometry(geometry);
-  button->setAutoDefault(false);
+  // A focused button is pressed with Enter as well as Space, as on the shop's Windows
+  // desktops. Outside a dialog this makes no button the window's default.
+  button->setAutoDefault(true);
   return button;
 }
 

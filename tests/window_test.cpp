@@ -203,6 +203,21 @@ TEST_F(WindowTest, KeysFollowTheTabOrder) {
   EXPECT_EQ(Focused(), window->btVypocet);
 }
 
+TEST_F(WindowTest, EnterOrSpacePressTheFocusedButton) {
+  StartWindow();
+  window->btEN->setFocus();
+  QTest::keyClick(window->btEN, Qt::Key_Return);
+  EXPECT_EQ(window->lbLpre->text(), U("Cylinder length  L ="));
+  window->btD->setFocus();
+  QTest::keyClick(window->btD, Qt::Key_Space);
+  EXPECT_EQ(window->lbLpre->text(), U("Walzelänge  L ="));
+  // Enter in an edit only moves on: the window has no default button.
+  window->edL->setFocus();
+  QTest::keyClick(window->edL, Qt::Key_Return);
+  EXPECT_EQ(window->lbLpre->text(), U("Walzelänge  L ="));
+  EXPECT_EQ(Focused(), window->edS);
+}
+
 TEST_F(WindowTest, ExitThenEnterRunInsideTheKeyHandler) {
   StartWindow();
   trace.clear();
