@@ -86,6 +86,9 @@ void TWmenu::btCSVClick() {
 
 void TWmenu::btVypocetClick() {
   if (traceHandler) traceHandler("btVypocetClick", btVypocet);
+  // A click that began as the button was being hidden (the exit handler of the edit just
+  // left rejected its value) must not write a protocol from the previous values.
+  if (!btVypocet->isVisible()) return;
   if (!ProtocolPreconditionHolds(Crown.ValR, Crown.ValM)) {
     SetStatus(QString());
     return;

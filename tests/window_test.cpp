@@ -469,6 +469,18 @@ TEST_F(CalculateTest, SettingsThatCannotBeSavedDoNotSpoilTheProtocol) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "brimtal.CFG"));
 }
 
+TEST_F(CalculateTest, ClickingStraightFromARejectedValueWritesNothing) {
+  const std::string path = dir / "p.txt";
+  EnterExample(QString::fromStdString(path));
+  window->edM->setFocus();
+  Type(window->edM, U("5"));
+  QTest::mouseClick(window->btVypocet, Qt::LeftButton);
+  EXPECT_FALSE(window->btVypocet->isVisible());
+  EXPECT_EQ(window->lbMpost->text(), U("Min. value  >  10.000 mm"));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(window->lbHelp->text(), QString());
+}
+
 TEST_F(CalculateTest, PreconditionFailureClearsTheStatusAndWritesNothing) {
   const std::string path = dir / "p.txt";
   EnterExample(QString::fromStdString(path));
