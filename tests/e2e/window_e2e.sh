@@ -96,4 +96,29 @@ screenshot german
 close_and_check_exit
 [ "$(head -c 1 "$cfg" | od -An -tu1 | tr -d ' ')" = "1" ] || fail "language saved without a protocol"
 
-echo "3 passed, 0 failed"
+echo "4. The Folder button's dialog: an existing file is chosen without a question, then used."
+mkdir -p "$work/chosen"
+echo "old protocol" >"$work/chosen/Brimtal.TXT"
+start_brimtal
+for v in 2 100 0.1 300; do xdotool type --delay 20 "$v"; xdotool key Return; done
+xdotool key Return Return   # edCSV -> btCSV, then Enter on the focused button opens the dialog
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^Save FILE.TXT$" | head -n 1) || true
+[ -n "$dialog" ] || fail "no save dialog titled 'Save FILE.TXT'"
+sleep 0.5
+screenshot dialog
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/chosen/Brimtal.TXT"
+xdotool key Return
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name "^Save FILE.TXT$" >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name "^Save FILE.TXT$" >/dev/null 2>&1 && fail "the dialog asked something"
+xdotool key Tab space
+for _ in $(seq 100); do cmp -s "$work/chosen/Brimtal.TXT" "$fixtures/protocol_en.txt" && break; sleep 0.1; done
+cmp "$work/chosen/Brimtal.TXT" "$fixtures/protocol_en.txt" || fail "protocol at the chosen path"
+stored=$(tail -c +9 "$cfg" | tr -d '\0')
+[ "$stored" = "$work/chosen/Brimtal.TXT" ] || fail "stored path is '$stored'"
+close_and_check_exit
+
+echo "4 passed, 0 failed"
