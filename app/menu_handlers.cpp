@@ -9,6 +9,7 @@
 #include "menu.h"
 #include "process_state.h"
 #include "qt_text.h"
+#include "qt_translation.h"
 #include "report/data_file.h"
 #include "report/protocol_writer.h"
 #include "save_dialog.h"
@@ -79,6 +80,7 @@ void TWmenu::btCSVClick() {
   request.filters = {Text(txAllFiles) + QStringLiteral(" (*)"),
                      Text(txFiles) + QStringLiteral(" TXT (*.TXT)")};
   request.selectedFilter = 0;
+  request.language = QtLanguageCode(Settings.Language);
   const std::optional<QString> chosen = environment_.saveDialog->Run(this, request);
   if (!chosen) return;
   edCSV->setText(FromPathBytes(SetDataFile(Settings, ToPathBytes(*chosen))));

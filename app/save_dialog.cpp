@@ -2,9 +2,13 @@
 
 #include <QFileDialog>
 
+#include "qt_translation.h"
+
 namespace brimtal {
 
 std::optional<QString> QtSaveDialog::Run(QWidget* parent, const SaveDialogRequest& request) {
+  // The dialog's buttons and labels speak the program's language, as its title does.
+  const ScopedQtTranslation translation(request.language);
   QFileDialog dialog(parent, request.title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -14,6 +14,7 @@ struct SaveDialogRequest {
   QString proposedName;
   QStringList filters;  // "name (patterns)", in order
   int selectedFilter = 0;
+  QString language;  // Qt's code of the program's language, for the dialog's own texts
 };
 
 class SaveDialog {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/error_box.h"
+#include "app/qt_translation.h"
 #include "settings/platform.h"
 #include "settings/settings_record.h"
 #include "window_fixture.h"
@@ -517,6 +518,7 @@ TEST_F(WindowTest, SaveDialogConfirmedStoresThePath) {
   EXPECT_EQ(request.proposedName, U("Brimtal.TXT"));
   EXPECT_EQ(request.filters, (QStringList{U("Alle Dateien (*)"), U("Dateien TXT (*.TXT)")}));
   EXPECT_EQ(request.selectedFilter, 0);
+  EXPECT_EQ(request.language, U("de"));
   EXPECT_EQ(window->edCSV->text(), U("/srv/brimtal/Brimtal.TXT"));
   EXPECT_EQ(Settings.DataFileView(), "/srv/brimtal/Brimtal.TXT");
   // Nothing reaches the settings file until a protocol is written.
@@ -540,6 +542,24 @@ TEST_F(WindowTest, ClosingWritesNothing) {
   window->close();
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(0, "p.txt"));
   EXPECT_EQ(testing::FilesIn(dir.path()), 1u);
+}
+
+// The file dialog's own texts follow the program's language while it is open.
+TEST(QtTranslation, SpeaksTheProgramsLanguageOnlyWhileItLives) {
+  const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+  EXPECT_EQ(cancel, U("Cancel"));
+  {
+    const ScopedQtTranslation czech(QtLanguageCode(0));
+    ASSERT_TRUE(czech.installed());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), U("Zrušit"));
+  }
+  {
+    const ScopedQtTranslation german(QtLanguageCode(2));
+    ASSERT_TRUE(german.installed());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), U("Abbrechen"));
+  }
+  EXPECT_FALSE(ScopedQtTranslation(QtLanguageCode(1)).installed());
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), U("Cancel"));
 }
 
 // An escaping exception is shown in a critical box; a value that is no standard

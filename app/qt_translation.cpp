@@ -1,0 +1,31 @@
+#include "qt_translation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+
+namespace brimtal {
+
+ScopedQtTranslation::ScopedQtTranslation(const QString& language) {
+  if (language == QStringLiteral("en")) return;
+  if (translator_.load(QStringLiteral("qtbase_") + language,
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installed_ = QCoreApplication::installTranslator(&translator_);
+  }
+}
+
+ScopedQtTranslation::~ScopedQtTranslation() {
+  if (installed_) QCoreApplication::removeTranslator(&translator_);
+}
+
+QString QtLanguageCode(std::uint32_t language) {
+  switch (language) {
+    case 0:
+      return QStringLiteral("cs");
+    case 2:
+      return QStringLiteral("de");
+    default:
+      return QStringLiteral("en");
+  }
+}
+
+}  // namespace brimtal
