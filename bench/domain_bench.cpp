@@ -17,29 +17,20 @@
 namespace brimtal {
 namespace {
 
-void BM_FieldExit(benchmark::State& state) {
+// One exit from a row edit: parse, validate, compose the message, derive the results.
+void BM_FieldExit(benchmark::State& state, int tag, const char* text) {
   CrownState crown;
   ValidateRow(crown, kRowL, "2", {1, 0});
   ValidateRow(crown, kRowS, "100", {1, 0});
   for (auto _ : state) {
-    RowValidation result = ValidateRow(crown, kRowV, "0,5", {1, 0});
+    RowValidation result = ValidateRow(crown, tag, text, {1, 0});
     ResultRows rows = UpdateResultRows(crown);
     benchmark::DoNotOptimize(result);
     benchmark::DoNotOptimize(rows);
   }
 }
-BENCHMARK(BM_FieldExit);
-
-void BM_FieldExitWithLimitMessage(benchmark::State& state) {
-  CrownState crown;
-  for (auto _ : state) {
-    RowValidation result = ValidateRow(crown, kRowL, "7", {0, 0});
-    ResultRows rows = UpdateResultRows(crown);
-    benchmark::DoNotOptimize(result);
-    benchmark::DoNotOptimize(rows);
-  }
-}
-BENCHMARK(BM_FieldExitWithLimitMessage);
+BENCHMARK_CAPTURE(BM_FieldExit, ShowingResults, kRowV, "0,5");
+BENCHMARK_CAPTURE(BM_FieldExit, LimitMessage, kRowL, "7");
 
 // L = 6 with M = 10 is the largest table the window accepts (301 rows); M = 1 fills 1000.
 void BM_ProtocolToMemory(benchmark::State& state) {
