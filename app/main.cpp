@@ -2,6 +2,7 @@
 
 #include "error_box.h"
 #include "menu.h"
+#include "session/session.h"
 
 int main(int, char** argv) {
   // The program takes no arguments: Qt sees only the program's name.
@@ -9,7 +10,8 @@ int main(int, char** argv) {
   char* args[] = {argv[0], nullptr};
   QApplication application(argc, args);
   brimtal::Guarded(nullptr, [] {
-    brimtal::TWmenu window;
+    brimtal::Session session;
+    brimtal::TWmenu window(session);
     window.show();
     QApplication::exec();
   });

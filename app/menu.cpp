@@ -5,13 +5,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <stdexcept>
+
 #include "error_box.h"
-#include "process_state.h"
 #include "qt_text.h"
 #include "save_dialog.h"
-#include "settings/platform.h"
-#include "settings/settings_file.h"
+#include "session/session.h"
 #include "texts/apply_texts.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 namespace {
@@ -40,24 +41,27 @@ void SetTextColour(QWidget* widget, Qt::GlobalColor colour) {
   widget->setPalette(palette);
 }
 
-QLabel* MakeLabel(QWidget* parent, QPoint at, bool rightAligned = false) {
+QLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, bool rightAligned = false) {
   auto* label = new QLabel(parent);
+  label->setObjectName(QLatin1String(name));
   label->setFont(ShopFont(16));
   label->setGeometry(at.x(), at.y(), 0, kLabelHeight);
   if (rightAligned) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, QRect geometry) {
+QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry) {
   auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QLatin1String(name));
   edit->setFont(ShopFont(16));
   edit->setGeometry(geometry);
   return edit;
 }
 
-QPushButton* MakeButton(QWidget* parent, QRect geometry, const QFont& font,
+QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const QFont& font,
                         const QString& caption = {}) {
   auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QLatin1String(name));
   button->setFont(font);
   button->setGeometry(geometry);
   // A focused button is pressed with Enter as well as Space, as on the shop's Windows
@@ -68,16 +72,14 @@ QPushButton* MakeButton(QWidget* parent, QRect geometry, const QFont& font,
 
 }  // namespace
 
-TWmenu::TWmenu(WindowEnvironment environment) : environment_(std::move(environment)) {
-  Wmenu = this;
+TWmenu::TWmenu(Session& session, WindowEnvironment environment)
+    : session_(session), environment_(std::move(environment)) {
   if (!environment_.saveDialog) environment_.saveDialog = std::make_unique<QtSaveDialog>();
   CreateControls();
   Guarded(this, [this] { FormCreate(); });
 }
 
-TWmenu::~TWmenu() {
-  if (Wmenu == this) Wmenu = nullptr;
-}
+TWmenu::~TWmenu() = default;
 
 void TWmenu::CreateControls() {
   move(kScreenPosition);
@@ -91,26 +93,47 @@ void TWmenu::CreateControls() {
   // Every row is created where row L stands; ArrangeRows spaces them from there.
   const QPoint preAt{10, 104}, unitAt{576, 104}, postAt{680, 104};
   const QRect editAt{392, 96, 121, 28};
-  QLabel** pres[] = {&lbLpre, &lbSpre, &lbVpre, &lbRpre, &lbVKpre, &lbRKpre, &lbMpre};
-  QLineEdit** eds[] = {&edL, &edS, &edV, &edR, &edVK, &edRK, &edM};
-  QLabel** units[] = {&lbLunit, &lbSunit, &lbVunit, &lbRunit, &lbVKunit, &lbRKunit, &lbMunit};
-  QLabel** posts[] = {&lbLpost, &lbSpost, &lbVpost, &lbRpost, &lbVKpost, &lbRKpost, &lbMpost};
-  for (int i = 0; i < 7; ++i) {
-    *pres[i] = MakeLabel(this, preAt, true);
-    *eds[i] = MakeEdit(this, editAt);
-    *units[i] = MakeLabel(this, unitAt);
-    *posts[i] = MakeLabel(this, postAt);
+  using T = CaptionTarget;
+  struct RowControls {
+    const char* letters;
+    QLabel** pre;
+    QLineEdit** ed;
+    QLabel** unit;
+    QLabel** post;
+    T preTarget, unitTarget, postTarget;
+  };
+  const RowControls rowControls[] = {
+      {"L", &lbLpre, &edL, &lbLunit, &lbLpost, T::lbLpre, T::lbLunit, T::lbLpost},
+      {"S", &lbSpre, &edS, &lbSunit, &lbSpost, T::lbSpre, T::lbSunit, T::lbSpost},
+      {"V", &lbVpre, &edV, &lbVunit, &lbVpost, T::lbVpre, T::lbVunit, T::lbVpost},
+      {"R", &lbRpre, &edR, &lbRunit, &lbRpost, T::lbRpre, T::lbRunit, T::lbRpost},
+      {"VK", &lbVKpre, &edVK, &lbVKunit, &lbVKpost, T::lbVKpre, T::lbVKunit, T::lbVKpost},
+      {"RK", &lbRKpre, &edRK, &lbRKunit, &lbRKpost, T::lbRKpre, T::lbRKunit, T::lbRKpost},
+      {"M", &lbMpre, &edM, &lbMunit, &lbMpost, T::lbMpre, T::lbMunit, T::lbMpost},
+  };
+  for (const RowControls& row : rowControls) {
+    const std::string letters = row.letters;
+    *row.pre = MakeLabel(this, ("lb" + letters + "pre").c_str(), preAt, true);
+    *row.ed = MakeEdit(this, ("ed" + letters).c_str(), editAt);
+    *row.unit = MakeLabel(this, ("lb" + letters + "unit").c_str(), unitAt);
+    *row.post = MakeLabel(this, ("lb" + letters + "post").c_str(), postAt);
+    BindCaption(row.preTarget, *row.pre);
+    BindCaption(row.unitTarget, *row.unit);
+    BindCaption(row.postTarget, *row.post);
   }
-  lbCSV = MakeLabel(this, {40, 392});
-  edCSV = MakeEdit(this, {40, 416, 681, 28});
-  btCSV = MakeButton(this, {600, 384, 121, 25}, ShopFont(16));
-  btCZ = MakeButton(this, {216, 24, 30, 30}, ShopFont(13), QStringLiteral("CZ"));
-  btEN = MakeButton(this, {272, 24, 30, 30}, ShopFont(13), QStringLiteral("EN"));
-  btD = MakeButton(this, {328, 24, 30, 30}, ShopFont(13), QStringLiteral("DE"));
-  btVypocet = MakeButton(this, {272, 480, 130, 50}, ShopFont(21, true));
+  lbCSV = MakeLabel(this, "lbCSV", {40, 392});
+  edCSV = MakeEdit(this, "edCSV", {40, 416, 681, 28});
+  btCSV = MakeButton(this, "btCSV", {600, 384, 121, 25}, ShopFont(16));
+  btCZ = MakeButton(this, "btCZ", {216, 24, 30, 30}, ShopFont(13), QStringLiteral("CZ"));
+  btEN = MakeButton(this, "btEN", {272, 24, 30, 30}, ShopFont(13), QStringLiteral("EN"));
+  btD = MakeButton(this, "btD", {328, 24, 30, 30}, ShopFont(13), QStringLiteral("DE"));
+  btVypocet = MakeButton(this, "btVypocet", {272, 480, 130, 50}, ShopFont(21, true));
   SetTextColour(btVypocet, Qt::blue);
-  lbHelp = MakeLabel(this, {440, 496});
+  lbHelp = MakeLabel(this, "lbHelp", {440, 496});
   SetTextColour(lbHelp, Qt::blue);
+  BindCaption(T::lbCSV, lbCSV);
+  BindCaption(T::btCSV, btCSV);
+  BindCaption(T::btVypocet, btVypocet);
   setFont(ShopFont(11));
 
   for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV})
@@ -128,10 +151,7 @@ void TWmenu::CreateControls() {
 void TWmenu::FormCreate() {
   setWindowTitle(QString::fromLatin1(kTitle));
   SetStatus(QString());
-  SettingsPath = DeriveSettingsPath(
-      environment_.executablePath.empty() ? ExecutablePath() : environment_.executablePath);
-  ResetSettings(Settings);
-  LoadSettings(Settings, SettingsPath);
+  session_.Start();
   ApplyTexts();
   ArrangeRows();
 }
@@ -159,7 +179,7 @@ void TWmenu::ArrangeRows() {
       row.ed->setFocusPolicy(Qt::ClickFocus);  // reachable with the mouse only
     }
   }
-  edCSV->setText(FromPathBytes(Settings.DataFileView()));
+  edCSV->setText(FromPathBytes(session_.settings().DataFileView()));
   edCSV->setMaxLength(999);
   btVypocet->hide();
   btCZ->setProperty("Tag", 0);
@@ -169,28 +189,26 @@ void TWmenu::ArrangeRows() {
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
+void TWmenu::BindCaption(CaptionTarget target, QWidget* control) {
+  captionControls_.at(static_cast<std::size_t>(target)) = control;
+}
+
 void TWmenu::ApplyTexts() {
-  using T = CaptionTarget;
-  for (const Caption& caption : brimtal::ApplyTexts(Settings.Language)) {
+  for (const Caption& caption : brimtal::ApplyTexts(session_.language())) {
+    QWidget* control = captionControls_.at(static_cast<std::size_t>(caption.target));
     const QString text = FromCp1250(caption.text);
-    switch (caption.target) {
-      case T::btCSV:
-        btCSV->setText(text);
-        break;
-      case T::btVypocet:
-        btVypocet->setText(text);
-        break;
-      case T::lbCSV:
-        SetCaption(lbCSV, text);
-        break;
-      default: {
-        // The remaining 21 targets run row by row: pre, unit and message labels.
-        const int index = static_cast<int>(caption.target) - static_cast<int>(T::lbLpre);
-        const Row row = rows()[static_cast<std::size_t>(index % 7)];
-        SetCaption(index < 7 ? row.pre : index < 14 ? row.unit : row.post, text);
-      }
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+      SetCaption(label, text);
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+      button->setText(text);
+    } else {
+      throw std::logic_error("a caption without its control");
     }
   }
+}
+
+QString TWmenu::Text(TextId id) const {
+  return FromCp1250(TextTable(id, session_.language()));
 }
 
 void TWmenu::SetCaption(QLabel* label, const QString& text) {
@@ -213,8 +231,8 @@ void TWmenu::showEvent(QShowEvent* event) {
 }
 
 void TWmenu::FormShow() {
-  if (!FirstShowDone && edL->isVisible()) {
-    FirstShowDone = true;
+  if (!firstShowDone_ && edL->isVisible()) {
+    firstShowDone_ = true;
     edL->setFocus(Qt::OtherFocusReason);
   }
 }

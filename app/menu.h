@@ -5,9 +5,9 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "save_dialog.h"
+#include "texts/apply_texts.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,17 +15,20 @@ class QPushButton;
 
 namespace brimtal {
 
+class Session;
 struct ResultRows;
+enum TextId : int;
 
 // What the window takes from its surroundings; tests give their own.
 struct WindowEnvironment {
-  std::string executablePath;              // empty: ask the platform
   std::unique_ptr<SaveDialog> saveDialog;  // null: Qt's file dialog
 };
 
+// The window holds its controls and nothing else: the session owns the state and runs
+// the workflows, and the handlers apply what it returns.
 class TWmenu : public QWidget {
  public:
-  explicit TWmenu(WindowEnvironment environment = {});
+  explicit TWmenu(Session& session, WindowEnvironment environment = {});
   ~TWmenu() override;
 
   struct Row {
@@ -76,6 +79,8 @@ class TWmenu : public QWidget {
   void ApplyTexts();
   void ArrangeRows();
   void ApplyResultRows(const ResultRows& result);
+  void BindCaption(CaptionTarget target, QWidget* control);
+  QString Text(TextId id) const;
   void MoveFocusToNext(QWidget* from);
   void ControlEntered(QWidget* control);
   void ControlLeft(QWidget* control);
@@ -83,9 +88,13 @@ class TWmenu : public QWidget {
   void SetStatus(const QString& text);
   void FitOuterSize();
 
+  Session& session_;
   WindowEnvironment environment_;
   QString SavedText;
+  // Which control each caption goes to, filled where the controls are made.
+  std::array<QWidget*, kCaptionCount> captionControls_{};
   QWidget* activeControl_ = nullptr;  // the control the operator is in, as the window sees it
+  bool firstShowDone_ = false;
   bool outerSizeFitted_ = false;
 };
 

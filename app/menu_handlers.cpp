@@ -1,42 +1,31 @@
-// The handlers of the window's events: validation, language, path and protocol.
+// The handlers of the window's events. Each asks the session and applies its answer.
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "geometry/result_rows.h"
-#include "geometry/validation.h"
 #include "menu.h"
-#include "process_state.h"
 #include "qt_text.h"
 #include "qt_translation.h"
-#include "report/data_file.h"
-#include "report/protocol_writer.h"
 #include "save_dialog.h"
+#include "session/session.h"
 #include "settings/settings_file.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
-namespace {
-
-QString Text(TextId id) {
-  return FromCp1250(TextTable(id, Settings.Language));
-}
-
-}  // namespace
 
 void TWmenu::edLExit(QLineEdit* sender) {
   if (traceHandler) traceHandler("edLExit", sender);
   const int tag = sender->property("Tag").toInt();
-  const RowValidation result =
-      ValidateRow(Crown, tag, ToCp1250(sender->text()), {Settings.Language, Settings.UnitSystem});
+  const RowExit exit = session_.LeaveRow(tag, ToCp1250(sender->text()));
+  const RowValidation& result = exit.validation;
   if (!result.validated) return;
   if (result.mRechecked) {
     if (result.clearEdM) edM->setText(QString());
     SetCaption(lbMpost, QString());
   }
   SetCaption(rows()[static_cast<std::size_t>(tag)].post, FromCp1250(result.message));
-  ApplyResultRows(UpdateResultRows(Crown));
+  ApplyResultRows(exit.results);
 }
 
 void TWmenu::ApplyResultRows(const ResultRows& result) {
@@ -57,17 +46,13 @@ void TWmenu::ApplyResultRows(const ResultRows& result) {
 
 void TWmenu::btCZClick(QPushButton* sender) {
   if (traceHandler) traceHandler("btCZClick", sender);
-  const int tag = sender->property("Tag").toInt();
-  if (tag < 0 || tag > 2) return;
-  const std::uint32_t previous = Settings.Language;
-  Settings.Language = static_cast<std::uint32_t>(tag);
-  if (Settings.Language != previous) ApplyTexts();
+  if (session_.ChooseLanguage(sender->property("Tag").toInt())) ApplyTexts();
 }
 
 void TWmenu::edCSVExit() {
   if (traceHandler) traceHandler("edCSVExit", edCSV);
   SetStatus(QString());
-  edCSV->setText(FromPathBytes(SetDataFile(Settings, ToPathBytes(edCSV->text()))));
+  edCSV->setText(FromPathBytes(session_.SetDataFile(ToPathBytes(edCSV->text()))));
 }
 
 void TWmenu::btCSVClick() {
@@ -80,10 +65,10 @@ void TWmenu::btCSVClick() {
   request.filters = {Text(txAllFiles) + QStringLiteral(" (*)"),
                      Text(txFiles) + QStringLiteral(" TXT (*.TXT)")};
   request.selectedFilter = 0;
-  request.language = QtLanguageCode(Settings.Language);
+  request.language = QtLanguageCode(session_.language());
   const std::optional<QString> chosen = environment_.saveDialog->Run(this, request);
   if (!chosen) return;
-  edCSV->setText(FromPathBytes(SetDataFile(Settings, ToPathBytes(*chosen))));
+  edCSV->setText(FromPathBytes(session_.SetDataFile(ToPathBytes(*chosen))));
 }
 
 void TWmenu::btVypocetClick() {
@@ -91,21 +76,9 @@ void TWmenu::btVypocetClick() {
   // A click that began as the button was being hidden (the exit handler of the edit just
   // left rejected its value) must not write a protocol from the previous values.
   if (!btVypocet->isVisible()) return;
-  if (!ProtocolPreconditionHolds(Crown.ValR, Crown.ValM)) {
-    SetStatus(QString());
-    return;
-  }
-  SetStatus(Text(txCalculating));
-  const std::string path = ProtocolPathOf(ToPathBytes(edCSV->text()));
-  edCSV->setText(FromPathBytes(path));
-  const ProtocolValues values{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM};
-  if (!WriteProtocol(path, values, Settings.Language)) {
-    // The old protocol is still there; the settings stay as they were.
-    SetStatus(Text(txWriteError));
-    return;
-  }
-  SetStatus(Text(txDone));
-  SaveSettings(Settings, SettingsPath);
+  const Calculation result = session_.Calculate(ToPathBytes(edCSV->text()));
+  if (result.path) edCSV->setText(FromPathBytes(*result.path));
+  for (const std::string& status : result.statuses) SetStatus(FromCp1250(status));
 }
 
 void TWmenu::btVypocetExit() {

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "app/menu.h"
-#include "app/process_state.h"
+#include "session/session.h"
 
 namespace brimtal {
 namespace {
@@ -25,9 +25,8 @@ std::filesystem::path Directory() {
 
 class Window {
  public:
-  Window() {
-    ResetProcessState();
-    window_ = std::make_unique<TWmenu>(WindowEnvironment{(Directory() / "brimtal").string(), {}});
+  Window() : session_((Directory() / "brimtal").string()) {
+    window_ = std::make_unique<TWmenu>(session_);
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitForWindowActive(window_.get())) std::abort();
@@ -45,6 +44,7 @@ class Window {
   static void Settle() { QApplication::processEvents(); }
 
  private:
+  Session session_;
   std::unique_ptr<TWmenu> window_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "texts/classic_locale.h"
+#include "platform/classic_locale.h"
 
 namespace brimtal {
 

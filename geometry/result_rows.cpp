@@ -1,7 +1,7 @@
 #include "result_rows.h"
 
 #include "crown_formulas.h"
-#include "texts/classic_locale.h"
+#include "platform/classic_locale.h"
 
 namespace brimtal {
 

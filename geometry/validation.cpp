@@ -2,7 +2,7 @@
 
 #include "crown_formulas.h"
 #include "field_number.h"
-#include "texts/classic_locale.h"
+#include "platform/classic_locale.h"
 #include "texts/text_table.h"
 
 namespace brimtal {

@@ -1,21 +1,16 @@
 #include "data_file.h"
 
-#include <cstring>
-
 #include "geometry/field_number.h"
-#include "settings/platform.h"
+#include "platform/path_text.h"
 
 namespace brimtal {
 
-std::string ProtocolPathOf(std::string_view text) {
-  return std::string(CutPath(SetWorkText(text), kDataFileMaxLength));
+namespace {
+constexpr std::size_t kPathMaxLength = 999;
 }
 
-std::string SetDataFile(TSettingsRecord& settings, std::string_view text) {
-  std::string path = ProtocolPathOf(text);
-  std::memset(settings.DataFile, 0, kDataFileSize);
-  std::memcpy(settings.DataFile, path.data(), path.size());
-  return path;
+std::string ProtocolPathOf(std::string_view text) {
+  return std::string(CutPath(SetWorkText(text), kPathMaxLength));
 }
 
 }  // namespace brimtal

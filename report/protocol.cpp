@@ -1,7 +1,7 @@
 #include "protocol.h"
 
-#include "geometry/crown_formulas.h"
-#include "texts/classic_locale.h"
+#include "geometry/measuring_points.h"
+#include "platform/classic_locale.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -35,16 +35,8 @@ std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language) {
   std::string out;
   out.reserve(700 + 150 * 302);
   AppendHeader(out, v, language);
-  const double halfLength = v.ValL * 500;
-  bool last = false;
-  for (std::uint32_t i = 0; !last && i < kMaxProtocolRows; ++i) {
-    double x = i * v.ValM;
-    // A point 3 mm or less before the end merges into the end row.
-    if (!(halfLength - 3 >= x)) {
-      x = halfLength;
-      last = true;
-    }
-    AppendClassic(out, "%6.0lf %10.3lf                  |\r\n", x, ProfileDepth(x, v.ValR));
+  for (const MeasuringPoint& point : MeasuringPoints(v.ValL, v.ValR, v.ValM)) {
+    AppendClassic(out, "%6.0lf %10.3lf                  |\r\n", point.x, point.depth);
     out += kMeasuredLines;
     out += kCentreLine;
   }

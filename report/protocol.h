@@ -15,8 +15,6 @@ struct ProtocolValues {
   double ValM = 0.0;   // mm, the table's step
 };
 
-inline constexpr std::uint32_t kMaxProtocolRows = 1000;
-
 // A protocol is written only for a crown circle of at least 1 m and a step of at least 1 mm.
 bool ProtocolPreconditionHolds(double valR, double valM);
 

@@ -1,6 +1,8 @@
 #include "protocol_writer.h"
 
-#include "settings/platform.h"
+#include "platform/directories.h"
+#include "platform/file_replacement.h"
+#include "platform/path_text.h"
 
 namespace brimtal {
 
@@ -11,10 +13,12 @@ std::optional<std::string> ProtocolDirectoryPart(const std::string& path) {
   return std::nullopt;
 }
 
-bool WriteProtocol(const std::string& path, const ProtocolValues& values, std::uint32_t language) {
+std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
+                              std::uint32_t language) {
   if (const auto directory = ProtocolDirectoryPart(path);
       directory && !DirectoryExists(*directory)) {
-    ForceDirectories(*directory);
+    // A directory that cannot be made shows as the failure to write into it.
+    (void)ForceDirectories(*directory);
   }
   return ReplaceFile(path, FormatProtocol(values, language), InPlaceFallback::kNever);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "protocol.h"
 
@@ -14,7 +15,8 @@ namespace brimtal {
 std::optional<std::string> ProtocolDirectoryPart(const std::string& path);
 
 // Creates missing directories, then replaces the file with the complete protocol.
-// Returns whether the whole protocol reached the file; on failure the old file stays.
-bool WriteProtocol(const std::string& path, const ProtocolValues& values, std::uint32_t language);
+// No error means the whole protocol reached the file; on failure the old file stays.
+std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
+                              std::uint32_t language);
 
 }  // namespace brimtal

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform.h"
+#include "platform/path_text.h"
+#include "platform/file_replacement.h"
 
 namespace brimtal {
 namespace {
 
+// The bytes after the terminating NUL stay as they were: they are saved as loaded.
 void CopyIntoDataFile(TSettingsRecord& settings, std::string_view text) {
+  text = CutPath(text, kDataFileMaxLength);
   std::memcpy(settings.DataFile, text.data(), text.size());
   settings.DataFile[text.size()] = '\0';
 }
@@ -72,9 +75,9 @@ void NormalizeSettings(TSettingsRecord& settings, std::string_view settingsPath)
 
 bool SaveSettings(const TSettingsRecord& settings, const std::string& settingsPath) {
   const SettingsBytes bytes = EncodeSettings(settings);
-  return ReplaceFile(settingsPath,
-                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                     InPlaceFallback::kWhenNoTempFile);
+  return !ReplaceFile(settingsPath,
+                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                      InPlaceFallback::kWhenNoTempFile);
 }
 
 }  // namespace brimtal

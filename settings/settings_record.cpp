@@ -21,6 +21,12 @@ std::string_view TSettingsRecord::DataFileView() const {
   return {DataFile, strnlen(DataFile, kDataFileSize)};
 }
 
+void StoreDataFile(TSettingsRecord& record, std::string_view path) {
+  path = path.substr(0, kDataFileMaxLength);
+  std::memset(record.DataFile, 0, kDataFileSize);
+  std::memcpy(record.DataFile, path.data(), path.size());
+}
+
 SettingsBytes EncodeSettings(const TSettingsRecord& record) {
   SettingsBytes bytes{};
   PutLe32(&bytes[0], record.Language);

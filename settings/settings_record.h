@@ -25,6 +25,9 @@ static_assert(offsetof(TSettingsRecord, Language) == 0);
 static_assert(offsetof(TSettingsRecord, UnitSystem) == 4);
 static_assert(offsetof(TSettingsRecord, DataFile) == 8);
 
+// Stores a path of at most 999 bytes, every byte after it NUL.
+void StoreDataFile(TSettingsRecord& record, std::string_view path);
+
 using SettingsBytes = std::array<unsigned char, kSettingsFileSize>;
 
 // File bytes are little-endian whatever the machine.

@@ -6,9 +6,10 @@
 
 #include "geometry/crown_formulas.h"
 #include "geometry/field_number.h"
+#include "geometry/measuring_points.h"
 #include "geometry/result_rows.h"
 #include "geometry/validation.h"
-#include "texts/classic_locale.h"
+#include "platform/classic_locale.h"
 
 namespace brimtal {
 namespace {
@@ -122,7 +123,6 @@ TEST(ValidateRow, MessagesUseAFullStopUnderAnyLocale) {
   std::setlocale(LC_ALL, "C");
 }
 
-// The scenario table: a sequence of exits, then what M's flag, edM and the message show.
 TEST(MaximumOfM, FollowsTheAcceptedL) {
   CrownState state;
   EXPECT_EQ(ValidateRow(state, kRowL, "1", kEnglish).outcome, kAccepted);
@@ -135,33 +135,38 @@ TEST(MaximumOfM, FollowsTheAcceptedL) {
   EXPECT_EQ(ValidateRow(state, kRowM, "250", kEnglish).message, "Max. value  <  200.000 mm");
 }
 
-TEST(MaximumOfM, ReCheckClearsMWhenTheNewLIsTooShort) {
-  CrownState state;
-  ValidateRow(state, kRowL, "1", kEnglish);
-  ValidateRow(state, kRowM, "400", kEnglish);
-  const RowValidation result = ValidateRow(state, kRowL, "0.5", kEnglish);
-  EXPECT_TRUE(result.mRechecked);
-  EXPECT_TRUE(result.clearEdM);
-  EXPECT_EQ(state.OkM, 0);
+// Accepting L re-checks M: a sequence of exits, then what the last exit of L does to M.
+struct ReCheckCase {
+  const char* name;
+  std::vector<std::pair<int, const char*>> before;  // exits before the last one
+  const char* lastL;
+  bool clearEdM;
+  std::uint8_t okM;
+};
+
+void PrintTo(const ReCheckCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
-TEST(MaximumOfM, ReCheckEmptiesARejectedM) {
+class ReCheckOfM : public ::testing::TestWithParam<ReCheckCase> {};
+
+TEST_P(ReCheckOfM, FollowsTheNewL) {
+  const ReCheckCase& c = GetParam();
   CrownState state;
-  EXPECT_EQ(ValidateRow(state, kRowM, "5", kEnglish).outcome, kBelowMinimum);
-  const RowValidation result = ValidateRow(state, kRowL, "2", kEnglish);
+  for (const auto& [row, text] : c.before) ValidateRow(state, row, text, kEnglish);
+  const RowValidation result = ValidateRow(state, kRowL, c.lastL, kEnglish);
   EXPECT_TRUE(result.mRechecked);
-  EXPECT_TRUE(result.clearEdM);
+  EXPECT_EQ(result.clearEdM, c.clearEdM);
+  EXPECT_EQ(state.OkM, c.okM);
 }
 
-TEST(MaximumOfM, ReCheckKeepsAnMThatStillFits) {
-  CrownState state;
-  ValidateRow(state, kRowL, "2", kEnglish);
-  ValidateRow(state, kRowM, "300", kEnglish);
-  const RowValidation result = ValidateRow(state, kRowL, "1", kEnglish);
-  EXPECT_TRUE(result.mRechecked);
-  EXPECT_FALSE(result.clearEdM);
-  EXPECT_EQ(state.OkM, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, ReCheckOfM,
+    ::testing::Values(
+        ReCheckCase{"ClearsMWhenTheNewLIsTooShort", {{kRowL, "1"}, {kRowM, "400"}}, "0.5", true, 0},
+        ReCheckCase{"EmptiesARejectedM", {{kRowM, "5"}}, "2", true, 0},
+        ReCheckCase{"KeepsAnMThatStillFits", {{kRowL, "2"}, {kRowM, "300"}}, "1", false, 1}),
+    [](const auto& info) { return info.param.name; });
 
 // M's own maximum is L*500 rounded to a double; the re-check compares with the exact
 // product, which for these lengths lies just below the rounded one.
@@ -258,6 +263,50 @@ TEST(ResultRows, FollowTheFlags) {
   EXPECT_TRUE(rows.rowsShown);
   EXPECT_TRUE(rows.buttonShown);
   EXPECT_EQ(state.ValR, 2.0);
+}
+
+struct PointsCase {
+  const char* name;
+  double l, m;
+  std::vector<double> x;
+};
+
+void PrintTo(const PointsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MeasuringPointsTest : public ::testing::TestWithParam<PointsCase> {};
+
+TEST_P(MeasuringPointsTest, EndWithTheEndPointUnlessAPointIsThreeMillimetresShort) {
+  const PointsCase& c = GetParam();
+  const double d = CrownDiameter(c.l, 1);
+  std::vector<double> x;
+  for (const MeasuringPoint& point : MeasuringPoints(c.l, d, c.m)) {
+    x.push_back(point.x);
+    EXPECT_EQ(point.depth, ProfileDepth(point.x, d));
+  }
+  EXPECT_EQ(x, c.x);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MeasuringPointsTest,
+    ::testing::Values(PointsCase{"PointThreeShortKeepsItsRow", 0.1, 47, {0, 47, 50}},
+                      PointsCase{"PointTwoShortMerges", 0.1, 48, {0, 50}},
+                      PointsCase{"EvenSteps", 0.1, 10, {0, 10, 20, 30, 40, 50}},
+                      PointsCase{"FractionalStep", 0.1, 12.5, {0, 12.5, 25, 37.5, 50}},
+                      PointsCase{"ShorterThanThreeOnlyEndRow", 0.004, 10, {2}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(MeasuringPoints, StopAtAThousandWithoutTheEndPoint) {
+  const auto points = MeasuringPoints(6, 9000, 1);
+  ASSERT_EQ(points.size(), kMaxMeasuringPoints);
+  EXPECT_EQ(points.back().x, 999);
+}
+
+TEST(MeasuringPoints, LargestValidTableEndsAtTheEnd) {
+  const auto points = MeasuringPoints(6, 9000, 10);
+  ASSERT_EQ(points.size(), 301u);
+  EXPECT_EQ(points.back().x, 3000);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "settings/platform.h"
+#include "platform/file_replacement.h"
+#include "platform/path_text.h"
 #include "settings/settings_file.h"
 #include "temp_dir.h"
 

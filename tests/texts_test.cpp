@@ -5,7 +5,7 @@
 #include <string>
 
 #include "texts/apply_texts.h"
-#include "texts/classic_locale.h"
+#include "platform/classic_locale.h"
 #include "texts/cp1250.h"
 #include "texts/text_table.h"
 

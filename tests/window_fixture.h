@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/menu.h"
-#include "app/process_state.h"
 #include "app/save_dialog.h"
+#include "session/session.h"
 #include "temp_dir.h"
 
 namespace brimtal::testing {
@@ -37,17 +37,16 @@ class WindowTest : public ::testing::Test {
   void WriteSettingsFile(const std::string& bytes) { WriteFile(dir / "brimtal.CFG", bytes); }
 
   void StartWindow() {
-    ResetProcessState();
     auto dialog = std::make_unique<FakeSaveDialog>();
     saveDialog = dialog.get();
-    window = std::make_unique<TWmenu>(WindowEnvironment{dir / "brimtal", std::move(dialog)});
+    session = std::make_unique<Session>(dir / "brimtal");
+    window = std::make_unique<TWmenu>(*session, WindowEnvironment{std::move(dialog)});
     window->traceHandler = [this](const char* handler, QWidget* control) {
       trace.push_back(std::string(handler) + " " + control->objectName().toStdString());
     };
     window->traceStatus = [this](const QString& status) {
       statuses.push_back(status.toStdString());
     };
-    NameControls();
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -56,6 +55,7 @@ class WindowTest : public ::testing::Test {
   void TearDown() override {
     if (window) window->close();
     window.reset();
+    session.reset();
   }
 
   // Types a text into an edit that has the focus, replacing what it held.
@@ -75,24 +75,12 @@ class WindowTest : public ::testing::Test {
   QWidget* Focused() const { return QApplication::focusWidget(); }
 
   TempDir dir;
+  std::unique_ptr<Session> session;
   std::unique_ptr<TWmenu> window;
   FakeSaveDialog* saveDialog = nullptr;
   std::vector<std::string> trace;
   std::vector<std::string> statuses;
 
- private:
-  void NameControls() {
-    TWmenu& w = *window;
-    const std::pair<QWidget*, const char*> names[] = {
-        {w.edL, "edL"},     {w.edS, "edS"},
-        {w.edV, "edV"},     {w.edR, "edR"},
-        {w.edVK, "edVK"},   {w.edRK, "edRK"},
-        {w.edM, "edM"},     {w.edCSV, "edCSV"},
-        {w.btCSV, "btCSV"}, {w.btVypocet, "btVypocet"},
-        {w.btCZ, "btCZ"},   {w.btEN, "btEN"},
-        {w.btD, "btD"}};
-    for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
-  }
 };
 
 }  // namespace brimtal::testing

@@ -9,7 +9,7 @@
 
 #include "app/error_box.h"
 #include "app/qt_translation.h"
-#include "settings/platform.h"
+#include "platform/file_replacement.h"
 #include "settings/settings_record.h"
 #include "window_fixture.h"
 
@@ -241,8 +241,8 @@ TEST_F(WindowTest, EscapeRestoresTheTextOfTheEntryAndValidatesIt) {
   EXPECT_EQ(window->edL->text(), U("2"));
   EXPECT_EQ(window->lbLpost->text(), QString());
   EXPECT_EQ(Focused(), window->edS);
-  EXPECT_EQ(Crown.ValL, 2.0);
-  EXPECT_EQ(Crown.OkL, 1);
+  EXPECT_EQ(session->crown().ValL, 2.0);
+  EXPECT_EQ(session->crown().OkL, 1);
 }
 
 TEST_F(WindowTest, EscapeInAClickedDerivedEditMovesToM) {
@@ -263,7 +263,7 @@ TEST_F(WindowTest, ButtonsLeaveTheSavedTextAlone) {
   QTest::mouseClick(window->btEN, Qt::LeftButton);
   EXPECT_EQ(Focused(), window->btEN);
   EXPECT_EQ(window->savedText(), QString());
-  EXPECT_EQ(Crown.OkL, 1);  // leaving edL for the button validated it
+  EXPECT_EQ(session->crown().OkL, 1);  // leaving edL for the button validated it
 }
 
 TEST_F(WindowTest, LeavingAndReturningToTheWindowRunsNoHandler) {
@@ -377,7 +377,6 @@ struct WriteFault {
   // Prepares the fault in the test's directory and returns the protocol path to use.
   std::function<std::string(const testing::TempDir&)> prepare;
   ReplaceFileFaults seam;
-  bool needsPermissionBits = false;
 };
 
 void PrintTo(const WriteFault& fault, std::ostream* os) {
@@ -402,9 +401,6 @@ class CalculateFaultTest : public CalculateTest, public ::testing::WithParamInte
 // The operator sees the error, keeps the previous protocol, and the settings stay as they
 // were: a failed protocol is not a reason to remember its path.
 TEST_P(CalculateFaultTest, ShowsTheErrorAndLosesNothing) {
-  if (GetParam().needsPermissionBits && testing::RunningAsRoot()) {
-    GTEST_SKIP() << "permission bits do not stop root";
-  }
   const std::string path = GetParam().prepare(dir);
   const bool hadProtocol = std::filesystem::is_regular_file(path);
   EnterExample(QString::fromStdString(path));
@@ -419,56 +415,19 @@ TEST_P(CalculateFaultTest, ShowsTheErrorAndLosesNothing) {
   }
 }
 
+// Every fault is a unit test of the session; these prove the window shows what it says.
 INSTANTIATE_TEST_SUITE_P(
     Faults, CalculateFaultTest,
-    ::testing::Values(
-        WriteFault{"DirectoryAtThePath",
-                   [](const testing::TempDir& d) {
-                     std::filesystem::create_directory(d / "taken");
-                     return d / "taken";
-                   },
-                   {}},
-        WriteFault{"ReadOnlyProtocol",
-                   [](const testing::TempDir& d) {
-                     const std::string path = OldProtocolAt(d / "p.txt");
-                     chmod(path.c_str(), 0444);
-                     return path;
-                   },
-                   {}},
-        WriteFault{"PathUnderARegularFile",
-                   [](const testing::TempDir& d) {
-                     testing::WriteFile(d / "file", kOldProtocol);
-                     return d / "file/p.txt";
-                   },
-                   {}},
-        WriteFault{
-            "FullDevice", [](const testing::TempDir&) { return std::string("/dev/full"); }, {}},
-        WriteFault{"DiskFullHalfWay",
-                   [](const testing::TempDir& d) { return OldProtocolAt(d / "p.txt"); },
-                   {.failWrite = true}},
-        WriteFault{"ReadOnlyDirectory",
-                   [](const testing::TempDir& d) {
-                     std::filesystem::create_directory(d / "ro");
-                     const std::string path = OldProtocolAt(d / "ro/p.txt");
-                     chmod((d / "ro").c_str(), 0555);
-                     return path;
-                   },
-                   {},
-                   true}),
+    ::testing::Values(WriteFault{"DirectoryAtThePath",
+                                 [](const testing::TempDir& d) {
+                                   std::filesystem::create_directory(d / "taken");
+                                   return d / "taken";
+                                 },
+                                 {}},
+                      WriteFault{"DiskFullHalfWay",
+                                 [](const testing::TempDir& d) { return OldProtocolAt(d / "p.txt"); },
+                                 {.failWrite = true}}),
     [](const auto& info) { return info.param.name; });
-
-// The protocol is what the operator needs; a settings file that cannot be saved is
-// silently left as it is.
-TEST_F(CalculateTest, SettingsThatCannotBeSavedDoNotSpoilTheProtocol) {
-  const std::string path = dir / "p.txt";
-  EnterExample(QString::fromStdString(path));
-  std::filesystem::remove(dir / "brimtal.CFG");
-  std::filesystem::create_directory(dir / "brimtal.CFG");
-  QTest::keyClick(window->btVypocet, Qt::Key_Space);
-  EXPECT_EQ(window->lbHelp->text(), U("Done!"));
-  EXPECT_EQ(ReadFile(path), ReadFile(std::string(BRIMTAL_FIXTURES) + "/protocol_en.txt"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "brimtal.CFG"));
-}
 
 TEST_F(CalculateTest, ClickingStraightFromARejectedValueWritesNothing) {
   const std::string path = dir / "p.txt";
@@ -482,28 +441,19 @@ TEST_F(CalculateTest, ClickingStraightFromARejectedValueWritesNothing) {
   EXPECT_EQ(window->lbHelp->text(), QString());
 }
 
-TEST_F(CalculateTest, PreconditionFailureClearsTheStatusAndWritesNothing) {
-  const std::string path = dir / "p.txt";
-  EnterExample(QString::fromStdString(path));
-  Crown.ValR = 0.0009;
-  QTest::keyClick(window->btVypocet, Qt::Key_Space);
-  EXPECT_EQ(statuses, (std::vector<std::string>{""}));
-  EXPECT_FALSE(std::filesystem::exists(path));
-}
-
 TEST_F(WindowTest, LeavingThePathStoresItExactly) {
   StartWindow();
   window->edCSV->setFocus();
   Type(window->edCSV, U(" /tmp/a b/p.txt "));
   QTest::keyClick(window->edCSV, Qt::Key_Return);
-  EXPECT_EQ(Settings.DataFileView(), " /tmp/a b/p.txt ");
+  EXPECT_EQ(session->settings().DataFileView(), " /tmp/a b/p.txt ");
   EXPECT_EQ(window->edCSV->text(), U(" /tmp/a b/p.txt "));
   // Esc puts back the path held on entry, and that is stored.
   window->edCSV->setFocus();
   Type(window->edCSV, U("/other.txt"));
   QTest::keyClick(window->edCSV, Qt::Key_Escape);
   EXPECT_EQ(window->edCSV->text(), U(" /tmp/a b/p.txt "));
-  EXPECT_EQ(Settings.DataFileView(), " /tmp/a b/p.txt ");
+  EXPECT_EQ(session->settings().DataFileView(), " /tmp/a b/p.txt ");
   EXPECT_EQ(Focused(), window->btCSV);
 }
 
@@ -520,7 +470,7 @@ TEST_F(WindowTest, SaveDialogConfirmedStoresThePath) {
   EXPECT_EQ(request.selectedFilter, 0);
   EXPECT_EQ(request.language, U("de"));
   EXPECT_EQ(window->edCSV->text(), U("/srv/brimtal/Brimtal.TXT"));
-  EXPECT_EQ(Settings.DataFileView(), "/srv/brimtal/Brimtal.TXT");
+  EXPECT_EQ(session->settings().DataFileView(), "/srv/brimtal/Brimtal.TXT");
   // Nothing reaches the settings file until a protocol is written.
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(2, "old.txt"));
 }
@@ -531,7 +481,7 @@ TEST_F(WindowTest, SaveDialogCancelledOnlyClearsTheStatus) {
   QTest::mouseClick(window->btCSV, Qt::LeftButton);
   EXPECT_EQ(saveDialog->requests.at(0).title, U("Uložit SOUBOR.TXT"));
   EXPECT_EQ(window->edCSV->text(), U("Brimtal.TXT"));
-  EXPECT_EQ(Settings.DataFileView(), "Brimtal.TXT");
+  EXPECT_EQ(session->settings().DataFileView(), "Brimtal.TXT");
   EXPECT_EQ(statuses, (std::vector<std::string>{""}));
 }
 

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
   TSettingsRecord settings;
   ResetSettings(settings);
-  const std::string stored = SetDataFile(settings, text);
+  const std::string stored = ProtocolPathOf(text);
+  StoreDataFile(settings, stored);
   FUZZ_CHECK(stored.size() <= kDataFileMaxLength);
   FUZZ_CHECK(settings.DataFileView() == stored);
   FUZZ_CHECK(std::all_of(settings.DataFile + stored.size(), settings.DataFile + kDataFileSize,

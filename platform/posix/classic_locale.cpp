@@ -1,4 +1,4 @@
-#include "classic_locale.h"
+#include "platform/classic_locale.h"
 
 #include <locale.h>
 
@@ -25,7 +25,8 @@ class ClassicLocaleScope {
   locale_t previous_;
 };
 
-void AppendFormatted(std::string& out, const char* format, va_list args) {
+__attribute__((format(printf, 2, 0))) void AppendFormatted(std::string& out, const char* format,
+                                                          va_list args) {
   ClassicLocaleScope scope;
   char small[512];
   va_list again;

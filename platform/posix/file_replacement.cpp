@@ -6,10 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <filesystem>
 #include <system_error>
 
-#include "platform.h"
+#include "platform/file_replacement.h"
 
 namespace brimtal {
 namespace {
@@ -39,7 +38,11 @@ std::string FinalTarget(std::string path) {
   return path;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+std::error_code LastError() {
+  return {errno, std::generic_category()};
+}
+
+std::error_code WriteAll(int fd, std::string_view bytes) {
   // A simulated full disk: half of the bytes arrive, then the write fails.
   const bool simulateFailure = g_faults.failWrite || g_faults.killMidWrite;
   if (simulateFailure) bytes = bytes.substr(0, bytes.size() / 2);
@@ -48,21 +51,21 @@ bool WriteAll(int fd, std::string_view bytes) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return LastError();
     }
     done += static_cast<std::size_t>(n);
   }
   if (g_faults.killMidWrite) raise(SIGKILL);
-  if (simulateFailure) errno = ENOSPC;
-  return !simulateFailure;
+  if (simulateFailure) return std::make_error_code(std::errc::no_space_on_device);
+  return {};
 }
 
-bool WriteInPlace(const std::string& path, std::string_view bytes) {
+std::error_code WriteInPlace(const std::string& path, std::string_view bytes) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
-  ok = close(fd) == 0 && ok;
-  return ok;
+  if (fd < 0) return LastError();
+  std::error_code ec = WriteAll(fd, bytes);
+  if (close(fd) != 0 && !ec) ec = LastError();
+  return ec;
 }
 
 void SyncDirectory(const std::string& dir) {
@@ -74,45 +77,17 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-std::string ExecutablePath() {
-  std::error_code ec;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : path.string();
-}
-
-bool IsPathSeparator(char c) {
-  return c == '/';
-}
-
-std::string_view CutPath(std::string_view path, std::size_t maxBytes) {
-  if (path.size() <= maxBytes) return path;
-  std::size_t end = maxBytes;
-  // Step back over UTF-8 continuation bytes to the start of the character cut through.
-  while (end > 0 && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80) --end;
-  return path.substr(0, end);
-}
-
-bool DirectoryExists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool ForceDirectories(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  return DirectoryExists(path);
-}
-
-bool ReplaceFile(const std::string& path, std::string_view bytes, InPlaceFallback fallback) {
+std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
+                            InPlaceFallback fallback) {
   const std::string target = FinalTarget(path);
   struct stat st {};
   const bool exists = stat(target.c_str(), &st) == 0;
   if (exists) {
-    if (S_ISDIR(st.st_mode)) return false;
+    if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
     // A device or pipe cannot be replaced by a file: write to it as it is.
     if (!S_ISREG(st.st_mode)) return WriteInPlace(target, bytes);
     // The operator protected this file; root would otherwise overwrite it regardless.
-    if ((st.st_mode & 0222) == 0) return false;
+    if ((st.st_mode & 0222) == 0) return std::make_error_code(std::errc::permission_denied);
   }
 
   static std::atomic<unsigned> counter{0};
@@ -128,19 +103,20 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, InPlaceFallbac
         (errno == EACCES || errno == EROFS || errno == EPERM)) {
       return WriteInPlace(target, bytes);
     }
-    return false;
+    return LastError();
   }
   if (exists) (void)fchmod(fd, st.st_mode & 07777);
-  bool ok = WriteAll(fd, bytes);
-  ok = ok && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok && g_faults.killBeforeRename) raise(SIGKILL);
-  if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
+  std::error_code ec = WriteAll(fd, bytes);
+  if (!ec && fsync(fd) != 0) ec = LastError();
+  if (close(fd) != 0 && !ec) ec = LastError();
+  if (!ec && g_faults.killBeforeRename) raise(SIGKILL);
+  if (!ec && rename(temp.c_str(), target.c_str()) != 0) ec = LastError();
+  if (ec) {
     unlink(temp.c_str());
-    return false;
+    return ec;
   }
   SyncDirectory(dir);
-  return true;
+  return {};
 }
 
 void SetReplaceFileFaultsForTesting(const ReplaceFileFaults& faults) {

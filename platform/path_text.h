@@ -1,0 +1,16 @@
+#pragma once
+// Paths as text: what separates directories, and cutting a path to a length.
+
+#include <cstddef>
+#include <string_view>
+
+namespace brimtal {
+
+// Whether c separates directories in a path ('/' here; '\' and '/' on Windows).
+bool IsPathSeparator(char c);
+
+// The longest prefix of path of at most maxBytes that does not end inside a multi-byte
+// character of the path's encoding.
+std::string_view CutPath(std::string_view path, std::size_t maxBytes);
+
+}  // namespace brimtal

@@ -1,0 +1,21 @@
+#include "platform/directories.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace brimtal {
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::error_code ForceDirectories(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (DirectoryExists(path)) return {};
+  return ec ? ec : std::make_error_code(std::errc::not_a_directory);
+}
+
+}  // namespace brimtal

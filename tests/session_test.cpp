@@ -1,0 +1,219 @@
+// The session's workflows, without a window: what each operation shows and what reaches
+// the disk.
+
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "platform/file_replacement.h"
+#include "settings/settings_record.h"
+#include "temp_dir.h"
+
+namespace brimtal {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::string Record(std::uint32_t language, const std::string& path) {
+  std::string bytes(kSettingsFileSize, '\0');
+  std::memcpy(&bytes[0], &language, 4);
+  std::memcpy(&bytes[8], path.data(), path.size());
+  return bytes;
+}
+
+std::string Fixture(const std::string& name) {
+  return ReadFile(std::string(BRIMTAL_FIXTURES) + "/" + name);
+}
+
+class SessionTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetReplaceFileFaultsForTesting({}); }
+
+  // English settings on disk, then L 2, S 100, h 0.1, M 300 accepted.
+  void StartWithExample() {
+    WriteFile(dir / "brimtal.CFG", Record(1, "old.txt"));
+    session.Start();
+    for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
+      ASSERT_EQ(session.LeaveRow(row, text).validation.outcome, kAccepted);
+  }
+
+  TempDir dir;
+  Session session{dir / "brimtal"};
+};
+
+TEST_F(SessionTest, StartLoadsTheSettingsBesideTheExecutable) {
+  WriteFile(dir / "brimtal.CFG", Record(2, "/srv/p.txt"));
+  session.Start();
+  EXPECT_EQ(session.settingsPath(), dir / "brimtal.CFG");
+  EXPECT_EQ(session.language(), 2u);
+  EXPECT_EQ(session.settings().DataFileView(), "/srv/p.txt");
+}
+
+TEST_F(SessionTest, LeavingRowsShowsTheDerivedValuesAndTheButton) {
+  session.Start();
+  EXPECT_FALSE(session.LeaveRow(kRowL, "2").results.rowsShown);
+  EXPECT_FALSE(session.LeaveRow(kRowS, "100").results.rowsShown);
+  const RowExit afterV = session.LeaveRow(kRowV, "0,1");
+  EXPECT_TRUE(afterV.results.rowsShown);
+  EXPECT_EQ(afterV.results.textR, "10.000");
+  EXPECT_FALSE(afterV.results.buttonShown);
+  EXPECT_TRUE(session.LeaveRow(kRowM, "300").results.buttonShown);
+  EXPECT_FALSE(session.LeaveRow(kRowR, "1").validation.validated);
+  EXPECT_EQ(session.crown().ValR, 10.0);
+}
+
+TEST_F(SessionTest, ChoosingALanguageSaysWhetherTheTextsChange) {
+  session.Start();
+  EXPECT_FALSE(session.ChooseLanguage(0));
+  EXPECT_TRUE(session.ChooseLanguage(2));
+  EXPECT_EQ(session.language(), 2u);
+  for (int tag : {-1, 3, 1000}) EXPECT_FALSE(session.ChooseLanguage(tag)) << tag;
+  EXPECT_EQ(session.language(), 2u);
+}
+
+TEST_F(SessionTest, SetDataFileStoresThePathWithNulsAfterIt) {
+  WriteFile(dir / "brimtal.CFG", Record(0, std::string(999, 'x')));
+  session.Start();
+  EXPECT_EQ(session.SetDataFile(" /a b/p.txt "), " /a b/p.txt ");
+  const TSettingsRecord& settings = session.settings();
+  EXPECT_EQ(settings.DataFileView(), " /a b/p.txt ");
+  EXPECT_EQ(std::count(settings.DataFile + 12, settings.DataFile + kDataFileSize, '\0'),
+            static_cast<long>(kDataFileSize - 12));
+  EXPECT_EQ(session.SetDataFile(""), "");
+}
+
+TEST_F(SessionTest, SetDataFileKeepsAtMost999BytesAndNeverSplitsACharacter) {
+  session.Start();
+  EXPECT_EQ(session.SetDataFile(std::string(1200, 'a')), std::string(999, 'a'));
+  EXPECT_EQ(session.settings().DataFile[kDataFileSize - 1], '\0');
+  const std::string accented = std::string(998, 'a') + "\xC5\xBE";  // 'ž' across the cut
+  EXPECT_EQ(session.SetDataFile(accented), std::string(998, 'a'));
+}
+
+TEST_F(SessionTest, CalculateWritesTheProtocolThenSavesTheSettings) {
+  StartWithExample();
+  const std::string path = dir / "out/sub/protocol.txt";
+  const Calculation result = session.Calculate(path);
+  EXPECT_EQ(result.statuses, (std::vector<std::string>{"Calculating...", "Done!"}));
+  EXPECT_EQ(result.path, path);
+  EXPECT_FALSE(result.error);
+  EXPECT_EQ(ReadFile(path), Fixture("protocol_en.txt"));
+  // The path saved is the one last stored, not the one written to.
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(1, "old.txt"));
+  session.SetDataFile(path);
+  session.Calculate(path);
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(1, path));
+}
+
+TEST_F(SessionTest, CalculateWithoutAOneMetreCircleOnlyClearsTheStatus) {
+  WriteFile(dir / "brimtal.CFG", Record(1, "old.txt"));
+  session.Start();
+  // L 0.1 and h 10 give D = 0.00025 km.
+  for (auto [row, text] : {std::pair{kRowL, "0.1"}, {kRowS, "10"}, {kRowV, "10"}, {kRowM, "10"}})
+    session.LeaveRow(row, text);
+  ASSERT_TRUE(session.LeaveRow(kRowM, "10").results.buttonShown);
+  const Calculation result = session.Calculate(dir / "p.txt");
+  EXPECT_EQ(result.statuses, (std::vector<std::string>{""}));
+  EXPECT_EQ(result.path, std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(dir / "p.txt"));
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(1, "old.txt"));
+}
+
+TEST_F(SessionTest, SettingsThatCannotBeSavedDoNotSpoilTheProtocol) {
+  StartWithExample();
+  std::filesystem::remove(dir / "brimtal.CFG");
+  std::filesystem::create_directory(dir / "brimtal.CFG");
+  const Calculation result = session.Calculate(dir / "p.txt");
+  EXPECT_EQ(result.statuses.back(), "Done!");
+  EXPECT_EQ(ReadFile(dir / "p.txt"), Fixture("protocol_en.txt"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "brimtal.CFG"));
+}
+
+struct WriteFault {
+  const char* name;
+  // Prepares the fault in the test's directory and returns the protocol path to use.
+  std::function<std::string(const TempDir&)> prepare;
+  ReplaceFileFaults seam;
+  bool needsPermissionBits = false;
+};
+
+void PrintTo(const WriteFault& fault, std::ostream* os) {
+  *os << fault.name;
+}
+
+const std::string kOldProtocol = "the protocol of the last roll\r\n";
+
+std::string OldProtocolAt(const std::string& path) {
+  WriteFile(path, kOldProtocol);
+  return path;
+}
+
+class CalculateFaultTest : public SessionTest, public ::testing::WithParamInterface<WriteFault> {};
+
+// The operator sees the error, keeps the previous protocol, and the settings stay as they
+// were: a failed protocol is not a reason to remember its path.
+TEST_P(CalculateFaultTest, ShowsTheErrorAndLosesNothing) {
+  if (GetParam().needsPermissionBits && testing::RunningAsRoot()) {
+    GTEST_SKIP() << "permission bits do not stop root";
+  }
+  const std::string path = GetParam().prepare(dir);
+  const bool hadProtocol = std::filesystem::is_regular_file(path);
+  StartWithExample();
+  session.SetDataFile(path);
+  const std::string settingsBefore = ReadFile(dir / "brimtal.CFG");
+  SetReplaceFileFaultsForTesting(GetParam().seam);
+  const Calculation result = session.Calculate(path);
+  EXPECT_EQ(result.statuses, (std::vector<std::string>{"Calculating...", "Write error!"}));
+  EXPECT_TRUE(result.error);
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), settingsBefore);
+  if (hadProtocol) {
+    EXPECT_EQ(ReadFile(path), kOldProtocol);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CalculateFaultTest,
+    ::testing::Values(
+        WriteFault{"DirectoryAtThePath",
+                   [](const TempDir& d) {
+                     std::filesystem::create_directory(d / "taken");
+                     return d / "taken";
+                   },
+                   {}},
+        WriteFault{"ReadOnlyProtocol",
+                   [](const TempDir& d) {
+                     const std::string path = OldProtocolAt(d / "p.txt");
+                     chmod(path.c_str(), 0444);
+                     return path;
+                   },
+                   {}},
+        WriteFault{"PathUnderARegularFile",
+                   [](const TempDir& d) {
+                     WriteFile(d / "file", kOldProtocol);
+                     return d / "file/p.txt";
+                   },
+                   {}},
+        WriteFault{"FullDevice", [](const TempDir&) { return std::string("/dev/full"); }, {}},
+        WriteFault{"DiskFullHalfWay", [](const TempDir& d) { return OldProtocolAt(d / "p.txt"); },
+                   {.failWrite = true}},
+        WriteFault{"ReadOnlyDirectory",
+                   [](const TempDir& d) {
+                     std::filesystem::create_directory(d / "ro");
+                     const std::string path = OldProtocolAt(d / "ro/p.txt");
+                     chmod((d / "ro").c_str(), 0555);
+                     return path;
+                   },
+                   {},
+                   true}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace brimtal
