@@ -11,8 +11,7 @@ namespace brimtal {
 Session::Session(std::string executablePath) : executablePath_(std::move(executablePath)) {}
 
 void Session::Start() {
-  SettingsPath =
-      DeriveSettingsPath(executablePath_.empty() ? ExecutablePath() : executablePath_);
+  SettingsPath = DeriveSettingsPath(executablePath_.empty() ? ExecutablePath() : executablePath_);
   ResetSettings(Settings);
   LoadSettings(Settings, SettingsPath);
 }

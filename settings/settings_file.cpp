@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/path_text.h"
 #include "platform/file_replacement.h"
+#include "platform/path_text.h"
 
 namespace brimtal {
 namespace {

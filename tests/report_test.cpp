@@ -8,15 +8,15 @@
 #include <sstream>
 #include <vector>
 
-#include "report/data_file.h"
-#include "report/protocol.h"
-#include "report/protocol_writer.h"
 #include "geometry/crown_formulas.h"
 #include "geometry/measuring_points.h"
 #include "platform/classic_locale.h"
 #include "platform/directories.h"
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
+#include "report/data_file.h"
+#include "report/protocol.h"
+#include "report/protocol_writer.h"
 #include "temp_dir.h"
 
 namespace brimtal {

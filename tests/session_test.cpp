@@ -202,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {}},
         WriteFault{"FullDevice", [](const TempDir&) { return std::string("/dev/full"); }, {}},
-        WriteFault{"DiskFullHalfWay", [](const TempDir& d) { return OldProtocolAt(d / "p.txt"); },
+        WriteFault{"DiskFullHalfWay",
+                   [](const TempDir& d) { return OldProtocolAt(d / "p.txt"); },
                    {.failWrite = true}},
         WriteFault{"ReadOnlyDirectory",
                    [](const TempDir& d) {

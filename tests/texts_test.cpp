@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
+
 #include <iconv.h>
+#include <stdexcept>
 
 #include <clocale>
 #include <string>
 
-#include "texts/apply_texts.h"
 #include "platform/classic_locale.h"
+#include "texts/apply_texts.h"
 #include "texts/cp1250.h"
 #include "texts/text_table.h"
 
@@ -56,6 +58,16 @@ TEST(UnitTable, NamesBothUnitSystems) {
   EXPECT_EQ(UnitTable(unBase, 1), "inch");
   EXPECT_EQ(UnitTable(unSmall, 1), "inch");
   EXPECT_EQ(UnitTable(unLarge, 1), "mil");
+}
+
+TEST(TextTable, RefusesARowOrColumnOutsideTheTable) {
+  EXPECT_THROW(TextTable(kTextCount, 0), std::out_of_range);
+  EXPECT_THROW(TextTable(static_cast<TextId>(-1), 0), std::out_of_range);
+  EXPECT_THROW(TextTable(txDone, kLanguageCount), std::out_of_range);
+  EXPECT_THROW(UnitTable(kUnitCount, 0), std::out_of_range);
+  EXPECT_THROW(UnitTable(unBase, kUnitSystemCount), std::out_of_range);
+  EXPECT_THROW(UnitTable(unBase, -1), std::out_of_range);
+  EXPECT_EQ(TextTable(txDone, kGerman), "Erledigt!");
 }
 
 TEST(ApplyTexts, SetsTheCaptionsInTheirOrderWithMetricUnitsAndEmptyMessages) {

@@ -80,7 +80,6 @@ class WindowTest : public ::testing::Test {
   FakeSaveDialog* saveDialog = nullptr;
   std::vector<std::string> trace;
   std::vector<std::string> statuses;
-
 };
 
 }  // namespace brimtal::testing

@@ -416,18 +416,20 @@ TEST_P(CalculateFaultTest, ShowsTheErrorAndLosesNothing) {
 }
 
 // Every fault is a unit test of the session; these prove the window shows what it says.
-INSTANTIATE_TEST_SUITE_P(
-    Faults, CalculateFaultTest,
-    ::testing::Values(WriteFault{"DirectoryAtThePath",
-                                 [](const testing::TempDir& d) {
-                                   std::filesystem::create_directory(d / "taken");
-                                   return d / "taken";
-                                 },
-                                 {}},
-                      WriteFault{"DiskFullHalfWay",
-                                 [](const testing::TempDir& d) { return OldProtocolAt(d / "p.txt"); },
-                                 {.failWrite = true}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Faults, CalculateFaultTest,
+                         ::testing::Values(WriteFault{"DirectoryAtThePath",
+                                                      [](const testing::TempDir& d) {
+                                                        std::filesystem::create_directory(d /
+                                                                                          "taken");
+                                                        return d / "taken";
+                                                      },
+                                                      {}},
+                                           WriteFault{"DiskFullHalfWay",
+                                                      [](const testing::TempDir& d) {
+                                                        return OldProtocolAt(d / "p.txt");
+                                                      },
+                                                      {.failWrite = true}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(CalculateTest, ClickingStraightFromARejectedValueWritesNothing) {
   const std::string path = dir / "p.txt";

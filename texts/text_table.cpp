@@ -1,5 +1,7 @@
 #include "text_table.h"
 
+#include <stdexcept>
+
 #include "cp1250.h"
 
 namespace brimtal {
@@ -54,10 +56,16 @@ constexpr Cp1250Literal kUnits[kUnitCount][kUnitSystemCount] = {
 }  // namespace
 
 std::string_view TextTable(TextId row, std::uint32_t language) {
+  if (row < 0 || row >= kTextCount || language >= kLanguageCount) {
+    throw std::out_of_range("no such text");
+  }
   return kTexts[row][language].view();
 }
 
 std::string_view UnitTable(UnitId row, std::int32_t unitSystem) {
+  if (row < 0 || row >= kUnitCount || unitSystem < 0 || unitSystem >= kUnitSystemCount) {
+    throw std::out_of_range("no such unit");
+  }
   return kUnits[row][unitSystem].view();
 }
 

@@ -43,6 +43,7 @@ enum UnitId : int { unBase, unSmall, unLarge, kUnitCount };
 inline constexpr std::int32_t kUnitSystemCount = 2;
 
 // The Windows-1250 bytes of a text in a language (0..2). The view is NUL-terminated.
+// A row or column outside the table throws std::out_of_range.
 std::string_view TextTable(TextId row, std::uint32_t language);
 
 // The Windows-1250 bytes of a unit name in a unit system (0..1). NUL-terminated.

@@ -26,7 +26,7 @@ class ClassicLocaleScope {
 };
 
 __attribute__((format(printf, 2, 0))) void AppendFormatted(std::string& out, const char* format,
-                                                          va_list args) {
+                                                           va_list args) {
   ClassicLocaleScope scope;
   char small[512];
   va_list again;
