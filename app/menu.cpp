@@ -123,6 +123,8 @@ void TWmenu::CreateControls() {
   }
   lbCSV = MakeLabel(this, "lbCSV", {40, 392});
   edCSV = MakeEdit(this, "edCSV", {40, 416, 681, 28});
+  lbCSVpost = MakeLabel(this, "lbCSVpost", {740, 420});
+  SetTextColour(lbCSVpost, Qt::red);
   btCSV = MakeButton(this, "btCSV", {600, 384, 121, 25}, ShopFont(16));
   btCZ = MakeButton(this, "btCZ", {216, 24, 30, 30}, ShopFont(13), QStringLiteral("CZ"));
   btEN = MakeButton(this, "btEN", {272, 24, 30, 30}, ShopFont(13), QStringLiteral("EN"));
@@ -134,6 +136,7 @@ void TWmenu::CreateControls() {
   BindCaption(T::lbCSV, lbCSV);
   BindCaption(T::btCSV, btCSV);
   BindCaption(T::btVypocet, btVypocet);
+  BindCaption(T::lbCSVpost, lbCSVpost);
   setFont(ShopFont(11));
 
   for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV})
@@ -179,7 +182,7 @@ void TWmenu::ArrangeRows() {
       row.ed->setFocusPolicy(Qt::ClickFocus);  // reachable with the mouse only
     }
   }
-  edCSV->setText(FromPathBytes(session_.settings().DataFileView()));
+  edCSV->setText(FromCp1250(session_.settings().DataFileView()));
   edCSV->setMaxLength(999);
   btVypocet->hide();
   btCZ->setProperty("Tag", 0);

@@ -16,6 +16,7 @@ class QPushButton;
 namespace brimtal {
 
 class Session;
+struct PathChange;
 struct ResultRows;
 enum TextId : int;
 
@@ -45,6 +46,7 @@ class TWmenu : public QWidget {
   QLabel *lbLpost, *lbSpost, *lbVpost, *lbRpost, *lbVKpost, *lbRKpost, *lbMpost;
   QLabel* lbCSV;
   QLineEdit* edCSV;
+  QLabel* lbCSVpost;  // why a path cannot be stored
   QPushButton *btCSV, *btCZ, *btEN, *btD, *btVypocet;
   QLabel* lbHelp;
 
@@ -79,6 +81,7 @@ class TWmenu : public QWidget {
   void ApplyTexts();
   void ArrangeRows();
   void ApplyResultRows(const ResultRows& result);
+  void ApplyPathChange(const PathChange& change);
   void BindCaption(CaptionTarget target, QWidget* control);
   QString Text(TextId id) const;
   void MoveFocusToNext(QWidget* from);

@@ -52,7 +52,12 @@ void TWmenu::btCZClick(QPushButton* sender) {
 void TWmenu::edCSVExit() {
   if (traceHandler) traceHandler("edCSVExit", edCSV);
   SetStatus(QString());
-  edCSV->setText(FromPathBytes(session_.SetDataFile(ToPathBytes(edCSV->text()))));
+  ApplyPathChange(session_.SetDataFile(ToUtf8(edCSV->text())));
+}
+
+void TWmenu::ApplyPathChange(const PathChange& change) {
+  if (change.shown) edCSV->setText(FromCp1250(*change.shown));
+  SetCaption(lbCSVpost, FromCp1250(change.message));
 }
 
 void TWmenu::btCSVClick() {
@@ -60,7 +65,7 @@ void TWmenu::btCSVClick() {
   SetStatus(QString());
   SaveDialogRequest request;
   request.title = Text(txSaveTitle) + QStringLiteral(".TXT");
-  request.proposedName = FromPathBytes(DefaultDataFileName);
+  request.proposedName = FromCp1250(DefaultDataFileName);
   // On Linux "*.*" would hide files without a dot, so all files are "*".
   request.filters = {Text(txAllFiles) + QStringLiteral(" (*)"),
                      Text(txFiles) + QStringLiteral(" TXT (*.TXT)")};
@@ -68,7 +73,9 @@ void TWmenu::btCSVClick() {
   request.language = QtLanguageCode(session_.language());
   const std::optional<QString> chosen = environment_.saveDialog->Run(this, request);
   if (!chosen) return;
-  edCSV->setText(FromPathBytes(session_.SetDataFile(ToPathBytes(*chosen))));
+  // A chosen name can hold what Windows-1250 cannot; it is shown, with the reason.
+  edCSV->setText(*chosen);
+  ApplyPathChange(session_.SetDataFile(ToUtf8(*chosen)));
 }
 
 void TWmenu::btVypocetClick() {
@@ -76,8 +83,9 @@ void TWmenu::btVypocetClick() {
   // A click that began as the button was being hidden (the exit handler of the edit just
   // left rejected its value) must not write a protocol from the previous values.
   if (!btVypocet->isVisible()) return;
-  const Calculation result = session_.Calculate(ToPathBytes(edCSV->text()));
-  if (result.path) edCSV->setText(FromPathBytes(*result.path));
+  const Calculation result = session_.Calculate(ToUtf8(edCSV->text()));
+  if (result.path) edCSV->setText(FromCp1250(*result.path));
+  SetCaption(lbCSVpost, FromCp1250(result.pathMessage));
   for (const std::string& status : result.statuses) SetStatus(FromCp1250(status));
 }
 

@@ -1,7 +1,5 @@
 #include "qt_text.h"
 
-#include <QFile>
-
 #include "texts/cp1250.h"
 
 namespace brimtal {
@@ -12,16 +10,13 @@ QString FromCp1250(std::string_view bytes) {
 }
 
 std::string ToCp1250(const QString& text) {
+  const std::string utf8 = ToUtf8(text);
+  return Utf8ToCp1250(utf8);
+}
+
+std::string ToUtf8(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
-  return Utf8ToCp1250(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-}
-
-QString FromPathBytes(std::string_view bytes) {
-  return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-std::string ToPathBytes(const QString& text) {
-  return QFile::encodeName(text).toStdString();
+  return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
 }  // namespace brimtal

@@ -7,12 +7,11 @@
 
 namespace brimtal {
 
-// Windows-1250 texts of the tables and messages.
+// Windows-1250 texts of the tables, messages and paths.
 QString FromCp1250(std::string_view bytes);
 std::string ToCp1250(const QString& text);
 
-// Paths in the bytes the file system takes.
-QString FromPathBytes(std::string_view bytes);
-std::string ToPathBytes(const QString& text);
+// Text as the session takes it where nothing may be lost on the way: paths.
+std::string ToUtf8(const QString& text);
 
 }  // namespace brimtal

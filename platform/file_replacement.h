@@ -1,6 +1,6 @@
 #pragma once
 // Replacing a file so that a failure or a kill at any moment leaves either the old file
-// or the complete new one.
+// or the complete new one. Paths are file-system paths (UTF-8).
 
 #include <string>
 #include <string_view>
@@ -13,11 +13,24 @@ enum class InPlaceFallback {
   kWhenNoTempFile,  // where no temporary file can be created, write the file in place
 };
 
-// A temporary file beside the target is written, flushed and renamed over it. A symbolic
-// link keeps pointing where it did. A directory or a file without any write permission at
-// the path is a failure; a device is written to. No error means every byte reached the file.
+// A temporary file with a short name is written beside the target, flushed and renamed
+// over it; the replaced file's mode, and its owner where the process may set it, carry
+// over. A symbolic link keeps pointing where it did. Temporaries that a killed process
+// left in that folder are removed first.
+//
+// Refused, with the file untouched: a directory; anything that is not a regular file
+// (a FIFO, socket or device, /dev/null included, is never opened for writing, so
+// nothing blocks and no bytes vanish); a file without any write permission.
+//
+// The in-place fallback truncates and writes the file itself: it works in a folder that
+// refuses new files, but a crash during the write leaves the file partly written.
+//
+// No error means every byte reached the file.
 std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
                             InPlaceFallback fallback);
+
+// The prefix of the temporary files' names: a dot, so that they stay hidden.
+inline constexpr std::string_view kTemporaryPrefix = ".brimtal-";
 
 // Test seam: faults ReplaceFile brings about on its next calls until reset.
 struct ReplaceFileFaults {

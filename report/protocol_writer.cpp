@@ -1,5 +1,7 @@
 #include "protocol_writer.h"
 
+#include "data_file.h"
+
 #include "platform/directories.h"
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
@@ -15,12 +17,14 @@ std::optional<std::string> ProtocolDirectoryPart(const std::string& path) {
 
 std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
                               std::uint32_t language) {
-  if (const auto directory = ProtocolDirectoryPart(path);
-      directory && !DirectoryExists(*directory)) {
+  if (const auto directory = ProtocolDirectoryPart(path)) {
+    const std::string native = FileSystemPath(*directory);
     // A directory that cannot be made shows as the failure to write into it.
-    (void)ForceDirectories(*directory);
+    if (!DirectoryExists(native)) (void)ForceDirectories(native);
   }
-  return ReplaceFile(path, FormatProtocol(values, language), InPlaceFallback::kNever);
+  // A protocol the operator may write stays writable in a folder that refuses new files.
+  return ReplaceFile(FileSystemPath(path), FormatProtocol(values, language),
+                     InPlaceFallback::kWhenNoTempFile);
 }
 
 }  // namespace brimtal

@@ -14,7 +14,8 @@ namespace brimtal {
 // the text before the last separator, unless that separator is the first character.
 std::optional<std::string> ProtocolDirectoryPart(const std::string& path);
 
-// Creates missing directories, then replaces the file with the complete protocol.
+// Creates missing directories, then replaces the file at the Windows-1250 path with the
+// complete protocol.
 // No error means the whole protocol reached the file; on failure the old file stays.
 std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
                               std::uint32_t language);

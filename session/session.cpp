@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "platform/executable_path.h"
+#include "platform/file_identity.h"
 #include "report/data_file.h"
 #include "report/protocol_writer.h"
 #include "settings/settings_file.h"
@@ -30,10 +31,26 @@ bool Session::ChooseLanguage(int tag) {
   return Settings.Language != previous;
 }
 
-std::string Session::SetDataFile(std::string_view pathText) {
-  std::string path = ProtocolPathOf(pathText);
-  StoreDataFile(Settings, path);
-  return path;
+std::string Session::PathMessage(const CheckedPath& checked) const {
+  switch (checked.problem) {
+    case PathProblem::kUnsupportedCharacter:
+      return std::string(TextTable(txPathUnsupported, Settings.Language));
+    case PathProblem::kControlCharacter:
+      return std::string(TextTable(txPathControl, Settings.Language));
+    case PathProblem::kNone:
+      break;
+  }
+  return {};
+}
+
+PathChange Session::SetDataFile(std::string_view pathText) {
+  const CheckedPath checked = CheckProtocolPath(pathText);
+  PathChange change;
+  change.message = PathMessage(checked);
+  if (checked.problem != PathProblem::kNone) return change;
+  StoreDataFile(Settings, checked.path);
+  change.shown = checked.path;
+  return change;
 }
 
 Calculation Session::Calculate(std::string_view pathText) {
@@ -44,10 +61,20 @@ Calculation Session::Calculate(std::string_view pathText) {
     return result;
   }
   result.statuses.push_back(text(txCalculating));
-  const std::string path = ProtocolPathOf(pathText);
-  result.path = path;
-  const ProtocolValues values{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM};
-  result.error = WriteProtocol(path, values, Settings.Language);
+  const CheckedPath checked = CheckProtocolPath(pathText);
+  result.pathMessage = PathMessage(checked);
+  if (checked.problem != PathProblem::kNone) {
+    result.error = std::make_error_code(std::errc::invalid_argument);
+  } else {
+    result.path = checked.path;
+    const std::string target = FileSystemPath(checked.path);
+    if (SameFile(target, executablePath_) || SameFile(target, SettingsPath)) {
+      result.error = std::make_error_code(std::errc::operation_not_permitted);
+    } else {
+      const ProtocolValues values{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM};
+      result.error = WriteProtocol(checked.path, values, Settings.Language);
+    }
+  }
   if (result.error) {
     // The old protocol is still there; the settings stay as they were.
     result.statuses.push_back(text(txWriteError));

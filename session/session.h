@@ -13,6 +13,7 @@
 #include "geometry/crown_state.h"
 #include "geometry/result_rows.h"
 #include "geometry/validation.h"
+#include "report/data_file.h"
 #include "settings/settings_record.h"
 
 namespace brimtal {
@@ -23,10 +24,17 @@ struct RowExit {
   ResultRows results;  // meaningful only when validation.validated
 };
 
+// Leaving the path edit or confirming the save dialog.
+struct PathChange {
+  std::optional<std::string> shown;  // Windows-1250: what the edit shows now; nothing: keep
+  std::string message;               // Windows-1250, beside the path edit; "" clears
+};
+
 // Pressing Calculate.
 struct Calculation {
   std::vector<std::string> statuses;  // Windows-1250, shown in this order; "" clears
-  std::optional<std::string> path;    // what the path edit shows from now on
+  std::optional<std::string> path;    // Windows-1250: what the path edit shows from now on
+  std::string pathMessage;            // Windows-1250, beside the path edit; "" clears
   std::error_code error;              // why the protocol could not be written
 };
 
@@ -51,15 +59,19 @@ class Session {
   // is to be applied anew.
   bool ChooseLanguage(int tag);
 
-  // The path edit was left or the save dialog confirmed: stores the path (file-system
-  // bytes) and returns what the edit is to show.
-  std::string SetDataFile(std::string_view pathText);
+  // The path edit was left or the save dialog confirmed with this text (UTF-8). A path
+  // that Windows-1250 cannot hold unchanged, or that holds a control character, is
+  // neither stored nor used: the message says why.
+  PathChange SetDataFile(std::string_view pathText);
 
-  // Writes the protocol to the path the edit shows, then saves the settings, but only
-  // after a good write.
+  // Writes the protocol to the path the edit shows (UTF-8), then saves the settings, but
+  // only after a good write. The program's own executable and settings file are never
+  // overwritten by a protocol.
   Calculation Calculate(std::string_view pathText);
 
  private:
+  std::string PathMessage(const CheckedPath& checked) const;
+
   std::string executablePath_;
   TSettingsRecord Settings{};
   std::string SettingsPath;

@@ -1,17 +1,19 @@
 #include "settings_file.h"
 
-#include <cstdio>
 #include <cstring>
+#include <optional>
 
+#include "platform/file_reading.h"
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
+#include "texts/cp1250.h"
 
 namespace brimtal {
 namespace {
 
 // The bytes after the terminating NUL stay as they were: they are saved as loaded.
 void CopyIntoDataFile(TSettingsRecord& settings, std::string_view text) {
-  text = CutPath(text, kDataFileMaxLength);
+  text = text.substr(0, kDataFileMaxLength);
   std::memcpy(settings.DataFile, text.data(), text.size());
   settings.DataFile[text.size()] = '\0';
 }
@@ -42,11 +44,13 @@ void ResetSettings(TSettingsRecord& settings) {
 
 void LoadSettings(TSettingsRecord& settings, const std::string& settingsPath) {
   bool loaded = false;
-  if (std::FILE* file = std::fopen(settingsPath.c_str(), "rb")) {
+  std::string read;
+  // Whatever is not a whole regular file, a FIFO or a device included, means defaults.
+  if (!ReadFileStart(settingsPath, kSettingsFileSize, read) && read.size() == kSettingsFileSize) {
     SettingsBytes bytes{};
-    loaded = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::fclose(file);
-    if (loaded) settings = DecodeSettings(bytes);
+    std::memcpy(bytes.data(), read.data(), bytes.size());
+    settings = DecodeSettings(bytes);
+    loaded = true;
   }
   if (!loaded) ResetSettings(settings);
   NormalizeSettings(settings, settingsPath);
@@ -63,9 +67,12 @@ void NormalizeSettings(TSettingsRecord& settings, std::string_view settingsPath)
         break;
       }
     }
-    if (separator > 0) {
-      CopyIntoDataFile(settings, std::string(settingsPath.substr(0, separator + 1)) +
-                                     std::string(DefaultDataFileName));
+    // The stored path is Windows-1250; a folder whose name the code page cannot hold
+    // leaves the bare name, which lands in the current folder.
+    const std::optional<std::string> folder =
+        separator > 0 ? Utf8ToCp1250Exact(settingsPath.substr(0, separator + 1)) : std::nullopt;
+    if (folder) {
+      CopyIntoDataFile(settings, *folder + std::string(DefaultDataFileName));
     } else {
       CopyIntoDataFile(settings, DefaultDataFileName);
     }

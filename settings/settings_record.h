@@ -15,7 +15,7 @@ inline constexpr std::size_t kSettingsFileSize = 1008;
 struct TSettingsRecord {
   std::uint32_t Language;        // 0 Czech, 1 English, 2 German
   std::int32_t UnitSystem;       // 0 metric, 1 imperial
-  char DataFile[kDataFileSize];  // protocol path, NUL-terminated, file-system bytes
+  char DataFile[kDataFileSize];  // protocol path, NUL-terminated, Windows-1250
 
   std::string_view DataFileView() const;
 };

@@ -163,13 +163,23 @@ TEST_F(WriteProtocolTest, ReadOnlyFileIsLeftAlone) {
   EXPECT_EQ(ReadFile(path), old_);
 }
 
-TEST_F(WriteProtocolTest, ReadOnlyDirectoryFailsAndKeepsTheOldFile) {
+// A protocol the operator may write is written even where the folder refuses new files.
+TEST_F(WriteProtocolTest, ReadOnlyDirectoryWritesAWritableProtocolInPlace) {
   if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
   const std::string path = dir_ / "p.txt";
   WriteFile(path, old_);
   chmod(dir_.path().c_str(), 0555);
-  EXPECT_TRUE(WriteProtocol(path, kExample, 1));
-  EXPECT_EQ(ReadFile(path), old_);
+  EXPECT_FALSE(WriteProtocol(path, kExample, 1));
+  EXPECT_EQ(ReadFile(path), FormatProtocol(kExample, 1));
+  chmod(dir_.path().c_str(), 0755);
+}
+
+TEST_F(WriteProtocolTest, ReadOnlyDirectoryFailsForANewProtocol) {
+  if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+  chmod(dir_.path().c_str(), 0555);
+  EXPECT_TRUE(WriteProtocol(dir_ / "new.txt", kExample, 1));
+  chmod(dir_.path().c_str(), 0755);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "new.txt"));
 }
 
 TEST_F(WriteProtocolTest, FullDeviceFails) {

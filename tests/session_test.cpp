@@ -82,20 +82,112 @@ TEST_F(SessionTest, ChoosingALanguageSaysWhetherTheTextsChange) {
 TEST_F(SessionTest, SetDataFileStoresThePathWithNulsAfterIt) {
   WriteFile(dir / "brimtal.CFG", Record(0, std::string(999, 'x')));
   session.Start();
-  EXPECT_EQ(session.SetDataFile(" /a b/p.txt "), " /a b/p.txt ");
+  EXPECT_EQ(session.SetDataFile(" /a b/p.txt ").shown, " /a b/p.txt ");
   const TSettingsRecord& settings = session.settings();
   EXPECT_EQ(settings.DataFileView(), " /a b/p.txt ");
   EXPECT_EQ(std::count(settings.DataFile + 12, settings.DataFile + kDataFileSize, '\0'),
             static_cast<long>(kDataFileSize - 12));
-  EXPECT_EQ(session.SetDataFile(""), "");
+  EXPECT_EQ(session.SetDataFile("").shown, "");
 }
 
-TEST_F(SessionTest, SetDataFileKeepsAtMost999BytesAndNeverSplitsACharacter) {
+// 999 characters are 999 bytes in Windows-1250, whatever the letters.
+TEST_F(SessionTest, SetDataFileKeeps999CharactersOfAnyLetters) {
   session.Start();
-  EXPECT_EQ(session.SetDataFile(std::string(1200, 'a')), std::string(999, 'a'));
+  EXPECT_EQ(session.SetDataFile(std::string(1200, 'a')).shown, std::string(999, 'a'));
   EXPECT_EQ(session.settings().DataFile[kDataFileSize - 1], '\0');
-  const std::string accented = std::string(998, 'a') + "\xC5\xBE";  // 'ž' across the cut
-  EXPECT_EQ(session.SetDataFile(accented), std::string(998, 'a'));
+  std::string czech;
+  for (int i = 0; i < 510; ++i) czech += "\xC5\xBE";  // 510 times 'ž'
+  const PathChange change = session.SetDataFile(czech);
+  EXPECT_EQ(change.shown, std::string(510, '\x9E'));
+  EXPECT_EQ(change.message, "");
+  EXPECT_EQ(session.settings().DataFileView(), std::string(510, '\x9E'));
+}
+
+struct RefusedPathCase {
+  const char* name;
+  std::string text;
+  std::string message;
+};
+
+void PrintTo(const RefusedPathCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RefusedPathTest : public SessionTest,
+                        public ::testing::WithParamInterface<RefusedPathCase> {};
+
+// A path that cannot be stored unchanged is neither stored nor written to.
+TEST_P(RefusedPathTest, SaysWhyAndKeepsTheStoredPath) {
+  StartWithExample();
+  session.SetDataFile(dir / "good.txt");
+  const PathChange change = session.SetDataFile(GetParam().text);
+  EXPECT_EQ(change.shown, std::nullopt);
+  EXPECT_EQ(change.message, GetParam().message);
+  EXPECT_EQ(session.settings().DataFileView(), dir / "good.txt");
+  const Calculation result = session.Calculate(GetParam().text);
+  EXPECT_EQ(result.statuses.back(), "Write error!");
+  EXPECT_EQ(result.pathMessage, GetParam().message);
+  EXPECT_EQ(testing::FilesIn(dir.path()), 1u);  // only the settings file
+  // A good path afterwards clears the message.
+  EXPECT_EQ(session.SetDataFile(dir / "good.txt").message, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RefusedPathTest,
+    ::testing::Values(RefusedPathCase{"Cjk", "/tmp/\xE6\xBC\xA2\xE5\xAD\x97.txt",
+                                      "The path holds an unsupported character"},
+                      RefusedPathCase{"Emoji", "/tmp/\xF0\x9F\x98\x80.txt",
+                                      "The path holds an unsupported character"},
+                      RefusedPathCase{"LineFeed", "/tmp/a\nb.txt",
+                                      "The path holds a control character"},
+                      RefusedPathCase{"Tab", "/tmp/a\tb.txt", "The path holds a control character"},
+                      RefusedPathCase{"Nul", std::string("/tmp/a\0b.txt", 12),
+                                      "The path holds a control character"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SessionTest, CzechPathNamesTheFileInTheFileSystemsEncoding) {
+  StartWithExample();
+  const std::string utf8 = dir / "\xC4\x8D\xC5\x99/\xC4\x8D\xC5\x99.txt";  // čř/čř.txt
+  const PathChange change = session.SetDataFile(utf8);
+  EXPECT_EQ(change.shown, dir / "\xE8\xF8/\xE8\xF8.txt");
+  const Calculation result = session.Calculate(utf8);
+  EXPECT_EQ(result.statuses.back(), "Done!");
+  EXPECT_EQ(ReadFile(utf8), Fixture("protocol_en.txt"));
+  // The settings hold the path in Windows-1250.
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(1, dir / "\xE8\xF8/\xE8\xF8.txt"));
+}
+
+TEST_F(SessionTest, ALongFileNameTheFileSystemAllowsIsWritten) {
+  StartWithExample();
+  const std::string path = dir / std::string(251, 'n') + ".txt";  // 255 bytes
+  EXPECT_EQ(session.Calculate(path).statuses.back(), "Done!");
+  EXPECT_EQ(ReadFile(path), Fixture("protocol_en.txt"));
+}
+
+// The executable and its settings file are never overwritten by a protocol, whatever
+// way the path names them.
+TEST_F(SessionTest, NeverWritesOverTheProgramOrItsSettings) {
+  WriteFile(dir / "brimtal", "the program");
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink(dir / "brimtal", dir / "link");
+  StartWithExample();
+  const std::string settingsBefore = ReadFile(dir / "brimtal.CFG");
+  for (const std::string& path : {dir / "brimtal", dir / "sub/../brimtal", dir / "link",
+                                  dir / "brimtal.CFG", dir / "sub/../brimtal.CFG"}) {
+    const Calculation result = session.Calculate(path);
+    EXPECT_EQ(result.statuses.back(), "Write error!") << path;
+    EXPECT_EQ(result.error, std::errc::operation_not_permitted) << path;
+  }
+  EXPECT_EQ(ReadFile(dir / "brimtal"), "the program");
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), settingsBefore);
+}
+
+TEST_F(SessionTest, ASettingsFileNotYetWrittenIsProtectedToo) {
+  session.Start();
+  for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
+    session.LeaveRow(row, text);
+  EXPECT_EQ(session.Calculate(dir / "brimtal.CFG").error, std::errc::operation_not_permitted);
+  EXPECT_FALSE(std::filesystem::exists(dir / "brimtal.CFG"));
 }
 
 TEST_F(SessionTest, CalculateWritesTheProtocolThenSavesTheSettings) {
@@ -205,15 +297,31 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFault{"DiskFullHalfWay",
                    [](const TempDir& d) { return OldProtocolAt(d / "p.txt"); },
                    {.failWrite = true}},
-        WriteFault{"ReadOnlyDirectory",
+        WriteFault{"ReadOnlyDirectoryNewProtocol",
+                   [](const TempDir& d) {
+                     std::filesystem::create_directory(d / "ro");
+                     chmod((d / "ro").c_str(), 0555);
+                     return d / "ro/p.txt";
+                   },
+                   {},
+                   true},
+        WriteFault{"ReadOnlyDirectoryAndProtocol",
                    [](const TempDir& d) {
                      std::filesystem::create_directory(d / "ro");
                      const std::string path = OldProtocolAt(d / "ro/p.txt");
+                     chmod(path.c_str(), 0444);
                      chmod((d / "ro").c_str(), 0555);
                      return path;
                    },
                    {},
-                   true}),
+                   true},
+        WriteFault{"Fifo",
+                   [](const TempDir& d) {
+                     mkfifo((d / "fifo").c_str(), 0666);
+                     return d / "fifo";
+                   },
+                   {}},
+        WriteFault{"NullDevice", [](const TempDir&) { return std::string("/dev/null"); }, {}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

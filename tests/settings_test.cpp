@@ -118,6 +118,38 @@ TEST(LoadSettings, DirectoryAtTheSettingsPathGivesTheDefaults) {
   EXPECT_EQ(settings.DataFileView(), "Brimtal.TXT");
 }
 
+// A FIFO nobody writes to would hold the start for ever; it means defaults, at once, and
+// saving does not wait for a reader either.
+TEST(LoadSettings, FifoAtTheSettingsPathGivesTheDefaultsWithoutWaiting) {
+  TempDir dir;
+  const std::string settingsPath = dir / "brimtal.CFG";
+  ASSERT_EQ(mkfifo(settingsPath.c_str(), 0666), 0);
+  TSettingsRecord settings;
+  ResetSettings(settings);
+  settings.Language = 2;
+  LoadSettings(settings, settingsPath);
+  EXPECT_EQ(settings.Language, 0u);
+  EXPECT_EQ(settings.DataFileView(), "Brimtal.TXT");
+  EXPECT_FALSE(SaveSettings(settings, settingsPath));
+  struct stat st {};
+  ASSERT_EQ(stat(settingsPath.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The default protocol beside the program is stored in Windows-1250 like any path.
+TEST(NormalizeSettings, DefaultPathBesideTheProgramIsWindows1250) {
+  TSettingsRecord settings{};
+  NormalizeSettings(settings,
+                    "/opt/m\xC4\x9B\xC5\x99"
+                    "en\xC3\xAD/brimtal.CFG");  // měření
+  EXPECT_EQ(settings.DataFileView(),
+            "/opt/m\xEC\xF8"
+            "en\xED/Brimtal.TXT");
+  TSettingsRecord cjk{};
+  NormalizeSettings(cjk, "/opt/\xE6\xBC\xA2/brimtal.CFG");
+  EXPECT_EQ(cjk.DataFileView(), "Brimtal.TXT");
+}
+
 TEST(NormalizeSettings, EmptyPathWithoutADirectoryStaysBare) {
   TSettingsRecord settings{};
   NormalizeSettings(settings, "brimtal.CFG");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <optional>
 #include <stdexcept>
 
 #include <clocale>
@@ -22,6 +23,7 @@ TEST(TextTable, EveryEntryHasItsLengthInEveryLanguage) {
       {26, 24, 20}, {12, 10, 9},  {12, 10, 9},  {15, 10, 11}, {6, 9, 6},    {7, 11, 10},
       {24, 24, 24}, {24, 24, 24}, {24, 24, 24}, {24, 24, 24}, {24, 24, 24}, {36, 37, 35},
       {13, 9, 15},  {15, 9, 12},  {7, 5, 7},    {7, 5, 9},    {18, 14, 12}, {13, 12, 14},
+      {33, 39, 39}, {26, 34, 34},
   };
   for (int row = 0; row < kTextCount; ++row) {
     for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
@@ -87,6 +89,7 @@ TEST(ApplyTexts, SetsTheCaptionsInTheirOrderWithMetricUnitsAndEmptyMessages) {
     for (std::size_t row = 0; row < 7; ++row) {
       EXPECT_EQ(captions[10 + row].text, units[row]);
       EXPECT_EQ(captions[17 + row].text, "");
+      EXPECT_EQ(captions[24].text, "");
     }
   }
 }
@@ -96,6 +99,7 @@ TEST(Cp1250, DecodesEveryByteAsTheSystemConverterDoes) {
   iconv_t cd = iconv_open("UTF-8", "CP1250");
   ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
   for (int b = 0x20; b <= 0xFF; ++b) {
+    // glibc leaves the undefined bytes undefined; they are checked by the round trip.
     if (b >= 0x80 && kCp1250High[static_cast<std::size_t>(b - 0x80)] == 0) continue;
     char in[1] = {static_cast<char>(b)};
     char out[8] = {};
@@ -121,8 +125,48 @@ TEST(Cp1250, RoundTripsTheTablesAndMarksWhatItCannotEncode) {
   EXPECT_EQ(Utf8ToCp1250("a\xFF"
                          "b\xC3"),
             "a?b?");  // broken UTF-8
-  EXPECT_EQ(Cp1250ToUtf8("\x81"), "\xEF\xBF\xBD");
 }
+
+// Paths are stored in Windows-1250 and must survive a load and a save byte for byte,
+// including the five bytes the code page leaves undefined.
+TEST(Cp1250, EveryByteRoundTripsExactly) {
+  std::string all;
+  for (int b = 1; b <= 0xFF; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(Utf8ToCp1250Exact(Cp1250ToUtf8(all)), all);
+  for (char undefined : {'\x81', '\x83', '\x88', '\x90', '\x98'}) {
+    const auto b = static_cast<unsigned char>(undefined);
+    const std::string utf8 = Cp1250ToUtf8(std::string(1, undefined));
+    EXPECT_EQ(utf8, std::string({static_cast<char>(0xC2), undefined})) << int{b};
+  }
+  EXPECT_EQ(Cp1250ToUtf8("\xE8\xF8.txt"), "\xC4\x8D\xC5\x99.txt");  // čř.txt
+}
+
+struct ExactCase {
+  const char* name;
+  std::string utf8;
+  std::optional<std::string> cp1250;
+};
+
+void PrintTo(const ExactCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Utf8ToCp1250ExactTest : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(Utf8ToCp1250ExactTest, KeepsEveryCharacterOrRefuses) {
+  EXPECT_EQ(Utf8ToCp1250Exact(GetParam().utf8), GetParam().cp1250);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Utf8ToCp1250ExactTest,
+    ::testing::Values(ExactCase{"Czech", "/data/\xC4\x8D\xC5\x99.txt", "/data/\xE8\xF8.txt"},
+                      ExactCase{"Euro", "\xE2\x82\xAC", "\x80"},
+                      ExactCase{"Cjk", "a\xE6\xBC\xA2\xE5\xAD\x97", std::nullopt},
+                      ExactCase{"Emoji", "\xF0\x9F\x98\x80.txt", std::nullopt},
+                      ExactCase{"BrokenUtf8", "a\xC3", std::nullopt},
+                      ExactCase{"C1WithoutAByte", "\xC2\x80", std::nullopt},
+                      ExactCase{"Empty", "", ""}),
+    [](const auto& info) { return info.param.name; });
 
 class ClassicLocaleTest : public ::testing::TestWithParam<const char*> {
  protected:

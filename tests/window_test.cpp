@@ -81,7 +81,8 @@ TEST_F(WindowTest, FirstShownWithEveryControlInPlace) {
 }
 
 TEST_F(WindowTest, StartsInTheStoredLanguageWithTheStoredPath) {
-  WriteSettingsFile(Record(1, "/srv/protocols/p\xC5\xBE.txt"));
+  // Stored paths are Windows-1250: 0x9E is ž.
+  WriteSettingsFile(Record(1, "/srv/protocols/p\x9E.txt"));
   StartWindow();
   EXPECT_EQ(window->lbLpre->text(), U("Cylinder length  L ="));
   EXPECT_EQ(window->btVypocet->text(), U("Calculation"));

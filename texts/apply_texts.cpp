@@ -33,6 +33,7 @@ std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language) {
       {T::lbVKpost, ""},
       {T::lbRKpost, ""},
       {T::lbMpost, ""},
+      {T::lbCSVpost, ""},
   }};
 }
 

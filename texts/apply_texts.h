@@ -32,6 +32,7 @@ enum class CaptionTarget {
   lbVKpost,
   lbRKpost,
   lbMpost,
+  lbCSVpost,
 };
 
 struct Caption {
@@ -39,9 +40,9 @@ struct Caption {
   std::string_view text;  // Windows-1250
 };
 
-inline constexpr std::size_t kCaptionCount = 24;
+inline constexpr std::size_t kCaptionCount = 25;
 
-// The 24 captions for a language. Unit labels are always metric; message labels empty.
+// The 25 captions for a language. Unit labels are always metric; message labels empty.
 std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language);
 
 }  // namespace brimtal

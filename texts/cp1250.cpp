@@ -40,9 +40,7 @@ std::string Cp1250ToUtf8(std::string_view cp1250) {
   std::string out;
   out.reserve(cp1250.size() * 2);
   for (char c : cp1250) {
-    const auto b = static_cast<unsigned char>(c);
-    char32_t cp = b < 0x80 ? b : kCp1250High[b - 0x80];
-    AppendUtf8(out, cp == 0 ? char32_t{0xFFFD} : cp);
+    AppendUtf8(out, Cp1250CodePoint(static_cast<unsigned char>(c)));
   }
   return out;
 }
@@ -60,6 +58,20 @@ std::string Utf8ToCp1250(std::string_view utf8) {
     }
     const int b = Cp1250ByteFor(cp);
     out += b < 0 ? '?' : static_cast<char>(b);
+    i += len;
+  }
+  return out;
+}
+
+std::optional<std::string> Utf8ToCp1250Exact(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t cp = 0;
+    const std::size_t len = DecodeUtf8(utf8, i, cp);
+    const int b = len == 0 ? -1 : Cp1250ByteFor(cp);
+    if (b < 0) return std::nullopt;
+    out += static_cast<char>(b);
     i += len;
   }
   return out;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,11 +30,22 @@ inline constexpr std::array<char32_t, 128> kCp1250High = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
 };
 
+// The code point a byte stands for. The bytes the code page leaves undefined stand for
+// the C1 control of the same number (0x81 is U+0081), as Windows itself maps them, so
+// that any byte string survives a round trip.
+constexpr char32_t Cp1250CodePoint(unsigned char b) {
+  if (b < 0x80) return b;
+  const char32_t cp = kCp1250High[b - 0x80];
+  return cp == 0 ? char32_t{b} : cp;
+}
+
 // The byte for a code point, or -1 when Windows-1250 has none.
 constexpr int Cp1250ByteFor(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
   for (std::size_t i = 0; i < kCp1250High.size(); ++i) {
-    if (kCp1250High[i] == cp) return static_cast<int>(0x80 + i);
+    if (Cp1250CodePoint(static_cast<unsigned char>(0x80 + i)) == cp) {
+      return static_cast<int>(0x80 + i);
+    }
   }
   return -1;
 }
@@ -64,11 +76,15 @@ struct Cp1250Literal {
   constexpr std::string_view view() const { return {bytes, size}; }
 };
 
-// For the window, which works in Unicode. Undefined bytes become U+FFFD.
+// For the window and the file system, which work in Unicode.
 std::string Cp1250ToUtf8(std::string_view cp1250);
 
 // For texts typed into the window. Characters the code page lacks become '?',
 // invalid UTF-8 bytes too.
 std::string Utf8ToCp1250(std::string_view utf8);
+
+// For paths, which must never be mangled: nothing when a character has no byte in the
+// code page or the UTF-8 is broken.
+std::optional<std::string> Utf8ToCp1250Exact(std::string_view utf8);
 
 }  // namespace brimtal

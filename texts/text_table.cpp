@@ -44,6 +44,12 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txDone        */ {u8"Hotovo!", u8"Done!", u8"Erledigt!"},
     /* txCalculating */ {u8"Probíhá výpočet...", u8"Calculating...", u8"Berechnen..."},
     /* txWriteError  */ {u8"Chyba zápisu!", u8"Write error!", u8"Schreibfehler!"},
+    /* txPathUnsupported */
+    {u8"Cesta obsahuje nepodporovaný znak", u8"The path holds an unsupported character",
+     u8"Der Pfad enthält ein ungültiges Zeichen"},
+    /* txPathControl */
+    {u8"Cesta obsahuje řídicí znak", u8"The path holds a control character",
+     u8"Der Pfad enthält ein Steuerzeichen"},
 };
 
 // Columns: metric, imperial.

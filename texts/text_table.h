@@ -35,6 +35,8 @@ enum TextId : int {
   txDone,
   txCalculating,
   txWriteError,
+  txPathUnsupported,
+  txPathControl,
   kTextCount
 };
 

@@ -1,19 +1,24 @@
+#include "platform/file_replacement.h"
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <system_error>
-
-#include "platform/file_replacement.h"
+#include <cstdlib>
+#include <vector>
 
 namespace brimtal {
 namespace {
 
 ReplaceFileFaults g_faults;
+
+std::error_code LastError() {
+  return {errno, std::generic_category()};
+}
 
 std::string ParentOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -38,9 +43,25 @@ std::string FinalTarget(std::string path) {
   return path;
 }
 
-std::error_code LastError() {
-  return {errno, std::generic_category()};
-}
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now, so that the error of a delayed write shows.
+  std::error_code Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0 ? std::error_code() : LastError();
+  }
+
+ private:
+  int fd_;
+};
 
 std::error_code WriteAll(int fd, std::string_view bytes) {
   // A simulated full disk: half of the bytes arrive, then the write fails.
@@ -60,19 +81,62 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
   return {};
 }
 
+std::error_code RefuseUnlessRegular(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+  if (!S_ISREG(st.st_mode)) return std::make_error_code(std::errc::invalid_argument);
+  // The operator protected this file; root would otherwise overwrite it regardless.
+  if ((st.st_mode & 0222) == 0) return std::make_error_code(std::errc::permission_denied);
+  return {};
+}
+
 std::error_code WriteInPlace(const std::string& path, std::string_view bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return LastError();
-  std::error_code ec = WriteAll(fd, bytes);
-  if (close(fd) != 0 && !ec) ec = LastError();
-  return ec;
+  // Non-blocking, so that a FIFO put there since the check cannot hold the window.
+  Descriptor fd(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return LastError();
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) return LastError();
+  if (const std::error_code refused = RefuseUnlessRegular(st)) return refused;
+  if (ftruncate(fd.get(), 0) != 0) return LastError();
+  std::error_code ec = WriteAll(fd.get(), bytes);
+  if (!ec && fsync(fd.get()) != 0) ec = LastError();
+  const std::error_code closed = fd.Close();
+  return ec ? ec : closed;
 }
 
 void SyncDirectory(const std::string& dir) {
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)fsync(fd);
-  close(fd);
+  Descriptor fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) (void)fsync(fd.get());
+}
+
+// ".brimtal-PID-XXXXXX": short whatever the target's name, and the PID tells whether the
+// process that made it is still there.
+bool LeftByADeadProcess(const char* name) {
+  const std::string_view view(name);
+  if (view.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) return false;
+  char* end = nullptr;
+  const long pid = std::strtol(name + kTemporaryPrefix.size(), &end, 10);
+  if (pid <= 0 || end == nullptr || *end != '-' || std::string_view(end + 1).size() != 6) {
+    return false;
+  }
+  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporaries(const std::string& dir) {
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(listing)) {
+    if (LeftByADeadProcess(entry->d_name)) stale.emplace_back(entry->d_name);
+  }
+  closedir(listing);
+  for (const std::string& name : stale) (void)unlink((dir + "/" + name).c_str());
+}
+
+mode_t NewFileMode() {
+  // The mode open(..., 0666) would give; the umask can only be read by setting it.
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -80,35 +144,45 @@ void SyncDirectory(const std::string& dir) {
 std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
                             InPlaceFallback fallback) {
   const std::string target = FinalTarget(path);
+  // O_PATH opens neither a FIFO nor a device, so looking cannot block or have effects.
   struct stat st {};
-  const bool exists = stat(target.c_str(), &st) == 0;
+  bool exists = false;
+  {
+    Descriptor probe(open(target.c_str(), O_PATH | O_CLOEXEC));
+    if (probe.get() >= 0) {
+      if (fstat(probe.get(), &st) != 0) return LastError();
+      exists = true;
+    } else if (errno != ENOENT) {
+      return LastError();
+    }
+  }
   if (exists) {
-    if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-    // A device or pipe cannot be replaced by a file: write to it as it is.
-    if (!S_ISREG(st.st_mode)) return WriteInPlace(target, bytes);
-    // The operator protected this file; root would otherwise overwrite it regardless.
-    if ((st.st_mode & 0222) == 0) return std::make_error_code(std::errc::permission_denied);
+    if (const std::error_code refused = RefuseUnlessRegular(st)) return refused;
   }
 
-  static std::atomic<unsigned> counter{0};
   const std::string dir = ParentOf(target);
-  const auto slash = target.rfind('/');
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  const std::string temp = (dir == "/" ? std::string() : dir) + "/." + base + ".tmp-" +
-                           std::to_string(getpid()) + "-" + std::to_string(counter++);
-
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (fallback == InPlaceFallback::kWhenNoTempFile &&
+  RemoveStaleTemporaries(dir);
+  std::string temp = (dir == "/" ? std::string() : dir) + "/" + std::string(kTemporaryPrefix) +
+                     std::to_string(getpid()) + "-XXXXXX";
+  Descriptor fd(mkostemp(temp.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (fallback == InPlaceFallback::kWhenNoTempFile && exists &&
         (errno == EACCES || errno == EROFS || errno == EPERM)) {
       return WriteInPlace(target, bytes);
     }
     return LastError();
   }
-  if (exists) (void)fchmod(fd, st.st_mode & 07777);
-  std::error_code ec = WriteAll(fd, bytes);
-  if (!ec && fsync(fd) != 0) ec = LastError();
-  if (close(fd) != 0 && !ec) ec = LastError();
+  if (exists) {
+    // Root keeps another user's protocol theirs; anyone else cannot and need not.
+    (void)fchown(fd.get(), st.st_uid, st.st_gid);
+    (void)fchmod(fd.get(), st.st_mode & 07777);
+  } else {
+    (void)fchmod(fd.get(), NewFileMode());
+  }
+  std::error_code ec = WriteAll(fd.get(), bytes);
+  if (!ec && fsync(fd.get()) != 0) ec = LastError();
+  const std::error_code closed = fd.Close();
+  if (!ec) ec = closed;
   if (!ec && g_faults.killBeforeRename) raise(SIGKILL);
   if (!ec && rename(temp.c_str(), target.c_str()) != 0) ec = LastError();
   if (ec) {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <system_error>
+
+namespace brimtal {
+
+// Reads at most maxBytes from the start of a regular file into bytes. Anything else at
+// the path (a FIFO, socket, device or directory) is an error and is never waited on.
+std::error_code ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes);
+
+}  // namespace brimtal

@@ -1,0 +1,187 @@
+// The platform library on real files: what replacing and reading a file does with
+// whatever stands at the path, and the names the program's own files are known by.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/file_identity.h"
+#include "platform/file_reading.h"
+#include "platform/file_replacement.h"
+#include "temp_dir.h"
+
+namespace brimtal {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+void MakeSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(fd);
+}
+
+struct SpecialCase {
+  const char* name;
+  std::function<std::string(const TempDir&)> make;  // returns the path
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const SpecialCase kSpecialFiles[] = {
+    {"Fifo",
+     [](const TempDir& d) {
+       mkfifo((d / "fifo").c_str(), 0666);
+       return d / "fifo";
+     }},
+    {"Socket",
+     [](const TempDir& d) {
+       MakeSocket(d / "socket");
+       return d / "socket";
+     }},
+    {"NullDevice", [](const TempDir&) { return std::string("/dev/null"); }},
+    {"FullDevice", [](const TempDir&) { return std::string("/dev/full"); }},
+    {"LinkToAFifo",
+     [](const TempDir& d) {
+       mkfifo((d / "fifo").c_str(), 0666);
+       std::filesystem::create_symlink(d / "fifo", d / "link");
+       return d / "link";
+     }},
+};
+
+class SpecialFileTest : public ::testing::TestWithParam<SpecialCase> {
+ protected:
+  TempDir dir;
+};
+
+// Nothing blocks on a FIFO nobody reads, and nothing pretends bytes reached a device.
+TEST_P(SpecialFileTest, IsRefusedWithoutWaitingAndStaysWhatItWas) {
+  const std::string path = GetParam().make(dir);
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  for (InPlaceFallback fallback : {InPlaceFallback::kNever, InPlaceFallback::kWhenNoTempFile}) {
+    EXPECT_TRUE(ReplaceFile(path, "bytes", fallback));
+  }
+  std::string read;
+  EXPECT_TRUE(ReadFileStart(path, 1008, read));
+  EXPECT_EQ(read, "");
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SpecialFileTest, ::testing::ValuesIn(kSpecialFiles),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ReadFileStart, ReadsAtMostTheBytesAsked) {
+  TempDir dir;
+  WriteFile(dir / "f", std::string(2000, 'x'));
+  std::string read;
+  EXPECT_FALSE(ReadFileStart(dir / "f", 1008, read));
+  EXPECT_EQ(read, std::string(1008, 'x'));
+  EXPECT_TRUE(ReadFileStart(dir / "missing", 1008, read));
+  EXPECT_TRUE(ReadFileStart(dir.path(), 1008, read));
+}
+
+TEST(ReplaceFile, NamesUpToTheFileSystemsLimitAreWritten) {
+  TempDir dir;
+  const std::string path = dir / std::string(255, 'n');
+  WriteFile(path, "old");
+  EXPECT_FALSE(ReplaceFile(path, "new", InPlaceFallback::kNever));
+  EXPECT_EQ(ReadFile(path), "new");
+  EXPECT_EQ(testing::FilesIn(dir.path()), 1u);
+}
+
+pid_t AFinishedProcess() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// A killed write leaves its temporary; the next write into that folder removes it, and
+// never one of a process that is still running.
+TEST(ReplaceFile, RemovesTheTemporariesOfProcessesThatAreGone) {
+  TempDir dir;
+  const std::string dead = dir / ".brimtal-" + std::to_string(AFinishedProcess()) + "-a1B2c3";
+  const std::string alive = dir / ".brimtal-" + std::to_string(getpid()) + "-a1B2c3";
+  const std::string foreign = dir / ".brimtal-notes";
+  for (const std::string& path : {dead, alive, foreign}) WriteFile(path, "x");
+  EXPECT_FALSE(ReplaceFile(dir / "p.txt", "new", InPlaceFallback::kNever));
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(alive));
+  EXPECT_TRUE(std::filesystem::exists(foreign));
+}
+
+TEST(ReplaceFile, AKilledWritesTemporaryGoesWithTheNextWrite) {
+  TempDir dir;
+  WriteFile(dir / "p.txt", "old");
+  ASSERT_TRUE(testing::KilledWhileRunning([&] {
+    SetReplaceFileFaultsForTesting({.killBeforeRename = true});
+    (void)ReplaceFile(dir / "p.txt", "new", InPlaceFallback::kNever);
+  }));
+  EXPECT_EQ(testing::FilesIn(dir.path()), 2u);
+  EXPECT_FALSE(ReplaceFile(dir / "q.txt", "other", InPlaceFallback::kNever));
+  EXPECT_EQ(testing::FilesIn(dir.path()), 2u);  // p.txt and q.txt
+  EXPECT_EQ(ReadFile(dir / "p.txt"), "old");
+}
+
+TEST(ReplaceFile, KeepsTheOwnerOfAnotherUsersFile) {
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "only root may give a file to another user";
+  TempDir dir;
+  const std::string path = dir / "p.txt";
+  WriteFile(path, "old");
+  ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  chmod(path.c_str(), 0640);
+  EXPECT_FALSE(ReplaceFile(path, "new", InPlaceFallback::kNever));
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(ReadFile(path), "new");
+}
+
+TEST(ReplaceFile, ANewFileGetsTheUsualMode) {
+  TempDir dir;
+  const mode_t mask = umask(022);
+  EXPECT_FALSE(ReplaceFile(dir / "p.txt", "new", InPlaceFallback::kNever));
+  umask(mask);
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "p.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(SameFile, TellsOneFileByAnyOfItsNames) {
+  TempDir dir;
+  WriteFile(dir / "a", "x");
+  WriteFile(dir / "b", "x");
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink(dir / "a", dir / "link");
+  std::filesystem::create_hard_link(dir / "a", dir / "hard");
+  EXPECT_TRUE(SameFile(dir / "a", dir / "sub/../a"));
+  EXPECT_TRUE(SameFile(dir / "a", dir / "link"));
+  EXPECT_TRUE(SameFile(dir / "a", dir / "hard"));
+  EXPECT_FALSE(SameFile(dir / "a", dir / "b"));
+  EXPECT_TRUE(SameFile(dir / "new", dir / "sub/../new"));  // neither exists yet
+  EXPECT_FALSE(SameFile(dir / "new", dir / "other"));
+  EXPECT_FALSE(SameFile(dir / "a", dir / "new"));
+  EXPECT_FALSE(SameFile("", dir / "a"));
+}
+
+}  // namespace
+}  // namespace brimtal
