@@ -1,14 +1,22 @@
 #include <QApplication>
+#include <optional>
 
 #include "error_box.h"
 #include "menu.h"
 #include "session/session.h"
+#include "startup_messages.h"
+#include "termination.h"
 
 int main(int, char** argv) {
   // The program takes no arguments: Qt sees only the program's name.
   int argc = 1;
   char* args[] = {argv[0], nullptr};
-  QApplication application(argc, args);
+  std::optional<QApplication> application;
+  {
+    const brimtal::StartupMessages startup;
+    application.emplace(argc, args);
+  }
+  brimtal::QuitOnTerminationRequests(&*application);
   brimtal::Guarded(nullptr, [] {
     brimtal::Session session;
     brimtal::TWmenu window(session);

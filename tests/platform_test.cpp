@@ -8,12 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
 #include "platform/file_identity.h"
 #include "platform/file_reading.h"
 #include "platform/file_replacement.h"
+#include "platform/termination_requests.h"
 #include "temp_dir.h"
 
 namespace brimtal {
@@ -181,6 +183,17 @@ TEST(SameFile, TellsOneFileByAnyOfItsNames) {
   EXPECT_FALSE(SameFile(dir / "new", dir / "other"));
   EXPECT_FALSE(SameFile(dir / "a", dir / "new"));
   EXPECT_FALSE(SameFile("", dir / "a"));
+}
+
+TEST(TerminationRequests, EachSignalBecomesAByteToRead) {
+  const int fd = WatchTerminationRequests();
+  ASSERT_GE(fd, 0);
+  char byte = 0;
+  EXPECT_EQ(read(fd, &byte, 1), -1);  // nothing yet, and no waiting
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    ASSERT_EQ(raise(signal), 0);  // the process goes on
+    EXPECT_EQ(read(fd, &byte, 1), 1) << signal;
+  }
 }
 
 }  // namespace

@@ -460,6 +460,41 @@ TEST_F(WindowTest, LeavingThePathStoresItExactly) {
   EXPECT_EQ(Focused(), window->btCSV);
 }
 
+// The stored Windows-1250 bytes come back unchanged, the undefined 0x81 included.
+TEST_F(WindowTest, AStoredPathSurvivesTheFieldByteForByte) {
+  WriteSettingsFile(Record(1, "/srv/\xE8\xF8\x81.txt"));
+  StartWindow();
+  EXPECT_EQ(window->edCSV->text(), U("/srv/čř\u0081.txt"));
+  window->edCSV->setFocus();
+  QTest::keyClick(window->edCSV, Qt::Key_Return);
+  EXPECT_EQ(session->settings().DataFileView(), "/srv/\xE8\xF8\x81.txt");
+}
+
+TEST_F(WindowTest, APathThatCannotBeKeptSaysWhyBesideTheField) {
+  WriteSettingsFile(Record(1, "/srv/p.txt"));
+  StartWindow();
+  window->edCSV->setFocus();
+  window->edCSV->setText(U("/srv/漢字.txt"));  // pasted: QTest types only Latin-1
+  QTest::keyClick(window->edCSV, Qt::Key_Return);
+  EXPECT_EQ(window->lbCSVpost->text(), U("The path holds an unsupported character"));
+  EXPECT_TRUE(window->lbCSVpost->isVisible());
+  EXPECT_EQ(window->edCSV->text(), U("/srv/漢字.txt"));
+  EXPECT_EQ(session->settings().DataFileView(), "/srv/p.txt");
+  // Switching the language empties it with the other messages.
+  QTest::mouseClick(window->btD, Qt::LeftButton);
+  EXPECT_EQ(window->lbCSVpost->text(), QString());
+  // A pasted line feed is refused the same way.
+  window->edCSV->setText(U("/srv/a\nb.txt"));
+  window->edCSV->setFocus();
+  QTest::keyClick(window->edCSV, Qt::Key_Return);
+  EXPECT_EQ(window->lbCSVpost->text(), U("Der Pfad enthält ein Steuerzeichen"));
+  window->edCSV->setFocus();
+  Type(window->edCSV, U("/srv/q.txt"));
+  QTest::keyClick(window->edCSV, Qt::Key_Return);
+  EXPECT_EQ(window->lbCSVpost->text(), QString());
+  EXPECT_EQ(session->settings().DataFileView(), "/srv/q.txt");
+}
+
 TEST_F(WindowTest, SaveDialogConfirmedStoresThePath) {
   WriteSettingsFile(Record(2, "old.txt"));
   StartWindow();

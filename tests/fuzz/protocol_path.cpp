@@ -44,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
                          [](char c) { return c == '\0'; }));
   FUZZ_CHECK(text.substr(0, stored.size()) == stored);
   const std::string_view uptoNul = text.substr(0, std::min(text.find('\0'), text.size()));
-  if (ValidUtf8(uptoNul)) FUZZ_CHECK(ValidUtf8(stored));
 
   if (const auto directory = ProtocolDirectoryPart(stored)) {
     FUZZ_CHECK(!directory->empty() && directory->size() < stored.size());
@@ -53,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
   // The platform reports the executable's path as a C string: no NUL inside.
   const std::string settingsPath = DeriveSettingsPath(uptoNul);
+  // The executable's path is a file-system name: cut, it stays whole characters.
+  if (ValidUtf8(uptoNul)) FUZZ_CHECK(ValidUtf8(settingsPath));
   FUZZ_CHECK(settingsPath.size() <= kExecutablePathTaken + 4);
   FUZZ_CHECK(settingsPath.size() >= 3 &&
              settingsPath.compare(settingsPath.size() - 3, 3, "CFG") == 0);
