@@ -164,6 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExactCase{"Cjk", "a\xE6\xBC\xA2\xE5\xAD\x97", std::nullopt},
                       ExactCase{"Emoji", "\xF0\x9F\x98\x80.txt", std::nullopt},
                       ExactCase{"BrokenUtf8", "a\xC3", std::nullopt},
+                      ExactCase{"OverlongCarriageReturn", "a\xC0\x8D", std::nullopt},
+                      ExactCase{"OverlongSlash", "\xE0\x80\xAF", std::nullopt},
+                      ExactCase{"Surrogate", "\xED\xA0\x80", std::nullopt},
                       ExactCase{"C1WithoutAByte", "\xC2\x80", std::nullopt},
                       ExactCase{"Empty", "", ""}),
     [](const auto& info) { return info.param.name; });

@@ -31,6 +31,9 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
     if ((c & 0xC0) != 0x80) return 0;
     cp = (cp << 6) | (c & 0x3F);
   }
+  // An overlong form would let a control character or '/' pass as something else.
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return len;
 }
 
