@@ -11,8 +11,7 @@ void QuitOnTerminationRequests(QObject* parent) {
   const int fd = WatchTerminationRequests();
   if (fd < 0) return;
   auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, parent);
-  QObject::connect(notifier, &QSocketNotifier::activated, parent,
-                   [] { QCoreApplication::quit(); });
+  QObject::connect(notifier, &QSocketNotifier::activated, parent, [] { QCoreApplication::quit(); });
 }
 
 }  // namespace brimtal
