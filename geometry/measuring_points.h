@@ -10,6 +10,7 @@ namespace brimtal {
 struct MeasuringPoint {
   double x = 0.0;      // distance from the middle, mm
   double depth = 0.0;  // target depth of the profile there, mm
+  bool operator==(const MeasuringPoint&) const = default;
 };
 
 inline constexpr std::size_t kMaxMeasuringPoints = 1000;

@@ -2,6 +2,7 @@
 // printf and scanf in the classic "C" locale, whatever locale the process runs in:
 // numbers are always written and read with '.' as the decimal point.
 
+#include <optional>
 #include <string>
 
 namespace brimtal {
@@ -15,5 +16,8 @@ void AppendClassic(std::string& out, const char* format, ...) __attribute__((for
 // hex, inf and nan as the library reads them, trailing characters ignored.
 // 0.0 when the text holds no number.
 double ScanDoubleClassic(const char* text);
+
+// The same scan, but nothing when the text holds no number.
+std::optional<double> ScanDoubleClassicChecked(const char* text);
 
 }  // namespace brimtal

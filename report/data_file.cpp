@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "geometry/field_number.h"
+#include "platform/path_text.h"
 #include "texts/cp1250.h"
 
 namespace brimtal {
@@ -27,6 +28,19 @@ CheckedPath CheckProtocolPath(std::string_view utf8Text) {
   }
   checked.path = ProtocolPathOf(*cp1250);
   return checked;
+}
+
+std::string WithExtension(std::string_view path, std::string_view extension) {
+  std::size_t nameStart = 0;
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsPathSeparator(path[i - 1])) {
+      nameStart = i;
+      break;
+    }
+  }
+  const std::size_t dot = path.rfind('.');
+  const std::size_t stem = dot != std::string_view::npos && dot > nameStart ? dot : path.size();
+  return std::string(path.substr(0, stem)) + std::string(extension);
 }
 
 std::string FileSystemPath(std::string_view cp1250Path) {

@@ -26,6 +26,10 @@ struct CheckedPath {
 // The path a text of the window (UTF-8) stands for, or why it cannot be stored unchanged.
 CheckedPath CheckProtocolPath(std::string_view utf8Text);
 
+// The path with its file name's extension replaced (or, without one, extended): the
+// CSV and PDF beside a protocol. extension includes its dot.
+std::string WithExtension(std::string_view path, std::string_view extension);
+
 // The name the file system knows the file by (UTF-8); the platform turns it into wide
 // names where the system wants them.
 std::string FileSystemPath(std::string_view cp1250Path);

@@ -1,5 +1,7 @@
 #include "protocol.h"
 
+#include <algorithm>
+
 #include "geometry/measuring_points.h"
 #include "platform/classic_locale.h"
 #include "texts/text_table.h"
@@ -8,7 +10,7 @@ namespace brimtal {
 namespace {
 
 constexpr char kCentreLine[] = "                                   |\r\n";
-constexpr char kMeasuredLines[] = "                      __________   |   __________\r\n";
+constexpr char kBlank[] = "__________";
 
 void AppendHeader(std::string& out, const ProtocolValues& v, std::uint32_t language) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
@@ -25,21 +27,82 @@ void AppendHeader(std::string& out, const ProtocolValues& v, std::uint32_t langu
   out += kCentreLine;
 }
 
+// A reading in the ten columns of its blank.
+void AppendReading(std::string& out, const std::optional<double>& reading) {
+  if (reading) {
+    AppendClassic(out, "%10.3lf", *reading);
+  } else {
+    out += kBlank;
+  }
+}
+
+void AppendSummary(std::string& out, const std::vector<MeasuringPoint>& points,
+                   const Measurements& m, const ProtocolValues& v, std::uint32_t language) {
+  const auto text = [language](TextId id) { return TextTable(id, language).data(); };
+  const Evaluation e = Evaluate(points, m.readings, m.tolerance, v.ValL * 500);
+  const auto none = [&](TextId label) {
+    AppendClassic(out, "   %s [mm] =     ---\r\n", text(label));
+  };
+  out += "\r\n";
+  if (m.tolerance) {
+    AppendClassic(out, "   %s [mm] =%8.3lf\r\n", text(txRepTolerance), *m.tolerance);
+  } else {
+    none(txRepTolerance);
+  }
+  if (e.worst) {
+    AppendClassic(out, "   %s [mm] =%8.3lf %6.0lf %s\r\n", text(txRepLargestDeviation),
+                  e.worst->deviation, points[e.worst->point].x,
+                  text(e.worst->side == Side::kLeft ? txLeft : txRight));
+  }
+  if (e.fit) {
+    AppendClassic(out, "   %s [mm] =%8.3lf   (h =%8.3lf)\r\n", text(txRepCrown), e.fit->crown,
+                  v.ValV);
+    AppendClassic(out, "   %s [mm] =%8.3lf\r\n", text(txRepTaper), e.fit->taper);
+    AppendClassic(out, "   %s [mm] =%8.3lf\r\n", text(txRepFitResidual), e.fit->largestResidual);
+  } else {
+    none(txRepCrown);
+  }
+  const TextId verdict = e.verdict == Verdict::kOut          ? txVerdictOut
+                         : e.verdict == Verdict::kWithin     ? txVerdictWithin
+                         : e.verdict == Verdict::kIncomplete ? txVerdictIncomplete
+                                                             : txVerdictNone;
+  AppendClassic(out, "   %s      : %s", text(txRepVerdict), text(verdict));
+  if (e.verdict == Verdict::kOut && e.worst) {
+    AppendClassic(out, " %6.0lf %s", points[e.worst->point].x,
+                  text(e.worst->side == Side::kLeft ? txLeft : txRight));
+  }
+  out += "\r\n";
+}
+
 }  // namespace
+
+bool Measurements::AnyReading() const {
+  return std::any_of(readings.begin(), readings.end(),
+                     [](const PointReadings& r) { return r.left || r.right; });
+}
 
 bool ProtocolPreconditionHolds(double valR, double valM) {
   return valR >= 0.001 && valM >= 1;
 }
 
-std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language) {
+std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language,
+                           const Measurements& measurements) {
   std::string out;
-  out.reserve(700 + 150 * 302);
+  out.reserve(900 + 150 * 302);
   AppendHeader(out, v, language);
-  for (const MeasuringPoint& point : MeasuringPoints(v.ValL, v.ValR, v.ValM)) {
-    AppendClassic(out, "%6.0lf %10.3lf                  |\r\n", point.x, point.depth);
-    out += kMeasuredLines;
+  const std::vector<MeasuringPoint> points = MeasuringPoints(v.ValL, v.ValR, v.ValM);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const PointReadings taken =
+        i < measurements.readings.size() ? measurements.readings[i] : PointReadings{};
+    AppendClassic(out, "%6.0lf %10.3lf                  |\r\n", points[i].x, points[i].depth);
+    out += "                      ";
+    AppendReading(out, taken.left);
+    out += "   |   ";
+    AppendReading(out, taken.right);
+    out += "\r\n";
     out += kCentreLine;
   }
+  if (measurements.AnyReading()) AppendSummary(out, points, measurements, v, language);
   return out;
 }
 

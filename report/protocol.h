@@ -1,9 +1,14 @@
 #pragma once
 // The measuring protocol: a fixed header and a table of target depths, Windows-1250 text
-// with CR LF line ends.
+// with CR LF line ends. With readings, it is the record of the measurement: each reading
+// on its row, then the tolerance, the largest deviation, the achieved crown and the verdict.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "geometry/readings.h"
 
 namespace brimtal {
 
@@ -15,10 +20,20 @@ struct ProtocolValues {
   double ValM = 0.0;   // mm, the table's step
 };
 
+// What was measured: one entry per measuring point (missing entries: not measured).
+struct Measurements {
+  std::vector<PointReadings> readings;
+  std::optional<double> tolerance;  // mm; nothing: no verdict
+
+  bool AnyReading() const;
+};
+
 // A protocol is written only for a crown circle of at least 1 m and a step of at least 1 mm.
 bool ProtocolPreconditionHolds(double valR, double valM);
 
-// The whole file, as its bytes.
-std::string FormatProtocol(const ProtocolValues& values, std::uint32_t language);
+// The whole file, as its bytes. Without any reading it is the blank protocol to fill in
+// by hand.
+std::string FormatProtocol(const ProtocolValues& values, std::uint32_t language,
+                           const Measurements& measurements = {});
 
 }  // namespace brimtal

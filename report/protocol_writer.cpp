@@ -16,14 +16,14 @@ std::optional<std::string> ProtocolDirectoryPart(const std::string& path) {
 }
 
 std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
-                              std::uint32_t language) {
+                              std::uint32_t language, const Measurements& measurements) {
   if (const auto directory = ProtocolDirectoryPart(path)) {
     const std::string native = FileSystemPath(*directory);
     // A directory that cannot be made shows as the failure to write into it.
     if (!DirectoryExists(native)) (void)ForceDirectories(native);
   }
   // A protocol the operator may write stays writable in a folder that refuses new files.
-  return ReplaceFile(FileSystemPath(path), FormatProtocol(values, language),
+  return ReplaceFile(FileSystemPath(path), FormatProtocol(values, language, measurements),
                      InPlaceFallback::kWhenNoTempFile);
 }
 

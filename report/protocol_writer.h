@@ -18,6 +18,6 @@ std::optional<std::string> ProtocolDirectoryPart(const std::string& path);
 // complete protocol.
 // No error means the whole protocol reached the file; on failure the old file stays.
 std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
-                              std::uint32_t language);
+                              std::uint32_t language, const Measurements& measurements = {});
 
 }  // namespace brimtal

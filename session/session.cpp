@@ -1,27 +1,152 @@
 #include "session.h"
 
+#include "geometry/crown_formulas.h"
+#include "geometry/field_number.h"
+#include "platform/classic_locale.h"
 #include "platform/executable_path.h"
 #include "platform/file_identity.h"
+#include "platform/file_reading.h"
+#include "platform/file_replacement.h"
 #include "report/data_file.h"
+#include "report/protocol_reader.h"
 #include "report/protocol_writer.h"
+#include "report/spreadsheet.h"
+#include "settings/preferences.h"
 #include "settings/settings_file.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
+namespace {
+
+// 1000 rows of about 150 bytes and the summary; anything larger is no protocol.
+constexpr std::size_t kLargestProtocol = 1 << 20;
+
+}  // namespace
 
 Session::Session(std::string executablePath) : executablePath_(std::move(executablePath)) {}
 
 void Session::Start() {
-  SettingsPath = DeriveSettingsPath(executablePath_.empty() ? ExecutablePath() : executablePath_);
+  // Kept: the protocol must never overwrite the program itself.
+  if (executablePath_.empty()) executablePath_ = ExecutablePath();
+  SettingsPath = DeriveSettingsPath(executablePath_);
   ResetSettings(Settings);
   LoadSettings(Settings, SettingsPath);
+  preferencesPath_ = PreferencesPathFor(SettingsPath);
+  measurements_.tolerance = LoadPreferences(preferencesPath_).tolerance;
 }
 
 RowExit Session::LeaveRow(int tag, std::string_view editText) {
   RowExit exit;
   exit.validation = ValidateRow(Crown, tag, editText, {Settings.Language, Settings.UnitSystem});
-  if (exit.validation.validated) exit.results = UpdateResultRows(Crown);
+  if (exit.validation.validated) {
+    exit.results = UpdateResultRows(Crown);
+    FollowThePoints(exit);
+  }
   return exit;
+}
+
+void Session::FollowThePoints(RowExit& exit) {
+  // The points follow L, h and M alone; D is what they give, whatever S is.
+  if (Crown.OkL != 1 || Crown.OkV != 1 || Crown.OkM != 1) return;
+  std::vector<MeasuringPoint> points =
+      MeasuringPoints(Crown.ValL, CrownDiameter(Crown.ValL, Crown.ValV), Crown.ValM);
+  if (points == points_) return;
+  // A protocol must never mix readings with another table.
+  points_ = std::move(points);
+  measurements_.readings.assign(points_.size(), PointReadings{});
+  exit.pointsChanged = true;
+}
+
+Evaluation Session::evaluation() const {
+  return Evaluate(points_, measurements_.readings, measurements_.tolerance, Crown.ValL * 500);
+}
+
+ValueEntry Session::EnterReading(std::size_t point, Side side, std::string_view text) {
+  ValueEntry entry;
+  if (point >= points_.size()) return entry;
+  std::optional<double>& reading = measurements_.readings[point].at(side);
+  if (SetWorkText(text).find_first_not_of(' ') == std::string::npos) {
+    reading.reset();
+    entry.accepted = true;
+    return entry;
+  }
+  const std::optional<double> value = ParseReading(text);
+  if (!value) {
+    entry.message = TextTable(txNotANumber, Settings.Language);
+    entry.shown = std::string(text);
+    return entry;
+  }
+  reading = value;
+  entry.accepted = true;
+  entry.shown = FormatClassic("%.3lf", *value);
+  return entry;
+}
+
+ValueEntry Session::SetTolerance(std::string_view text) {
+  ValueEntry entry;
+  std::optional<double> tolerance;
+  if (SetWorkText(text).find_first_not_of(' ') != std::string::npos) {
+    tolerance = ParseReading(text);
+    if (!tolerance) {
+      entry.message = TextTable(txNotANumber, Settings.Language);
+      entry.shown = std::string(text);
+      return entry;
+    }
+    if (*tolerance < 0) {
+      entry.message = Zobr4(kBelowMinimum, kRowM, 0, 0, {Settings.Language, Settings.UnitSystem});
+      entry.shown = std::string(text);
+      return entry;
+    }
+  }
+  entry.accepted = true;
+  if (tolerance != measurements_.tolerance) {
+    measurements_.tolerance = tolerance;
+    SavePreferences({measurements_.tolerance}, preferencesPath_);  // silent, like the settings
+  }
+  entry.shown = ToleranceText();
+  return entry;
+}
+
+std::string Session::ToleranceText() const {
+  return measurements_.tolerance ? FormatClassic("%.3lf", *measurements_.tolerance) : std::string();
+}
+
+Reopening Session::Reopen(std::string_view pathText) {
+  Reopening result;
+  result.message = TextTable(txNotAProtocol, Settings.Language);
+  std::string bytes;
+  const CheckedPath checked = CheckProtocolPath(pathText);
+  if (checked.problem != PathProblem::kNone ||
+      ReadFileStart(FileSystemPath(checked.path), kLargestProtocol, bytes)) {
+    return result;
+  }
+  const std::optional<ReadProtocol> read = ParseProtocol(bytes);
+  if (!read) return result;
+  // Validated on a copy: a protocol whose values the fields would refuse changes nothing.
+  CrownState crown = Crown;
+  const TextChoice texts{read->language, Settings.UnitSystem};
+  result.textL = FormatClassic("%.3lf", read->ValL);
+  result.textV = FormatClassic("%.3lf", read->ValV);
+  result.textM = FormatClassic("%.3lf", read->ValM);
+  for (auto [row, text] :
+       {std::pair{kRowL, &result.textL}, {kRowV, &result.textV}, {kRowM, &result.textM}}) {
+    if (ValidateRow(crown, row, *text, texts).outcome != kAccepted) return result;
+  }
+  Crown = crown;
+  result.results = UpdateResultRows(Crown);
+  RowExit exit;
+  FollowThePoints(exit);
+  measurements_ = read->measurements;
+  measurements_.readings.resize(points_.size());
+  if (measurements_.tolerance != LoadPreferences(preferencesPath_).tolerance) {
+    SavePreferences({measurements_.tolerance}, preferencesPath_);
+  }
+  result.textTolerance = ToleranceText();
+  result.languageChanged = Settings.Language != read->language;
+  Settings.Language = read->language;
+  result.opened = true;
+  result.message.clear();
+  return result;
 }
 
 bool Session::ChooseLanguage(int tag) {
@@ -72,7 +197,12 @@ Calculation Session::Calculate(std::string_view pathText) {
       result.error = std::make_error_code(std::errc::operation_not_permitted);
     } else {
       const ProtocolValues values{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM};
-      result.error = WriteProtocol(checked.path, values, Settings.Language);
+      result.error = WriteProtocol(checked.path, values, Settings.Language, measurements_);
+      if (!result.error && measurements_.AnyReading()) {
+        result.error = ReplaceFile(FileSystemPath(WithExtension(checked.path, ".csv")),
+                                   FormatCsv(points_, measurements_, Settings.Language),
+                                   InPlaceFallback::kWhenNoTempFile);
+      }
     }
   }
   if (result.error) {

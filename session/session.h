@@ -14,6 +14,7 @@
 #include "geometry/result_rows.h"
 #include "geometry/validation.h"
 #include "report/data_file.h"
+#include "report/protocol.h"
 #include "settings/settings_record.h"
 
 namespace brimtal {
@@ -21,7 +22,24 @@ namespace brimtal {
 // Leaving a row edit: what the validation shows, then the result rows.
 struct RowExit {
   RowValidation validation;
-  ResultRows results;  // meaningful only when validation.validated
+  ResultRows results;          // meaningful only when validation.validated
+  bool pointsChanged = false;  // a new table of points: the readings were cleared
+};
+
+// A reading cell or the tolerance field was left.
+struct ValueEntry {
+  bool accepted = false;
+  std::string shown;    // Windows-1250: what the cell or field shows now
+  std::string message;  // Windows-1250: why it was refused; "" clears
+};
+
+// A protocol was opened.
+struct Reopening {
+  bool opened = false;
+  std::string message;                             // Windows-1250: why nothing changed
+  std::string textL, textV, textM, textTolerance;  // what the fields show now
+  ResultRows results;
+  bool languageChanged = false;
 };
 
 // Leaving the path edit or confirming the save dialog.
@@ -65,17 +83,40 @@ class Session {
   PathChange SetDataFile(std::string_view pathText);
 
   // Writes the protocol to the path the edit shows (UTF-8), then saves the settings, but
-  // only after a good write. The program's own executable and settings file are never
-  // overwritten by a protocol.
+  // only after a good write. With readings, a CSV file goes beside it. The program's own
+  // executable and settings file are never overwritten.
   Calculation Calculate(std::string_view pathText);
+
+  // The measuring points of the accepted L, h and M (empty until all three are), and
+  // what was read at them.
+  const std::vector<MeasuringPoint>& points() const { return points_; }
+  const Measurements& measurements() const { return measurements_; }
+  Evaluation evaluation() const;
+
+  // A reading cell was left holding text (Windows-1250); empty means not measured.
+  ValueEntry EnterReading(std::size_t point, Side side, std::string_view text);
+
+  // The tolerance field was left (Windows-1250); empty means no verdict. Kept across
+  // restarts in the preferences file.
+  ValueEntry SetTolerance(std::string_view text);
+  std::string ToleranceText() const;
+
+  // Opens a protocol Brimtal wrote (UTF-8 path): L, h, M, the readings and the tolerance
+  // come back, in the protocol's language; S stays. Anything else changes nothing.
+  Reopening Reopen(std::string_view pathText);
 
  private:
   std::string PathMessage(const CheckedPath& checked) const;
+
+  void FollowThePoints(RowExit& exit);
 
   std::string executablePath_;
   TSettingsRecord Settings{};
   std::string SettingsPath;
   CrownState Crown;
+  std::string preferencesPath_;
+  std::vector<MeasuringPoint> points_;
+  Measurements measurements_;
 };
 
 }  // namespace brimtal

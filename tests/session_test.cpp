@@ -182,6 +182,18 @@ TEST_F(SessionTest, NeverWritesOverTheProgramOrItsSettings) {
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), settingsBefore);
 }
 
+// In the program itself nobody names the executable: the platform does.
+TEST(SessionOfTheRunningProgram, NeverWritesOverTheRunningExecutable) {
+  Session session;
+  session.Start();
+  for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
+    session.LeaveRow(row, text);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string before = ReadFile(self);
+  EXPECT_EQ(session.Calculate(self).error, std::errc::operation_not_permitted);
+  EXPECT_EQ(ReadFile(self), before);
+}
+
 TEST_F(SessionTest, ASettingsFileNotYetWrittenIsProtectedToo) {
   session.Start();
   for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
@@ -323,6 +335,126 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         WriteFault{"NullDevice", [](const TempDir&) { return std::string("/dev/null"); }, {}}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace brimtal
+
+namespace brimtal {
+namespace {
+
+class ReadingSessionTest : public SessionTest {
+ protected:
+  void Read(std::size_t point, Side side, const char* text) {
+    ASSERT_TRUE(session.EnterReading(point, side, text).accepted) << text;
+  }
+};
+
+TEST_F(ReadingSessionTest, PointsFollowLhAndMAndANewTableClearsTheReadings) {
+  StartWithExample();
+  ASSERT_EQ(session.points().size(), 5u);
+  Read(1, Side::kLeft, "0,012");
+  EXPECT_EQ(session.measurements().readings[1].left, 0.012);
+  // S changes nothing about the points.
+  EXPECT_FALSE(session.LeaveRow(kRowS, "120").pointsChanged);
+  // The same M again keeps them too.
+  EXPECT_FALSE(session.LeaveRow(kRowM, "300").pointsChanged);
+  EXPECT_EQ(session.measurements().readings[1].left, 0.012);
+  // Another M is another table.
+  EXPECT_TRUE(session.LeaveRow(kRowM, "250").pointsChanged);
+  EXPECT_EQ(session.points().size(), 5u);
+  EXPECT_EQ(session.measurements().readings[1], PointReadings{});
+}
+
+TEST_F(ReadingSessionTest, AReadingThatIsNoNumberIsRefusedAndAnEmptyOneClears) {
+  StartWithExample();
+  const ValueEntry bad = session.EnterReading(0, Side::kRight, "x1");
+  EXPECT_FALSE(bad.accepted);
+  EXPECT_EQ(bad.message, "Not a number");
+  Read(0, Side::kRight, " 0.0125 ");
+  EXPECT_EQ(session.EnterReading(0, Side::kRight, "0.0125").shown, "0.013");
+  Read(0, Side::kRight, "");
+  EXPECT_EQ(session.measurements().readings[0].right, std::nullopt);
+  EXPECT_FALSE(session.EnterReading(99, Side::kLeft, "1").accepted);
+}
+
+TEST_F(ReadingSessionTest, ToleranceIsKeptInThePreferencesFileBesideTheSettings) {
+  StartWithExample();
+  EXPECT_EQ(session.SetTolerance("0,01").shown, "0.010");
+  EXPECT_EQ(ReadFile(dir / "brimtal.ini"), "[Brimtal]\ntolerance=0.010\n");
+  EXPECT_FALSE(session.SetTolerance("-1").accepted);
+  Session next{dir / "brimtal"};
+  next.Start();
+  EXPECT_EQ(next.ToleranceText(), "0.010");
+  EXPECT_TRUE(next.SetTolerance("").accepted);
+  Session third{dir / "brimtal"};
+  third.Start();
+  EXPECT_EQ(third.ToleranceText(), "");
+  // The 1008-byte settings record is untouched by all this.
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(1, "old.txt"));
+}
+
+TEST_F(ReadingSessionTest, CalculateWritesTheRecordAndACsvBesideIt) {
+  StartWithExample();
+  session.SetTolerance("0.005");
+  Read(0, Side::kLeft, "0.001");
+  Read(3, Side::kRight, "0.090");
+  const std::string path = dir / "p.TXT";
+  ASSERT_EQ(session.Calculate(path).statuses.back(), "Done!");
+  const std::string protocol = ReadFile(path);
+  EXPECT_NE(protocol.find("                           0.001   |   __________\r\n"),
+            std::string::npos);
+  EXPECT_NE(protocol.find("Verdict                       : Out of tolerance    900 right"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(dir / "p.csv").substr(0, 3), "\xEF\xBB\xBF");
+}
+
+TEST_F(ReadingSessionTest, WithoutReadingsNoCsvIsWritten) {
+  StartWithExample();
+  session.SetTolerance("0.005");
+  ASSERT_EQ(session.Calculate(dir / "p.TXT").statuses.back(), "Done!");
+  EXPECT_EQ(ReadFile(dir / "p.TXT"), Fixture("protocol_en.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "p.csv"));
+}
+
+TEST_F(ReadingSessionTest, ReopenRestoresTheMeasurementAndWritesTheSameBytes) {
+  StartWithExample();
+  session.SetTolerance("0.005");
+  Read(1, Side::kLeft, "0.012");
+  Read(4, Side::kRight, "0.101");
+  ASSERT_EQ(session.Calculate(dir / "p.TXT").statuses.back(), "Done!");
+  const std::string written = ReadFile(dir / "p.TXT");
+
+  Session other{dir / "brimtal"};
+  other.Start();
+  for (auto [row, text] : {std::pair{kRowL, "3"}, {kRowS, "50"}, {kRowV, "0.2"}, {kRowM, "100"}})
+    other.LeaveRow(row, text);
+  other.SetTolerance("0.1");
+  const Reopening reopened = other.Reopen(dir / "p.TXT");
+  ASSERT_TRUE(reopened.opened) << reopened.message;
+  EXPECT_EQ(reopened.textL, "2.000");
+  EXPECT_EQ(reopened.textV, "0.100");
+  EXPECT_EQ(reopened.textM, "300.000");
+  EXPECT_EQ(reopened.textTolerance, "0.005");
+  EXPECT_EQ(other.crown().ValS, 50.0);  // S is not in the protocol
+  EXPECT_EQ(other.measurements().readings[1].left, 0.012);
+  // S 100 again gives the same RK, and so the same bytes.
+  other.LeaveRow(kRowS, "100");
+  ASSERT_EQ(other.Calculate(dir / "again.TXT").statuses.back(), "Done!");
+  EXPECT_EQ(ReadFile(dir / "again.TXT"), written);
+}
+
+TEST_F(ReadingSessionTest, ReopeningSomethingElseChangesNothing) {
+  StartWithExample();
+  Read(0, Side::kLeft, "0.001");
+  WriteFile(dir / "notes.txt", "not a protocol\r\n");
+  for (const std::string& path : {dir / "notes.txt", dir / "missing.txt", dir.path().string()}) {
+    const Reopening result = session.Reopen(path);
+    EXPECT_FALSE(result.opened) << path;
+    EXPECT_EQ(result.message, "Not a Brimtal protocol");
+  }
+  EXPECT_EQ(session.crown().ValL, 2.0);
+  EXPECT_EQ(session.measurements().readings[0].left, 0.001);
+}
 
 }  // namespace
 }  // namespace brimtal

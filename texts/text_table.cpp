@@ -50,6 +50,41 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txPathControl */
     {u8"Cesta obsahuje řídicí znak", u8"The path holds a control character",
      u8"Der Pfad enthält ein Steuerzeichen"},
+    // The protocol's summary after the table: 24 characters, like the header's labels.
+    /* txRepTolerance        */
+    {u8"   Tolerance ±          ", u8"Tolerance ±             ", u8"Toleranz ±              "},
+    /* txRepLargestDeviation */
+    {u8"   Největší odchylka    ", u8"Largest deviation       ", u8"Größte Abweichung       "},
+    /* txRepCrown            */
+    {u8"   Dosažené převýšení   ", u8"Achieved crown          ", u8"Erreichte Überhöhung    "},
+    /* txRepTaper            */
+    {u8"   Kuželovitost P-L     ", u8"Taper right-left        ", u8"Konizität rechts-links  "},
+    /* txRepFitResidual      */
+    {u8"   Max. od proložení    ", u8"Largest off the fit     ", u8"Größte vom Ausgleich    "},
+    /* txRepVerdict          */
+    {u8"   Výsledek             ", u8"Verdict                 ", u8"Ergebnis                "},
+    /* txVerdictNone         */ {u8"Bez tolerance", u8"No tolerance", u8"Ohne Toleranz"},
+    /* txVerdictIncomplete   */ {u8"Neúplné měření", u8"Incomplete", u8"Unvollständig"},
+    /* txVerdictWithin       */ {u8"V toleranci", u8"Within tolerance", u8"In Toleranz"},
+    /* txVerdictOut          */ {u8"Mimo toleranci", u8"Out of tolerance", u8"Außer Toleranz"},
+    /* txLeft                */ {u8"vlevo", u8"left", u8"links"},
+    /* txRight               */ {u8"vpravo", u8"right", u8"rechts"},
+    // The reading table in the window.
+    /* txTolerance           */ {u8"± tolerance", u8"± tolerance", u8"± Toleranz"},
+    /* txColDistance         */ {u8"Vzd. [mm]", u8"Distance [mm]", u8"Abst. [mm]"},
+    /* txColTarget           */ {u8"Zadaná", u8"Target", u8"Sollwert"},
+    /* txColLeft             */ {u8"Měřená vlevo", u8"Left (-x)", u8"Istwert links"},
+    /* txColRight            */ {u8"Měřená vpravo", u8"Right (+x)", u8"Istwert rechts"},
+    /* txColDevLeft          */ {u8"Odchylka L", u8"Deviation L", u8"Abweichung L"},
+    /* txColDevRight         */ {u8"Odchylka P", u8"Deviation R", u8"Abweichung R"},
+    /* txColMarkLeft         */ {u8"L", u8"L", u8"L"},
+    /* txColMarkRight        */ {u8"P", u8"R", u8"R"},
+    /* txNotANumber          */ {u8"Není číslo", u8"Not a number", u8"Keine Zahl"},
+    /* txOpen                */ {u8"Otevřít", u8"Open", u8"Öffnen"},
+    /* txNotAProtocol        */
+    {u8"Soubor není protokol Brimtal", u8"Not a Brimtal protocol", u8"Kein Brimtal-Protokoll"},
+    /* txOpenTitle           */ {u8"Otevřít protokol", u8"Open protocol", u8"Protokoll öffnen"},
+    /* txProtocols           */ {u8"Protokoly", u8"Protocols", u8"Protokolle"},
 };
 
 // Columns: metric, imperial.

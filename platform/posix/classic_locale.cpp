@@ -73,4 +73,11 @@ double ScanDoubleClassic(const char* text) {
   return value;
 }
 
+std::optional<double> ScanDoubleClassicChecked(const char* text) {
+  ClassicLocaleScope scope;
+  double value = 0.0;
+  if (std::sscanf(text, "%lf", &value) != 1) return std::nullopt;
+  return value;
+}
+
 }  // namespace brimtal

@@ -1,0 +1,68 @@
+#pragma once
+// The readings taken at the measuring points, on each side of the middle, and what they
+// say: the deviation from the target, the tolerance verdict and the crown actually ground.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "measuring_points.h"
+
+namespace brimtal {
+
+enum class Side { kLeft, kRight };  // left is -x, right is +x
+
+// One measuring point's readings in mm; nothing where not measured.
+struct PointReadings {
+  std::optional<double> left;
+  std::optional<double> right;
+
+  std::optional<double>& at(Side side) { return side == Side::kLeft ? left : right; }
+  const std::optional<double>& at(Side side) const { return side == Side::kLeft ? left : right; }
+  bool operator==(const PointReadings&) const = default;
+};
+
+// A reading as the input fields read numbers: a decimal comma in the first 20 characters
+// becomes a full stop, then "%lf" in the classic locale. Nothing when the text holds no
+// finite number.
+std::optional<double> ParseReading(std::string_view cp1250Text);
+
+enum class Verdict {
+  kNone,        // no tolerance: deviations only
+  kIncomplete,  // readings missing, and none of those taken is out
+  kWithin,      // every reading within the tolerance
+  kOut,         // at least one reading out
+};
+
+struct WorstReading {
+  std::size_t point = 0;  // index into the measuring points
+  Side side = Side::kLeft;
+  double deviation = 0.0;  // reading - target, mm
+};
+
+// The least-squares parabola y = a + b*x + c*x*x through every reading, x signed.
+struct CrownFit {
+  double a = 0.0, b = 0.0, c = 0.0;
+  double crown = 0.0;            // c*H*H: the fitted depth at the ends, mm
+  double taper = 0.0;            // b*2H: the right end's fitted depth minus the left's, mm
+  double largestResidual = 0.0;  // the largest |reading - fit|, mm
+};
+
+struct Evaluation {
+  std::size_t taken = 0;              // readings entered
+  std::size_t missing = 0;            // readings still blank
+  std::optional<WorstReading> worst;  // the largest |deviation|
+  Verdict verdict = Verdict::kNone;
+  std::optional<CrownFit> fit;  // with at least three readings at three places
+};
+
+double Deviation(double reading, double target);
+bool WithinTolerance(double deviation, double tolerance);
+
+// halfLength: H in mm (L*500).
+Evaluation Evaluate(const std::vector<MeasuringPoint>& points,
+                    const std::vector<PointReadings>& readings, std::optional<double> tolerance,
+                    double halfLength);
+
+}  // namespace brimtal

@@ -1,0 +1,23 @@
+#pragma once
+// Reading back a protocol that Brimtal wrote, in any of its languages, so that the
+// measurement can be reopened, completed and written again.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "protocol.h"
+
+namespace brimtal {
+
+struct ReadProtocol {
+  std::uint32_t language = 0;
+  double ValL = 0.0, ValV = 0.0, ValM = 0.0;  // as printed, three decimals
+  Measurements measurements;                  // readings and tolerance
+};
+
+// Nothing unless the bytes are such a protocol: the header, the table rows of the very
+// points L, h and M give, the readings' columns and the summary as Brimtal writes them.
+std::optional<ReadProtocol> ParseProtocol(std::string_view bytes);
+
+}  // namespace brimtal

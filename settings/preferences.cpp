@@ -1,0 +1,58 @@
+#include "preferences.h"
+
+#include <cmath>
+
+#include "platform/classic_locale.h"
+#include "platform/file_reading.h"
+#include "platform/file_replacement.h"
+
+namespace brimtal {
+namespace {
+
+constexpr std::size_t kLargestFile = 4096;
+constexpr std::string_view kTolerance = "tolerance=";
+
+}  // namespace
+
+std::string PreferencesPathFor(std::string_view settingsPath) {
+  if (settingsPath.size() >= 3 && settingsPath.substr(settingsPath.size() - 3) == "CFG") {
+    settingsPath.remove_suffix(3);
+  }
+  return std::string(settingsPath) + "ini";
+}
+
+std::string EncodePreferences(const Preferences& preferences) {
+  std::string text = "[Brimtal]\n";
+  text += kTolerance;
+  if (preferences.tolerance) text += FormatClassic("%.3lf", *preferences.tolerance);
+  text += "\n";
+  return text;
+}
+
+Preferences DecodePreferences(std::string_view text) {
+  Preferences preferences;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.substr(0, kTolerance.size()) != kTolerance) continue;
+    const std::string value(line.substr(kTolerance.size()));
+    const std::optional<double> tolerance = ScanDoubleClassicChecked(value.c_str());
+    preferences.tolerance =
+        tolerance && std::isfinite(*tolerance) && *tolerance >= 0 ? tolerance : std::nullopt;
+  }
+  return preferences;
+}
+
+Preferences LoadPreferences(const std::string& path) {
+  std::string text;
+  if (ReadFileStart(path, kLargestFile, text)) return {};
+  return DecodePreferences(text);
+}
+
+bool SavePreferences(const Preferences& preferences, const std::string& path) {
+  return !ReplaceFile(path, EncodePreferences(preferences), InPlaceFallback::kWhenNoTempFile);
+}
+
+}  // namespace brimtal
