@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <stdexcept>
 
 #include "error_box.h"
 #include "qt_text.h"
+#include "reading_table.h"
 #include "save_dialog.h"
 #include "session/session.h"
 #include "texts/apply_texts.h"
@@ -18,7 +20,8 @@ namespace brimtal {
 namespace {
 
 constexpr char kTitle[] = " Brimtal  verze 1.04";
-constexpr QSize kOuterSize{1036, 675};
+// The seed window was 1036 wide; the reading table stands to the right of its rows.
+constexpr QSize kOuterSize{1660, 675};
 constexpr QPoint kScreenPosition{192, 117};
 constexpr int kLabelHeight = 20;
 constexpr int kRowLabelRightEdge = 290;
@@ -137,11 +140,33 @@ void TWmenu::CreateControls() {
   BindCaption(T::btCSV, btCSV);
   BindCaption(T::btVypocet, btVypocet);
   BindCaption(T::lbCSVpost, lbCSVpost);
+
+  lbTolerance = MakeLabel(this, "lbTolerance", {1040, 600});
+  edTolerance = MakeEdit(this, "edTolerance", {1160, 594, 100, 28});
+  lbToleranceUnit = MakeLabel(this, "lbToleranceUnit", {1268, 600});
+  lbReadingsPost = MakeLabel(this, "lbReadingsPost", {1320, 600});
+  SetTextColour(lbReadingsPost, Qt::red);
+  lbVerdict = MakeLabel(this, "lbVerdict", {1040, 632});
+  btOpen = MakeButton(this, "btOpen", {40, 560, 121, 30}, ShopFont(16));
+  BindCaption(T::lbTolerance, lbTolerance);
+  BindCaption(T::lbToleranceUnit, lbToleranceUnit);
+  BindCaption(T::lbReadingsPost, lbReadingsPost);
+  BindCaption(T::btOpen, btOpen);
+  for (QWidget* w : {static_cast<QWidget*>(lbTolerance), static_cast<QWidget*>(edTolerance),
+                     static_cast<QWidget*>(lbToleranceUnit), static_cast<QWidget*>(lbReadingsPost),
+                     static_cast<QWidget*>(lbVerdict)}) {
+    w->hide();
+  }
   setFont(ShopFont(11));
 
-  for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV})
+  for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV, edTolerance})
     edit->installEventFilter(this);
-  for (QPushButton* button : {btCSV, btCZ, btEN, btD, btVypocet}) button->installEventFilter(this);
+  for (QPushButton* button : {btCSV, btCZ, btEN, btD, btVypocet, btOpen})
+    button->installEventFilter(this);
+  connect(btOpen, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { btOpenClick(); }); });
+  auto* open = new QShortcut(QKeySequence::Open, this);
+  connect(open, &QShortcut::activated, this, [this] { Guarded(this, [this] { btOpenClick(); }); });
   connect(btCSV, &QPushButton::clicked, this, [this] { Guarded(this, [this] { btCSVClick(); }); });
   connect(btVypocet, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { btVypocetClick(); }); });
@@ -184,12 +209,17 @@ void TWmenu::ArrangeRows() {
   }
   edCSV->setText(FromCp1250(session_.settings().DataFileView()));
   edCSV->setMaxLength(999);
+  edTolerance->setText(FromCp1250(session_.ToleranceText()));
   btVypocet->hide();
   btCZ->setProperty("Tag", 0);
   btEN->setProperty("Tag", 1);
   btD->setProperty("Tag", 2);
-  const auto order = tabOrder();
-  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  QWidget* previous = nullptr;
+  for (QWidget* control : tabOrder()) {
+    if (control == nullptr) continue;  // the reading table, until it is made
+    if (previous != nullptr) setTabOrder(previous, control);
+    previous = control;
+  }
 }
 
 void TWmenu::BindCaption(CaptionTarget target, QWidget* control) {
@@ -207,6 +237,16 @@ void TWmenu::ApplyTexts() {
     } else {
       throw std::logic_error("a caption without its control");
     }
+  }
+  // The table's headings and the verdict follow the language too.
+  if (tbReadings != nullptr) {
+    QStringList headings;
+    for (TextId id : {txColDistance, txColTarget, txColLeft, txColRight, txColDevLeft,
+                      txColDevRight, txColMarkLeft, txColMarkRight}) {
+      headings << Text(id);
+    }
+    tbReadings->SetHeadings(headings);
+    ShowSummary();
   }
 }
 
@@ -274,8 +314,9 @@ std::array<TWmenu::Row, 7> TWmenu::rows() const {
            {lbMpre, edM, lbMunit, lbMpost}}};
 }
 
-std::array<QWidget*, 13> TWmenu::tabOrder() const {
-  return {edL, edS, edV, edR, edVK, edRK, edM, edCSV, btCSV, btVypocet, btCZ, btEN, btD};
+std::array<QWidget*, 16> TWmenu::tabOrder() const {
+  return {edL,   edS,       edV,         edR,        edVK,   edRK, edM,  edCSV,
+          btCSV, btVypocet, edTolerance, tbReadings, btOpen, btCZ, btEN, btD};
 }
 
 }  // namespace brimtal

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace brimtal {
 
+class ReadingTable;
 class Session;
 struct PathChange;
 struct ResultRows;
@@ -50,9 +51,17 @@ class TWmenu : public QWidget {
   QPushButton *btCSV, *btCZ, *btEN, *btD, *btVypocet;
   QLabel* lbHelp;
 
+  // The measurement, beyond the seed's controls: the tolerance, the reading table (made
+  // when it is first shown), why a reading was refused, the verdict, and reopening.
+  QLabel *lbTolerance, *lbToleranceUnit;
+  QLineEdit* edTolerance;
+  QLabel *lbReadingsPost, *lbVerdict;
+  QPushButton* btOpen;
+  ReadingTable* tbReadings = nullptr;
+
   std::array<Row, 7> rows() const;
-  // Places 0 to 12.
-  std::array<QWidget*, 13> tabOrder() const;
+  // The seed's 13 places, with the measurement's controls after the Calculate button.
+  std::array<QWidget*, 16> tabOrder() const;
   const QString& savedText() const { return SavedText; }
 
   // Handlers, public so that tests can trace their order.
@@ -64,6 +73,10 @@ class TWmenu : public QWidget {
   void btCZClick(QPushButton* sender);
   void btVypocetClick();
   void btVypocetExit();
+  void edToleranceExit();
+  bool ReadingEntered(int row, int side, const QString& text);
+  void btOpenClick();
+  void CopyReadings();
 
   // Tests observe the handlers and the status line through these, in the order they run.
   std::function<void(const char* handler, QWidget* control)> traceHandler;
@@ -82,6 +95,11 @@ class TWmenu : public QWidget {
   void ArrangeRows();
   void ApplyResultRows(const ResultRows& result);
   void ApplyPathChange(const PathChange& change);
+  void ShowMeasurement(bool shown);
+  ReadingTable* MakeReadingTable();
+  void FillReadingTable();
+  void ShowReadingRow(int row);
+  void ShowSummary();
   void BindCaption(CaptionTarget target, QWidget* control);
   QString Text(TextId id) const;
   void MoveFocusToNext(QWidget* from);

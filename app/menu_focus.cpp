@@ -10,6 +10,7 @@
 
 #include "error_box.h"
 #include "menu.h"
+#include "reading_table.h"
 
 namespace brimtal {
 
@@ -54,6 +55,8 @@ void TWmenu::ControlEntered(QWidget* control) {
 void TWmenu::ControlLeft(QWidget* control) {
   if (control == edCSV) {
     edCSVExit();
+  } else if (control == edTolerance) {
+    edToleranceExit();
   } else if (control == btVypocet) {
     btVypocetExit();
   } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
@@ -84,9 +87,14 @@ void TWmenu::MoveFocusToNext(QWidget* from) {
   const std::size_t start = static_cast<std::size_t>(at - order.begin());
   for (std::size_t step = 1; step <= order.size(); ++step) {
     QWidget* candidate = order[(start + step) % order.size()];
-    if (candidate->isVisible() && candidate->isEnabled() &&
+    if (candidate != nullptr && candidate->isVisible() && candidate->isEnabled() &&
         (candidate->focusPolicy() & Qt::TabFocus)) {
-      candidate->setFocus(Qt::TabFocusReason);
+      // Enter from the tolerance field leads to the first reading.
+      if (candidate == tbReadings) {
+        tbReadings->EnterFirstReading();
+      } else {
+        candidate->setFocus(Qt::TabFocusReason);
+      }
       return;
     }
   }

@@ -26,6 +26,7 @@ void TWmenu::edLExit(QLineEdit* sender) {
   }
   SetCaption(rows()[static_cast<std::size_t>(tag)].post, FromCp1250(result.message));
   ApplyResultRows(exit.results);
+  if (exit.pointsChanged) FillReadingTable();
 }
 
 void TWmenu::ApplyResultRows(const ResultRows& result) {
@@ -42,6 +43,7 @@ void TWmenu::ApplyResultRows(const ResultRows& result) {
     edRK->setText(QString::fromLatin1(result.textRK.c_str()));
   }
   btVypocet->setVisible(result.buttonShown);
+  ShowMeasurement(result.buttonShown);
 }
 
 void TWmenu::btCZClick(QPushButton* sender) {

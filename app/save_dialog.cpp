@@ -10,8 +10,8 @@ std::optional<QString> QtSaveDialog::Run(QWidget* parent, const SaveDialogReques
   // The dialog's buttons and labels speak the program's language, as its title does.
   const ScopedQtTranslation translation(request.language);
   QFileDialog dialog(parent, request.title);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(request.openExisting ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(request.openExisting ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   // Qt's own dialog matches "*.TXT" in either case and "*" shows names without a dot;
   // a desktop's native dialog may not.

@@ -1,5 +1,6 @@
 #pragma once
-// The save dialog behind a seam, so that tests confirm or cancel it without a modal loop.
+// The file dialogs (save and open) behind a seam, so that tests confirm or cancel it without a
+// modal loop.
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,8 @@ struct SaveDialogRequest {
   QString proposedName;
   QStringList filters;  // "name (patterns)", in order
   int selectedFilter = 0;
-  QString language;  // Qt's code of the program's language, for the dialog's own texts
+  QString language;           // Qt's code of the program's language, for the dialog's own texts
+  bool openExisting = false;  // choose an existing file to open instead
 };
 
 class SaveDialog {

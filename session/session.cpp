@@ -61,6 +61,56 @@ Evaluation Session::evaluation() const {
   return Evaluate(points_, measurements_.readings, measurements_.tolerance, Crown.ValL * 500);
 }
 
+ReadingRowText Session::RowText(std::size_t point) const {
+  ReadingRowText text;
+  if (point >= points_.size()) return text;
+  const MeasuringPoint& p = points_[point];
+  // As the protocol prints them.
+  text.distance = FormatClassic("%.0lf", p.x);
+  text.target = FormatClassic("%.3lf", p.depth);
+  const PointReadings& taken = measurements_.readings[point];
+  for (int i = 0; i < 2; ++i) {
+    const std::optional<double>& reading = taken.at(i == 0 ? Side::kLeft : Side::kRight);
+    if (!reading) continue;
+    const double deviation = Deviation(*reading, p.depth);
+    text.reading[i] = FormatClassic("%.3lf", *reading);
+    text.deviation[i] = FormatClassic("%+.3lf", deviation);
+    if (measurements_.tolerance) {
+      text.mark[i] = WithinTolerance(deviation, *measurements_.tolerance) ? 1 : -1;
+    }
+  }
+  return text;
+}
+
+std::string Session::SummaryText() const {
+  const Evaluation e = evaluation();
+  const auto text = [this](TextId id) { return std::string(TextTable(id, Settings.Language)); };
+  const auto trimmed = [&](TextId id) {
+    std::string label = text(id);
+    label.erase(0, label.find_first_not_of(' '));
+    label.erase(label.find_last_not_of(' ') + 1);
+    return label;
+  };
+  std::string line = e.verdict == Verdict::kOut          ? text(txVerdictOut)
+                     : e.verdict == Verdict::kWithin     ? text(txVerdictWithin)
+                     : e.verdict == Verdict::kIncomplete ? text(txVerdictIncomplete)
+                                                         : text(txVerdictNone);
+  if (e.verdict == Verdict::kOut && e.worst) {
+    line += FormatClassic(": %.0lf mm %s %+.3lf", points_[e.worst->point].x,
+                          text(e.worst->side == Side::kLeft ? txLeft : txRight).c_str(),
+                          e.worst->deviation);
+  }
+  if (e.fit) {
+    line += FormatClassic("   %s %.3lf (h %.3lf)   %s %+.3lf", trimmed(txRepCrown).c_str(),
+                          e.fit->crown, Crown.ValV, trimmed(txRepTaper).c_str(), e.fit->taper);
+  }
+  return line;
+}
+
+std::string Session::CopyRows(const std::vector<std::size_t>& rows) const {
+  return FormatTabSeparated(points_, measurements_, Settings.Language, rows);
+}
+
 ValueEntry Session::EnterReading(std::size_t point, Side side, std::string_view text) {
   ValueEntry entry;
   if (point >= points_.size()) return entry;

@@ -33,6 +33,13 @@ struct ValueEntry {
   std::string message;  // Windows-1250: why it was refused; "" clears
 };
 
+// One row of the reading table as it is shown; Windows-1250 (numbers are ASCII).
+struct ReadingRowText {
+  std::string distance, target;
+  std::string reading[2], deviation[2];  // [0] left, [1] right
+  int mark[2] = {0, 0};                  // 0 none, 1 within, -1 out
+};
+
 // A protocol was opened.
 struct Reopening {
   bool opened = false;
@@ -92,6 +99,11 @@ class Session {
   const std::vector<MeasuringPoint>& points() const { return points_; }
   const Measurements& measurements() const { return measurements_; }
   Evaluation evaluation() const;
+  ReadingRowText RowText(std::size_t point) const;
+  // The verdict and the achieved crown in one line, for beside the table.
+  std::string SummaryText() const;
+  // The rows (all when none are given) as tab-separated UTF-8 for the clipboard.
+  std::string CopyRows(const std::vector<std::size_t>& rows) const;
 
   // A reading cell was left holding text (Windows-1250); empty means not measured.
   ValueEntry EnterReading(std::size_t point, Side side, std::string_view text);

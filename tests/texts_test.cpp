@@ -99,6 +99,10 @@ TEST(ApplyTexts, SetsTheCaptionsInTheirOrderWithMetricUnitsAndEmptyMessages) {
       EXPECT_EQ(captions[10 + row].text, units[row]);
       EXPECT_EQ(captions[17 + row].text, "");
       EXPECT_EQ(captions[24].text, "");
+      EXPECT_EQ(captions[25].text, TextTable(txTolerance, language));
+      EXPECT_EQ(captions[26].text, "mm");
+      EXPECT_EQ(captions[27].text, "");
+      EXPECT_EQ(captions[28].text, TextTable(txOpen, language));
     }
   }
 }

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -9,6 +10,7 @@
 
 #include "app/error_box.h"
 #include "app/qt_translation.h"
+#include "app/reading_table.h"
 #include "platform/file_replacement.h"
 #include "settings/settings_record.h"
 #include "window_fixture.h"
@@ -177,7 +179,8 @@ TEST_F(WindowTest, KeysFollowTheTabOrder) {
       {"edV", Qt::Key_Return, Qt::NoModifier, "edM"},
       {"edM", Qt::Key_Return, Qt::NoModifier, "edCSV"},
       {"edCSV", Qt::Key_Return, Qt::NoModifier, "btCSV"},
-      {"btCSV", Qt::Key_Tab, Qt::NoModifier, "btCZ"},
+      {"btCSV", Qt::Key_Tab, Qt::NoModifier, "btOpen"},
+      {"btOpen", Qt::Key_Tab, Qt::NoModifier, "btCZ"},
       {"btCZ", Qt::Key_Tab, Qt::NoModifier, "btEN"},
       {"btEN", Qt::Key_Tab, Qt::NoModifier, "btD"},
       {"btD", Qt::Key_Tab, Qt::NoModifier, "edL"},
@@ -203,6 +206,18 @@ TEST_F(WindowTest, KeysFollowTheTabOrder) {
   QTest::keyClick(window->edCSV, Qt::Key_Return);
   QTest::keyClick(window->btCSV, Qt::Key_Tab);
   EXPECT_EQ(Focused(), window->btVypocet);
+  // Then the tolerance, where Enter leads to the first reading, and the table, which Tab
+  // leaves for Open and the language buttons.
+  QTest::keyClick(window->btVypocet, Qt::Key_Tab);
+  EXPECT_EQ(Focused(), window->edTolerance);
+  QTest::keyClick(window->edTolerance, Qt::Key_Return);
+  ASSERT_EQ(Focused(), window->tbReadings);
+  EXPECT_EQ(window->tbReadings->currentRow(), 0);
+  EXPECT_EQ(window->tbReadings->currentColumn(), kLeftReadingColumn);
+  QTest::keyClick(window->tbReadings, Qt::Key_Tab);
+  EXPECT_EQ(Focused(), window->btOpen);
+  QTest::keyClick(window->btOpen, Qt::Key_Tab);
+  EXPECT_EQ(Focused(), window->btCZ);
 }
 
 TEST_F(WindowTest, EnterOrSpacePressTheFocusedButton) {
@@ -572,3 +587,140 @@ TEST(ErrorBox, ShowsTheMessageAndReturns) {
 
 }  // namespace
 }  // namespace brimtal
+
+namespace brimtal::testing {
+namespace {
+
+class MeasurementTest : public CalculateTest {
+ protected:
+  // Example inputs (points 0, 300, 600, 900, 1000), then into the first reading.
+  void StartMeasuring(const QString& tolerance) {
+    EnterExample(QString::fromStdString(dir / "p.txt"));
+    QTest::keyClick(window->btVypocet, Qt::Key_Tab);
+    Type(window->edTolerance, tolerance);
+    QTest::keyClick(window->edTolerance, Qt::Key_Return);
+    ASSERT_EQ(Focused(), window->tbReadings);
+  }
+  // What a gauge does: the reading's keys, each to whatever has the focus, then Enter.
+  static void Keys(const QString& text) {
+    for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  }
+  static void Gauge(const QString& reading) {
+    Keys(reading);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  }
+  QString Cell(int row, int column) const {
+    const QTableWidgetItem* item = window->tbReadings->item(row, column);
+    return item ? item->text() : QString();
+  }
+};
+
+TEST_F(MeasurementTest, TableAndToleranceComeAndGoWithTheCalculateButton) {
+  WriteSettingsFile(Record(1, "p.txt"));
+  StartWindow();
+  EXPECT_EQ(window->tbReadings, nullptr);  // not made before it is needed
+  EXPECT_FALSE(window->edTolerance->isVisible());
+  for (auto [edit, text] : {std::pair{window->edL, "2"}, {window->edS, "100"},
+                            {window->edV, "0.1"}, {window->edM, "300"}}) {
+    window->edL->setFocus();
+    edit->setFocus();
+    TypeAndEnter(edit, U(text));
+  }
+  ASSERT_NE(window->tbReadings, nullptr);
+  EXPECT_TRUE(window->tbReadings->isVisible());
+  EXPECT_TRUE(window->edTolerance->isVisible());
+  EXPECT_EQ(window->tbReadings->rowCount(), 5);
+  EXPECT_EQ(Cell(1, 0), U("300"));
+  EXPECT_EQ(Cell(1, 1), U("0.009"));
+  window->edM->setFocus();
+  TypeAndEnter(window->edM, U("5"));
+  EXPECT_FALSE(window->tbReadings->isVisible());
+  EXPECT_FALSE(window->edTolerance->isVisible());
+}
+
+TEST_F(MeasurementTest, ReadingsGoLeftRightRowByRowAndEndOnCalculate) {
+  StartMeasuring(U("0,005"));
+  EXPECT_EQ(window->edTolerance->text(), U("0.005"));
+  for (const char* reading : {"0.001", "-0,001", "0.012", "0.008", "0.036", "0.030", "0.121",
+                              "0.080", "0.100", "0.1"}) {
+    Gauge(U(reading));
+  }
+  EXPECT_EQ(Focused(), window->btVypocet);
+  EXPECT_EQ(Cell(0, kRightReadingColumn), U("-0.001"));
+  EXPECT_EQ(Cell(3, 4), U("+0.040"));
+  EXPECT_EQ(Cell(3, 6), U("✗"));
+  EXPECT_EQ(Cell(0, 6), U("✓"));
+  EXPECT_TRUE(window->lbVerdict->text().startsWith(U("Out of tolerance: 900 mm left +0.040")));
+  QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  EXPECT_EQ(window->lbHelp->text(), U("Done!"));
+  const std::string protocol = ReadFile(dir / "p.txt");
+  EXPECT_NE(protocol.find("                           0.121   |        0.080\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir / "p.csv"));
+}
+
+TEST_F(MeasurementTest, ARefusedReadingKeepsTheCellAndEscPutsItBack) {
+  StartMeasuring(QString());
+  Gauge(U("0.002"));
+  // Now in the right cell of row 0.
+  Keys(U("abc"));
+  QWidget* editor = QApplication::focusWidget();
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), editor);  // still editing that cell
+  EXPECT_EQ(window->lbReadingsPost->text(), U("Not a number"));
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_EQ(Cell(0, kRightReadingColumn), QString());
+  EXPECT_EQ(window->tbReadings->currentRow(), 1);
+  EXPECT_EQ(window->tbReadings->currentColumn(), kLeftReadingColumn);
+  EXPECT_EQ(session->measurements().readings[0].left, 0.002);
+  EXPECT_EQ(session->measurements().readings[0].right, std::nullopt);
+  // Without a tolerance: deviations, no marks, no verdict.
+  EXPECT_EQ(Cell(0, 6), QString());
+  EXPECT_TRUE(window->lbVerdict->text().startsWith(U("No tolerance")));
+}
+
+TEST_F(MeasurementTest, AnotherSpacingClearsTheReadings) {
+  StartMeasuring(QString());
+  Gauge(U("0.002"));
+  window->edM->setFocus();
+  TypeAndEnter(window->edM, U("250"));
+  EXPECT_EQ(Cell(0, kLeftReadingColumn), QString());
+  EXPECT_EQ(session->measurements().readings[0].left, std::nullopt);
+}
+
+TEST_F(MeasurementTest, CopyGivesTheRowsTabSeparated) {
+  StartMeasuring(U("0.005"));
+  Gauge(U("0.001"));
+  QTest::keySequence(window->tbReadings, QKeySequence::Copy);
+  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 6);
+  EXPECT_EQ(lines[0].split(QLatin1Char('\t')).size(), 8);
+  EXPECT_TRUE(lines[1].startsWith(U("0.000\t0.000\t0.001\t\t+0.001").left(12)));
+}
+
+TEST_F(MeasurementTest, OpenRestoresAProtocolAndRefusesAnythingElse) {
+  StartMeasuring(U("0.005"));
+  Gauge(U("0.001"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  window->btVypocet->setFocus();
+  QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  ASSERT_EQ(window->lbHelp->text(), U("Done!"));
+  // Another measurement, then the protocol is opened again.
+  window->edM->setFocus();
+  TypeAndEnter(window->edM, U("100"));
+  saveDialog->answer = QString::fromStdString(dir / "p.txt");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(saveDialog->requests.back().openExisting);
+  EXPECT_EQ(window->edM->text(), U("300.000"));
+  EXPECT_EQ(window->tbReadings->rowCount(), 5);
+  EXPECT_EQ(Cell(0, kLeftReadingColumn), U("0.001"));
+  EXPECT_EQ(window->edTolerance->text(), U("0.005"));
+  WriteFile(dir / "notes.txt", "hello\r\n");
+  saveDialog->answer = QString::fromStdString(dir / "notes.txt");
+  QTest::mouseClick(window->btOpen, Qt::LeftButton);
+  EXPECT_EQ(window->lbHelp->text(), U("Not a Brimtal protocol"));
+  EXPECT_EQ(window->edM->text(), U("300.000"));
+}
+
+}  // namespace
+}  // namespace brimtal::testing

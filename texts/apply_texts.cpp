@@ -34,6 +34,10 @@ std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language) {
       {T::lbRKpost, ""},
       {T::lbMpost, ""},
       {T::lbCSVpost, ""},
+      {T::lbTolerance, text(txTolerance)},
+      {T::lbToleranceUnit, unit(unSmall)},
+      {T::lbReadingsPost, ""},
+      {T::btOpen, text(txOpen)},
   }};
 }
 

@@ -33,6 +33,10 @@ enum class CaptionTarget {
   lbRKpost,
   lbMpost,
   lbCSVpost,
+  lbTolerance,
+  lbToleranceUnit,
+  lbReadingsPost,
+  btOpen,
 };
 
 struct Caption {
@@ -40,9 +44,9 @@ struct Caption {
   std::string_view text;  // Windows-1250
 };
 
-inline constexpr std::size_t kCaptionCount = 25;
+inline constexpr std::size_t kCaptionCount = 29;
 
-// The 25 captions for a language. Unit labels are always metric; message labels empty.
+// The 29 captions for a language. Unit labels are always metric; message labels empty.
 std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language);
 
 }  // namespace brimtal

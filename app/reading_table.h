@@ -1,0 +1,61 @@
+#pragma once
+// The reading table: one row per measuring point with its target, the readings on both
+// sides, their deviations and a mark. It shows what it is given and reports what the
+// operator typed; judging a reading is the session's.
+//
+// Keyboard, the same for a person and for a gauge that types a reading and Enter: typing
+// into a reading cell edits it; Enter hands the text to onReading and, if accepted, moves
+// on (left, right, next row); Esc puts the cell back as it was and moves on. A refused
+// reading keeps the cell open.
+
+#include <QTableWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "geometry/measuring_points.h"
+#include "geometry/readings.h"
+
+namespace brimtal {
+
+struct ReadingRowView {
+  QString distance, target;
+  QString reading[2], deviation[2];
+  int mark[2] = {0, 0};  // 0 none, 1 within, -1 out
+};
+
+class ReadingTable : public QTableWidget {
+ public:
+  explicit ReadingTable(QWidget* parent);
+
+  void SetHeadings(const QStringList& headings);
+  void SetRows(const std::vector<ReadingRowView>& rows);
+  void SetRow(int row, const ReadingRowView& view);
+
+  // The first reading cell, where Enter from the tolerance field leads.
+  void EnterFirstReading();
+
+  // Enter in a reading cell: the cell's text; returns whether it was accepted (then the
+  // table moves on). Past the last reading, onPastLast runs.
+  std::function<bool(int row, Side side, const QString& text)> onReading;
+  std::function<void()> onPastLast;
+  std::function<void()> onCopy;  // Ctrl+C
+
+  // The rows selected, in order; empty when none are.
+  std::vector<std::size_t> SelectedRows() const;
+
+  // A key in a cell's editor; true when it was handled here.
+  bool EditorKey(QWidget* editor, QKeyEvent* event);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void MoveOn(int row, int column);
+  bool Commit(QWidget* editor, int row, int column);
+};
+
+inline constexpr int kLeftReadingColumn = 2;
+inline constexpr int kRightReadingColumn = 3;
+
+}  // namespace brimtal
