@@ -146,7 +146,9 @@ void TWmenu::CreateControls() {
   lbToleranceUnit = MakeLabel(this, "lbToleranceUnit", {1268, 600});
   lbReadingsPost = MakeLabel(this, "lbReadingsPost", {1320, 600});
   SetTextColour(lbReadingsPost, Qt::red);
-  lbVerdict = MakeLabel(this, "lbVerdict", {1040, 632});
+  lbVerdict = MakeLabel(this, "lbVerdict", {1040, 626});
+  lbVerdict->setGeometry(1040, 626, 600, 44);  // two lines for the verdict and the crown
+  lbVerdict->setWordWrap(true);
   btOpen = MakeButton(this, "btOpen", {40, 560, 121, 30}, ShopFont(16));
   BindCaption(T::lbTolerance, lbTolerance);
   BindCaption(T::lbToleranceUnit, lbToleranceUnit);

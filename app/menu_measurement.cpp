@@ -85,7 +85,7 @@ void TWmenu::ShowReadingRow(int row) {
 }
 
 void TWmenu::ShowSummary() {
-  SetCaption(lbVerdict, FromCp1250(session_.SummaryText()));
+  lbVerdict->setText(FromCp1250(session_.SummaryText()));
 }
 
 bool TWmenu::ReadingEntered(int row, int side, const QString& text) {

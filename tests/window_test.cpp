@@ -620,8 +620,10 @@ TEST_F(MeasurementTest, TableAndToleranceComeAndGoWithTheCalculateButton) {
   StartWindow();
   EXPECT_EQ(window->tbReadings, nullptr);  // not made before it is needed
   EXPECT_FALSE(window->edTolerance->isVisible());
-  for (auto [edit, text] : {std::pair{window->edL, "2"}, {window->edS, "100"},
-                            {window->edV, "0.1"}, {window->edM, "300"}}) {
+  for (auto [edit, text] : {std::pair{window->edL, "2"},
+                            {window->edS, "100"},
+                            {window->edV, "0.1"},
+                            {window->edM, "300"}}) {
     window->edL->setFocus();
     edit->setFocus();
     TypeAndEnter(edit, U(text));
@@ -641,8 +643,8 @@ TEST_F(MeasurementTest, TableAndToleranceComeAndGoWithTheCalculateButton) {
 TEST_F(MeasurementTest, ReadingsGoLeftRightRowByRowAndEndOnCalculate) {
   StartMeasuring(U("0,005"));
   EXPECT_EQ(window->edTolerance->text(), U("0.005"));
-  for (const char* reading : {"0.001", "-0,001", "0.012", "0.008", "0.036", "0.030", "0.121",
-                              "0.080", "0.100", "0.1"}) {
+  for (const char* reading :
+       {"0.001", "-0,001", "0.012", "0.008", "0.036", "0.030", "0.121", "0.080", "0.100", "0.1"}) {
     Gauge(U(reading));
   }
   EXPECT_EQ(Focused(), window->btVypocet);

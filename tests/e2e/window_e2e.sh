@@ -121,4 +121,52 @@ stored=$(tail -c +9 "$cfg" | tr -d '\0')
 [ "$stored" = "$work/chosen/Brimtal.TXT" ] || fail "stored path is '$stored'"
 close_and_check_exit
 
-echo "4 passed, 0 failed"
+echo "5. The program's own file as the protocol path: a write error, the program intact."
+start_brimtal
+for v in 2 100 0.1 300; do xdotool type --delay 20 "$v"; xdotool key Return; done
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/app/brimtal"
+xdotool key Return Tab space
+sleep 1
+cmp -s "$work/app/brimtal" "$brimtal" || fail "the program was overwritten"
+close_and_check_exit
+start_brimtal  # it still starts
+close_and_check_exit
+
+echo "6. A gauge types 602 readings at 30 ms each into a 301-row table; Space writes them all."
+start_brimtal
+measured="$work/measured.txt"
+for v in 6 100 1 10; do xdotool type --delay 20 "$v"; xdotool key Return; done
+xdotool key ctrl+a
+xdotool type --delay 5 "$measured"
+xdotool key Return Tab Tab   # path -> Folder -> Calculate -> tolerance
+xdotool type --delay 20 "0.05"
+xdotool key Return           # into the first reading
+# A gauge ends each reading with the Enter key: one xdotool command, five keys and Enter
+# per reading, 5 ms a key.
+keys=()
+for i in $(seq 0 601); do
+  reading=$(printf '%d.%03d' $((i / 300)) $((i * 7 % 1000)))
+  for ((k = 0; k < ${#reading}; k++)); do
+    c=${reading:k:1}
+    [ "$c" = "." ] && keys+=(period) || keys+=("$c")
+  done
+  keys+=(Return)
+done
+start_ms=$(date +%s%3N)
+xdotool key --delay 5 "${keys[@]}"
+typed_ms=$(( $(date +%s%3N) - start_ms ))
+sleep 1
+screenshot measured
+xdotool key space            # the last Enter left the focus on Calculate
+for _ in $(seq 100); do [ -s "$measured" ] && break; sleep 0.1; done
+sleep 0.3
+[ -s "$measured" ] || fail "no protocol after the readings"
+got=$(tr -d '\r' <"$measured" | awk 'NR > 14 && NR <= 14 + 3 * 301 && (NR - 15) % 3 == 1 { print $1; print $3 }')
+want=$(for i in $(seq 0 601); do printf '%.3f\n' "$(printf '%d.%03d' $((i / 300)) $((i * 7 % 1000)))"; done)
+[ "$got" = "$want" ] || fail "readings in the protocol differ: $(diff <(echo "$want") <(echo "$got") | head -5)"
+[ -s "${measured%.txt}.csv" ] || fail "no CSV beside the protocol"
+echo "   602 readings typed in $typed_ms ms, all in the protocol"
+close_and_check_exit
+
+echo "6 passed, 0 failed"
