@@ -2,8 +2,6 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <algorithm>
 #include <set>
 
@@ -22,50 +20,30 @@ bool IsReadingColumn(int column) {
   return column == kLeftReadingColumn || column == kRightReadingColumn;
 }
 
-// The view makes the delegate its editors' event filter; the table sees their keys first,
-// so that Enter, Esc and Tab follow the program's rules rather than the view's.
-class ReadingDelegate final : public QStyledItemDelegate {
- public:
-  explicit ReadingDelegate(ReadingTable* table) : QStyledItemDelegate(table), table_(table) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* editor = qobject_cast<QWidget*>(watched);
-    if (editor != nullptr && event->type() == QEvent::KeyPress &&
-        table_->EditorKey(editor, static_cast<QKeyEvent*>(event))) {
-      return true;
-    }
-    return QStyledItemDelegate::eventFilter(watched, event);
-  }
-
- private:
-  ReadingTable* table_;
-};
-
-QTableWidgetItem* Item(const QString& text, bool editable) {
+QTableWidgetItem* Item(const QString& text) {
   auto* item = new QTableWidgetItem(text);
   item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (editable) flags |= Qt::ItemIsEditable;
-  item->setFlags(flags);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   return item;
 }
 
 }  // namespace
 
 ReadingTable::ReadingTable(QWidget* parent) : QTableWidget(0, kColumns, parent) {
-  setItemDelegate(new ReadingDelegate(this));
-  setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                  QAbstractItemView::EditKeyPressed);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   // Tab leaves the table for the next control, as everywhere else in the window.
   setTabKeyNavigation(false);
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(22);
+  // Fixed and stretched widths only: sizing a column to its contents would measure all
+  // its rows again at every reading.
   horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  horizontalHeader()->setSectionResizeMode(6, QHeaderView::ResizeToContents);
-  horizontalHeader()->setSectionResizeMode(7, QHeaderView::ResizeToContents);
+  for (int column : {6, 7}) {
+    horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+    horizontalHeader()->resizeSection(column, 28);
+  }
 }
 
 void ReadingTable::SetHeadings(const QStringList& headings) {
@@ -73,6 +51,7 @@ void ReadingTable::SetHeadings(const QStringList& headings) {
 }
 
 void ReadingTable::SetRows(const std::vector<ReadingRowView>& rows) {
+  typing_ = false;
   setUpdatesEnabled(false);
   clearContents();
   setRowCount(static_cast<int>(rows.size()));
@@ -81,28 +60,25 @@ void ReadingTable::SetRows(const std::vector<ReadingRowView>& rows) {
 }
 
 void ReadingTable::SetRow(int row, const ReadingRowView& view) {
-  const auto set = [this, row](int column, const QString& text, bool editable) {
+  const auto set = [this, row](int column, const QString& text) {
     if (QTableWidgetItem* existing = item(row, column)) {
-      existing->setText(text);
+      if (existing->text() != text) existing->setText(text);
     } else {
-      setItem(row, column, Item(text, editable));
+      setItem(row, column, Item(text));
     }
   };
-  set(0, view.distance, false);
-  set(1, view.target, false);
+  set(0, view.distance);
+  set(1, view.target);
   for (int side = 0; side < 2; ++side) {
-    set(kLeftReadingColumn + side, view.reading[side], true);
-    set(4 + side, view.deviation[side], false);
+    set(kLeftReadingColumn + side, view.reading[side]);
+    set(4 + side, view.deviation[side]);
     const int mark = view.mark[side];
     // Colour and a symbol: the mark must not rest on colour alone.
-    set(6 + side,
-        mark == 0  ? QString()
-        : mark > 0 ? QStringLiteral("✓")
-                   : QStringLiteral("✗"),
-        false);
+    set(6 + side, mark == 0 ? QString() : mark > 0 ? QStringLiteral("✓") : QStringLiteral("✗"));
     QTableWidgetItem* markItem = item(row, 6 + side);
     markItem->setTextAlignment(Qt::AlignCenter);
-    markItem->setBackground(mark == 0 ? QBrush() : QBrush(mark > 0 ? kWithinColour : kOutColour));
+    const QBrush brush = mark == 0 ? QBrush() : QBrush(mark > 0 ? kWithinColour : kOutColour);
+    if (markItem->background() != brush) markItem->setBackground(brush);
   }
 }
 
@@ -132,36 +108,39 @@ void ReadingTable::MoveOn(int row, int column) {
   }
 }
 
-bool ReadingTable::Commit(QWidget* editor, int row, int column) {
-  auto* edit = qobject_cast<QLineEdit*>(editor);
-  if (edit == nullptr || !onReading) return false;
-  return onReading(row, SideOf(column), edit->text());
+void ReadingTable::Type(const QString& text) {
+  QTableWidgetItem* cell = currentItem();
+  if (cell == nullptr || !IsReadingColumn(currentColumn())) return;
+  if (!typing_) {
+    typing_ = true;
+    typingRow_ = currentRow();
+    typingColumn_ = currentColumn();
+    entryText_ = cell->text();
+    cell->setText(text);
+    return;
+  }
+  cell->setText(cell->text() + text);
 }
 
-bool ReadingTable::EditorKey(QWidget* editor, QKeyEvent* event) {
-  const int key = event->key();
-  const int row = currentRow(), column = currentColumn();
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    // The session has taken the value; the view shows what onReading put in the row.
-    if (Commit(editor, row, column)) {
-      closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-      MoveOn(row, column);
-    }
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    MoveOn(row, column);
-    return true;
-  }
-  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-    // Leaving the table keeps a good reading and drops one that is not.
-    (void)Commit(editor, row, column);
-    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    focusNextPrevChild(key == Qt::Key_Tab);
-    return true;
-  }
-  return false;
+bool ReadingTable::Commit() {
+  if (!typing_) return true;
+  const QString text = item(typingRow_, typingColumn_)->text();
+  // onReading shows the accepted value in the row; a refused one stays to be corrected.
+  if (!onReading || !onReading(typingRow_, SideOf(typingColumn_), text)) return false;
+  typing_ = false;
+  return true;
+}
+
+void ReadingTable::Revert() {
+  if (!typing_) return;
+  typing_ = false;
+  item(typingRow_, typingColumn_)->setText(entryText_);
+}
+
+void ReadingTable::focusOutEvent(QFocusEvent* event) {
+  // Leaving the table keeps a good reading and drops one that is not.
+  if (typing_ && !Commit()) Revert();
+  QTableWidget::focusOutEvent(event);
 }
 
 void ReadingTable::keyPressEvent(QKeyEvent* event) {
@@ -170,11 +149,29 @@ void ReadingTable::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const int key = event->key();
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() != EditingState) {
-    // Enter on a cell that is not being edited keeps it as it is and moves on.
-    if (IsReadingColumn(currentColumn())) MoveOn(currentRow(), currentColumn());
+  const int row = currentRow(), column = currentColumn();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (Commit() && IsReadingColumn(column)) MoveOn(row, column);
     return;
   }
+  if (key == Qt::Key_Escape) {
+    Revert();
+    if (IsReadingColumn(column)) MoveOn(row, column);
+    return;
+  }
+  if (key == Qt::Key_Backspace && typing_) {
+    QTableWidgetItem* cell = item(typingRow_, typingColumn_);
+    cell->setText(cell->text().chopped(std::min<qsizetype>(1, cell->text().size())));
+    return;
+  }
+  const QString text = event->text();
+  if (!text.isEmpty() && text.at(0).isPrint() &&
+      (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
+    Type(text);
+    return;
+  }
+  // Any other key (arrows, Tab, Page Down) leaves the cell: keep a good reading.
+  if (typing_ && !Commit()) Revert();
   QTableWidget::keyPressEvent(event);
 }
 

@@ -3,10 +3,11 @@
 // sides, their deviations and a mark. It shows what it is given and reports what the
 // operator typed; judging a reading is the session's.
 //
-// Keyboard, the same for a person and for a gauge that types a reading and Enter: typing
-// into a reading cell edits it; Enter hands the text to onReading and, if accepted, moves
-// on (left, right, next row); Esc puts the cell back as it was and moves on. A refused
-// reading keeps the cell open.
+// Keyboard, the same for a person and for a gauge that types a reading and Enter: keys
+// typed on a reading cell go straight into it; Enter hands the text to onReading and, if
+// accepted, moves on (left, right, next row); Esc puts the cell back as it was and moves
+// on. A refused reading stays in its cell to be corrected. There is no separate editor:
+// the focus never leaves the table, so a reading repaints its row and nothing more.
 
 #include <QTableWidget>
 #include <functional>
@@ -44,15 +45,19 @@ class ReadingTable : public QTableWidget {
   // The rows selected, in order; empty when none are.
   std::vector<std::size_t> SelectedRows() const;
 
-  // A key in a cell's editor; true when it was handled here.
-  bool EditorKey(QWidget* editor, QKeyEvent* event);
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void MoveOn(int row, int column);
-  bool Commit(QWidget* editor, int row, int column);
+  void Type(const QString& text);
+  bool Commit();
+  void Revert();
+
+  bool typing_ = false;
+  int typingRow_ = -1, typingColumn_ = -1;
+  QString entryText_;  // the cell as it was when typing began
 };
 
 inline constexpr int kLeftReadingColumn = 2;

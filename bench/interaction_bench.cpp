@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/menu.h"
+#include "app/reading_table.h"
 #include "session/session.h"
 
 namespace brimtal {
@@ -99,6 +100,33 @@ void BM_CalculateClick(benchmark::State& state) {
   if (w->lbHelp->text() != QStringLiteral("Hotovo!")) state.SkipWithError("no protocol written");
 }
 BENCHMARK(BM_CalculateClick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A gauge's reading accepted in a 301-row table: the row, the marks and the verdict with
+// the crown fit over every reading, repainted.
+void BM_ReadingAccepted(benchmark::State& state) {
+  Window w;
+  w.Enter(w->edL, "6");
+  w.Enter(w->edS, "100");
+  w.Enter(w->edV, "1");
+  w.Enter(w->edM, "10");
+  w.Enter(w->edTolerance, "0.05");
+  ReadingTable& table = *w->tbReadings;
+  if (table.rowCount() != 301) state.SkipWithError("no 301-row table");
+  int reading = 0;
+  TimeWithRepaint(
+      state,
+      [&] {
+        if (table.currentRow() < 0 || (table.currentRow() == 300 && table.currentColumn() == 3)) {
+          table.setFocus();
+          table.setCurrentCell(0, kLeftReadingColumn);
+        }
+        const QString text = QString::number(++reading % 1000 / 1000.0, 'f', 3);
+        for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+      },
+      [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+  if (w->lbVerdict->text().isEmpty()) state.SkipWithError("no verdict shown");
+}
+BENCHMARK(BM_ReadingAccepted)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace brimtal

@@ -666,11 +666,12 @@ TEST_F(MeasurementTest, ARefusedReadingKeepsTheCellAndEscPutsItBack) {
   Gauge(U("0.002"));
   // Now in the right cell of row 0.
   Keys(U("abc"));
-  QWidget* editor = QApplication::focusWidget();
-  QTest::keyClick(editor, Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), editor);  // still editing that cell
+  QTest::keyClick(window->tbReadings, Qt::Key_Return);
+  // Still in that cell, with the text to correct.
+  EXPECT_EQ(window->tbReadings->currentColumn(), kRightReadingColumn);
+  EXPECT_EQ(Cell(0, kRightReadingColumn), U("abc"));
   EXPECT_EQ(window->lbReadingsPost->text(), U("Not a number"));
-  QTest::keyClick(editor, Qt::Key_Escape);
+  QTest::keyClick(window->tbReadings, Qt::Key_Escape);
   EXPECT_EQ(Cell(0, kRightReadingColumn), QString());
   EXPECT_EQ(window->tbReadings->currentRow(), 1);
   EXPECT_EQ(window->tbReadings->currentColumn(), kLeftReadingColumn);
