@@ -3,10 +3,13 @@
 #include "geometry/crown_formulas.h"
 #include "geometry/field_number.h"
 #include "platform/classic_locale.h"
+#include "platform/directories.h"
 #include "platform/executable_path.h"
 #include "platform/file_identity.h"
 #include "platform/file_reading.h"
 #include "platform/file_replacement.h"
+#include "platform/path_text.h"
+#include "platform/settings_location.h"
 #include "report/data_file.h"
 #include "report/protocol_reader.h"
 #include "report/protocol_writer.h"
@@ -28,11 +31,13 @@ Session::Session(std::string executablePath) : executablePath_(std::move(executa
 void Session::Start() {
   // Kept: the protocol must never overwrite the program itself.
   if (executablePath_.empty()) executablePath_ = ExecutablePath();
-  SettingsPath = DeriveSettingsPath(executablePath_);
+  const SettingsLocation location = LocateSettings(DeriveSettingsPath(executablePath_));
+  SettingsPath = location.save;
+  loadedSettingsPath_ = location.load;
   ResetSettings(Settings);
-  LoadSettings(Settings, SettingsPath);
+  LoadSettings(Settings, location.load);
   preferencesPath_ = PreferencesPathFor(SettingsPath);
-  measurements_.tolerance = LoadPreferences(preferencesPath_).tolerance;
+  measurements_.tolerance = LoadPreferences(PreferencesPathFor(location.load)).tolerance;
 }
 
 RowExit Session::LeaveRow(int tag, std::string_view editText) {
@@ -55,6 +60,17 @@ void Session::FollowThePoints(RowExit& exit) {
   points_ = std::move(points);
   measurements_.readings.assign(points_.size(), PointReadings{});
   exit.pointsChanged = true;
+}
+
+void Session::MakeSettingsFolder() const {
+  // The user's own folder may not be there yet; beside the program it always is.
+  for (std::size_t i = SettingsPath.size(); i > 1; --i) {
+    if (IsPathSeparator(SettingsPath[i - 1])) {
+      const std::string folder = SettingsPath.substr(0, i - 1);
+      if (!DirectoryExists(folder)) (void)ForceDirectories(folder);
+      return;
+    }
+  }
 }
 
 Evaluation Session::evaluation() const {
@@ -151,6 +167,7 @@ ValueEntry Session::SetTolerance(std::string_view text) {
   entry.accepted = true;
   if (tolerance != measurements_.tolerance) {
     measurements_.tolerance = tolerance;
+    MakeSettingsFolder();
     SavePreferences({measurements_.tolerance}, preferencesPath_);  // silent, like the settings
   }
   entry.shown = ToleranceText();
@@ -189,6 +206,7 @@ Reopening Session::Reopen(std::string_view pathText) {
   measurements_ = read->measurements;
   measurements_.readings.resize(points_.size());
   if (measurements_.tolerance != LoadPreferences(preferencesPath_).tolerance) {
+    MakeSettingsFolder();
     SavePreferences({measurements_.tolerance}, preferencesPath_);
   }
   result.textTolerance = ToleranceText();
@@ -243,7 +261,8 @@ Calculation Session::Calculate(std::string_view pathText) {
   } else {
     result.path = checked.path;
     const std::string target = FileSystemPath(checked.path);
-    if (SameFile(target, executablePath_) || SameFile(target, SettingsPath)) {
+    if (SameFile(target, executablePath_) || SameFile(target, SettingsPath) ||
+        SameFile(target, loadedSettingsPath_) || SameFile(target, preferencesPath_)) {
       result.error = std::make_error_code(std::errc::operation_not_permitted);
     } else {
       const ProtocolValues values{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM};
@@ -261,6 +280,7 @@ Calculation Session::Calculate(std::string_view pathText) {
     return result;
   }
   result.statuses.push_back(text(txDone));
+  MakeSettingsFolder();
   SaveSettings(Settings, SettingsPath);  // silent either way
   return result;
 }

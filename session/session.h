@@ -68,8 +68,9 @@ class Session {
   // executablePath: empty to ask the platform.
   explicit Session(std::string executablePath = {});
 
-  // Derives SettingsPath from the executable's path and loads the settings, repairing
-  // what is missing or damaged.
+  // Derives SettingsPath from the executable's path (or, where that folder cannot be
+  // written, the user's configuration folder) and loads the settings, repairing what is
+  // missing or damaged.
   void Start();
 
   const TSettingsRecord& settings() const { return Settings; }
@@ -121,11 +122,13 @@ class Session {
   std::string PathMessage(const CheckedPath& checked) const;
 
   void FollowThePoints(RowExit& exit);
+  void MakeSettingsFolder() const;
 
   std::string executablePath_;
   TSettingsRecord Settings{};
   std::string SettingsPath;
   CrownState Crown;
+  std::string loadedSettingsPath_;
   std::string preferencesPath_;
   std::vector<MeasuringPoint> points_;
   Measurements measurements_;

@@ -15,6 +15,7 @@
 #include "platform/file_identity.h"
 #include "platform/file_reading.h"
 #include "platform/file_replacement.h"
+#include "platform/settings_location.h"
 #include "platform/termination_requests.h"
 #include "temp_dir.h"
 
@@ -183,6 +184,49 @@ TEST(SameFile, TellsOneFileByAnyOfItsNames) {
   EXPECT_FALSE(SameFile(dir / "new", dir / "other"));
   EXPECT_FALSE(SameFile(dir / "a", dir / "new"));
   EXPECT_FALSE(SameFile("", dir / "a"));
+}
+
+// A folder the user may not write (run as an unprivileged user; root may write anywhere).
+class ReadOnlyProgramFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+    std::filesystem::create_directory(dir / "bin");
+    program = dir / "bin/brimtal.CFG";
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  }
+  void TearDown() override {
+    chmod((dir / "bin").c_str(), 0755);
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  TempDir dir;
+  std::string program;
+};
+
+TEST_F(ReadOnlyProgramFolder, SettingsGoToTheUsersConfigurationFolder) {
+  chmod((dir / "bin").c_str(), 0555);
+  const SettingsLocation location = LocateSettings(program);
+  EXPECT_EQ(location.load, dir / "config/brimtal/brimtal.CFG");
+  EXPECT_EQ(location.save, dir / "config/brimtal/brimtal.CFG");
+  unsetenv("XDG_CONFIG_HOME");
+  const std::string home = getenv("HOME");
+  EXPECT_EQ(LocateSettings(program).save, home + "/.config/brimtal/brimtal.CFG");
+}
+
+TEST_F(ReadOnlyProgramFolder, AFileBesideTheProgramIsReadUntilTheUserHasTheirOwn) {
+  WriteFile(program, "shipped");
+  chmod((dir / "bin").c_str(), 0555);
+  EXPECT_EQ(LocateSettings(program).load, program);
+  std::filesystem::create_directories(dir / "config/brimtal");
+  WriteFile(dir / "config/brimtal/brimtal.CFG", "own");
+  EXPECT_EQ(LocateSettings(program).load, dir / "config/brimtal/brimtal.CFG");
+}
+
+TEST(SettingsLocation, AWritableProgramFolderKeepsThemBesideTheProgram) {
+  TempDir dir;
+  const SettingsLocation location = LocateSettings(dir / "brimtal.CFG");
+  EXPECT_EQ(location.load, dir / "brimtal.CFG");
+  EXPECT_EQ(location.save, dir / "brimtal.CFG");
 }
 
 TEST(TerminationRequests, EachSignalBecomesAByteToRead) {

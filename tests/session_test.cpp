@@ -13,6 +13,7 @@
 
 #include "platform/file_replacement.h"
 #include "settings/settings_record.h"
+#include "texts/text_table.h"
 #include "temp_dir.h"
 
 namespace brimtal {
@@ -180,6 +181,33 @@ TEST_F(SessionTest, NeverWritesOverTheProgramOrItsSettings) {
   }
   EXPECT_EQ(ReadFile(dir / "brimtal"), "the program");
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), settingsBefore);
+}
+
+// Installed where the user may not write, the settings still persist: in their own folder.
+TEST(SessionInAReadOnlyProgramFolder, KeepsTheSettingsInTheUsersFolder) {
+  if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+  TempDir dir;
+  std::filesystem::create_directory(dir / "bin");
+  chmod((dir / "bin").c_str(), 0555);
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  {
+    Session first{dir / "bin/brimtal"};
+    first.Start();
+    first.ChooseLanguage(static_cast<int>(kGerman));
+    first.SetTolerance("0.02");
+    for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
+      first.LeaveRow(row, text);
+    first.SetDataFile(dir / "p.txt");
+    ASSERT_EQ(first.Calculate(dir / "p.txt").error, std::error_code());
+  }
+  Session second{dir / "bin/brimtal"};
+  second.Start();
+  EXPECT_EQ(second.language(), kGerman);
+  EXPECT_EQ(second.settings().DataFileView(), dir / "p.txt");
+  EXPECT_EQ(second.ToleranceText(), "0.020");
+  EXPECT_EQ(ReadFile(dir / "config/brimtal/brimtal.CFG").size(), kSettingsFileSize);
+  unsetenv("XDG_CONFIG_HOME");
+  chmod((dir / "bin").c_str(), 0755);
 }
 
 // In the program itself nobody names the executable: the platform does.

@@ -1,0 +1,23 @@
+#pragma once
+// Where the settings are kept. Beside the executable when its folder can be written: the
+// portable use, one folder holding the program and its settings. Otherwise (installed in
+// /usr/bin, or under Program Files) in the user's own configuration folder, under the
+// same file name: $XDG_CONFIG_HOME/brimtal/, or ~/.config/brimtal/ (%APPDATA%\Brimtal\ on
+// Windows).
+
+#include <string>
+
+namespace brimtal {
+
+struct SettingsLocation {
+  std::string load;  // the file to read
+  std::string save;  // the file to write; its folder is made when the file is saved
+};
+
+// besideExecutable: the settings path derived from the executable's path.
+SettingsLocation LocateSettings(const std::string& besideExecutable);
+
+// The user's configuration folder for Brimtal; empty when the system names none.
+std::string UserSettingsFolder();
+
+}  // namespace brimtal
