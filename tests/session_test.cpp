@@ -13,8 +13,8 @@
 
 #include "platform/file_replacement.h"
 #include "settings/settings_record.h"
-#include "texts/text_table.h"
 #include "temp_dir.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 namespace {
