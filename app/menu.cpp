@@ -141,13 +141,13 @@ void TWmenu::CreateControls() {
   BindCaption(T::btVypocet, btVypocet);
   BindCaption(T::lbCSVpost, lbCSVpost);
 
-  lbTolerance = MakeLabel(this, "lbTolerance", {1040, 600});
-  edTolerance = MakeEdit(this, "edTolerance", {1160, 594, 100, 28});
-  lbToleranceUnit = MakeLabel(this, "lbToleranceUnit", {1268, 600});
-  lbReadingsPost = MakeLabel(this, "lbReadingsPost", {1320, 600});
+  lbTolerance = MakeLabel(this, "lbTolerance", {1040, 560});
+  edTolerance = MakeEdit(this, "edTolerance", {1160, 554, 100, 28});
+  lbToleranceUnit = MakeLabel(this, "lbToleranceUnit", {1268, 560});
+  lbReadingsPost = MakeLabel(this, "lbReadingsPost", {1320, 560});
   SetTextColour(lbReadingsPost, Qt::red);
-  lbVerdict = MakeLabel(this, "lbVerdict", {1040, 626});
-  lbVerdict->setGeometry(1040, 626, 600, 44);  // two lines for the verdict and the crown
+  lbVerdict = MakeLabel(this, "lbVerdict", {1040, 592});
+  lbVerdict->setGeometry(1040, 592, 600, 44);  // two lines for the verdict and the crown
   lbVerdict->setWordWrap(true);
   btOpen = MakeButton(this, "btOpen", {40, 560, 121, 30}, ShopFont(16));
   BindCaption(T::lbTolerance, lbTolerance);

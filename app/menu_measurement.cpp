@@ -32,7 +32,7 @@ ReadingTable* TWmenu::MakeReadingTable() {
   tbReadings = new ReadingTable(this);
   tbReadings->setObjectName(QStringLiteral("tbReadings"));
   tbReadings->setFont(font());
-  tbReadings->setGeometry(1040, 24, 600, 560);
+  tbReadings->setGeometry(1040, 24, 600, 520);
   tbReadings->installEventFilter(this);
   tbReadings->onReading = [this](int row, Side side, const QString& text) {
     bool accepted = false;
