@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <tuple>
 
 #include <stdexcept>
 
@@ -21,7 +22,7 @@ namespace {
 
 constexpr char kTitle[] = " Brimtal  verze 1.04";
 // The seed window was 1036 wide; the reading table stands to the right of its rows.
-constexpr QSize kOuterSize{1660, 675};
+constexpr QSize kOuterSize{1660, 965};
 constexpr QPoint kScreenPosition{192, 117};
 constexpr int kLabelHeight = 20;
 constexpr int kRowLabelRightEdge = 290;
@@ -150,10 +151,14 @@ void TWmenu::CreateControls() {
   lbVerdict->setGeometry(1040, 592, 600, 44);  // two lines for the verdict and the crown
   lbVerdict->setWordWrap(true);
   btOpen = MakeButton(this, "btOpen", {40, 560, 121, 30}, ShopFont(16));
+  btPdf = MakeButton(this, "btPdf", {176, 560, 121, 30}, ShopFont(16));
+  btPrint = MakeButton(this, "btPrint", {312, 560, 121, 30}, ShopFont(16));
   BindCaption(T::lbTolerance, lbTolerance);
   BindCaption(T::lbToleranceUnit, lbToleranceUnit);
   BindCaption(T::lbReadingsPost, lbReadingsPost);
   BindCaption(T::btOpen, btOpen);
+  BindCaption(T::btPdf, btPdf);
+  BindCaption(T::btPrint, btPrint);
   for (QWidget* w : {static_cast<QWidget*>(lbTolerance), static_cast<QWidget*>(edTolerance),
                      static_cast<QWidget*>(lbToleranceUnit), static_cast<QWidget*>(lbReadingsPost),
                      static_cast<QWidget*>(lbVerdict)}) {
@@ -163,8 +168,17 @@ void TWmenu::CreateControls() {
 
   for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV, edTolerance})
     edit->installEventFilter(this);
-  for (QPushButton* button : {btCSV, btCZ, btEN, btD, btVypocet, btOpen})
+  for (QPushButton* button : {btCSV, btCZ, btEN, btD, btVypocet, btOpen, btPdf, btPrint})
     button->installEventFilter(this);
+  for (auto [button, sequence, handler] :
+       {std::tuple{btPdf, QKeySequence(Qt::CTRL | Qt::Key_E), &TWmenu::btPdfClick},
+        std::tuple{btPrint, QKeySequence(QKeySequence::Print), &TWmenu::btPrintClick}}) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); });
+    auto* shortcut = new QShortcut(sequence, this);
+    connect(shortcut, &QShortcut::activated, this,
+            [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); });
+  }
   connect(btOpen, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { btOpenClick(); }); });
   auto* open = new QShortcut(QKeySequence::Open, this);
@@ -250,6 +264,7 @@ void TWmenu::ApplyTexts() {
     tbReadings->SetHeadings(headings);
     ShowSummary();
   }
+  ShowPlot();
 }
 
 QString TWmenu::Text(TextId id) const {
@@ -316,9 +331,9 @@ std::array<TWmenu::Row, 7> TWmenu::rows() const {
            {lbMpre, edM, lbMunit, lbMpost}}};
 }
 
-std::array<QWidget*, 16> TWmenu::tabOrder() const {
-  return {edL,   edS,       edV,         edR,        edVK,   edRK, edM,  edCSV,
-          btCSV, btVypocet, edTolerance, tbReadings, btOpen, btCZ, btEN, btD};
+std::array<QWidget*, 18> TWmenu::tabOrder() const {
+  return {edL,       edS,         edV,        edR,    edVK,  edRK,    edM,  edCSV, btCSV,
+          btVypocet, edTolerance, tbReadings, btOpen, btPdf, btPrint, btCZ, btEN,  btD};
 }
 
 }  // namespace brimtal

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace brimtal {
 
+class PlotView;
 class ReadingTable;
 class Session;
 struct PathChange;
@@ -56,12 +57,13 @@ class TWmenu : public QWidget {
   QLabel *lbTolerance, *lbToleranceUnit;
   QLineEdit* edTolerance;
   QLabel *lbReadingsPost, *lbVerdict;
-  QPushButton* btOpen;
+  QPushButton *btOpen, *btPdf, *btPrint;
   ReadingTable* tbReadings = nullptr;
+  PlotView* pvCrown = nullptr;  // the crown plot, made once L and h are accepted
 
   std::array<Row, 7> rows() const;
   // The seed's 13 places, with the measurement's controls after the Calculate button.
-  std::array<QWidget*, 16> tabOrder() const;
+  std::array<QWidget*, 18> tabOrder() const;
   const QString& savedText() const { return SavedText; }
 
   // Handlers, public so that tests can trace their order.
@@ -76,6 +78,8 @@ class TWmenu : public QWidget {
   void edToleranceExit();
   bool ReadingEntered(int row, int side, const QString& text);
   void btOpenClick();
+  void btPdfClick();
+  void btPrintClick();
   void CopyReadings();
 
   // Tests observe the handlers and the status line through these, in the order they run.
@@ -100,6 +104,7 @@ class TWmenu : public QWidget {
   void FillReadingTable();
   void ShowReadingRow(int row);
   void ShowSummary();
+  void ShowPlot();
   void BindCaption(CaptionTarget target, QWidget* control);
   QString Text(TextId id) const;
   void MoveFocusToNext(QWidget* from);

@@ -44,6 +44,7 @@ void TWmenu::ApplyResultRows(const ResultRows& result) {
   }
   btVypocet->setVisible(result.buttonShown);
   ShowMeasurement(result.buttonShown);
+  ShowPlot();
 }
 
 void TWmenu::btCZClick(QPushButton* sender) {

@@ -45,7 +45,7 @@ ReadingTable* TWmenu::MakeReadingTable() {
   };
   tbReadings->onCopy = [this] { Guarded(this, [this] { CopyReadings(); }); };
   setTabOrder(edTolerance, tbReadings);
-  setTabOrder(tbReadings, btOpen);
+  setTabOrder(tbReadings, btOpen);  // and on through PDF and Print
   ApplyTexts();
   FillReadingTable();
   return tbReadings;
@@ -86,6 +86,7 @@ void TWmenu::ShowReadingRow(int row) {
 
 void TWmenu::ShowSummary() {
   lbVerdict->setText(FromCp1250(session_.SummaryText()));
+  ShowPlot();
 }
 
 bool TWmenu::ReadingEntered(int row, int side, const QString& text) {

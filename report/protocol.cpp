@@ -36,29 +36,33 @@ void AppendReading(std::string& out, const std::optional<double>& reading) {
   }
 }
 
-void AppendSummary(std::string& out, const std::vector<MeasuringPoint>& points,
-                   const Measurements& m, const ProtocolValues& v, std::uint32_t language) {
+}  // namespace
+
+std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
+                                      const Measurements& m, const ProtocolValues& v,
+                                      std::uint32_t language) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
   const Evaluation e = Evaluate(points, m.readings, m.tolerance, v.ValL * 500);
+  std::vector<std::string> lines;
   const auto none = [&](TextId label) {
-    AppendClassic(out, "   %s [mm] =     ---\r\n", text(label));
+    lines.push_back(FormatClassic("   %s [mm] =     ---", text(label)));
   };
-  out += "\r\n";
   if (m.tolerance) {
-    AppendClassic(out, "   %s [mm] =%8.3lf\r\n", text(txRepTolerance), *m.tolerance);
+    lines.push_back(FormatClassic("   %s [mm] =%8.3lf", text(txRepTolerance), *m.tolerance));
   } else {
     none(txRepTolerance);
   }
   if (e.worst) {
-    AppendClassic(out, "   %s [mm] =%8.3lf %6.0lf %s\r\n", text(txRepLargestDeviation),
-                  e.worst->deviation, points[e.worst->point].x,
-                  text(e.worst->side == Side::kLeft ? txLeft : txRight));
+    lines.push_back(FormatClassic("   %s [mm] =%8.3lf %6.0lf %s", text(txRepLargestDeviation),
+                                  e.worst->deviation, points[e.worst->point].x,
+                                  text(e.worst->side == Side::kLeft ? txLeft : txRight)));
   }
   if (e.fit) {
-    AppendClassic(out, "   %s [mm] =%8.3lf   (h =%8.3lf)\r\n", text(txRepCrown), e.fit->crown,
-                  v.ValV);
-    AppendClassic(out, "   %s [mm] =%8.3lf\r\n", text(txRepTaper), e.fit->taper);
-    AppendClassic(out, "   %s [mm] =%8.3lf\r\n", text(txRepFitResidual), e.fit->largestResidual);
+    lines.push_back(
+        FormatClassic("   %s [mm] =%8.3lf   (h =%8.3lf)", text(txRepCrown), e.fit->crown, v.ValV));
+    lines.push_back(FormatClassic("   %s [mm] =%8.3lf", text(txRepTaper), e.fit->taper));
+    lines.push_back(
+        FormatClassic("   %s [mm] =%8.3lf", text(txRepFitResidual), e.fit->largestResidual));
   } else {
     none(txRepCrown);
   }
@@ -66,15 +70,14 @@ void AppendSummary(std::string& out, const std::vector<MeasuringPoint>& points,
                          : e.verdict == Verdict::kWithin     ? txVerdictWithin
                          : e.verdict == Verdict::kIncomplete ? txVerdictIncomplete
                                                              : txVerdictNone;
-  AppendClassic(out, "   %s      : %s", text(txRepVerdict), text(verdict));
+  std::string last = FormatClassic("   %s      : %s", text(txRepVerdict), text(verdict));
   if (e.verdict == Verdict::kOut && e.worst) {
-    AppendClassic(out, " %6.0lf %s", points[e.worst->point].x,
+    AppendClassic(last, " %6.0lf %s", points[e.worst->point].x,
                   text(e.worst->side == Side::kLeft ? txLeft : txRight));
   }
-  out += "\r\n";
+  lines.push_back(last);
+  return lines;
 }
-
-}  // namespace
 
 bool Measurements::AnyReading() const {
   return std::any_of(readings.begin(), readings.end(),
@@ -102,7 +105,13 @@ std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language,
     out += "\r\n";
     out += kCentreLine;
   }
-  if (measurements.AnyReading()) AppendSummary(out, points, measurements, v, language);
+  if (measurements.AnyReading()) {
+    out += "\r\n";
+    for (const std::string& line : SummaryLines(points, measurements, v, language)) {
+      out += line;
+      out += "\r\n";
+    }
+  }
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/measuring_points.h"
 #include "geometry/readings.h"
 
 namespace brimtal {
@@ -30,6 +31,12 @@ struct Measurements {
 
 // A protocol is written only for a crown circle of at least 1 m and a step of at least 1 mm.
 bool ProtocolPreconditionHolds(double valR, double valM);
+
+// The lines after the table (without their line ends): the tolerance, the largest
+// deviation, the achieved crown and taper, and the verdict. Windows-1250.
+std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
+                                      const Measurements& measurements,
+                                      const ProtocolValues& values, std::uint32_t language);
 
 // The whole file, as its bytes. Without any reading it is the blank protocol to fill in
 // by hand.

@@ -246,7 +246,8 @@ PathChange Session::SetDataFile(std::string_view pathText) {
   return change;
 }
 
-Calculation Session::Calculate(std::string_view pathText) {
+Calculation Session::Write(std::string_view pathText,
+                           const std::function<std::error_code(const std::string&)>& write) {
   Calculation result;
   const auto text = [this](TextId id) { return std::string(TextTable(id, Settings.Language)); };
   if (!ProtocolPreconditionHolds(Crown.ValR, Crown.ValM)) {
@@ -260,22 +261,10 @@ Calculation Session::Calculate(std::string_view pathText) {
     result.error = std::make_error_code(std::errc::invalid_argument);
   } else {
     result.path = checked.path;
-    const std::string target = FileSystemPath(checked.path);
-    if (SameFile(target, executablePath_) || SameFile(target, SettingsPath) ||
-        SameFile(target, loadedSettingsPath_) || SameFile(target, preferencesPath_)) {
-      result.error = std::make_error_code(std::errc::operation_not_permitted);
-    } else {
-      const ProtocolValues values{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM};
-      result.error = WriteProtocol(checked.path, values, Settings.Language, measurements_);
-      if (!result.error && measurements_.AnyReading()) {
-        result.error = ReplaceFile(FileSystemPath(WithExtension(checked.path, ".csv")),
-                                   FormatCsv(points_, measurements_, Settings.Language),
-                                   InPlaceFallback::kWhenNoTempFile);
-      }
-    }
+    result.error = write(checked.path);
   }
   if (result.error) {
-    // The old protocol is still there; the settings stay as they were.
+    // The old files are still there; the settings stay as they were.
     result.statuses.push_back(text(txWriteError));
     return result;
   }
@@ -283,6 +272,46 @@ Calculation Session::Calculate(std::string_view pathText) {
   MakeSettingsFolder();
   SaveSettings(Settings, SettingsPath);  // silent either way
   return result;
+}
+
+std::error_code Session::RefuseOwnFiles(const std::string& cp1250Path) const {
+  const std::string target = FileSystemPath(cp1250Path);
+  if (SameFile(target, executablePath_) || SameFile(target, SettingsPath) ||
+      SameFile(target, loadedSettingsPath_) || SameFile(target, preferencesPath_)) {
+    return std::make_error_code(std::errc::operation_not_permitted);
+  }
+  return {};
+}
+
+Calculation Session::Calculate(std::string_view pathText) {
+  return Write(pathText, [this](const std::string& path) {
+    const std::string csv = WithExtension(path, ".csv");
+    const bool withCsv = measurements_.AnyReading();
+    if (std::error_code refused = RefuseOwnFiles(path)) return refused;
+    if (withCsv) {
+      if (std::error_code refused = RefuseOwnFiles(csv)) return refused;
+    }
+    const ProtocolValues values{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM};
+    std::error_code error = WriteProtocol(path, values, Settings.Language, measurements_);
+    if (!error && withCsv) {
+      error = ReplaceFile(FileSystemPath(csv), FormatCsv(points_, measurements_, Settings.Language),
+                          InPlaceFallback::kWhenNoTempFile);
+    }
+    return error;
+  });
+}
+
+Calculation Session::WritePdf(std::string_view pathText,
+                              const std::function<std::string()>& render) {
+  return Write(pathText, [&](const std::string& path) {
+    const std::string pdf = WithExtension(path, ".pdf");
+    if (std::error_code refused = RefuseOwnFiles(pdf)) return refused;
+    if (const auto directory = ProtocolDirectoryPart(pdf)) {
+      const std::string native = FileSystemPath(*directory);
+      if (!DirectoryExists(native)) (void)ForceDirectories(native);
+    }
+    return ReplaceFile(FileSystemPath(pdf), render(), InPlaceFallback::kWhenNoTempFile);
+  });
 }
 
 }  // namespace brimtal

@@ -4,6 +4,7 @@
 // operation returns what the window is to show, and the window applies it.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,11 @@ class Session {
   // executable and settings file are never overwritten.
   Calculation Calculate(std::string_view pathText);
 
+  // Writes the protocol as a PDF beside the text protocol (the path with ".pdf"), as
+  // safely as the text protocol, under the same precondition and with the same status
+  // texts. render makes the PDF's bytes.
+  Calculation WritePdf(std::string_view pathText, const std::function<std::string()>& render);
+
   // The measuring points of the accepted L, h and M (empty until all three are), and
   // what was read at them.
   const std::vector<MeasuringPoint>& points() const { return points_; }
@@ -123,6 +129,10 @@ class Session {
 
   void FollowThePoints(RowExit& exit);
   void MakeSettingsFolder() const;
+  std::error_code RefuseOwnFiles(const std::string& cp1250Path) const;
+  // The precondition, the path checks and the status texts around one write.
+  Calculation Write(std::string_view pathText,
+                    const std::function<std::error_code(const std::string& path)>& write);
 
   std::string executablePath_;
   TSettingsRecord Settings{};

@@ -38,6 +38,8 @@ std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language) {
       {T::lbToleranceUnit, unit(unSmall)},
       {T::lbReadingsPost, ""},
       {T::btOpen, text(txOpen)},
+      {T::btPdf, text(txPdf)},
+      {T::btPrint, text(txPrint)},
   }};
 }
 

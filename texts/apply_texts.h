@@ -37,6 +37,8 @@ enum class CaptionTarget {
   lbToleranceUnit,
   lbReadingsPost,
   btOpen,
+  btPdf,
+  btPrint,
 };
 
 struct Caption {
@@ -44,9 +46,9 @@ struct Caption {
   std::string_view text;  // Windows-1250
 };
 
-inline constexpr std::size_t kCaptionCount = 29;
+inline constexpr std::size_t kCaptionCount = 31;
 
-// The 29 captions for a language. Unit labels are always metric; message labels empty.
+// The 31 captions for a language. Unit labels are always metric; message labels empty.
 std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language);
 
 }  // namespace brimtal

@@ -85,6 +85,33 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     {u8"Soubor není protokol Brimtal", u8"Not a Brimtal protocol", u8"Kein Brimtal-Protokoll"},
     /* txOpenTitle           */ {u8"Otevřít protokol", u8"Open protocol", u8"Protokoll öffnen"},
     /* txProtocols           */ {u8"Protokoly", u8"Protocols", u8"Protokolle"},
+    // The plot and the PDF protocol.
+    /* txPlotX               */
+    {u8"Vzdálenost od středu [mm]", u8"Distance from the middle [mm]",
+     u8"Abstand von der Mitte [mm]"},
+    /* txPlotY               */ {u8"Hloubka [mm]", u8"Depth [mm]", u8"Tiefe [mm]"},
+    /* txPlotExaggeration    */ {u8"svisle zvětšeno", u8"vertical scale", u8"senkrecht überhöht"},
+    /* txLegendTarget        */ {u8"zadaný profil", u8"target profile", u8"Sollprofil"},
+    /* txLegendBand          */ {u8"tolerance", u8"tolerance", u8"Toleranz"},
+    /* txLegendWithin        */
+    {u8"měření v toleranci", u8"reading within", u8"Istwert in Toleranz"},
+    /* txLegendOut           */
+    {u8"měření mimo toleranci", u8"reading out", u8"Istwert außer Toleranz"},
+    /* txLegendReading       */ {u8"měření", u8"reading", u8"Istwert"},
+    /* txLegendFit           */
+    {u8"dosažené převýšení", u8"achieved crown", u8"erreichte Überhöhung"},
+    /* txPdfTitle            */
+    {u8"Protokol měření převýšení válce", u8"Roll crown measuring protocol",
+     u8"Messprotokoll Walzenbombierung"},
+    /* txPdfDate             */ {u8"Datum a čas", u8"Date and time", u8"Datum und Uhrzeit"},
+    /* txPdfInputs           */
+    {u8"Zadání a odvozené hodnoty", u8"Inputs and derived values",
+     u8"Eingaben und abgeleitete Werte"},
+    /* txPdfOperator         */ {u8"Obsluha", u8"Operator", u8"Bediener"},
+    /* txPdfInspector        */ {u8"Kontrolor", u8"Inspector", u8"Prüfer"},
+    /* txPdfPage             */ {u8"Strana", u8"Page", u8"Seite"},
+    /* txPdf                 */ {u8"PDF", u8"PDF", u8"PDF"},
+    /* txPrint               */ {u8"Tisk", u8"Print", u8"Drucken"},
 };
 
 // Columns: metric, imperial.

@@ -63,6 +63,23 @@ enum TextId : int {
   txNotAProtocol,
   txOpenTitle,
   txProtocols,
+  txPlotX,
+  txPlotY,
+  txPlotExaggeration,
+  txLegendTarget,
+  txLegendBand,
+  txLegendWithin,
+  txLegendOut,
+  txLegendReading,
+  txLegendFit,
+  txPdfTitle,
+  txPdfDate,
+  txPdfInputs,
+  txPdfOperator,
+  txPdfInspector,
+  txPdfPage,
+  txPdf,
+  txPrint,
   kTextCount
 };
 

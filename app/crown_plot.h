@@ -1,0 +1,60 @@
+#pragma once
+// The crown profile as a picture: the target curve from -H to +H, the measuring points,
+// and with readings the tolerance band, the readings on both sides (out of tolerance as a
+// cross, within as a circle: shape, not colour alone) and the fitted crown. The depth is
+// drawn downwards from the middle, so the curve looks like the roll, and the vertical
+// exaggeration is stated on its axis. One painter for every device: the window, the
+// printer, the PDF (as vectors) and, for tests, an image.
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "geometry/measuring_points.h"
+#include "geometry/readings.h"
+
+class QPainter;
+
+namespace brimtal {
+
+struct PlotTexts {
+  QString axisX, axisY, exaggeration;
+  QString target, band, within, out, reading, fit;
+};
+
+struct PlotData {
+  double halfLength = 0.0;  // H, mm
+  double valR = 0.0;        // D, km: the target curve
+  std::vector<MeasuringPoint> points;
+  std::vector<PointReadings> readings;
+  std::optional<double> tolerance;
+  std::optional<CrownFit> fit;
+  PlotTexts texts;
+};
+
+class CrownPlot {
+ public:
+  CrownPlot(const PlotData& data, const QRectF& area);
+
+  // Where a place on the roll (x mm from the middle, depth mm) lands on the device.
+  QPointF Map(double x, double depth) const;
+  // Device units per mm of depth over device units per mm of length.
+  double Exaggeration() const;
+  const QRectF& frame() const { return frame_; }
+
+  void Paint(QPainter& painter) const;
+
+ private:
+  void PaintAxes(QPainter& painter) const;
+  void PaintCurves(QPainter& painter) const;
+  void PaintReadings(QPainter& painter) const;
+  void PaintLegend(QPainter& painter) const;
+
+  const PlotData& data_;
+  QRectF area_, frame_;
+  double depthTop_ = 0.0, depthBottom_ = 1.0;
+};
+
+}  // namespace brimtal

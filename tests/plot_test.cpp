@@ -1,0 +1,104 @@
+// The crown plot's geometry: where things land for given inputs, on an image.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "app/crown_plot.h"
+#include "geometry/crown_formulas.h"
+#include "geometry/measuring_points.h"
+
+namespace brimtal {
+namespace {
+
+// L 2 m, h 0.1 mm, M 300; one reading out at 900 mm left, one within at 300 mm right.
+PlotData Example() {
+  PlotData data;
+  data.halfLength = 1000;
+  data.valR = CrownDiameter(2, 0.1);
+  data.points = MeasuringPoints(2, data.valR, 300);
+  data.readings.resize(data.points.size());
+  data.readings[3].left = 0.121;
+  data.readings[1].right = 0.009;
+  data.tolerance = 0.005;
+  return data;
+}
+
+bool Reddish(QRgb c) {
+  return qRed(c) > 150 && qGreen(c) < 120 && qBlue(c) < 120;
+}
+bool Greenish(QRgb c) {
+  return qGreen(c) > 100 && qRed(c) < 100 && qBlue(c) < 100;
+}
+
+// Antialiased ink spreads over a pixel or two.
+template <typename Colour>
+bool InkNear(const QImage& image, QPointF at, Colour colour) {
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (colour(image.pixel(at.toPoint() + QPoint(dx, dy)))) return true;
+    }
+  }
+  return false;
+}
+
+TEST(CrownPlot, SpansTheCylinderAndDrawsTheDepthDownwards) {
+  const PlotData data = Example();
+  const CrownPlot plot(data, QRectF(0, 0, 800, 400));
+  const QRectF frame = plot.frame();
+  EXPECT_DOUBLE_EQ(plot.Map(-1000, 0).x(), frame.left());
+  EXPECT_DOUBLE_EQ(plot.Map(1000, 0).x(), frame.right());
+  EXPECT_DOUBLE_EQ(plot.Map(0, 0).x(), frame.center().x());
+  // The ends lie below the middle: depth grows downwards, as the roll looks.
+  EXPECT_GT(plot.Map(1000, 0.1).y(), plot.Map(0, 0).y() + 100);
+  // The band and the highest reading fit inside the frame.
+  EXPECT_TRUE(frame.contains(plot.Map(-900, 0.121)));
+  EXPECT_TRUE(frame.contains(plot.Map(0, -0.005)));
+  // The stated exaggeration is the ratio of the two scales.
+  const double perMmX = frame.width() / 2000;
+  const double perMmY = (plot.Map(0, 0.1).y() - plot.Map(0, 0).y()) / 0.1;
+  EXPECT_NEAR(plot.Exaggeration(), perMmY / perMmX, 1e-6);
+  EXPECT_GT(plot.Exaggeration(), 1000);
+}
+
+TEST(CrownPlot, MarksAReadingOutOfToleranceWithARedCrossAndOneWithinWithACircle) {
+  const PlotData data = Example();
+  QImage image(800, 400, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const QRectF area(0, 0, 800, 400);
+  {
+    QPainter painter(&image);
+    CrownPlot(data, area).Paint(painter);
+  }
+  const CrownPlot plot(data, area);
+  // A cross has ink at its centre; a circle has it on its rim, not at its centre.
+  EXPECT_TRUE(InkNear(image, plot.Map(-900, 0.121), Reddish));
+  const QPointF within = plot.Map(300, 0.009);
+  const double radius = 400.0 / 40 * 0.5;
+  EXPECT_TRUE(InkNear(image, within + QPointF(radius, 0), Greenish));
+  EXPECT_TRUE(InkNear(image, within - QPointF(0, radius), Greenish));
+  EXPECT_FALSE(InkNear(image, within, Reddish));
+  // With no readings nothing is marked there.
+  PlotData bare = Example();
+  bare.readings.clear();
+  QImage empty(800, 400, QImage::Format_RGB32);
+  empty.fill(Qt::white);
+  {
+    QPainter painter(&empty);
+    CrownPlot(bare, area).Paint(painter);
+  }
+  EXPECT_FALSE(InkNear(empty, CrownPlot(bare, area).Map(-900, 0.121), Reddish));
+}
+
+TEST(CrownPlot, PaintsCrispOnAHighDensityDevice) {
+  // Twice the pixels for the same area: the geometry scales with the device.
+  const PlotData data = Example();
+  const CrownPlot normal(data, QRectF(0, 0, 800, 400));
+  const CrownPlot dense(data, QRectF(0, 0, 1600, 800));
+  EXPECT_NEAR(dense.Map(-900, 0.121).x(), 2 * normal.Map(-900, 0.121).x(), 1e-6);
+  EXPECT_NEAR(dense.Map(-900, 0.121).y(), 2 * normal.Map(-900, 0.121).y(), 1e-6);
+}
+
+}  // namespace
+}  // namespace brimtal
