@@ -22,7 +22,7 @@ namespace {
 
 constexpr char kTitle[] = " Brimtal  verze 1.04";
 // The seed window was 1036 wide; the reading table stands to the right of its rows.
-constexpr QSize kOuterSize{1660, 965};
+constexpr QSize kOuterSize{1660, 945};
 constexpr QPoint kScreenPosition{192, 117};
 constexpr int kLabelHeight = 20;
 constexpr int kRowLabelRightEdge = 290;

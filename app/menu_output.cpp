@@ -33,7 +33,7 @@ void TWmenu::ShowPlot() {
   if (pvCrown == nullptr) {
     pvCrown = new PlotView(this);
     pvCrown->setObjectName(QStringLiteral("pvCrown"));
-    pvCrown->setGeometry(10, 650, 1640, 290);
+    pvCrown->setGeometry(10, 650, 1640, 265);
     pvCrown->setFont(font());
   }
   pvCrown->setVisible(data.halfLength > 0);

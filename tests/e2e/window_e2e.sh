@@ -169,4 +169,32 @@ want=$(for i in $(seq 0 601); do printf '%.3f\n' "$(printf '%d.%03d' $((i / 300)
 echo "   602 readings typed in $typed_ms ms, all in the protocol"
 close_and_check_exit
 
-echo "6 passed, 0 failed"
+echo "7. The plot follows the readings; Ctrl+E writes the PDF, Ctrl+P opens the preview."
+start_brimtal
+for v in 2 100 0.1 300; do xdotool type --delay 20 "$v"; xdotool key Return; done
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/roll.txt"
+xdotool key Return Tab Tab
+xdotool type --delay 20 "0.005"
+xdotool key Return
+xdotool key --delay 20 0 period 0 0 1 Return minus 0 period 0 0 1 Return 0 period 0 1 2 Return \
+  0 period 0 0 8 Return 0 period 0 3 5 Return 0 period 0 3 7 Return 0 period 1 2 1 Return \
+  0 period 0 8 0 Return 0 period 1 0 0 Return 0 period 1 0 3 Return
+sleep 0.5
+screenshot plot
+xdotool key ctrl+e
+for _ in $(seq 100); do [ -s "$work/roll.pdf" ] && break; sleep 0.1; done
+pdftotext -layout "$work/roll.pdf" - | grep -q "Roll crown measuring protocol" || fail "PDF text"
+pdftotext -layout "$work/roll.pdf" - | tr -s ' ' | grep -q " 900 0.081 0.121 0.080 +0.040 -0.001" ||
+  fail "PDF table row"
+xdotool key ctrl+p
+preview=$(timeout 20 xdotool search --sync --onlyvisible --name "Print Preview" | head -n 1) || true
+[ -n "$preview" ] || fail "no print preview"
+sleep 0.5
+screenshot preview
+xdotool windowactivate --sync "$preview" 2>/dev/null || true
+xdotool key Escape
+sleep 0.3
+close_and_check_exit
+
+echo "7 passed, 0 failed"
