@@ -34,13 +34,22 @@ QString Number(double value, int decimals) {
   return QString::fromStdString(FormatClassic("%.*f", decimals, value));
 }
 
-void Marker(QPainter& painter, QPointF at, double size, bool out) {
+// Markers go into one path per kind, stroked once: 602 readings stay one draw call.
+void AddMarker(QPainterPath& path, QPointF at, double size, bool out) {
   if (out) {
-    painter.drawLine(at + QPointF(-size, -size), at + QPointF(size, size));
-    painter.drawLine(at + QPointF(-size, size), at + QPointF(size, -size));
+    path.moveTo(at + QPointF(-size, -size));
+    path.lineTo(at + QPointF(size, size));
+    path.moveTo(at + QPointF(-size, size));
+    path.lineTo(at + QPointF(size, -size));
   } else {
-    painter.drawEllipse(at, size, size);
+    path.addEllipse(at, size, size);
   }
+}
+
+void Marker(QPainter& painter, QPointF at, double size, bool out) {
+  QPainterPath path;
+  AddMarker(path, at, size, out);
+  painter.drawPath(path);
 }
 
 }  // namespace
@@ -162,13 +171,18 @@ void CrownPlot::PaintCurves(QPainter& painter) const {
   painter.setPen(QPen(kTargetColour, unit * 0.25));
   painter.drawPath(curve(target));
   // The measuring points, on both sides of the middle.
-  painter.setPen(QPen(kTargetColour, unit * 0.15));
+  QPainterPath ticks;
   for (const MeasuringPoint& p : data_.points) {
     for (double x : {-p.x, p.x}) {
       const QPointF at = Map(x, p.depth);
-      painter.drawLine(at - QPointF(0, unit * 0.5), at + QPointF(0, unit * 0.5));
+      ticks.moveTo(at - QPointF(0, unit * 0.5));
+      ticks.lineTo(at + QPointF(0, unit * 0.5));
     }
   }
+  // Small straight marks need no antialiasing, and 602 of them cost too much with it.
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.strokePath(ticks, QPen(kTargetColour, unit * 0.15));
+  painter.setRenderHint(QPainter::Antialiasing, true);
   if (data_.fit) {
     const CrownFit fit = *data_.fit;
     QPen pen(kFitColour, unit * 0.2, Qt::DashLine);
@@ -179,18 +193,23 @@ void CrownPlot::PaintCurves(QPainter& painter) const {
 
 void CrownPlot::PaintReadings(QPainter& painter) const {
   const double unit = std::max(1.0, area_.height() / 40);
+  QPainterPath within, out;
   for (std::size_t i = 0; i < data_.points.size() && i < data_.readings.size(); ++i) {
     const MeasuringPoint& p = data_.points[i];
     for (Side side : {Side::kLeft, Side::kRight}) {
       const std::optional<double>& reading = data_.readings[i].at(side);
       if (!reading) continue;
-      const bool out =
+      const bool isOut =
           data_.tolerance && !WithinTolerance(Deviation(*reading, p.depth), *data_.tolerance);
-      painter.setPen(QPen(out ? kOutColour : kWithinColour, unit * 0.2));
-      painter.setBrush(Qt::NoBrush);
-      Marker(painter, Map(side == Side::kLeft ? -p.x : p.x, *reading), unit * 0.5, out);
+      AddMarker(isOut ? out : within, Map(side == Side::kLeft ? -p.x : p.x, *reading), unit * 0.5,
+                isOut);
     }
   }
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(kWithinColour, unit * 0.2));
+  painter.drawPath(within);
+  painter.setPen(QPen(kOutColour, unit * 0.2));
+  painter.drawPath(out);
 }
 
 void CrownPlot::PaintLegend(QPainter& painter) const {

@@ -128,6 +128,38 @@ void BM_ReadingAccepted(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadingAccepted)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// A 301-row measurement with every reading taken, for the plot and the PDF.
+void FillLargestTable(Window& w) {
+  w.Enter(w->edL, "6");
+  w.Enter(w->edS, "100");
+  w.Enter(w->edV, "1");
+  w.Enter(w->edM, "10");
+  w.Enter(w->edTolerance, "0.05");
+  for (int row = 0; row < 301; ++row) {
+    for (int side = 0; side < 2; ++side) {
+      w->ReadingEntered(row, side, QString::number(row / 301.0 + side * 0.003, 'f', 3));
+    }
+  }
+}
+
+void BM_PlotRepaint301(benchmark::State& state) {
+  Window w;
+  FillLargestTable(w);
+  auto* plot = w->findChild<QWidget*>(QStringLiteral("pvCrown"));
+  if (plot == nullptr) state.SkipWithError("no plot");
+  for (auto _ : state) plot->repaint();
+}
+BENCHMARK(BM_PlotRepaint301)->Unit(benchmark::kMicrosecond);
+
+void BM_Pdf301Rows(benchmark::State& state) {
+  Window w;
+  FillLargestTable(w);
+  w->edCSV->setText(QString::fromStdString((Directory() / "protocol.txt").string()));
+  for (auto _ : state) w->btPdfClick();
+  if (w->lbHelp->text() != QStringLiteral("Hotovo!")) state.SkipWithError("no PDF written");
+}
+BENCHMARK(BM_Pdf301Rows)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace brimtal
 
