@@ -17,6 +17,22 @@
 #include "texts/text_table.h"
 
 namespace brimtal {
+namespace {
+
+// The session's row texts are ASCII: numbers and signs.
+ReadingRowView ViewOf(const ReadingRowText& text) {
+  ReadingRowView view;
+  view.distance = QString::fromLatin1(text.distance.c_str());
+  view.target = QString::fromLatin1(text.target.c_str());
+  for (int side = 0; side < 2; ++side) {
+    view.reading[side] = QString::fromLatin1(text.reading[side].c_str());
+    view.deviation[side] = QString::fromLatin1(text.deviation[side].c_str());
+    view.mark[side] = text.mark[side];
+  }
+  return view;
+}
+
+}  // namespace
 
 void TWmenu::ShowMeasurement(bool shown) {
   // The table appears and hides with the Calculate button: all inputs accepted.
@@ -56,32 +72,14 @@ void TWmenu::FillReadingTable() {
   std::vector<ReadingRowView> views;
   views.reserve(session_.points().size());
   for (std::size_t i = 0; i < session_.points().size(); ++i) {
-    const ReadingRowText text = session_.RowText(i);
-    ReadingRowView view;
-    view.distance = QString::fromLatin1(text.distance.c_str());
-    view.target = QString::fromLatin1(text.target.c_str());
-    for (int side = 0; side < 2; ++side) {
-      view.reading[side] = QString::fromLatin1(text.reading[side].c_str());
-      view.deviation[side] = QString::fromLatin1(text.deviation[side].c_str());
-      view.mark[side] = text.mark[side];
-    }
-    views.push_back(view);
+    views.push_back(ViewOf(session_.RowText(i)));
   }
   tbReadings->SetRows(views);
   ShowSummary();
 }
 
 void TWmenu::ShowReadingRow(int row) {
-  const ReadingRowText text = session_.RowText(static_cast<std::size_t>(row));
-  ReadingRowView view;
-  view.distance = QString::fromLatin1(text.distance.c_str());
-  view.target = QString::fromLatin1(text.target.c_str());
-  for (int side = 0; side < 2; ++side) {
-    view.reading[side] = QString::fromLatin1(text.reading[side].c_str());
-    view.deviation[side] = QString::fromLatin1(text.deviation[side].c_str());
-    view.mark[side] = text.mark[side];
-  }
-  tbReadings->SetRow(row, view);
+  tbReadings->SetRow(row, ViewOf(session_.RowText(static_cast<std::size_t>(row))));
 }
 
 void TWmenu::ShowSummary() {

@@ -103,13 +103,18 @@ BENCHMARK(BM_CalculateClick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A gauge's reading accepted in a 301-row table: the row, the marks and the verdict with
 // the crown fit over every reading, repainted.
-void BM_ReadingAccepted(benchmark::State& state) {
-  Window w;
+// L 6 m, M 10 mm: the largest table, 301 rows, with a tolerance.
+void EnterLargestTable(Window& w) {
   w.Enter(w->edL, "6");
   w.Enter(w->edS, "100");
   w.Enter(w->edV, "1");
   w.Enter(w->edM, "10");
   w.Enter(w->edTolerance, "0.05");
+}
+
+void BM_ReadingAccepted(benchmark::State& state) {
+  Window w;
+  EnterLargestTable(w);
   ReadingTable& table = *w->tbReadings;
   if (table.rowCount() != 301) state.SkipWithError("no 301-row table");
   int reading = 0;
@@ -130,11 +135,7 @@ BENCHMARK(BM_ReadingAccepted)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A 301-row measurement with every reading taken, for the plot and the PDF.
 void FillLargestTable(Window& w) {
-  w.Enter(w->edL, "6");
-  w.Enter(w->edS, "100");
-  w.Enter(w->edV, "1");
-  w.Enter(w->edM, "10");
-  w.Enter(w->edTolerance, "0.05");
+  EnterLargestTable(w);
   for (int row = 0; row < 301; ++row) {
     for (int side = 0; side < 2; ++side) {
       w->ReadingEntered(row, side, QString::number(row / 301.0 + side * 0.003, 'f', 3));
