@@ -56,7 +56,7 @@ const ProtocolValues kLargest{6, 0.001, 9000, 750, 10};
 void BM_ProtocolToFile(benchmark::State& state) {
   const std::string path = BenchDirectory() + "/protocol.txt";
   for (auto _ : state) {
-    if (!WriteProtocol(path, kLargest, 0)) state.SkipWithError("write failed");
+    if (WriteProtocol(path, kLargest, 0)) state.SkipWithError("write failed");
   }
 }
 BENCHMARK(BM_ProtocolToFile)->UseRealTime();
