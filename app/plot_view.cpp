@@ -29,11 +29,14 @@ PlotData MakePlotData(const Session& session) {
 
 PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  repaint_.setSingleShot(true);
+  repaint_.setInterval(kGatherMilliseconds);
+  connect(&repaint_, &QTimer::timeout, this, [this] { update(); });
 }
 
 void PlotView::Show(PlotData data) {
   data_ = std::move(data);
-  update();
+  if (!repaint_.isActive()) repaint_.start();
 }
 
 void PlotView::paintEvent(QPaintEvent*) {

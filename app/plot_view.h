@@ -1,6 +1,7 @@
 #pragma once
 // The crown plot in the window: it repaints whatever it was last given.
 
+#include <QTimer>
 #include <QWidget>
 
 #include "crown_plot.h"
@@ -13,10 +14,13 @@ class Session;
 // L and h are accepted.
 PlotData MakePlotData(const Session& session);
 
+// Repaints are gathered: a gauge's burst of readings repaints the plot a few times a
+// second, not at every reading, so that each reading's own row stays instant.
 class PlotView : public QWidget {
  public:
   explicit PlotView(QWidget* parent);
   void Show(PlotData data);
+  static constexpr int kGatherMilliseconds = 40;
   const PlotData& data() const { return data_; }
 
  protected:
@@ -24,6 +28,7 @@ class PlotView : public QWidget {
 
  private:
   PlotData data_;
+  QTimer repaint_;
 };
 
 }  // namespace brimtal
