@@ -1,0 +1,23 @@
+#include "platform/directories.h"
+
+#include <windows.h>
+
+#include <filesystem>
+
+#include "wide_path.h"
+
+namespace brimtal {
+
+bool DirectoryExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::error_code ForceDirectories(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(WidePath(path)), ec);
+  if (DirectoryExists(path)) return {};
+  return ec ? ec : std::make_error_code(std::errc::not_a_directory);
+}
+
+}  // namespace brimtal

@@ -1,0 +1,38 @@
+#include "platform/file_reading.h"
+
+#include <windows.h>
+
+#include "wide_path.h"
+
+namespace brimtal {
+
+std::error_code ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes) {
+  bytes.clear();
+  HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return {static_cast<int>(GetLastError()), std::system_category()};
+  std::error_code ec;
+  // A pipe or a device (CON, NUL, COM1) is not a settings file.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    ec = std::make_error_code(std::errc::invalid_argument);
+  } else {
+    bytes.resize(maxBytes);
+    std::size_t done = 0;
+    while (done < maxBytes) {
+      DWORD n = 0;
+      if (!ReadFile(file, bytes.data() + done, static_cast<DWORD>(maxBytes - done), &n, nullptr)) {
+        ec = {static_cast<int>(GetLastError()), std::system_category()};
+        break;
+      }
+      if (n == 0) break;
+      done += n;
+    }
+    bytes.resize(done);
+  }
+  CloseHandle(file);
+  return ec;
+}
+
+}  // namespace brimtal

@@ -1,0 +1,161 @@
+#include "platform/file_replacement.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cwchar>
+#include <vector>
+
+#include "wide_path.h"
+
+namespace brimtal {
+namespace {
+
+ReplaceFileFaults g_faults;
+
+std::error_code LastError() {
+  return {static_cast<int>(GetLastError()), std::system_category()};
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  const auto slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return L".";
+  return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return h_; }
+  bool Close() {
+    const HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(h) != 0;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+std::error_code WriteAll(HANDLE file, std::string_view bytes) {
+  const bool simulateFailure = g_faults.failWrite || g_faults.killMidWrite;
+  if (simulateFailure) bytes = bytes.substr(0, bytes.size() / 2);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD n = 0;
+    if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n,
+                   nullptr)) {
+      return LastError();
+    }
+    done += n;
+  }
+  if (g_faults.killMidWrite) TerminateProcess(GetCurrentProcess(), 9);
+  if (simulateFailure) return std::make_error_code(std::errc::no_space_on_device);
+  return {};
+}
+
+// What stands at the path: nothing, a plain file (with its attributes), or something a
+// protocol must never go into.
+std::error_code Inspect(const std::wstring& path, bool& exists) {
+  exists = false;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return {};
+    return {static_cast<int>(error), std::system_category()};
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return std::make_error_code(std::errc::is_a_directory);
+  // The operator protected this file.
+  if (attributes & FILE_ATTRIBUTE_READONLY)
+    return std::make_error_code(std::errc::permission_denied);
+  // A device name (NUL, CON, COM1) answers like a file: look at what opens.
+  Handle probe(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (probe.get() != INVALID_HANDLE_VALUE && GetFileType(probe.get()) != FILE_TYPE_DISK) {
+    return std::make_error_code(std::errc::invalid_argument);
+  }
+  exists = true;
+  return {};
+}
+
+std::error_code WriteInPlace(const std::wstring& path, std::string_view bytes) {
+  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) return LastError();
+  std::error_code ec = WriteAll(file.get(), bytes);
+  if (!ec && !FlushFileBuffers(file.get())) ec = LastError();
+  if (!file.Close() && !ec) ec = LastError();
+  return ec;
+}
+
+// ".brimtal-PID-N": the PID tells whether the process that left it is still there.
+void RemoveStaleTemporaries(const std::wstring& folder) {
+  WIN32_FIND_DATAW found{};
+  const std::wstring pattern = folder + L"\\.brimtal-*";
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  std::vector<std::wstring> stale;
+  do {
+    const wchar_t* digits = found.cFileName + 9;
+    wchar_t* end = nullptr;
+    const unsigned long pid = std::wcstoul(digits, &end, 10);
+    if (pid == 0 || end == digits || *end != L'-') continue;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (process != nullptr) {
+      CloseHandle(process);
+      continue;
+    }
+    if (GetLastError() == ERROR_INVALID_PARAMETER) stale.push_back(found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  for (const std::wstring& name : stale) DeleteFileW((folder + L"\\" + name).c_str());
+}
+
+}  // namespace
+
+std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
+                            InPlaceFallback fallback) {
+  const std::wstring target = WidePath(path);
+  bool exists = false;
+  if (const std::error_code refused = Inspect(target, exists)) return refused;
+
+  static std::atomic<unsigned> counter{0};
+  const std::wstring folder = FolderOf(target);
+  RemoveStaleTemporaries(folder);
+  const std::wstring temp = folder + L"\\.brimtal-" + std::to_wstring(GetCurrentProcessId()) +
+                            L"-" + std::to_wstring(counter++);
+  Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_HIDDEN, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    if (fallback == InPlaceFallback::kWhenNoTempFile && exists &&
+        GetLastError() == ERROR_ACCESS_DENIED) {
+      return WriteInPlace(target, bytes);
+    }
+    return LastError();
+  }
+  std::error_code ec = WriteAll(file.get(), bytes);
+  if (!ec && !FlushFileBuffers(file.get())) ec = LastError();
+  if (!file.Close() && !ec) ec = LastError();
+  if (!ec && g_faults.killBeforeRename) TerminateProcess(GetCurrentProcess(), 9);
+  if (!ec) {
+    // The new file must not stay hidden once it carries the protocol's name.
+    SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!MoveFileExW(temp.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      ec = LastError();
+    }
+  }
+  if (ec) DeleteFileW(temp.c_str());
+  return ec;
+}
+
+void SetReplaceFileFaultsForTesting(const ReplaceFileFaults& faults) {
+  g_faults = faults;
+}
+
+}  // namespace brimtal
