@@ -1,6 +1,8 @@
 #include "platform/file_replacement.h"
 
 #include <windows.h>
+// windows.h names its own ReplaceFile as a macro; ours is the one defined here.
+#undef ReplaceFile
 
 #include <atomic>
 #include <cwchar>

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The Windows build under Wine, driven as an operator would: for each language the
+# settings file beside brimtal.exe, the example typed in, Calculate, and the protocol
+# compared byte for byte with the Linux fixture; then the 80-bit tie, the settings file
+# and a quiet close. Run it under scripts/with-xvfb --wm.
+# Usage: wine_e2e.sh ZIP FIXTURES_DIR
+set -euo pipefail
+zip=$1
+fixtures=$2
+work=$(mktemp -d /tmp/brimtal-wine-XXXXXX)
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+unzip -q "$zip" -d "$work"
+app="$work/brimtal-windows-x64"
+drive_c="$WINEPREFIX/drive_c"
+
+settings_record() {  # language, path
+  printf "\\x$(printf %02x "$1")\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+  printf '%s' "$2"
+  head -c $((1000 - ${#2})) /dev/zero
+}
+
+run() {  # L S h M: start, type, Calculate, close; the exit code must be 0
+  (cd "$app" && wine brimtal.exe >"$work/log" 2>&1) &
+  local pid=$!
+  wid=$(timeout 120 xdotool search --sync --onlyvisible --name "Brimtal  verze" | head -n 1) ||
+    fail "no window under Wine"
+  xdotool windowactivate --sync "$wid" 2>/dev/null || true
+  sleep 0.5
+  for v in "$@"; do xdotool type --delay 30 "$v"; xdotool key Return; done
+  xdotool key Return Tab space  # the stored path as it is, Folder, Calculate
+  sleep 1.5
+  xdotool key --clearmodifiers alt+F4
+  local rc=0
+  wait "$pid" || rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+}
+
+languages=(cs en de)
+for language in 0 1 2; do
+  name=${languages[$language]}
+  echo "protocol in ${name}"
+  settings_record "$language" "C:\\p_${name}.txt" >"$app/brimtal.CFG"
+  run 2 100 0,1 300
+  cmp "$drive_c/p_${name}.txt" "$fixtures/protocol_${name}.txt" ||
+    fail "the ${name} protocol differs from Linux"
+  [ "$(stat -c %s "$app/brimtal.CFG")" -eq 1008 ] || fail "settings beside brimtal.exe"
+done
+
+echo "the half-way ties: 0.040 at 45 mm, 12.5 -> 12 and 37.5 -> 38"
+settings_record 1 "C:\\ties.txt" >"$app/brimtal.CFG"
+run 0.1 10 0.05 45
+tr -d '\r' <"$drive_c/ties.txt" | grep -q '^    45      0.040 ' || fail "0.040 tie"
+settings_record 1 "C:\\half.txt" >"$app/brimtal.CFG"
+run 0.1 10 0.05 12,5
+tr -d '\r' <"$drive_c/half.txt" | grep -q '^    12 ' || fail "12.5 -> 12"
+tr -d '\r' <"$drive_c/half.txt" | grep -q '^    38 ' || fail "37.5 -> 38"
+echo "5 passed, 0 failed"
