@@ -21,7 +21,8 @@ namespace brimtal {
 namespace {
 
 constexpr char kTitle[] = " Brimtal  verze 1.04";
-// The seed window was 1036 wide; the reading table stands to the right of its rows.
+// The rows fill the first 1036 pixels; the reading table stands to their right, the plot
+// below.
 constexpr QSize kOuterSize{1660, 945};
 constexpr QPoint kScreenPosition{192, 117};
 constexpr int kLabelHeight = 20;

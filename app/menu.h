@@ -52,7 +52,7 @@ class TWmenu : public QWidget {
   QPushButton *btCSV, *btCZ, *btEN, *btD, *btVypocet;
   QLabel* lbHelp;
 
-  // The measurement, beyond the seed's controls: the tolerance, the reading table (made
+  // The measurement, beyond the documented controls: the tolerance, the reading table (made
   // when it is first shown), why a reading was refused, the verdict, and reopening.
   QLabel *lbTolerance, *lbToleranceUnit;
   QLineEdit* edTolerance;
@@ -62,7 +62,7 @@ class TWmenu : public QWidget {
   PlotView* pvCrown = nullptr;  // the crown plot, made once L and h are accepted
 
   std::array<Row, 7> rows() const;
-  // The seed's 13 places, with the measurement's controls after the Calculate button.
+  // The documented 13 places, with the measurement's controls after the Calculate button.
   std::array<QWidget*, 18> tabOrder() const;
   const QString& savedText() const { return SavedText; }
 
