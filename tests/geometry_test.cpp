@@ -107,7 +107,8 @@ TEST(ValidateRow, MessagesFollowLanguageAndUnitSystem) {
 }
 
 TEST(ValidateRow, MessagesUseAFullStopUnderAnyLocale) {
-  for (const char* locale : {"cs_CZ.UTF-8", "de_DE.UTF-8"}) {
+  // Glibc and Windows name the locales differently; each system skips the names it lacks.
+  for (const char* locale : {"cs_CZ.UTF-8", "de_DE.UTF-8", "cs-CZ", "de-DE"}) {
     if (std::setlocale(LC_ALL, locale) == nullptr) continue;
     CrownState state;
     EXPECT_EQ(ValidateRow(state, kRowL, "0,05", kEnglish).message, "Min. value  >  0.100 m");

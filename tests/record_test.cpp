@@ -12,7 +12,6 @@
 #include "report/protocol.h"
 #include "report/protocol_reader.h"
 #include "report/spreadsheet.h"
-#include "temp_dir.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
