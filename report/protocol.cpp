@@ -66,10 +66,7 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
   } else {
     none(txRepCrown);
   }
-  const TextId verdict = e.verdict == Verdict::kOut          ? txVerdictOut
-                         : e.verdict == Verdict::kWithin     ? txVerdictWithin
-                         : e.verdict == Verdict::kIncomplete ? txVerdictIncomplete
-                                                             : txVerdictNone;
+  const TextId verdict = VerdictText(e.verdict);
   std::string last = FormatClassic("   %s      : %s", text(txRepVerdict), text(verdict));
   if (e.verdict == Verdict::kOut && e.worst) {
     AppendClassic(last, " %6.0lf %s", points[e.worst->point].x,
@@ -77,6 +74,20 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
   }
   lines.push_back(last);
   return lines;
+}
+
+TextId VerdictText(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kOut:
+      return txVerdictOut;
+    case Verdict::kWithin:
+      return txVerdictWithin;
+    case Verdict::kIncomplete:
+      return txVerdictIncomplete;
+    case Verdict::kNone:
+      break;
+  }
+  return txVerdictNone;
 }
 
 bool Measurements::AnyReading() const {

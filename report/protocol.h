@@ -10,6 +10,7 @@
 
 #include "geometry/measuring_points.h"
 #include "geometry/readings.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -31,6 +32,9 @@ struct Measurements {
 
 // A protocol is written only for a crown circle of at least 1 m and a step of at least 1 mm.
 bool ProtocolPreconditionHolds(double valR, double valM);
+
+// The text of a verdict, in the text table.
+TextId VerdictText(Verdict verdict);
 
 // The lines after the table (without their line ends): the tolerance, the largest
 // deviation, the achieved crown and taper, and the verdict. Windows-1250.

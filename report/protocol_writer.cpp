@@ -15,13 +15,16 @@ std::optional<std::string> ProtocolDirectoryPart(const std::string& path) {
   return std::nullopt;
 }
 
-std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
-                              std::uint32_t language, const Measurements& measurements) {
+void MakeProtocolFolder(const std::string& path) {
   if (const auto directory = ProtocolDirectoryPart(path)) {
     const std::string native = FileSystemPath(*directory);
-    // A directory that cannot be made shows as the failure to write into it.
     if (!DirectoryExists(native)) (void)ForceDirectories(native);
   }
+}
+
+std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
+                              std::uint32_t language, const Measurements& measurements) {
+  MakeProtocolFolder(path);
   // A protocol the operator may write stays writable in a folder that refuses new files.
   return ReplaceFile(FileSystemPath(path), FormatProtocol(values, language, measurements),
                      InPlaceFallback::kWhenNoTempFile);

@@ -14,6 +14,10 @@ namespace brimtal {
 // the text before the last separator, unless that separator is the first character.
 std::optional<std::string> ProtocolDirectoryPart(const std::string& path);
 
+// Creates the missing folders above a Windows-1250 protocol path (or any file written
+// beside it). A folder that cannot be made shows as the failure to write into it.
+void MakeProtocolFolder(const std::string& path);
+
 // Creates missing directories, then replaces the file at the Windows-1250 path with the
 // complete protocol.
 // No error means the whole protocol reached the file; on failure the old file stays.

@@ -64,12 +64,8 @@ void Session::FollowThePoints(RowExit& exit) {
 
 void Session::MakeSettingsFolder() const {
   // The user's own folder may not be there yet; beside the program it always is.
-  for (std::size_t i = SettingsPath.size(); i > 1; --i) {
-    if (IsPathSeparator(SettingsPath[i - 1])) {
-      const std::string folder = SettingsPath.substr(0, i - 1);
-      if (!DirectoryExists(folder)) (void)ForceDirectories(folder);
-      return;
-    }
+  if (const auto folder = ProtocolDirectoryPart(SettingsPath)) {
+    if (!DirectoryExists(*folder)) (void)ForceDirectories(*folder);
   }
 }
 
@@ -107,10 +103,7 @@ std::string Session::SummaryText() const {
     label.erase(label.find_last_not_of(' ') + 1);
     return label;
   };
-  std::string line = e.verdict == Verdict::kOut          ? text(txVerdictOut)
-                     : e.verdict == Verdict::kWithin     ? text(txVerdictWithin)
-                     : e.verdict == Verdict::kIncomplete ? text(txVerdictIncomplete)
-                                                         : text(txVerdictNone);
+  std::string line = text(VerdictText(e.verdict));
   if (e.verdict == Verdict::kOut && e.worst) {
     line += FormatClassic(": %.0lf mm %s %+.3lf", points_[e.worst->point].x,
                           text(e.worst->side == Side::kLeft ? txLeft : txRight).c_str(),
@@ -203,9 +196,10 @@ Reopening Session::Reopen(std::string_view pathText) {
   result.results = UpdateResultRows(Crown);
   RowExit exit;
   FollowThePoints(exit);
+  const bool toleranceChanged = read->measurements.tolerance != measurements_.tolerance;
   measurements_ = read->measurements;
   measurements_.readings.resize(points_.size());
-  if (measurements_.tolerance != LoadPreferences(preferencesPath_).tolerance) {
+  if (toleranceChanged) {
     MakeSettingsFolder();
     SavePreferences({measurements_.tolerance}, preferencesPath_);
   }
@@ -306,10 +300,7 @@ Calculation Session::WritePdf(std::string_view pathText,
   return Write(pathText, [&](const std::string& path) {
     const std::string pdf = WithExtension(path, ".pdf");
     if (std::error_code refused = RefuseOwnFiles(pdf)) return refused;
-    if (const auto directory = ProtocolDirectoryPart(pdf)) {
-      const std::string native = FileSystemPath(*directory);
-      if (!DirectoryExists(native)) (void)ForceDirectories(native);
-    }
+    MakeProtocolFolder(pdf);
     return ReplaceFile(FileSystemPath(pdf), render(), InPlaceFallback::kWhenNoTempFile);
   });
 }

@@ -1,32 +1,24 @@
 #include "platform/classic_locale.h"
 
-#include <locale.h>
-
 #include <cstdarg>
 #include <cstdio>
+
+#include "platform/classic_locale_scope.h"
+
+// On Windows the build uses __USE_MINGW_ANSI_STDIO: mingw-w64's own printf and scanf,
+// which round as glibc does, instead of the system library's.
+#ifdef _WIN32
+#define BRIMTAL_PRINTF_ARCHETYPE gnu_printf
+#else
+#define BRIMTAL_PRINTF_ARCHETYPE printf
+#endif
 
 namespace brimtal {
 namespace {
 
-locale_t ClassicLocale() {
-  static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return classic;
-}
-
-// Switches this thread to the classic locale for one call; the process locale stays untouched.
-class ClassicLocaleScope {
- public:
-  ClassicLocaleScope() : previous_(uselocale(ClassicLocale())) {}
-  ~ClassicLocaleScope() { uselocale(previous_); }
-  ClassicLocaleScope(const ClassicLocaleScope&) = delete;
-  ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
-
- private:
-  locale_t previous_;
-};
-
-__attribute__((format(printf, 2, 0))) void AppendFormatted(std::string& out, const char* format,
-                                                           va_list args) {
+__attribute__((format(BRIMTAL_PRINTF_ARCHETYPE, 2, 0))) void AppendFormatted(std::string& out,
+                                                                             const char* format,
+                                                                             va_list args) {
   ClassicLocaleScope scope;
   char small[512];
   va_list again;
@@ -66,11 +58,8 @@ void AppendClassic(std::string& out, const char* format, ...) {
 }
 
 double ScanDoubleClassic(const char* text) {
-  ClassicLocaleScope scope;
-  double value = 0.0;
-  // The count is ignored on purpose: no number leaves 0.0.
-  (void)std::sscanf(text, "%lf", &value);
-  return value;
+  // No number leaves 0.0.
+  return ScanDoubleClassicChecked(text).value_or(0.0);
 }
 
 std::optional<double> ScanDoubleClassicChecked(const char* text) {

@@ -2,10 +2,7 @@
 
 namespace brimtal {
 
-bool IsPathSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
+// File-system paths are UTF-8 on every platform inside the program.
 std::string_view CutPath(std::string_view path, std::size_t maxBytes) {
   if (path.size() <= maxBytes) return path;
   std::size_t end = maxBytes;

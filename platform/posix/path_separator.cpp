@@ -1,0 +1,9 @@
+#include "platform/path_text.h"
+
+namespace brimtal {
+
+bool IsPathSeparator(char c) {
+  return c == '/';
+}
+
+}  // namespace brimtal
