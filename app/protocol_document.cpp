@@ -28,11 +28,17 @@ std::size_t RowsBetween(double top, double bottom) {
   return static_cast<std::size_t>((bottom - top - kRowHeight) / kRowHeight);
 }
 
-QFont Font(double size, bool bold = false) {
+QFont Font(double size, bool bold = false, bool fixedWidth = false) {
   QFont font;
-  font.setFamilies(
-      {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
-  font.setStyleHint(QFont::SansSerif);
+  if (fixedWidth) {
+    font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"),
+                      QStringLiteral("Courier New")});
+    font.setStyleHint(QFont::Monospace);
+  } else {
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Arial")});
+    font.setStyleHint(QFont::SansSerif);
+  }
   font.setPixelSize(static_cast<int>(size));
   font.setBold(bold);
   return font;
@@ -90,14 +96,19 @@ void PaintFirstPage(QPainter& painter, const ProtocolDocument& d) {
     const double column = i < 4 ? kMargin : kMargin + 900;
     const double row = y + static_cast<double>(i % 4) * 52;
     painter.drawText(QPointF(column, row), d.values[i].first);
-    painter.drawText(QRectF(column + 450, row - 40, 380, 52), Qt::AlignRight | Qt::AlignBottom,
-                     d.values[i].second);
+    // The number right-aligned, its unit after it, so that the decimal points line up.
+    const QString& value = d.values[i].second;
+    const qsizetype space = value.lastIndexOf(QLatin1Char(' '));
+    painter.drawText(QRectF(column + 450, row - 45, 300, 52), Qt::AlignRight | Qt::AlignBottom,
+                     value.left(space));
+    painter.drawText(QPointF(column + 770, row), value.mid(space + 1));
   }
   CrownPlot(d.plot, QRectF(kMargin, kMargin + 500, kPageWidth - 2 * kMargin, 760)).Paint(painter);
-  painter.setFont(Font(30));
+  // The summary lines are laid out in columns of characters, as in the text protocol.
+  painter.setFont(Font(30, false, true));
   y = kMargin + 1310;
   for (const QString& line : d.summary) {
-    painter.drawText(QPointF(kMargin, y), line.trimmed());
+    painter.drawText(QPointF(kMargin, y), line.mid(3));
     y += 44;
   }
 }
