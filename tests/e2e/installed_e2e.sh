@@ -25,6 +25,13 @@ done
 exec_line=$(sed -n 's/^Exec=//p' "$app")
 
 if [ "$(id -u)" -eq 0 ]; then user=nobody; else user=$(id -un); chmod 555 "$prefix/usr/bin"; fi
+# Under the sanitizers, the user must be able to read the leak suppressions, wherever the
+# clone lies.
+if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+  cp "${BASH_REMATCH[1]}" "$work/lsan.supp"
+  chmod 644 "$work/lsan.supp"
+  export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$work/lsan.supp}
+fi
 home="$work/home"
 mkdir -p "$home"
 [ "$user" = nobody ] && chown nobody "$home"
