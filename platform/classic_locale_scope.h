@@ -14,11 +14,14 @@ class ClassicLocaleScope {
   ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
 
  private:
-  // What to put back: POSIX keeps the thread's locale object, Windows its per-thread
-  // mode and the numeric locale's name.
-  void* previousLocale_ = nullptr;
+  // What to put back: Windows keeps its per-thread mode and the numeric locale's name,
+  // POSIX the thread's locale object.
+#ifdef _WIN32
   int previousMode_ = 0;
   std::string previousName_;
+#else
+  void* previousLocale_ = nullptr;
+#endif
 };
 
 }  // namespace brimtal
