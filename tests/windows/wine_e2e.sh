@@ -21,11 +21,22 @@ settings_record() {  # language, path
   head -c $((1000 - ${#2})) /dev/zero
 }
 
+# Polled rather than `search --sync`: Wine makes and drops short-lived windows while it
+# starts (the prefix update among them), and an X error on one of those ends xdotool.
+main_window() {
+  local deadline=$((SECONDS + 120)) wid
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    wid=$(xdotool search --onlyvisible --name "Brimtal  verze" 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+
 run() {  # L S h M: start, type, Calculate, close; the exit code must be 0
   (cd "$app" && wine brimtal.exe >"$work/log" 2>&1) &
   local pid=$!
-  wid=$(timeout 120 xdotool search --sync --onlyvisible --name "Brimtal  verze" | head -n 1) ||
-    fail "no window under Wine"
+  wid=$(main_window) || fail "no window under Wine"
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
   sleep 0.5
   for v in "$@"; do xdotool type --delay 30 "$v"; xdotool key Return; done
