@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <clocale>
 #include <cmath>
@@ -110,7 +112,12 @@ TEST(ProtocolDirectoryPart, IsTheTextBeforeTheLastSeparator) {
   EXPECT_EQ(ProtocolDirectoryPart("protocol.txt"), std::nullopt);
   EXPECT_EQ(ProtocolDirectoryPart("/protocol.txt"), std::nullopt);
   EXPECT_EQ(ProtocolDirectoryPart("data/"), "data");
+#ifdef _WIN32
+  EXPECT_EQ(ProtocolDirectoryPart("C:\\data\\protocol.txt"), "C:\\data");
+  EXPECT_EQ(ProtocolDirectoryPart("a\\b.txt"), "a");
+#else
   EXPECT_EQ(ProtocolDirectoryPart("a\\b.txt"), std::nullopt);  // an ordinary character here
+#endif
 }
 
 class WriteProtocolTest : public ::testing::Test {
@@ -158,34 +165,42 @@ TEST_F(WriteProtocolTest, PathUnderARegularFileFails) {
 TEST_F(WriteProtocolTest, ReadOnlyFileIsLeftAlone) {
   const std::string path = dir_ / "p.txt";
   WriteFile(path, old_);
-  chmod(path.c_str(), 0444);
+  testing::SetMode(path, 0444);
   EXPECT_TRUE(WriteProtocol(path, kExample, 1));
   EXPECT_EQ(ReadFile(path), old_);
 }
 
 // A protocol the operator may write is written even where the folder refuses new files.
 TEST_F(WriteProtocolTest, ReadOnlyDirectoryWritesAWritableProtocolInPlace) {
-  if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+  if (!testing::PermissionBitsBite()) GTEST_SKIP() << "permission bits do not stop this process";
   const std::string path = dir_ / "p.txt";
   WriteFile(path, old_);
-  chmod(dir_.path().c_str(), 0555);
+  testing::SetMode(dir_.path(), 0555);
   EXPECT_FALSE(WriteProtocol(path, kExample, 1));
   EXPECT_EQ(ReadFile(path), FormatProtocol(kExample, 1));
-  chmod(dir_.path().c_str(), 0755);
+  testing::SetMode(dir_.path(), 0755);
 }
 
 TEST_F(WriteProtocolTest, ReadOnlyDirectoryFailsForANewProtocol) {
-  if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
-  chmod(dir_.path().c_str(), 0555);
+  if (!testing::PermissionBitsBite()) GTEST_SKIP() << "permission bits do not stop this process";
+  testing::SetMode(dir_.path(), 0555);
   EXPECT_TRUE(WriteProtocol(dir_ / "new.txt", kExample, 1));
-  chmod(dir_.path().c_str(), 0755);
+  testing::SetMode(dir_.path(), 0755);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "new.txt"));
 }
 
+#ifdef _WIN32
+TEST_F(WriteProtocolTest, DeviceNameFails) {
+  EXPECT_TRUE(WriteProtocol("NUL", kExample, 1));
+  EXPECT_TRUE(WriteProtocol(dir_ / "COM1", kExample, 1));
+  EXPECT_EQ(testing::FilesIn(dir_.path()), 0u);
+}
+#else
 TEST_F(WriteProtocolTest, FullDeviceFails) {
   EXPECT_TRUE(WriteProtocol("/dev/full", kExample, 1));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
+#endif
 
 TEST_F(WriteProtocolTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   const std::string path = dir_ / "p.txt";
@@ -196,6 +211,9 @@ TEST_F(WriteProtocolTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(testing::FilesIn(dir_.path()), 1u);
 }
 
+// Killing needs fork, symbolic links need a privilege, and modes are POSIX: these cases
+// are POSIX only.
+#ifndef _WIN32
 TEST_F(WriteProtocolTest, KillAtAnyMomentLeavesTheOldOrTheWholeNewProtocol) {
   const std::string path = dir_ / "p.txt";
   WriteFile(path, old_);
@@ -226,12 +244,13 @@ TEST_F(WriteProtocolTest, SymbolicLinkStaysALinkToTheNewProtocol) {
 TEST_F(WriteProtocolTest, KeepsTheModeOfTheReplacedFile) {
   const std::string path = dir_ / "p.txt";
   WriteFile(path, old_);
-  chmod(path.c_str(), 0640);
+  testing::SetMode(path, 0640);
   ASSERT_FALSE(WriteProtocol(path, kExample, 1));
   struct stat st {};
   stat(path.c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
+#endif
 
 }  // namespace
 }  // namespace brimtal

@@ -4,13 +4,16 @@
 #include "session/session.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 
+#include "platform/executable_path.h"
 #include "platform/file_replacement.h"
 #include "settings/settings_record.h"
 #include "temp_dir.h"
@@ -150,12 +153,13 @@ TEST_F(SessionTest, CzechPathNamesTheFileInTheFileSystemsEncoding) {
   StartWithExample();
   const std::string utf8 = dir / "\xC4\x8D\xC5\x99/\xC4\x8D\xC5\x99.txt";  // čř/čř.txt
   const PathChange change = session.SetDataFile(utf8);
-  EXPECT_EQ(change.shown, dir / "\xE8\xF8/\xE8\xF8.txt");
+  const std::string shown = (dir / "") + "\xE8\xF8/\xE8\xF8.txt";  // Windows-1250 bytes
+  EXPECT_EQ(change.shown, shown);
   const Calculation result = session.Calculate(utf8);
   EXPECT_EQ(result.statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(utf8), Fixture("protocol_en.txt"));
   // The settings hold the path in Windows-1250.
-  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(1, dir / "\xE8\xF8/\xE8\xF8.txt"));
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(1, shown));
 }
 
 TEST_F(SessionTest, ALongFileNameTheFileSystemAllowsIsWritten) {
@@ -170,11 +174,15 @@ TEST_F(SessionTest, ALongFileNameTheFileSystemAllowsIsWritten) {
 TEST_F(SessionTest, NeverWritesOverTheProgramOrItsSettings) {
   WriteFile(dir / "brimtal", "the program");
   std::filesystem::create_directory(dir / "sub");
+  std::vector<std::string> paths{dir / "brimtal", dir / "sub/../brimtal", dir / "brimtal.CFG",
+                                 dir / "sub/../brimtal.CFG"};
+#ifndef _WIN32  // symbolic links need a privilege on Windows
   std::filesystem::create_symlink(dir / "brimtal", dir / "link");
+  paths.push_back(dir / "link");
+#endif
   StartWithExample();
   const std::string settingsBefore = ReadFile(dir / "brimtal.CFG");
-  for (const std::string& path : {dir / "brimtal", dir / "sub/../brimtal", dir / "link",
-                                  dir / "brimtal.CFG", dir / "sub/../brimtal.CFG"}) {
+  for (const std::string& path : paths) {
     const Calculation result = session.Calculate(path);
     EXPECT_EQ(result.statuses.back(), "Write error!") << path;
     EXPECT_EQ(result.error, std::errc::operation_not_permitted) << path;
@@ -184,11 +192,14 @@ TEST_F(SessionTest, NeverWritesOverTheProgramOrItsSettings) {
 }
 
 // Installed where the user may not write, the settings still persist: in their own folder.
+// POSIX only: on Windows a folder's read-only attribute does not stop new files; the
+// platform test covers the Windows fallback.
+#ifndef _WIN32
 TEST(SessionInAReadOnlyProgramFolder, KeepsTheSettingsInTheUsersFolder) {
-  if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+  if (!testing::PermissionBitsBite()) GTEST_SKIP() << "permission bits do not stop this process";
   TempDir dir;
   std::filesystem::create_directory(dir / "bin");
-  chmod((dir / "bin").c_str(), 0555);
+  testing::SetMode(dir / "bin", 0555);
   setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   {
     Session first{dir / "bin/brimtal"};
@@ -207,8 +218,9 @@ TEST(SessionInAReadOnlyProgramFolder, KeepsTheSettingsInTheUsersFolder) {
   EXPECT_EQ(second.ToleranceText(), "0.020");
   EXPECT_EQ(ReadFile(dir / "config/brimtal/brimtal.CFG").size(), kSettingsFileSize);
   unsetenv("XDG_CONFIG_HOME");
-  chmod((dir / "bin").c_str(), 0755);
+  testing::SetMode(dir / "bin", 0755);
 }
+#endif
 
 // In the program itself nobody names the executable: the platform does.
 TEST(SessionOfTheRunningProgram, NeverWritesOverTheRunningExecutable) {
@@ -216,7 +228,11 @@ TEST(SessionOfTheRunningProgram, NeverWritesOverTheRunningExecutable) {
   session.Start();
   for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
     session.LeaveRow(row, text);
+#ifdef _WIN32
+  const std::string self = ExecutablePath();
+#else
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+#endif
   const std::string before = ReadFile(self);
   EXPECT_EQ(session.Calculate(self).error, std::errc::operation_not_permitted);
   EXPECT_EQ(ReadFile(self), before);
@@ -293,8 +309,8 @@ class CalculateFaultTest : public SessionTest, public ::testing::WithParamInterf
 // The operator sees the error, keeps the previous protocol, and the settings stay as they
 // were: a failed protocol is not a reason to remember its path.
 TEST_P(CalculateFaultTest, ShowsTheErrorAndLosesNothing) {
-  if (GetParam().needsPermissionBits && testing::RunningAsRoot()) {
-    GTEST_SKIP() << "permission bits do not stop root";
+  if (GetParam().needsPermissionBits && !testing::PermissionBitsBite()) {
+    GTEST_SKIP() << "permission bits do not stop this process";
   }
   const std::string path = GetParam().prepare(dir);
   const bool hadProtocol = std::filesystem::is_regular_file(path);
@@ -311,58 +327,66 @@ TEST_P(CalculateFaultTest, ShowsTheErrorAndLosesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, CalculateFaultTest,
-    ::testing::Values(
-        WriteFault{"DirectoryAtThePath",
-                   [](const TempDir& d) {
-                     std::filesystem::create_directory(d / "taken");
-                     return d / "taken";
-                   },
-                   {}},
-        WriteFault{"ReadOnlyProtocol",
-                   [](const TempDir& d) {
-                     const std::string path = OldProtocolAt(d / "p.txt");
-                     chmod(path.c_str(), 0444);
-                     return path;
-                   },
-                   {}},
-        WriteFault{"PathUnderARegularFile",
-                   [](const TempDir& d) {
-                     WriteFile(d / "file", kOldProtocol);
-                     return d / "file/p.txt";
-                   },
-                   {}},
-        WriteFault{"FullDevice", [](const TempDir&) { return std::string("/dev/full"); }, {}},
-        WriteFault{"DiskFullHalfWay",
-                   [](const TempDir& d) { return OldProtocolAt(d / "p.txt"); },
-                   {.failWrite = true}},
-        WriteFault{"ReadOnlyDirectoryNewProtocol",
-                   [](const TempDir& d) {
-                     std::filesystem::create_directory(d / "ro");
-                     chmod((d / "ro").c_str(), 0555);
-                     return d / "ro/p.txt";
-                   },
-                   {},
-                   true},
-        WriteFault{"ReadOnlyDirectoryAndProtocol",
-                   [](const TempDir& d) {
-                     std::filesystem::create_directory(d / "ro");
-                     const std::string path = OldProtocolAt(d / "ro/p.txt");
-                     chmod(path.c_str(), 0444);
-                     chmod((d / "ro").c_str(), 0555);
-                     return path;
-                   },
-                   {},
-                   true},
-        WriteFault{"Fifo",
-                   [](const TempDir& d) {
-                     mkfifo((d / "fifo").c_str(), 0666);
-                     return d / "fifo";
-                   },
-                   {}},
-        WriteFault{"NullDevice", [](const TempDir&) { return std::string("/dev/null"); }, {}}),
-    [](const auto& info) { return info.param.name; });
+std::vector<WriteFault> WriteFaults() {
+  std::vector<WriteFault> faults{
+      WriteFault{"DirectoryAtThePath",
+                 [](const TempDir& d) {
+                   std::filesystem::create_directory(d / "taken");
+                   return d / "taken";
+                 },
+                 {}},
+      WriteFault{"ReadOnlyProtocol",
+                 [](const TempDir& d) {
+                   const std::string path = OldProtocolAt(d / "p.txt");
+                   testing::SetMode(path, 0444);
+                   return path;
+                 },
+                 {}},
+      WriteFault{"PathUnderARegularFile",
+                 [](const TempDir& d) {
+                   WriteFile(d / "file", kOldProtocol);
+                   return d / "file/p.txt";
+                 },
+                 {}},
+      WriteFault{"DiskFullHalfWay",
+                 [](const TempDir& d) { return OldProtocolAt(d / "p.txt"); },
+                 {.failWrite = true}},
+      WriteFault{"ReadOnlyDirectoryNewProtocol",
+                 [](const TempDir& d) {
+                   std::filesystem::create_directory(d / "ro");
+                   testing::SetMode(d / "ro", 0555);
+                   return d / "ro/p.txt";
+                 },
+                 {},
+                 true},
+      WriteFault{"ReadOnlyDirectoryAndProtocol",
+                 [](const TempDir& d) {
+                   std::filesystem::create_directory(d / "ro");
+                   const std::string path = OldProtocolAt(d / "ro/p.txt");
+                   testing::SetMode(path, 0444);
+                   testing::SetMode(d / "ro", 0555);
+                   return path;
+                 },
+                 {},
+                 true},
+#ifdef _WIN32
+      WriteFault{"NullDevice", [](const TempDir&) { return std::string("NUL"); }, {}},
+#else
+      WriteFault{"NullDevice", [](const TempDir&) { return std::string("/dev/null"); }, {}},
+      WriteFault{"FullDevice", [](const TempDir&) { return std::string("/dev/full"); }, {}},
+      WriteFault{"Fifo",
+                 [](const TempDir& d) {
+                   mkfifo((d / "fifo").c_str(), 0666);
+                   return d / "fifo";
+                 },
+                 {}},
+#endif
+  };
+  return faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CalculateFaultTest, ::testing::ValuesIn(WriteFaults()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace brimtal

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -83,7 +85,7 @@ TEST_P(LoadSettingsTest, LoadsOrRepairsTheRecord) {
   LoadSettings(settings, settingsPath);
 
   std::string expected = GetParam().dataFile;
-  if (expected.rfind("<dir>", 0) == 0) expected = dir.path().string() + expected.substr(5);
+  if (expected.rfind("<dir>/", 0) == 0) expected = dir / expected.substr(6);
   EXPECT_EQ(settings.Language, GetParam().language);
   EXPECT_EQ(settings.UnitSystem, 0);
   EXPECT_EQ(settings.DataFileView(), expected);
@@ -118,6 +120,7 @@ TEST(LoadSettings, DirectoryAtTheSettingsPathGivesTheDefaults) {
   EXPECT_EQ(settings.DataFileView(), "Brimtal.TXT");
 }
 
+#ifndef _WIN32  // Windows has no FIFOs in folders; its devices are refused by the platform
 // A FIFO nobody writes to would hold the start for ever; it means defaults, at once, and
 // saving does not wait for a reader either.
 TEST(LoadSettings, FifoAtTheSettingsPathGivesTheDefaultsWithoutWaiting) {
@@ -135,6 +138,7 @@ TEST(LoadSettings, FifoAtTheSettingsPathGivesTheDefaultsWithoutWaiting) {
   ASSERT_EQ(stat(settingsPath.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
+#endif
 
 // The default protocol beside the program is stored in Windows-1250 like any path.
 TEST(NormalizeSettings, DefaultPathBesideTheProgramIsWindows1250) {
@@ -207,6 +211,7 @@ TEST_F(SaveSettingsFaultTest, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(testing::FilesIn(dir_.path()), 1u);
 }
 
+#ifndef _WIN32  // killing a write in a child process needs fork
 class SaveSettingsKillTest : public SaveSettingsFaultTest,
                              public ::testing::WithParamInterface<ReplaceFileFaults> {};
 
@@ -230,9 +235,10 @@ INSTANTIATE_TEST_SUITE_P(Moments, SaveSettingsKillTest,
                          [](const auto& info) {
                            return info.param.killMidWrite ? "MidWrite" : "BeforeRename";
                          });
+#endif
 
 TEST_F(SaveSettingsFaultTest, ReadOnlyFileIsNotReplaced) {
-  chmod(path_.c_str(), 0444);
+  testing::SetMode(path_, 0444);
   EXPECT_FALSE(SaveSettings(next_, path_));
   EXPECT_EQ(ReadFile(path_), oldBytes_);
 }
@@ -250,8 +256,8 @@ TEST_F(SaveSettingsFaultTest, PathUnderARegularFileFailsSilently) {
 }
 
 TEST_F(SaveSettingsFaultTest, ReadOnlyDirectoryWritesTheFileInPlace) {
-  if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
-  chmod(dir_.path().c_str(), 0555);
+  if (!testing::PermissionBitsBite()) GTEST_SKIP() << "permission bits do not stop this process";
+  testing::SetMode(dir_.path(), 0555);
   EXPECT_TRUE(SaveSettings(next_, path_));
   const std::string now = ReadFile(path_);
   EXPECT_EQ(now.size(), kSettingsFileSize);
@@ -259,13 +265,14 @@ TEST_F(SaveSettingsFaultTest, ReadOnlyDirectoryWritesTheFileInPlace) {
 }
 
 TEST_F(SaveSettingsFaultTest, ReadOnlyDirectoryAndFileStaySilentAndIntact) {
-  if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
-  chmod(path_.c_str(), 0444);
-  chmod(dir_.path().c_str(), 0555);
+  if (!testing::PermissionBitsBite()) GTEST_SKIP() << "permission bits do not stop this process";
+  testing::SetMode(path_, 0444);
+  testing::SetMode(dir_.path(), 0555);
   EXPECT_FALSE(SaveSettings(next_, path_));
   EXPECT_EQ(ReadFile(path_), oldBytes_);
 }
 
+#ifndef _WIN32  // symbolic links need a privilege on Windows
 TEST_F(SaveSettingsFaultTest, SymbolicLinkKeepsPointingAtTheReplacedFile) {
   const std::string link = dir_ / "link.CFG";
   std::filesystem::create_symlink("brimtal.CFG", link);
@@ -273,6 +280,7 @@ TEST_F(SaveSettingsFaultTest, SymbolicLinkKeepsPointingAtTheReplacedFile) {
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadFile(path_)[0], '\x02');
 }
+#endif
 
 }  // namespace
 }  // namespace brimtal

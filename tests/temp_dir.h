@@ -1,23 +1,40 @@
 #pragma once
 // A fresh directory for one test, removed with everything in it afterwards.
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace brimtal::testing {
 
+// A UTF-8 path for the standard library, which would read a narrow string in the ANSI
+// code page on Windows.
+inline std::filesystem::path Utf8(const std::string& path) {
+  return std::u8string(path.begin(), path.end());
+}
+
 class TempDir {
  public:
   TempDir() {
+#ifdef _WIN32
+    // No mkdtemp here: a random name, retried until create_directory makes a new one.
+    std::random_device random;
+    do {
+      path_ = std::filesystem::temp_directory_path() / ("brimtal-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(path_));
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "brimtal-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
+#endif
   }
   ~TempDir() {
     std::error_code ec;
@@ -34,24 +51,42 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& path() const {
+    return path_;
+  }
+  // UTF-8, as the program's own paths are.
+  std::string operator/(const std::string& name) const {
+    const std::u8string joined = (path_ / Utf8(name)).u8string();
+    return {joined.begin(), joined.end()};
+  }
 
  private:
   std::filesystem::path path_;
 };
 
 inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  std::ofstream(Utf8(path), std::ios::binary) << bytes;
 }
 
+#ifdef _WIN32
+// Whether a read-only mode stops this process. Never on Windows, whose read-only
+// attribute does not stop new files in a folder.
+inline bool PermissionBitsBite() {
+  return false;
+}
+#else
 inline bool RunningAsRoot() {
   return geteuid() == 0;
+}
+
+// Whether a read-only mode stops this process: not when it runs as root.
+inline bool PermissionBitsBite() {
+  return !RunningAsRoot();
 }
 
 // Runs work in a child process and tells whether SIGKILL ended it.
@@ -65,6 +100,13 @@ bool KilledWhileRunning(Work&& work) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+#endif
+
+// chmod where there is none as well: on Windows a missing write bit is the read-only
+// attribute.
+inline void SetMode(const std::filesystem::path& path, unsigned mode) {
+  std::filesystem::permissions(path, static_cast<std::filesystem::perms>(mode));
 }
 
 inline std::size_t FilesIn(const std::filesystem::path& dir) {

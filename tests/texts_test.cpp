@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
+
 #include <optional>
 #include <stdexcept>
 
@@ -107,24 +112,35 @@ TEST(ApplyTexts, SetsTheCaptionsInTheirOrderWithMetricUnitsAndEmptyMessages) {
   }
 }
 
-// The code page table is checked against the C library's own converter.
-TEST(Cp1250, DecodesEveryByteAsTheSystemConverterDoes) {
+// The code page table is checked against the system's own converter: the C library's
+// iconv, or Windows' code page 1250.
+std::string SystemCp1250ToUtf8(char byte) {
+#ifdef _WIN32
+  wchar_t wide[2] = {};
+  const int n = MultiByteToWideChar(1250, MB_ERR_INVALID_CHARS, &byte, 1, wide, 2);
+  char out[8] = {};
+  const int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, out, sizeof out, nullptr, nullptr);
+  return n > 0 && m > 0 ? std::string(out, static_cast<std::size_t>(m)) : "(refused)";
+#else
   iconv_t cd = iconv_open("UTF-8", "CP1250");
-  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "(no converter)";
+  char out[8] = {};
+  char* inp = &byte;
+  char* outp = out;
+  std::size_t inLeft = 1, outLeft = sizeof out;
+  const bool done = iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  return done ? std::string(out, sizeof out - outLeft) : "(refused)";
+#endif
+}
+
+TEST(Cp1250, DecodesEveryByteAsTheSystemConverterDoes) {
   for (int b = 0x20; b <= 0xFF; ++b) {
     // glibc leaves the undefined bytes undefined; they are checked by the round trip.
     if (b >= 0x80 && kCp1250High[static_cast<std::size_t>(b - 0x80)] == 0) continue;
-    char in[1] = {static_cast<char>(b)};
-    char out[8] = {};
-    char* inp = in;
-    char* outp = out;
-    std::size_t inLeft = 1, outLeft = sizeof out;
-    ASSERT_NE(iconv(cd, &inp, &inLeft, &outp, &outLeft), static_cast<std::size_t>(-1)) << b;
-    EXPECT_EQ(Cp1250ToUtf8(std::string(1, static_cast<char>(b))),
-              std::string(out, sizeof out - outLeft))
-        << "byte " << b;
+    const char byte = static_cast<char>(b);
+    EXPECT_EQ(Cp1250ToUtf8(std::string(1, byte)), SystemCp1250ToUtf8(byte)) << "byte " << b;
   }
-  iconv_close(cd);
 }
 
 TEST(Cp1250, RoundTripsTheTablesAndMarksWhatItCannotEncode) {
@@ -200,8 +216,13 @@ TEST_P(ClassicLocaleTest, WritesAndReadsAFullStopWhateverTheProcessLocale) {
   EXPECT_EQ(ScanDoubleClassic("abc"), 0.0);
 }
 
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Locales, ClassicLocaleTest,
+                         ::testing::Values("C", "Czech_Czechia.1250", "German_Germany.1252"));
+#else
 INSTANTIATE_TEST_SUITE_P(Locales, ClassicLocaleTest,
                          ::testing::Values("C", "cs_CZ.UTF-8", "de_DE.UTF-8"));
+#endif
 
 }  // namespace
 }  // namespace brimtal

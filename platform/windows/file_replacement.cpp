@@ -95,6 +95,17 @@ std::error_code WriteInPlace(const std::wstring& path, std::string_view bytes) {
   return ec;
 }
 
+// A process object outlives its process while anyone holds a handle to it, so opening
+// it proves nothing: it must also not be signalled. A PID in use again counts as
+// running, which only keeps a temporary longer.
+bool ProcessHasEnded(unsigned long pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
+  if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+  const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+}
+
 // ".brimtal-PID-N": the PID tells whether the process that left it is still there.
 void RemoveStaleTemporaries(const std::wstring& folder) {
   WIN32_FIND_DATAW found{};
@@ -107,12 +118,7 @@ void RemoveStaleTemporaries(const std::wstring& folder) {
     wchar_t* end = nullptr;
     const unsigned long pid = std::wcstoul(digits, &end, 10);
     if (pid == 0 || end == digits || *end != L'-') continue;
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (process != nullptr) {
-      CloseHandle(process);
-      continue;
-    }
-    if (GetLastError() == ERROR_INVALID_PARAMETER) stale.push_back(found.cFileName);
+    if (ProcessHasEnded(pid)) stale.push_back(found.cFileName);
   } while (FindNextFileW(search, &found));
   FindClose(search);
   for (const std::wstring& name : stale) DeleteFileW((folder + L"\\" + name).c_str());
