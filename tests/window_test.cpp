@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QMessageBox>
@@ -731,6 +729,8 @@ TEST_F(MeasurementTest, OpenRestoresAProtocolAndRefusesAnythingElse) {
 }  // namespace
 }  // namespace brimtal::testing
 
+// The PDF is read back with poppler's tools, which are Linux programs.
+#ifndef _WIN32
 namespace brimtal::testing {
 namespace {
 
@@ -861,3 +861,4 @@ TEST_F(PdfTest, AFailedWriteIsAWriteErrorAndKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace brimtal::testing
+#endif
