@@ -15,8 +15,8 @@ unzip -q "$zip" -d "$work"
 app="$work/brimtal-windows-x64"
 drive_c="$WINEPREFIX/drive_c"
 
-settings_record() {  # language, path
-  printf "\\x$(printf %02x "$1")\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+settings_record() {  # language, path[, unit system]
+  printf "\\x$(printf %02x "$1")\\x00\\x00\\x00\\x0${3:-0}\\x00\\x00\\x00"
   printf '%s' "$2"
   head -c $((1000 - ${#2})) /dev/zero
 }
@@ -52,11 +52,15 @@ languages=(cs en de)
 for language in 0 1 2; do
   name=${languages[$language]}
   echo "protocol in ${name}"
-  settings_record "$language" "C:\\p_${name}.txt" >"$app/brimtal.CFG"
+  # A stale unit system, which loading resets: the file saved after the protocol shows it.
+  settings_record "$language" "C:\\p_${name}.txt" 1 >"$app/brimtal.CFG"
   run 2 100 0,1 300
   cmp "$drive_c/p_${name}.txt" "$fixtures/protocol_${name}.txt" ||
     fail "the ${name} protocol differs from Linux"
-  [ "$(stat -c %s "$app/brimtal.CFG")" -eq 1008 ] || fail "settings beside brimtal.exe"
+  # Saved after the protocol: 1008 bytes beside brimtal.exe, the unit system reset.
+  settings_record "$language" "C:\\p_${name}.txt" >"$work/expected.CFG"
+  cmp "$app/brimtal.CFG" "$work/expected.CFG" || fail "settings beside brimtal.exe"
+  [ ! -e "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Brimtal" ] || fail "settings in %APPDATA%"
 done
 
 echo "the half-way ties: 0.040 at 45 mm, 12.5 -> 12 and 37.5 -> 38"
