@@ -10,6 +10,9 @@
 #include <stdexcept>
 
 #include <clocale>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/classic_locale.h"
@@ -199,6 +202,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ExactCase{"C1WithoutAByte", "\xC2\x80", std::nullopt},
                       ExactCase{"Empty", "", ""}),
     [](const auto& info) { return info.param.name; });
+
+// Every platform writes and reads the digits glibc does: a reference table of formats,
+// values and texts, made by tests/fixtures/make_classic_numbers.py.
+double FromBits(const std::string& hex) {
+  const std::uint64_t bits = std::stoull(hex, nullptr, 16);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+TEST(ClassicNumbers, MatchTheReferenceTableDigitForDigit) {
+  std::ifstream table(std::string(BRIMTAL_FIXTURES) + "/classic_numbers.txt");
+  ASSERT_TRUE(table) << "classic_numbers.txt";
+  std::string line;
+  int checked = 0;
+  while (std::getline(table, line)) {
+    const auto tab1 = line.find('\t');
+    const auto tab2 = line.find('\t', tab1 + 1);
+    const std::string first = line.substr(0, tab1);
+    const std::string second = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    const std::string third = line.substr(tab2 + 1);
+    if (first == "scan") {
+      const double read = ScanDoubleClassic(second.c_str());
+      const double expected = FromBits(third);
+      EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+          << "scanning \"" << second << "\" gave " << read;
+    } else {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+      EXPECT_EQ(FormatClassic(first.c_str(), FromBits(second)), third) << first << " " << second;
+#pragma GCC diagnostic pop
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 3000);
+}
 
 class ClassicLocaleTest : public ::testing::TestWithParam<const char*> {
  protected:
