@@ -16,6 +16,7 @@
 #include "platform/executable_path.h"
 #include "platform/file_replacement.h"
 #include "settings/settings_record.h"
+#include "settings_bytes.h"
 #include "temp_dir.h"
 #include "texts/text_table.h"
 
@@ -23,15 +24,9 @@ namespace brimtal {
 namespace {
 
 using testing::ReadFile;
+using testing::SettingsBytes;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::string Record(std::uint32_t language, const std::string& path) {
-  std::string bytes(kSettingsFileSize, '\0');
-  std::memcpy(&bytes[0], &language, 4);
-  std::memcpy(&bytes[8], path.data(), path.size());
-  return bytes;
-}
 
 std::string Fixture(const std::string& name) {
   return ReadFile(std::string(BRIMTAL_FIXTURES) + "/" + name);
@@ -43,7 +38,7 @@ class SessionTest : public ::testing::Test {
 
   // English settings on disk, then L 2, S 100, h 0.1, M 300 accepted.
   void StartWithExample() {
-    WriteFile(dir / "brimtal.CFG", Record(1, "old.txt"));
+    WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
     session.Start();
     for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
       ASSERT_EQ(session.LeaveRow(row, text).validation.outcome, kAccepted);
@@ -54,7 +49,7 @@ class SessionTest : public ::testing::Test {
 };
 
 TEST_F(SessionTest, StartLoadsTheSettingsBesideTheExecutable) {
-  WriteFile(dir / "brimtal.CFG", Record(2, "/srv/p.txt"));
+  WriteFile(dir / "brimtal.CFG", SettingsBytes(2, "/srv/p.txt"));
   session.Start();
   EXPECT_EQ(session.settingsPath(), dir / "brimtal.CFG");
   EXPECT_EQ(session.language(), 2u);
@@ -84,7 +79,7 @@ TEST_F(SessionTest, ChoosingALanguageSaysWhetherTheTextsChange) {
 }
 
 TEST_F(SessionTest, SetDataFileStoresThePathWithNulsAfterIt) {
-  WriteFile(dir / "brimtal.CFG", Record(0, std::string(999, 'x')));
+  WriteFile(dir / "brimtal.CFG", SettingsBytes(0, std::string(999, 'x')));
   session.Start();
   EXPECT_EQ(session.SetDataFile(" /a b/p.txt ").shown, " /a b/p.txt ");
   const TSettingsRecord& settings = session.settings();
@@ -159,7 +154,7 @@ TEST_F(SessionTest, CzechPathNamesTheFileInTheFileSystemsEncoding) {
   EXPECT_EQ(result.statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(utf8), Fixture("protocol_en.txt"));
   // The settings hold the path in Windows-1250.
-  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(1, shown));
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(1, shown));
 }
 
 TEST_F(SessionTest, ALongFileNameTheFileSystemAllowsIsWritten) {
@@ -255,14 +250,14 @@ TEST_F(SessionTest, CalculateWritesTheProtocolThenSavesTheSettings) {
   EXPECT_FALSE(result.error);
   EXPECT_EQ(ReadFile(path), Fixture("protocol_en.txt"));
   // The path saved is the one last stored, not the one written to.
-  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(1, "old.txt"));
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(1, "old.txt"));
   session.SetDataFile(path);
   session.Calculate(path);
-  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(1, path));
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(1, path));
 }
 
 TEST_F(SessionTest, CalculateWithoutAOneMetreCircleOnlyClearsTheStatus) {
-  WriteFile(dir / "brimtal.CFG", Record(1, "old.txt"));
+  WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
   session.Start();
   // L 0.1 and h 10 give D = 0.00025 km.
   for (auto [row, text] : {std::pair{kRowL, "0.1"}, {kRowS, "10"}, {kRowV, "10"}, {kRowM, "10"}})
@@ -272,7 +267,7 @@ TEST_F(SessionTest, CalculateWithoutAOneMetreCircleOnlyClearsTheStatus) {
   EXPECT_EQ(result.statuses, (std::vector<std::string>{""}));
   EXPECT_EQ(result.path, std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(dir / "p.txt"));
-  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(1, "old.txt"));
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(1, "old.txt"));
 }
 
 TEST_F(SessionTest, SettingsThatCannotBeSavedDoNotSpoilTheProtocol) {
@@ -442,7 +437,7 @@ TEST_F(ReadingSessionTest, ToleranceIsKeptInThePreferencesFileBesideTheSettings)
   third.Start();
   EXPECT_EQ(third.ToleranceText(), "");
   // The 1008-byte settings record is untouched by all this.
-  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(1, "old.txt"));
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(1, "old.txt"));
 }
 
 TEST_F(ReadingSessionTest, CalculateWritesTheRecordAndACsvBesideIt) {

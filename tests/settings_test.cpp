@@ -9,12 +9,14 @@
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
 #include "settings/settings_file.h"
+#include "settings_bytes.h"
 #include "temp_dir.h"
 
 namespace brimtal {
 namespace {
 
 using testing::ReadFile;
+using testing::SettingsBytes;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -54,14 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "/" + std::string(298, 'a') + ".CFG"}),
     [](const auto& info) { return info.param.name; });
 
-std::string Record(std::uint32_t language, std::int32_t unitSystem, const std::string& path) {
-  std::string bytes(kSettingsFileSize, '\0');
-  std::memcpy(&bytes[0], &language, 4);
-  std::memcpy(&bytes[4], &unitSystem, 4);
-  std::memcpy(&bytes[8], path.data(), std::min(path.size(), kDataFileSize));
-  return bytes;
-}
-
 struct LoadCase {
   const char* name;
   std::string fileBytes;  // "missing" when no file is there
@@ -96,15 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LoadSettingsTest,
     ::testing::Values(
         LoadCase{"Missing", "missing", 0, "Brimtal.TXT"},
-        LoadCase{"ShortByOne", Record(2, 0, "/x/p.txt").substr(0, 1007), 0, "Brimtal.TXT"},
-        LoadCase{"LongerFileUsesItsFirstRecord", Record(1, 0, "/x/p.txt") + std::string(992, 'z'),
-                 1, "/x/p.txt"},
-        LoadCase{"German", Record(2, 0, "p.txt"), 2, "p.txt"},
-        LoadCase{"LanguageThreeIsCzech", Record(3, 0, "p.txt"), 0, "p.txt"},
-        LoadCase{"LanguageAllOnesIsCzech", Record(0xFFFFFFFFu, 0, "p.txt"), 0, "p.txt"},
-        LoadCase{"UnitSystemReset", Record(1, 1, "p.txt"), 1, "p.txt"},
-        LoadCase{"EmptyPathGoesBesideTheExecutable", Record(1, 0, ""), 1, "<dir>/Brimtal.TXT"},
-        LoadCase{"PathWithoutNulKeeps999", Record(0, 0, std::string(1000, 'q')), 0,
+        LoadCase{"ShortByOne", SettingsBytes(2, "/x/p.txt").substr(0, 1007), 0, "Brimtal.TXT"},
+        LoadCase{"LongerFileUsesItsFirstRecord",
+                 SettingsBytes(1, "/x/p.txt") + std::string(992, 'z'), 1, "/x/p.txt"},
+        LoadCase{"German", SettingsBytes(2, "p.txt"), 2, "p.txt"},
+        LoadCase{"LanguageThreeIsCzech", SettingsBytes(3, "p.txt"), 0, "p.txt"},
+        LoadCase{"LanguageAllOnesIsCzech", SettingsBytes(0xFFFFFFFFu, "p.txt"), 0, "p.txt"},
+        LoadCase{"UnitSystemReset", SettingsBytes(1, "p.txt", 1), 1, "p.txt"},
+        LoadCase{"EmptyPathGoesBesideTheExecutable", SettingsBytes(1, ""), 1, "<dir>/Brimtal.TXT"},
+        LoadCase{"PathWithoutNulKeeps999", SettingsBytes(0, std::string(1000, 'q')), 0,
                  std::string(999, 'q')}),
     [](const auto& info) { return info.param.name; });
 

@@ -14,20 +14,15 @@
 #include "app/reading_table.h"
 #include "platform/file_replacement.h"
 #include "settings/settings_record.h"
+#include "settings_bytes.h"
 #include "window_fixture.h"
 
 namespace brimtal {
 namespace {
 
 using testing::ReadFile;
+using testing::SettingsBytes;
 using testing::WindowTest;
-
-std::string Record(std::uint32_t language, const std::string& path) {
-  std::string bytes(kSettingsFileSize, '\0');
-  std::memcpy(&bytes[0], &language, 4);
-  std::memcpy(&bytes[8], path.data(), path.size());
-  return bytes;
-}
 
 QString U(const char* utf8) {
   return QString::fromUtf8(utf8);
@@ -85,7 +80,7 @@ TEST_F(WindowTest, FirstShownWithEveryControlInPlace) {
 
 TEST_F(WindowTest, StartsInTheStoredLanguageWithTheStoredPath) {
   // Stored paths are Windows-1250: 0x9E is ž.
-  WriteSettingsFile(Record(1, "/srv/protocols/p\x9E.txt"));
+  WriteSettingsFile(SettingsBytes(1, "/srv/protocols/p\x9E.txt"));
   StartWindow();
   EXPECT_EQ(window->lbLpre->text(), U("Cylinder length  L ="));
   EXPECT_EQ(window->btVypocet->text(), U("Calculation"));
@@ -93,7 +88,7 @@ TEST_F(WindowTest, StartsInTheStoredLanguageWithTheStoredPath) {
 }
 
 TEST_F(WindowTest, EmptyStoredPathShowsTheDefaultBesideTheExecutable) {
-  WriteSettingsFile(Record(2, ""));
+  WriteSettingsFile(SettingsBytes(2, ""));
   StartWindow();
   EXPECT_EQ(window->edCSV->text().toStdString(), dir / "Brimtal.TXT");
   EXPECT_EQ(window->lbMpre->text(), U("Messpunktenabstand ="));
@@ -156,7 +151,7 @@ TEST_F(WindowTest, SwitchingClearsMessagesButKeepsValuesAndRows) {
 }
 
 TEST_F(WindowTest, ClickingTheShownLanguageChangesNothing) {
-  WriteSettingsFile(Record(1, "p.txt"));
+  WriteSettingsFile(SettingsBytes(1, "p.txt"));
   StartWindow();
   TypeAndEnter(window->edL, U("7"));
   ASSERT_EQ(window->lbLpost->text(), U("Max. value  <  6.000 m"));
@@ -360,7 +355,7 @@ TEST_F(WindowTest, AcceptingAShorterLEmptiesM) {
 class CalculateTest : public WindowTest {
  protected:
   void EnterExample(const QString& path) {
-    WriteSettingsFile(Record(1, "old.txt"));
+    WriteSettingsFile(SettingsBytes(1, "old.txt"));
     StartWindow();
     TypeAndEnter(window->edL, U("2"));
     TypeAndEnter(window->edS, U("100"));
@@ -478,7 +473,7 @@ TEST_F(WindowTest, LeavingThePathStoresItExactly) {
 
 // The stored Windows-1250 bytes come back unchanged, the undefined 0x81 included.
 TEST_F(WindowTest, AStoredPathSurvivesTheFieldByteForByte) {
-  WriteSettingsFile(Record(1, "/srv/\xE8\xF8\x81.txt"));
+  WriteSettingsFile(SettingsBytes(1, "/srv/\xE8\xF8\x81.txt"));
   StartWindow();
   EXPECT_EQ(window->edCSV->text(), U("/srv/čř\u0081.txt"));
   window->edCSV->setFocus();
@@ -487,7 +482,7 @@ TEST_F(WindowTest, AStoredPathSurvivesTheFieldByteForByte) {
 }
 
 TEST_F(WindowTest, APathThatCannotBeKeptSaysWhyBesideTheField) {
-  WriteSettingsFile(Record(1, "/srv/p.txt"));
+  WriteSettingsFile(SettingsBytes(1, "/srv/p.txt"));
   StartWindow();
   window->edCSV->setFocus();
   window->edCSV->setText(U("/srv/漢字.txt"));  // pasted: QTest types only Latin-1
@@ -512,7 +507,7 @@ TEST_F(WindowTest, APathThatCannotBeKeptSaysWhyBesideTheField) {
 }
 
 TEST_F(WindowTest, SaveDialogConfirmedStoresThePath) {
-  WriteSettingsFile(Record(2, "old.txt"));
+  WriteSettingsFile(SettingsBytes(2, "old.txt"));
   StartWindow();
   saveDialog->answer = U("/srv/brimtal/Brimtal.TXT");
   QTest::mouseClick(window->btCSV, Qt::LeftButton);
@@ -526,7 +521,7 @@ TEST_F(WindowTest, SaveDialogConfirmedStoresThePath) {
   EXPECT_EQ(window->edCSV->text(), U("/srv/brimtal/Brimtal.TXT"));
   EXPECT_EQ(session->settings().DataFileView(), "/srv/brimtal/Brimtal.TXT");
   // Nothing reaches the settings file until a protocol is written.
-  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(2, "old.txt"));
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(2, "old.txt"));
 }
 
 TEST_F(WindowTest, SaveDialogCancelledOnlyClearsTheStatus) {
@@ -540,11 +535,11 @@ TEST_F(WindowTest, SaveDialogCancelledOnlyClearsTheStatus) {
 }
 
 TEST_F(WindowTest, ClosingWritesNothing) {
-  WriteSettingsFile(Record(0, "p.txt"));
+  WriteSettingsFile(SettingsBytes(0, "p.txt"));
   StartWindow();
   QTest::mouseClick(window->btD, Qt::LeftButton);
   window->close();
-  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), Record(0, "p.txt"));
+  EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(0, "p.txt"));
   EXPECT_EQ(testing::FilesIn(dir.path()), 1u);
 }
 
@@ -617,7 +612,7 @@ class MeasurementTest : public CalculateTest {
 };
 
 TEST_F(MeasurementTest, TableAndToleranceComeAndGoWithTheCalculateButton) {
-  WriteSettingsFile(Record(1, "p.txt"));
+  WriteSettingsFile(SettingsBytes(1, "p.txt"));
   StartWindow();
   EXPECT_EQ(window->tbReadings, nullptr);  // not made before it is needed
   EXPECT_FALSE(window->edTolerance->isVisible());
@@ -816,7 +811,7 @@ TEST_F(PdfTest, HoldsEveryValueAndLabelInEachLanguage) {
 }
 
 TEST_F(PdfTest, ALongTableContinuesWithItsHeadingOnEmbeddedFonts) {
-  WriteSettingsFile(Record(1, dir / "p.txt"));
+  WriteSettingsFile(SettingsBytes(1, dir / "p.txt"));
   StartWindow();
   for (auto [edit, text] : {std::pair{window->edL, "6"},
                             {window->edS, "100"},
