@@ -24,6 +24,18 @@ namespace {
 // 1000 rows of about 150 bytes and the summary; anything larger is no protocol.
 constexpr std::size_t kLargestProtocol = 1 << 20;
 
+ValueEntry Accepted(std::string shown) {
+  ValueEntry entry;
+  entry.accepted = true;
+  entry.shown = std::move(shown);
+  return entry;
+}
+
+// A refused entry keeps the operator's text in place, with the reason below it.
+ValueEntry Refused(std::string_view text, std::string message) {
+  return {.accepted = false, .shown = std::string(text), .message = std::move(message)};
+}
+
 }  // namespace
 
 Session::Session(std::string executablePath) : executablePath_(std::move(executablePath)) {}
@@ -121,50 +133,34 @@ std::string Session::CopyRows(const std::vector<std::size_t>& rows) const {
 }
 
 ValueEntry Session::EnterReading(std::size_t point, Side side, std::string_view text) {
-  ValueEntry entry;
-  if (point >= points_.size()) return entry;
+  if (point >= points_.size()) return {};
   std::optional<double>& reading = measurements_.readings[point].at(side);
   if (SetWorkText(text).find_first_not_of(' ') == std::string::npos) {
     reading.reset();
-    entry.accepted = true;
-    return entry;
+    return Accepted("");
   }
   const std::optional<double> value = ParseReading(text);
-  if (!value) {
-    entry.message = TextTable(txNotANumber, Settings.Language);
-    entry.shown = std::string(text);
-    return entry;
-  }
+  if (!value) return Refused(text, std::string(TextTable(txNotANumber, Settings.Language)));
   reading = value;
-  entry.accepted = true;
-  entry.shown = FormatClassic("%.3lf", *value);
-  return entry;
+  return Accepted(FormatClassic("%.3lf", *value));
 }
 
 ValueEntry Session::SetTolerance(std::string_view text) {
-  ValueEntry entry;
   std::optional<double> tolerance;
   if (SetWorkText(text).find_first_not_of(' ') != std::string::npos) {
     tolerance = ParseReading(text);
-    if (!tolerance) {
-      entry.message = TextTable(txNotANumber, Settings.Language);
-      entry.shown = std::string(text);
-      return entry;
-    }
+    if (!tolerance) return Refused(text, std::string(TextTable(txNotANumber, Settings.Language)));
     if (*tolerance < 0) {
-      entry.message = Zobr4(kBelowMinimum, kRowM, 0, 0, {Settings.Language, Settings.UnitSystem});
-      entry.shown = std::string(text);
-      return entry;
+      return Refused(text,
+                     Zobr4(kBelowMinimum, kRowM, 0, 0, {Settings.Language, Settings.UnitSystem}));
     }
   }
-  entry.accepted = true;
   if (tolerance != measurements_.tolerance) {
     measurements_.tolerance = tolerance;
     MakeSettingsFolder();
     SavePreferences({measurements_.tolerance}, preferencesPath_);  // silent, like the settings
   }
-  entry.shown = ToleranceText();
-  return entry;
+  return Accepted(ToleranceText());
 }
 
 std::string Session::ToleranceText() const {
