@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/crown_formulas.h"
 #include "platform/classic_locale.h"
+#include "qt_text.h"
 
 namespace brimtal {
 namespace {
@@ -17,7 +17,6 @@ const QColor kBandColour(120, 200, 120, 70);
 const QColor kWithinColour(20, 140, 40);
 const QColor kOutColour(200, 30, 30);
 const QColor kFitColour(150, 90, 0);
-constexpr int kCurveSamples = 200;
 
 // A round step for about count ticks over span.
 double TickStep(double span, int count) {
@@ -54,18 +53,18 @@ void Marker(QPainter& painter, QPointF at, double size, bool out) {
 
 }  // namespace
 
-CrownPlot::CrownPlot(const PlotData& data, const QRectF& area) : data_(data), area_(area) {
+CrownPlot::CrownPlot(const PlotSeries& data, const QRectF& area) : data_(data), area_(area) {
   // Room for the axis texts on the left and below, the legend on the right.
   const double unit = std::max(1.0, area.height() / 40);
   frame_ = area.adjusted(7 * unit, 3 * unit, -area.width() * 0.2, -5 * unit);
-  double deepest = ProfileDepth(data.halfLength, data.valR);
-  double highest = 0.0;
-  for (const PointReadings& r : data.readings) {
-    for (const auto& v : {r.left, r.right}) {
-      if (!v) continue;
-      deepest = std::max(deepest, *v);
-      highest = std::min(highest, *v);
-    }
+  double deepest = 0.0, highest = 0.0;
+  for (const PlotPoint& p : data.target) {
+    deepest = std::max(deepest, p.depth);
+    highest = std::min(highest, p.depth);
+  }
+  for (const PlotReading& r : data.readings) {
+    deepest = std::max(deepest, r.at.depth);
+    highest = std::min(highest, r.at.depth);
   }
   if (data.tolerance) {
     deepest += *data.tolerance;
@@ -131,11 +130,13 @@ void CrownPlot::PaintAxes(QPainter& painter) const {
                      label);
   }
   // Axis titles; the vertical one states the exaggeration.
-  painter.drawText(QPointF(frame_.center().x() - metrics.horizontalAdvance(data_.texts.axisX) / 2,
+  const QString xTitle = FromCp1250(data_.texts.axisX);
+  painter.drawText(QPointF(frame_.center().x() - metrics.horizontalAdvance(xTitle) / 2,
                            frame_.bottom() + unit * 4.2),
-                   data_.texts.axisX);
-  const QString yTitle = data_.texts.axisY + QStringLiteral("   (") + data_.texts.exaggeration +
-                         QStringLiteral(" ×") + Number(Exaggeration(), 0) + QStringLiteral(")");
+                   xTitle);
+  const QString yTitle = FromCp1250(data_.texts.axisY) + QStringLiteral("   (") +
+                         FromCp1250(data_.texts.exaggeration) + QStringLiteral(" ×") +
+                         Number(Exaggeration(), 0) + QStringLiteral(")");
   painter.save();
   painter.translate(area_.left() + unit * 1.5, frame_.center().y());
   painter.rotate(-90);
@@ -145,65 +146,49 @@ void CrownPlot::PaintAxes(QPainter& painter) const {
 
 void CrownPlot::PaintCurves(QPainter& painter) const {
   const double unit = std::max(1.0, area_.height() / 40);
-  const double h = data_.halfLength;
-  const auto curve = [&](auto depthAt) {
-    QPainterPath path;
-    for (int i = 0; i <= kCurveSamples; ++i) {
-      const double x = -h + 2 * h * i / kCurveSamples;
-      const QPointF at = Map(x, depthAt(x));
+  const auto path = [this](const std::vector<PlotPoint>& curve, double shift) {
+    QPainterPath line;
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+      const QPointF at = Map(curve[i].x, curve[i].depth + shift);
       if (i == 0) {
-        path.moveTo(at);
+        line.moveTo(at);
       } else {
-        path.lineTo(at);
+        line.lineTo(at);
       }
     }
-    return path;
+    return line;
   };
-  const auto target = [this](double x) { return ProfileDepth(std::abs(x), data_.valR); };
   if (data_.tolerance) {
     const double t = *data_.tolerance;
-    QPainterPath band = curve([&](double x) { return target(x) - t; });
-    const QPainterPath lower = curve([&](double x) { return target(x) + t; }).toReversed();
-    band.connectPath(lower);
+    QPainterPath band = path(data_.target, -t);
+    band.connectPath(path(data_.target, t).toReversed());
     band.closeSubpath();
     painter.fillPath(band, kBandColour);
   }
   painter.setPen(QPen(kTargetColour, unit * 0.25));
-  painter.drawPath(curve(target));
-  // The measuring points, on both sides of the middle.
+  painter.drawPath(path(data_.target, 0));
   QPainterPath ticks;
-  for (const MeasuringPoint& p : data_.points) {
-    for (double x : {-p.x, p.x}) {
-      const QPointF at = Map(x, p.depth);
-      ticks.moveTo(at - QPointF(0, unit * 0.5));
-      ticks.lineTo(at + QPointF(0, unit * 0.5));
-    }
+  for (const PlotPoint& p : data_.points) {
+    const QPointF at = Map(p.x, p.depth);
+    ticks.moveTo(at - QPointF(0, unit * 0.5));
+    ticks.lineTo(at + QPointF(0, unit * 0.5));
   }
   // Small straight marks need no antialiasing, and 602 of them cost too much with it.
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.strokePath(ticks, QPen(kTargetColour, unit * 0.15));
   painter.setRenderHint(QPainter::Antialiasing, true);
-  if (data_.fit) {
-    const CrownFit fit = *data_.fit;
-    QPen pen(kFitColour, unit * 0.2, Qt::DashLine);
-    painter.setPen(pen);
-    painter.drawPath(curve([&](double x) { return fit.a + fit.b * x + fit.c * x * x; }));
+  if (!data_.fit.empty()) {
+    painter.setPen(QPen(kFitColour, unit * 0.2, Qt::DashLine));
+    painter.drawPath(path(data_.fit, 0));
   }
 }
 
 void CrownPlot::PaintReadings(QPainter& painter) const {
   const double unit = std::max(1.0, area_.height() / 40);
   QPainterPath within, out;
-  for (std::size_t i = 0; i < data_.points.size() && i < data_.readings.size(); ++i) {
-    const MeasuringPoint& p = data_.points[i];
-    for (Side side : {Side::kLeft, Side::kRight}) {
-      const std::optional<double>& reading = data_.readings[i].at(side);
-      if (!reading) continue;
-      const bool isOut =
-          data_.tolerance && !WithinTolerance(Deviation(*reading, p.depth), *data_.tolerance);
-      AddMarker(isOut ? out : within, Map(side == Side::kLeft ? -p.x : p.x, *reading), unit * 0.5,
-                isOut);
-    }
+  for (const PlotReading& r : data_.readings) {
+    const bool isOut = r.mark == Mark::kOut;
+    AddMarker(isOut ? out : within, Map(r.at.x, r.at.depth), unit * 0.5, isOut);
   }
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(kWithinColour, unit * 0.2));
@@ -227,16 +212,15 @@ void CrownPlot::PaintLegend(QPainter& painter) const {
         painter.setPen(QPen(kTargetColour, unit * 0.25));
         painter.drawLine(p - QPointF(unit, 0), p + QPointF(unit, 0));
       },
-      data_.texts.target);
-  bool anyReading = false;
-  for (const PointReadings& r : data_.readings) anyReading = anyReading || r.left || r.right;
+      FromCp1250(data_.texts.target));
+  const bool anyReading = !data_.readings.empty();
   if (data_.tolerance) {
     row(
         [&](QPointF p) {
           painter.fillRect(QRectF(p - QPointF(unit, unit / 2), QSizeF(2 * unit, unit)),
                            kBandColour);
         },
-        data_.texts.band);
+        FromCp1250(data_.texts.band));
   }
   if (anyReading) {
     const auto marker = [&](bool out) {
@@ -247,19 +231,19 @@ void CrownPlot::PaintLegend(QPainter& painter) const {
       };
     };
     if (data_.tolerance) {
-      row(marker(false), data_.texts.within);
-      row(marker(true), data_.texts.out);
+      row(marker(false), FromCp1250(data_.texts.within));
+      row(marker(true), FromCp1250(data_.texts.out));
     } else {
-      row(marker(false), data_.texts.reading);
+      row(marker(false), FromCp1250(data_.texts.reading));
     }
   }
-  if (data_.fit) {
+  if (!data_.fit.empty()) {
     row(
         [&](QPointF p) {
           painter.setPen(QPen(kFitColour, unit * 0.2, Qt::DashLine));
           painter.drawLine(p - QPointF(unit, 0), p + QPointF(unit, 0));
         },
-        data_.texts.fit);
+        FromCp1250(data_.texts.fit));
   }
 }
 

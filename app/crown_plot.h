@@ -8,35 +8,16 @@
 
 #include <QPointF>
 #include <QRectF>
-#include <QString>
-#include <optional>
-#include <vector>
 
-#include "geometry/measuring_points.h"
-#include "geometry/readings.h"
+#include "session/measuring_sheet.h"
 
 class QPainter;
 
 namespace brimtal {
 
-struct PlotTexts {
-  QString axisX, axisY, exaggeration;
-  QString target, band, within, out, reading, fit;
-};
-
-struct PlotData {
-  double halfLength = 0.0;  // H, mm
-  double valR = 0.0;        // D, km: the target curve
-  std::vector<MeasuringPoint> points;
-  std::vector<PointReadings> readings;
-  std::optional<double> tolerance;
-  std::optional<CrownFit> fit;
-  PlotTexts texts;
-};
-
 class CrownPlot {
  public:
-  CrownPlot(const PlotData& data, const QRectF& area);
+  CrownPlot(const PlotSeries& data, const QRectF& area);
 
   // Where a place on the roll (x mm from the middle, depth mm) lands on the device.
   QPointF Map(double x, double depth) const;
@@ -52,7 +33,7 @@ class CrownPlot {
   void PaintReadings(QPainter& painter) const;
   void PaintLegend(QPainter& painter) const;
 
-  const PlotData& data_;
+  const PlotSeries& data_;
   QRectF area_, frame_;
   double depthTop_ = 0.0, depthBottom_ = 1.0;
 };

@@ -1,19 +1,24 @@
 #include "menu.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <algorithm>
+#include <stdexcept>
 #include <tuple>
 
-#include <stdexcept>
-
 #include "error_box.h"
+#include "file_dialog.h"
+#include "measuring_panel.h"
 #include "qt_text.h"
 #include "reading_table.h"
-#include "save_dialog.h"
 #include "session/session.h"
+#include "shop_look.h"
 #include "texts/apply_texts.h"
 #include "texts/text_table.h"
 
@@ -21,30 +26,16 @@ namespace brimtal {
 namespace {
 
 constexpr char kTitle[] = " Brimtal  verze 1.04";
-// The rows fill the first 1036 pixels; the reading table stands to their right, the plot
-// below.
-constexpr QSize kOuterSize{1660, 945};
+// The window opens at the rows' own size; the measuring panel, once it has something to
+// show, asks for room up to the roomy size, as far as the screen allows.
+constexpr QSize kOuterSize{1036, 675};
+constexpr QSize kRoomyOuterSize{1660, 945};
 constexpr QPoint kScreenPosition{192, 117};
+// The rows' panel: every row's message label, at most "Max. hodnota  <  3000.000 inch",
+// fits to the right of the edits, and the Open, PDF and Print buttons below Calculate.
+constexpr QSize kRowsPanelSize{950, 600};
 constexpr int kLabelHeight = 20;
 constexpr int kRowLabelRightEdge = 290;
-
-QFont ShopFont(int pixelHeight, bool bold = false) {
-  QFont font;
-  // The shop's Windows desktops have MS Sans Serif; elsewhere a plain sans-serif stands in.
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixelHeight);
-  font.setBold(bold);
-  return font;
-}
-
-void SetTextColour(QWidget* widget, Qt::GlobalColor colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  palette.setColor(QPalette::ButtonText, colour);
-  widget->setPalette(palette);
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, bool rightAligned = false) {
   auto* label = new QLabel(parent);
@@ -79,7 +70,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const
 
 TWmenu::TWmenu(Session& session, WindowEnvironment environment)
     : session_(session), environment_(std::move(environment)) {
-  if (!environment_.saveDialog) environment_.saveDialog = std::make_unique<QtSaveDialog>();
+  if (!environment_.fileDialog) environment_.fileDialog = std::make_unique<QtFileDialog>();
   CreateControls();
   Guarded(this, [this] { FormCreate(); });
 }
@@ -94,6 +85,12 @@ void TWmenu::CreateControls() {
   setFont(ShopFont(16));
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);  // the button-face grey
+  // The rows keep their pixel places on a fixed panel; only the measuring panel beside
+  // it follows the window's size.
+  pnRows = new QWidget(this);
+  pnRows->setObjectName(QStringLiteral("pnRows"));
+  pnRows->setFixedSize(kRowsPanelSize);
+  QWidget* const rowsPanel = pnRows;
 
   // Every row is created where row L stands; ArrangeRows spaces them from there.
   const QPoint preAt{10, 104}, unitAt{576, 104}, postAt{680, 104};
@@ -118,72 +115,61 @@ void TWmenu::CreateControls() {
   };
   for (const RowControls& row : rowControls) {
     const std::string letters = row.letters;
-    *row.pre = MakeLabel(this, ("lb" + letters + "pre").c_str(), preAt, true);
-    *row.ed = MakeEdit(this, ("ed" + letters).c_str(), editAt);
-    *row.unit = MakeLabel(this, ("lb" + letters + "unit").c_str(), unitAt);
-    *row.post = MakeLabel(this, ("lb" + letters + "post").c_str(), postAt);
+    *row.pre = MakeLabel(rowsPanel, ("lb" + letters + "pre").c_str(), preAt, true);
+    *row.ed = MakeEdit(rowsPanel, ("ed" + letters).c_str(), editAt);
+    *row.unit = MakeLabel(rowsPanel, ("lb" + letters + "unit").c_str(), unitAt);
+    *row.post = MakeLabel(rowsPanel, ("lb" + letters + "post").c_str(), postAt);
     BindCaption(row.preTarget, *row.pre);
     BindCaption(row.unitTarget, *row.unit);
     BindCaption(row.postTarget, *row.post);
   }
-  lbCSV = MakeLabel(this, "lbCSV", {40, 392});
-  edCSV = MakeEdit(this, "edCSV", {40, 416, 681, 28});
-  lbCSVpost = MakeLabel(this, "lbCSVpost", {740, 420});
+  lbCSV = MakeLabel(rowsPanel, "lbCSV", {40, 392});
+  edCSV = MakeEdit(rowsPanel, "edCSV", {40, 416, 681, 28});
+  lbCSVpost = MakeLabel(rowsPanel, "lbCSVpost", {40, 448});
   SetTextColour(lbCSVpost, Qt::red);
-  btCSV = MakeButton(this, "btCSV", {600, 384, 121, 25}, ShopFont(16));
-  btCZ = MakeButton(this, "btCZ", {216, 24, 30, 30}, ShopFont(13), QStringLiteral("CZ"));
-  btEN = MakeButton(this, "btEN", {272, 24, 30, 30}, ShopFont(13), QStringLiteral("EN"));
-  btD = MakeButton(this, "btD", {328, 24, 30, 30}, ShopFont(13), QStringLiteral("DE"));
-  btVypocet = MakeButton(this, "btVypocet", {272, 480, 130, 50}, ShopFont(21, true));
+  btCSV = MakeButton(rowsPanel, "btCSV", {600, 384, 121, 25}, ShopFont(16));
+  btCZ = MakeButton(rowsPanel, "btCZ", {216, 24, 30, 30}, ShopFont(13), QStringLiteral("CZ"));
+  btEN = MakeButton(rowsPanel, "btEN", {272, 24, 30, 30}, ShopFont(13), QStringLiteral("EN"));
+  btD = MakeButton(rowsPanel, "btD", {328, 24, 30, 30}, ShopFont(13), QStringLiteral("DE"));
+  btVypocet = MakeButton(rowsPanel, "btVypocet", {272, 480, 130, 50}, ShopFont(21, true));
   SetTextColour(btVypocet, Qt::blue);
-  lbHelp = MakeLabel(this, "lbHelp", {440, 496});
+  lbHelp = MakeLabel(rowsPanel, "lbHelp", {440, 496});
   SetTextColour(lbHelp, Qt::blue);
   BindCaption(T::lbCSV, lbCSV);
   BindCaption(T::btCSV, btCSV);
   BindCaption(T::btVypocet, btVypocet);
   BindCaption(T::lbCSVpost, lbCSVpost);
 
-  lbTolerance = MakeLabel(this, "lbTolerance", {1040, 560});
-  edTolerance = MakeEdit(this, "edTolerance", {1160, 554, 100, 28});
-  lbToleranceUnit = MakeLabel(this, "lbToleranceUnit", {1268, 560});
-  lbReadingsPost = MakeLabel(this, "lbReadingsPost", {1320, 560});
-  SetTextColour(lbReadingsPost, Qt::red);
-  lbVerdict = MakeLabel(this, "lbVerdict", {1040, 592});
-  lbVerdict->setGeometry(1040, 592, 600, 44);  // two lines for the verdict and the crown
-  lbVerdict->setWordWrap(true);
-  btOpen = MakeButton(this, "btOpen", {40, 560, 121, 30}, ShopFont(16));
-  btPdf = MakeButton(this, "btPdf", {176, 560, 121, 30}, ShopFont(16));
-  btPrint = MakeButton(this, "btPrint", {312, 560, 121, 30}, ShopFont(16));
-  BindCaption(T::lbTolerance, lbTolerance);
-  BindCaption(T::lbToleranceUnit, lbToleranceUnit);
-  BindCaption(T::lbReadingsPost, lbReadingsPost);
+  btOpen = MakeButton(rowsPanel, "btOpen", {40, 560, 121, 30}, ShopFont(16));
+  btPdf = MakeButton(rowsPanel, "btPdf", {176, 560, 121, 30}, ShopFont(16));
+  btPrint = MakeButton(rowsPanel, "btPrint", {312, 560, 121, 30}, ShopFont(16));
   BindCaption(T::btOpen, btOpen);
   BindCaption(T::btPdf, btPdf);
   BindCaption(T::btPrint, btPrint);
-  for (QWidget* w : {static_cast<QWidget*>(lbTolerance), static_cast<QWidget*>(edTolerance),
-                     static_cast<QWidget*>(lbToleranceUnit), static_cast<QWidget*>(lbReadingsPost),
-                     static_cast<QWidget*>(lbVerdict)}) {
-    w->hide();
-  }
+  MakeMeasuringPanel();
   setFont(ShopFont(11));
 
-  for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV, edTolerance})
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(pnRows, 0, Qt::AlignTop | Qt::AlignLeft);
+  layout->addWidget(pnMeasuring, 1);
+
+  for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV, pnMeasuring->edTolerance})
     edit->installEventFilter(this);
   for (QPushButton* button : {btCSV, btCZ, btEN, btD, btVypocet, btOpen, btPdf, btPrint})
     button->installEventFilter(this);
   for (auto [button, sequence, handler] :
        {std::tuple{btPdf, QKeySequence(Qt::CTRL | Qt::Key_E), &TWmenu::btPdfClick},
-        std::tuple{btPrint, QKeySequence(QKeySequence::Print), &TWmenu::btPrintClick}}) {
+        std::tuple{btPrint, QKeySequence(QKeySequence::Print), &TWmenu::btPrintClick},
+        std::tuple{btOpen, QKeySequence(QKeySequence::Open), &TWmenu::btOpenClick}}) {
     connect(button, &QPushButton::clicked, this,
             [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); });
     auto* shortcut = new QShortcut(sequence, this);
+    shortcuts_.push_back(sequence);
     connect(shortcut, &QShortcut::activated, this,
             [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); });
   }
-  connect(btOpen, &QPushButton::clicked, this,
-          [this] { Guarded(this, [this] { btOpenClick(); }); });
-  auto* open = new QShortcut(QKeySequence::Open, this);
-  connect(open, &QShortcut::activated, this, [this] { Guarded(this, [this] { btOpenClick(); }); });
   connect(btCSV, &QPushButton::clicked, this, [this] { Guarded(this, [this] { btCSVClick(); }); });
   connect(btVypocet, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { btVypocetClick(); }); });
@@ -199,6 +185,11 @@ void TWmenu::FormCreate() {
   session_.Start();
   ApplyTexts();
   ArrangeRows();
+  UpdateDocumentButtons();
+  if (const std::optional<WindowPlace> place = session_.windowPlace()) {
+    placeRestored_ = true;
+    setGeometry(place->x, place->y, place->width, place->height);
+  }
 }
 
 void TWmenu::ArrangeRows() {
@@ -224,9 +215,9 @@ void TWmenu::ArrangeRows() {
       row.ed->setFocusPolicy(Qt::ClickFocus);  // reachable with the mouse only
     }
   }
-  edCSV->setText(FromCp1250(session_.settings().DataFileView()));
+  edCSV->setText(FromCp1250(session_.DataFileText()));
   edCSV->setMaxLength(999);
-  edTolerance->setText(FromCp1250(session_.ToleranceText()));
+  pnMeasuring->edTolerance->setText(FromCp1250(session_.ToleranceText()));
   btVypocet->hide();
   btCZ->setProperty("Tag", 0);
   btEN->setProperty("Tag", 1);
@@ -255,17 +246,8 @@ void TWmenu::ApplyTexts() {
       throw std::logic_error("a caption without its control");
     }
   }
-  // The table's headings and the verdict follow the language too.
-  if (tbReadings != nullptr) {
-    QStringList headings;
-    for (TextId id : {txColDistance, txColTarget, txColLeft, txColRight, txColDevLeft,
-                      txColDevRight, txColMarkLeft, txColMarkRight}) {
-      headings << Text(id);
-    }
-    tbReadings->SetHeadings(headings);
-    ShowSummary();
-  }
-  ShowPlot();
+  // The table's headings, the verdict and the plot follow the language too.
+  pnMeasuring->ApplyTexts();
 }
 
 QString TWmenu::Text(TextId id) const {
@@ -319,7 +301,47 @@ void TWmenu::FitOuterSize() {
   const QSize frame = frameGeometry().size() - size();
   if (frame.width() <= 0 && frame.height() <= 0) return;
   outerSizeFitted_ = true;
-  resize(kOuterSize - frame);
+  if (!placeRestored_) resize(kOuterSize - frame);
+  KeepOnScreen();
+}
+
+void TWmenu::RoomForTheMeasuringPanel() {
+  // Once per run the window grows towards the roomy size when the panel first has
+  // something to show; a window the operator made larger keeps its size.
+  panelRoomMade_ = true;
+  const QSize frame = frameGeometry().size() - size();
+  const QSize wanted = kRoomyOuterSize - frame;
+  resize(size().expandedTo(wanted));
+  KeepOnScreen();
+}
+
+void TWmenu::KeepOnScreen() {
+  const QScreen* where = screen();
+  if (where == nullptr) return;
+  const QRect available = where->availableGeometry();
+  const QSize frame = frameGeometry().size() - size();
+  // Never larger than the screen offers, frame included, and moved onto it.
+  const QSize most = (available.size() - frame).expandedTo(minimumSize());
+  QRect place = geometry();
+  place.setSize(place.size().boundedTo(most));
+  const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
+  const int left =
+      std::clamp(place.left() - frameOffset.x(), available.left(),
+                 std::max(available.left(), available.right() + 1 - place.width() - frame.width()));
+  const int top = std::clamp(
+      place.top() - frameOffset.y(), available.top(),
+      std::max(available.top(), available.bottom() + 1 - place.height() - frame.height()));
+  if (place.size() != size()) resize(place.size());
+  if (QPoint(left, top) != frameGeometry().topLeft()) move(left, top);
+}
+
+void TWmenu::closeEvent(QCloseEvent* event) {
+  // The size and place are kept for the next start, in the preferences only.
+  const QRect place = geometry();
+  Guarded(this, [&] {
+    session_.KeepWindowPlace({place.x(), place.y(), place.width(), place.height()});
+  });
+  QWidget::closeEvent(event);
 }
 
 std::array<TWmenu::Row, 7> TWmenu::rows() const {
@@ -333,8 +355,60 @@ std::array<TWmenu::Row, 7> TWmenu::rows() const {
 }
 
 std::array<QWidget*, 18> TWmenu::tabOrder() const {
-  return {edL,       edS,         edV,        edR,    edVK,  edRK,    edM,  edCSV, btCSV,
-          btVypocet, edTolerance, tbReadings, btOpen, btPdf, btPrint, btCZ, btEN,  btD};
+  return {edL,
+          edS,
+          edV,
+          edR,
+          edVK,
+          edRK,
+          edM,
+          edCSV,
+          btCSV,
+          btVypocet,
+          pnMeasuring->edTolerance,
+          pnMeasuring->tbReadings,
+          btOpen,
+          btPdf,
+          btPrint,
+          btCZ,
+          btEN,
+          btD};
+}
+
+void TWmenu::MakeMeasuringPanel() {
+  pnMeasuring = new MeasuringPanel(session_, this);
+  using T = CaptionTarget;
+  BindCaption(T::lbTolerance, pnMeasuring->lbTolerance);
+  BindCaption(T::lbToleranceUnit, pnMeasuring->lbToleranceUnit);
+  BindCaption(T::lbReadingsPost, pnMeasuring->lbReadingsPost);
+  pnMeasuring->onPastLast = [this] {
+    // After the last reading Space writes the protocol.
+    if (btVypocet->isVisible()) btVypocet->setFocus(Qt::TabFocusReason);
+  };
+  pnMeasuring->onStateChanged = [this] { UpdateDocumentButtons(); };
+  pnMeasuring->onControlMade = [this](QWidget* table) {
+    table->installEventFilter(this);
+    setTabOrder(pnMeasuring->edTolerance, table);
+    setTabOrder(table, btOpen);  // and on through PDF and Print
+  };
+  pnMeasuring->traceHandler = [this](const char* handler, QWidget* control) {
+    if (traceHandler) traceHandler(handler, control);
+  };
+}
+
+void TWmenu::UpdateDocumentButtons() {
+  // A document of stale values is never offered.
+  const bool ready = session_.DocumentRefusal().empty();
+  btPdf->setEnabled(ready);
+  btPrint->setEnabled(ready);
+  if (pnMeasuring->isVisible() && !panelRoomMade_) RoomForTheMeasuringPanel();
+}
+
+bool TWmenu::RefuseDocument() {
+  const std::string refusal = session_.DocumentRefusal();
+  if (refusal.empty()) return false;
+  SetStatus(FromCp1250(refusal));
+  return true;
 }
 
 }  // namespace brimtal

@@ -1,12 +1,14 @@
 #pragma once
 // The main window: its controls, the order of start-up and the wiring of its events.
 
+#include <QKeySequence>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
-#include "save_dialog.h"
+#include "file_dialog.h"
 #include "texts/apply_texts.h"
 
 class QLabel;
@@ -15,8 +17,7 @@ class QPushButton;
 
 namespace brimtal {
 
-class PlotView;
-class ReadingTable;
+class MeasuringPanel;
 class Session;
 struct PathChange;
 struct ResultRows;
@@ -24,7 +25,7 @@ enum TextId : int;
 
 // What the window takes from its surroundings; tests give their own.
 struct WindowEnvironment {
-  std::unique_ptr<SaveDialog> saveDialog;  // null: Qt's file dialog
+  std::unique_ptr<FileDialog> fileDialog;  // null: Qt's file dialog
 };
 
 // The window holds its controls and nothing else: the session owns the state and runs
@@ -52,14 +53,11 @@ class TWmenu : public QWidget {
   QPushButton *btCSV, *btCZ, *btEN, *btD, *btVypocet;
   QLabel* lbHelp;
 
-  // The measurement, beyond the documented controls: the tolerance, the reading table (made
-  // when it is first shown), why a reading was refused, the verdict, and reopening.
-  QLabel *lbTolerance, *lbToleranceUnit;
-  QLineEdit* edTolerance;
-  QLabel *lbReadingsPost, *lbVerdict;
+  // Beyond the documented controls: reopening and the protocol's other forms, below the
+  // rows; the rows' fixed panel; and the measuring panel beside it.
   QPushButton *btOpen, *btPdf, *btPrint;
-  ReadingTable* tbReadings = nullptr;
-  PlotView* pvCrown = nullptr;  // the crown plot, made once L and h are accepted
+  QWidget* pnRows;
+  MeasuringPanel* pnMeasuring;
 
   std::array<Row, 7> rows() const;
   // The documented 13 places, with the measurement's controls after the Calculate button.
@@ -75,12 +73,9 @@ class TWmenu : public QWidget {
   void btCZClick(QPushButton* sender);
   void btVypocetClick();
   void btVypocetExit();
-  void edToleranceExit();
-  bool ReadingEntered(int row, int side, const QString& text);
   void btOpenClick();
   void btPdfClick();
   void btPrintClick();
-  void CopyReadings();
 
   // Tests observe the handlers and the status line through these, in the order they run.
   std::function<void(const char* handler, QWidget* control)> traceHandler;
@@ -90,6 +85,7 @@ class TWmenu : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateControls();
@@ -99,12 +95,11 @@ class TWmenu : public QWidget {
   void ArrangeRows();
   void ApplyResultRows(const ResultRows& result);
   void ApplyPathChange(const PathChange& change);
-  void ShowMeasurement(bool shown);
-  ReadingTable* MakeReadingTable();
-  void FillReadingTable();
-  void ShowReadingRow(int row);
-  void ShowSummary();
-  void ShowPlot();
+  void MakeMeasuringPanel();
+  void UpdateDocumentButtons();
+  bool RefuseDocument();
+  void RoomForTheMeasuringPanel();
+  void KeepOnScreen();
   void BindCaption(CaptionTarget target, QWidget* control);
   QString Text(TextId id) const;
   void MoveFocusToNext(QWidget* from);
@@ -122,6 +117,9 @@ class TWmenu : public QWidget {
   QWidget* activeControl_ = nullptr;  // the control the operator is in, as the window sees it
   bool firstShowDone_ = false;
   bool outerSizeFitted_ = false;
+  bool placeRestored_ = false;
+  std::vector<QKeySequence> shortcuts_;  // the window's own, taken before any field's
+  bool panelRoomMade_ = false;
 };
 
 }  // namespace brimtal

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "error_box.h"
+#include "measuring_panel.h"
 #include "menu.h"
 #include "reading_table.h"
 
@@ -29,6 +30,17 @@ bool TWmenu::eventFilter(QObject* watched, QEvent* event) {
           // Leaving may hide the control just reached and move the focus on again.
           if (activeControl_ == control) ControlEntered(control);
         });
+      }
+      break;
+    }
+    case QEvent::ShortcutOverride: {
+      // A field takes some keys for itself (on Linux Ctrl+E is "end of line"); the
+      // window's own shortcuts work from every control all the same.
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const QKeySequence pressed(key->keyCombination());
+      if (std::find(shortcuts_.begin(), shortcuts_.end(), pressed) != shortcuts_.end()) {
+        event->ignore();
+        return true;
       }
       break;
     }
@@ -55,8 +67,8 @@ void TWmenu::ControlEntered(QWidget* control) {
 void TWmenu::ControlLeft(QWidget* control) {
   if (control == edCSV) {
     edCSVExit();
-  } else if (control == edTolerance) {
-    edToleranceExit();
+  } else if (control == pnMeasuring->edTolerance) {
+    pnMeasuring->edToleranceExit();
   } else if (control == btVypocet) {
     btVypocetExit();
   } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
@@ -90,8 +102,8 @@ void TWmenu::MoveFocusToNext(QWidget* from) {
     if (candidate != nullptr && candidate->isVisible() && candidate->isEnabled() &&
         (candidate->focusPolicy() & Qt::TabFocus)) {
       // Enter from the tolerance field leads to the first reading.
-      if (candidate == tbReadings) {
-        tbReadings->EnterFirstReading();
+      if (candidate == pnMeasuring->tbReadings) {
+        pnMeasuring->tbReadings->EnterFirstReading();
       } else {
         candidate->setFocus(Qt::TabFocusReason);
       }

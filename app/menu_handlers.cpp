@@ -4,10 +4,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "file_dialog.h"
+#include "measuring_panel.h"
 #include "menu.h"
 #include "qt_text.h"
 #include "qt_translation.h"
-#include "save_dialog.h"
 #include "session/session.h"
 #include "settings/settings_file.h"
 #include "texts/text_table.h"
@@ -26,7 +27,8 @@ void TWmenu::edLExit(QLineEdit* sender) {
   }
   SetCaption(rows()[static_cast<std::size_t>(tag)].post, FromCp1250(result.message));
   ApplyResultRows(exit.results);
-  if (exit.pointsChanged) FillReadingTable();
+  if (exit.pointsChanged) pnMeasuring->FillReadingTable();
+  UpdateDocumentButtons();
 }
 
 void TWmenu::ApplyResultRows(const ResultRows& result) {
@@ -43,8 +45,9 @@ void TWmenu::ApplyResultRows(const ResultRows& result) {
     edRK->setText(QString::fromLatin1(result.textRK.c_str()));
   }
   btVypocet->setVisible(result.buttonShown);
-  ShowMeasurement(result.buttonShown);
-  ShowPlot();
+  pnMeasuring->ShowMeasurement(result.buttonShown);
+  pnMeasuring->ShowPlot();
+  UpdateDocumentButtons();
 }
 
 void TWmenu::btCZClick(QPushButton* sender) {
@@ -66,7 +69,7 @@ void TWmenu::ApplyPathChange(const PathChange& change) {
 void TWmenu::btCSVClick() {
   if (traceHandler) traceHandler("btCSVClick", btCSV);
   SetStatus(QString());
-  SaveDialogRequest request;
+  FileDialogRequest request;
   request.title = Text(txSaveTitle) + QStringLiteral(".TXT");
   request.proposedName = FromCp1250(DefaultDataFileName);
   // On Linux "*.*" would hide files without a dot, so all files are "*".
@@ -74,7 +77,7 @@ void TWmenu::btCSVClick() {
                      Text(txFiles) + QStringLiteral(" TXT (*.TXT)")};
   request.selectedFilter = 0;
   request.language = QtLanguageCode(session_.language());
-  const std::optional<QString> chosen = environment_.saveDialog->Run(this, request);
+  const std::optional<QString> chosen = environment_.fileDialog->Run(this, request);
   if (!chosen) return;
   // A chosen name can hold what Windows-1250 cannot; it is shown, with the reason.
   edCSV->setText(*chosen);
@@ -86,7 +89,7 @@ void TWmenu::btVypocetClick() {
   // A click that began as the button was being hidden (the exit handler of the edit just
   // left rejected its value) must not write a protocol from the previous values.
   if (!btVypocet->isVisible()) return;
-  const Calculation result = session_.Calculate(ToUtf8(edCSV->text()));
+  const WriteOutcome result = session_.Calculate(ToUtf8(edCSV->text()));
   if (result.path) edCSV->setText(FromCp1250(*result.path));
   SetCaption(lbCSVpost, FromCp1250(result.pathMessage));
   for (const std::string& status : result.statuses) SetStatus(FromCp1250(status));

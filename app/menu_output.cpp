@@ -1,5 +1,5 @@
-// The handlers of the protocol's other forms: the plot in the window, the PDF beside the
-// text protocol, and the print preview. All paint the same pages and the same plot.
+// The handlers of the protocol's other forms: the PDF beside the text protocol and the
+// print preview. Both paint the same pages from the session's sheet.
 
 #include <QBuffer>
 #include <QDateTime>
@@ -11,11 +11,9 @@
 #include <QPushButton>
 
 #include "menu.h"
-#include "plot_view.h"
 #include "protocol_document.h"
 #include "qt_text.h"
 #include "session/session.h"
-#include "texts/text_table.h"
 
 namespace brimtal {
 namespace {
@@ -27,30 +25,18 @@ QString Now() {
 
 }  // namespace
 
-void TWmenu::ShowPlot() {
-  PlotData data = MakePlotData(session_);
-  if (data.halfLength <= 0 && pvCrown == nullptr) return;  // made when first needed
-  if (pvCrown == nullptr) {
-    pvCrown = new PlotView(this);
-    pvCrown->setObjectName(QStringLiteral("pvCrown"));
-    pvCrown->setGeometry(10, 650, 1640, 265);
-    pvCrown->setFont(font());
-  }
-  pvCrown->setVisible(data.halfLength > 0);
-  pvCrown->Show(std::move(data));
-}
-
 void TWmenu::btPdfClick() {
   if (traceHandler) traceHandler("btPdfClick", btPdf);
-  const ProtocolDocument document = MakeProtocolDocument(session_, Now());
-  const Calculation result = session_.WritePdf(ToUtf8(edCSV->text()), [&document] {
+  if (RefuseDocument()) return;
+  const ProtocolDocument document{session_.Sheet(), Now()};
+  const WriteOutcome result = session_.WritePdf(ToUtf8(edCSV->text()), [&document] {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
       QPdfWriter writer(&buffer);
       writer.setResolution(600);
-      writer.setTitle(document.title);
+      writer.setTitle(FromCp1250(document.sheet.title));
       writer.setCreator(QStringLiteral("Brimtal"));
       PaintProtocolDocument(writer, document);
     }
@@ -63,7 +49,8 @@ void TWmenu::btPdfClick() {
 
 void TWmenu::btPrintClick() {
   if (traceHandler) traceHandler("btPrintClick", btPrint);
-  const ProtocolDocument document = MakeProtocolDocument(session_, Now());
+  if (RefuseDocument()) return;
+  const ProtocolDocument document{session_.Sheet(), Now()};
   QPrinter printer(QPrinter::HighResolution);
   QPrintPreviewDialog preview(&printer, this);
   preview.setObjectName(QStringLiteral("printPreview"));

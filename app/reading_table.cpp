@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <set>
 
+#include "qt_text.h"
+
 namespace brimtal {
 namespace {
 
 constexpr int kColumns = 8;
-const QColor kWithinColour(200, 240, 200);
-const QColor kOutColour(255, 190, 190);
 
 Side SideOf(int column) {
   return column == kLeftReadingColumn ? Side::kLeft : Side::kRight;
@@ -46,11 +46,19 @@ ReadingTable::ReadingTable(QWidget* parent) : QTableWidget(0, kColumns, parent) 
   }
 }
 
-void ReadingTable::SetHeadings(const QStringList& headings) {
-  setHorizontalHeaderLabels(headings);
+void ReadingTable::SetHeadings(const std::array<std::string, kSheetColumns>& headings) {
+  QStringList labels;
+  for (const std::string& heading : headings) {
+    // Two lines where a heading has two words, so that narrow columns keep it whole.
+    QString label = FromCp1250(heading);
+    const qsizetype space = label.lastIndexOf(QLatin1Char(' '));
+    if (space > 0) label[space] = QLatin1Char('\n');
+    labels << label;
+  }
+  setHorizontalHeaderLabels(labels);
 }
 
-void ReadingTable::SetRows(const std::vector<ReadingRowView>& rows) {
+void ReadingTable::SetRows(const std::vector<SheetRow>& rows) {
   typing_ = false;
   setUpdatesEnabled(false);
   clearContents();
@@ -59,7 +67,7 @@ void ReadingTable::SetRows(const std::vector<ReadingRowView>& rows) {
   setUpdatesEnabled(true);
 }
 
-void ReadingTable::SetRow(int row, const ReadingRowView& view) {
+void ReadingTable::SetRow(int row, const SheetRow& sheetRow) {
   const auto set = [this, row](int column, const QString& text) {
     if (QTableWidgetItem* existing = item(row, column)) {
       if (existing->text() != text) existing->setText(text);
@@ -67,17 +75,21 @@ void ReadingTable::SetRow(int row, const ReadingRowView& view) {
       setItem(row, column, Item(text));
     }
   };
-  set(0, view.distance);
-  set(1, view.target);
-  for (int side = 0; side < 2; ++side) {
-    set(kLeftReadingColumn + side, view.reading[side]);
-    set(4 + side, view.deviation[side]);
-    const int mark = view.mark[side];
-    // Colour and a symbol: the mark must not rest on colour alone.
-    set(6 + side, mark == 0 ? QString() : mark > 0 ? QStringLiteral("✓") : QStringLiteral("✗"));
-    QTableWidgetItem* markItem = item(row, 6 + side);
+  // The sheet's numbers are ASCII.
+  const auto ascii = [](const std::string& text) { return QString::fromLatin1(text.c_str()); };
+  set(0, ascii(sheetRow.distanceText));
+  set(1, ascii(sheetRow.targetText));
+  for (std::size_t side = 0; side < 2; ++side) {
+    const int offset = static_cast<int>(side);
+    set(kLeftReadingColumn + offset, ascii(sheetRow.readingText[side]));
+    set(4 + offset, ascii(sheetRow.deviationText[side]));
+    const Mark mark = sheetRow.mark[side];
+    const std::string_view symbol = MarkSymbol(mark);
+    set(6 + offset, QString::fromUtf8(symbol.data(), static_cast<qsizetype>(symbol.size())));
+    QTableWidgetItem* markItem = item(row, 6 + offset);
     markItem->setTextAlignment(Qt::AlignCenter);
-    const QBrush brush = mark == 0 ? QBrush() : QBrush(mark > 0 ? kWithinColour : kOutColour);
+    const std::optional<Rgb> rgb = MarkBackground(mark);
+    const QBrush brush = rgb ? QBrush(QColor(rgb->red, rgb->green, rgb->blue)) : QBrush();
     if (markItem->background() != brush) markItem->setBackground(brush);
   }
 }
@@ -135,6 +147,7 @@ void ReadingTable::Revert() {
   if (!typing_) return;
   typing_ = false;
   item(typingRow_, typingColumn_)->setText(entryText_);
+  if (onRevert) onRevert(typingRow_, SideOf(typingColumn_));
 }
 
 void ReadingTable::focusOutEvent(QFocusEvent* event) {

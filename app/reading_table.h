@@ -10,28 +10,22 @@
 // the focus never leaves the table, so a reading repaints its row and nothing more.
 
 #include <QTableWidget>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "geometry/measuring_points.h"
-#include "geometry/readings.h"
+#include "session/measuring_sheet.h"
 
 namespace brimtal {
-
-struct ReadingRowView {
-  QString distance, target;
-  QString reading[2], deviation[2];
-  int mark[2] = {0, 0};  // 0 none, 1 within, -1 out
-};
 
 class ReadingTable : public QTableWidget {
  public:
   explicit ReadingTable(QWidget* parent);
 
-  void SetHeadings(const QStringList& headings);
-  void SetRows(const std::vector<ReadingRowView>& rows);
-  void SetRow(int row, const ReadingRowView& view);
+  void SetHeadings(const std::array<std::string, kSheetColumns>& headings);
+  void SetRows(const std::vector<SheetRow>& rows);
+  void SetRow(int row, const SheetRow& sheetRow);
 
   // The first reading cell, where Enter from the tolerance field leads.
   void EnterFirstReading();
@@ -40,7 +34,8 @@ class ReadingTable : public QTableWidget {
   // table moves on). Past the last reading, onPastLast runs.
   std::function<bool(int row, Side side, const QString& text)> onReading;
   std::function<void()> onPastLast;
-  std::function<void()> onCopy;  // Ctrl+C
+  std::function<void(int row, Side side)> onRevert;  // Esc put a refused text back
+  std::function<void()> onCopy;                      // Ctrl+C
 
   // The rows selected, in order; empty when none are.
   std::vector<std::size_t> SelectedRows() const;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/measuring_panel.h"
 #include "app/menu.h"
 #include "app/reading_table.h"
 #include "session/session.h"
@@ -109,13 +110,13 @@ void EnterLargestTable(Window& w) {
   w.Enter(w->edS, "100");
   w.Enter(w->edV, "1");
   w.Enter(w->edM, "10");
-  w.Enter(w->edTolerance, "0.05");
+  w.Enter(w->pnMeasuring->edTolerance, "0.05");
 }
 
 void BM_ReadingAccepted(benchmark::State& state) {
   Window w;
   EnterLargestTable(w);
-  ReadingTable& table = *w->tbReadings;
+  ReadingTable& table = *w->pnMeasuring->tbReadings;
   if (table.rowCount() != 301) state.SkipWithError("no 301-row table");
   int reading = 0;
   TimeWithRepaint(
@@ -129,7 +130,7 @@ void BM_ReadingAccepted(benchmark::State& state) {
         for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
       },
       [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
-  if (w->lbVerdict->text().isEmpty()) state.SkipWithError("no verdict shown");
+  if (w->pnMeasuring->lbVerdict->text().isEmpty()) state.SkipWithError("no verdict shown");
 }
 BENCHMARK(BM_ReadingAccepted)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -138,7 +139,8 @@ void FillLargestTable(Window& w) {
   EnterLargestTable(w);
   for (int row = 0; row < 301; ++row) {
     for (int side = 0; side < 2; ++side) {
-      w->ReadingEntered(row, side, QString::number(row / 301.0 + side * 0.003, 'f', 3));
+      w->pnMeasuring->ReadingEntered(row, side == 0 ? Side::kLeft : Side::kRight,
+                                     QString::number(row / 301.0 + side * 0.003, 'f', 3));
     }
   }
 }

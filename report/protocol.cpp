@@ -4,6 +4,7 @@
 
 #include "geometry/measuring_points.h"
 #include "platform/classic_locale.h"
+#include "signed_zero.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -60,7 +61,8 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
   if (e.fit) {
     lines.push_back(
         FormatClassic("   %s [mm] =%8.3lf   (h =%8.3lf)", text(txRepCrown), e.fit->crown, v.ValV));
-    lines.push_back(FormatClassic("   %s [mm] =%8.3lf", text(txRepTaper), e.fit->taper));
+    lines.push_back(FormatClassic("   %s [mm] =", text(txRepTaper)) +
+                    FormatWithoutNegativeZero("%8.3lf", e.fit->taper));
     lines.push_back(
         FormatClassic("   %s [mm] =%8.3lf", text(txRepFitResidual), e.fit->largestResidual));
   } else {

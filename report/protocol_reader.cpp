@@ -51,9 +51,19 @@ std::optional<std::optional<double>> Reading(std::string_view field) {
   return value;
 }
 
+// Protocols written before the taper lost its sign at zero say "-0.000"; they still reopen.
+std::string WithUnsignedZeroTaper(std::string_view bytes, std::uint32_t language) {
+  std::string text(bytes);
+  const std::string old = Label(txRepTaper, language, " [mm] =") + "  -0.000\r\n";
+  if (const std::size_t at = text.find(old); at != std::string::npos) {
+    text.replace(at + old.size() - 10, 8, "   0.000");
+  }
+  return text;
+}
+
 }  // namespace
 
-std::optional<ReadProtocol> ParseProtocol(std::string_view bytes) {
+std::optional<ParsedProtocol> ParseProtocol(std::string_view bytes) {
   const auto lines = SplitCrLf(bytes);
   if (!lines || lines->size() < 17) return std::nullopt;
   const auto& l = *lines;
@@ -72,7 +82,7 @@ std::optional<ReadProtocol> ParseProtocol(std::string_view bytes) {
     const auto M = Labelled(l[9], Label(txRepM, language, " [mm] ="));
     if (!L || !V || !R || !RK || !M || l[11] != Label(txRepColumns, language, "")) continue;
 
-    ReadProtocol read;
+    ParsedProtocol read;
     read.language = language;
     read.ValL = *L;
     read.ValV = *V;
@@ -108,7 +118,10 @@ std::optional<ReadProtocol> ParseProtocol(std::string_view bytes) {
     }
     // The summary is derived from what was read: it must be what it would be written as.
     const ProtocolValues values{*L, *V, d, *RK, *M};
-    if (FormatProtocol(values, language, read.measurements) != bytes) return std::nullopt;
+    if (FormatProtocol(values, language, read.measurements) !=
+        WithUnsignedZeroTaper(bytes, language)) {
+      return std::nullopt;
+    }
     return read;
   }
   return std::nullopt;

@@ -10,7 +10,7 @@
 
 namespace brimtal {
 
-struct ReadProtocol {
+struct ParsedProtocol {
   std::uint32_t language = 0;
   double ValL = 0.0, ValV = 0.0, ValM = 0.0;  // as printed, three decimals
   Measurements measurements;                  // readings and tolerance
@@ -18,6 +18,6 @@ struct ReadProtocol {
 
 // Nothing unless the bytes are such a protocol: the header, the table rows of the very
 // points L, h and M give, the readings' columns and the summary as Brimtal writes them.
-std::optional<ReadProtocol> ParseProtocol(std::string_view bytes);
+std::optional<ParsedProtocol> ParseProtocol(std::string_view bytes);
 
 }  // namespace brimtal

@@ -1,6 +1,6 @@
 #include "protocol_writer.h"
 
-#include "data_file.h"
+#include "protocol_path.h"
 
 #include "platform/directories.h"
 #include "platform/file_replacement.h"

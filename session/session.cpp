@@ -10,10 +10,9 @@
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
 #include "platform/settings_location.h"
-#include "report/data_file.h"
+#include "report/protocol_path.h"
 #include "report/protocol_reader.h"
 #include "report/protocol_writer.h"
-#include "report/spreadsheet.h"
 #include "settings/preferences.h"
 #include "settings/settings_file.h"
 #include "texts/text_table.h"
@@ -49,7 +48,8 @@ void Session::Start() {
   ResetSettings(Settings);
   LoadSettings(Settings, location.load);
   preferencesPath_ = PreferencesPathFor(SettingsPath);
-  measurements_.tolerance = LoadPreferences(PreferencesPathFor(location.load)).tolerance;
+  preferences_ = LoadPreferences(PreferencesPathFor(location.load));
+  measurements_.tolerance = preferences_.tolerance;
 }
 
 RowExit Session::LeaveRow(int tag, std::string_view editText) {
@@ -85,51 +85,24 @@ Evaluation Session::evaluation() const {
   return Evaluate(points_, measurements_.readings, measurements_.tolerance, Crown.ValL * 500);
 }
 
-ReadingRowText Session::RowText(std::size_t point) const {
-  ReadingRowText text;
-  if (point >= points_.size()) return text;
-  const MeasuringPoint& p = points_[point];
-  // As the protocol prints them.
-  text.distance = FormatClassic("%.0lf", p.x);
-  text.target = FormatClassic("%.3lf", p.depth);
-  const PointReadings& taken = measurements_.readings[point];
-  for (int i = 0; i < 2; ++i) {
-    const std::optional<double>& reading = taken.at(i == 0 ? Side::kLeft : Side::kRight);
-    if (!reading) continue;
-    const double deviation = Deviation(*reading, p.depth);
-    text.reading[i] = FormatClassic("%.3lf", *reading);
-    text.deviation[i] = FormatClassic("%+.3lf", deviation);
-    if (measurements_.tolerance) {
-      text.mark[i] = WithinTolerance(deviation, *measurements_.tolerance) ? 1 : -1;
-    }
-  }
-  return text;
+MeasuringSheet Session::Sheet() const {
+  return MakeMeasuringSheet(Source());
 }
 
-std::string Session::SummaryText() const {
-  const Evaluation e = evaluation();
-  const auto text = [this](TextId id) { return std::string(TextTable(id, Settings.Language)); };
-  const auto trimmed = [&](TextId id) {
-    std::string label = text(id);
-    label.erase(0, label.find_first_not_of(' '));
-    label.erase(label.find_last_not_of(' ') + 1);
-    return label;
-  };
-  std::string line = text(VerdictText(e.verdict));
-  if (e.verdict == Verdict::kOut && e.worst) {
-    line += FormatClassic(": %.0lf mm %s %+.3lf", points_[e.worst->point].x,
-                          text(e.worst->side == Side::kLeft ? txLeft : txRight).c_str(),
-                          e.worst->deviation);
-  }
-  if (e.fit) {
-    line += FormatClassic("   %s %.3lf (h %.3lf)   %s %+.3lf", trimmed(txRepCrown).c_str(),
-                          e.fit->crown, Crown.ValV, trimmed(txRepTaper).c_str(), e.fit->taper);
-  }
-  return line;
+SheetRow Session::Row(std::size_t point) const {
+  return MakeSheetRow(Source(), point);
+}
+
+SheetVerdict Session::VerdictLines() const {
+  return MakeSheetVerdict(Source());
+}
+
+PlotSeries Session::Plot() const {
+  return MakePlotSeries(Source());
 }
 
 std::string Session::CopyRows(const std::vector<std::size_t>& rows) const {
-  return FormatTabSeparated(points_, measurements_, Settings.Language, rows);
+  return FormatTabSeparated(Sheet(), rows);
 }
 
 ValueEntry Session::EnterReading(std::size_t point, Side side, std::string_view text) {
@@ -137,28 +110,67 @@ ValueEntry Session::EnterReading(std::size_t point, Side side, std::string_view 
   std::optional<double>& reading = measurements_.readings[point].at(side);
   if (SetWorkText(text).find_first_not_of(' ') == std::string::npos) {
     reading.reset();
+    refusedReadings_.erase({point, side});
     return Accepted("");
   }
   const std::optional<double> value = ParseReading(text);
-  if (!value) return Refused(text, std::string(TextTable(txNotANumber, Settings.Language)));
+  if (!value) {
+    refusedReadings_.insert({point, side});
+    return Refused(text, std::string(TextTable(txNotANumber, Settings.Language)));
+  }
   reading = value;
+  refusedReadings_.erase({point, side});
   return Accepted(FormatClassic("%.3lf", *value));
+}
+
+void Session::RevertReading(std::size_t point, Side side) {
+  refusedReadings_.erase({point, side});
+}
+
+bool Session::EverythingShownAccepted() const {
+  return Crown.OkL == 1 && Crown.OkS == 1 && Crown.OkV == 1 && Crown.OkM == 1 &&
+         !toleranceRefused_ && refusedReadings_.empty();
+}
+
+std::string Session::DocumentRefusal() const {
+  if (!EverythingShownAccepted() || !ProtocolPreconditionHolds(Crown.ValR, Crown.ValM)) {
+    return std::string(TextTable(txInputsNotAccepted, Settings.Language));
+  }
+  return {};
+}
+
+void Session::SavePreferencesNow() {
+  preferences_.tolerance = measurements_.tolerance;
+  MakeSettingsFolder();
+  SavePreferences(preferences_, preferencesPath_);  // silent, like the settings
+}
+
+void Session::KeepWindowPlace(const WindowPlace& place) {
+  if (preferences_.window == place || preferencesPath_.empty()) return;
+  preferences_.window = place;
+  SavePreferencesNow();
+}
+
+std::string Session::DataFileText() const {
+  return std::string(Settings.DataFileView());
 }
 
 ValueEntry Session::SetTolerance(std::string_view text) {
   std::optional<double> tolerance;
   if (SetWorkText(text).find_first_not_of(' ') != std::string::npos) {
     tolerance = ParseReading(text);
+    toleranceRefused_ = !tolerance || *tolerance < 0;
     if (!tolerance) return Refused(text, std::string(TextTable(txNotANumber, Settings.Language)));
     if (*tolerance < 0) {
-      return Refused(text,
-                     Zobr4(kBelowMinimum, kRowM, 0, 0, {Settings.Language, Settings.UnitSystem}));
+      return Refused(
+          text, FormatClassic("%s  >  %5.3lf %s", TextTable(txMinValue, Settings.Language).data(),
+                              0.0, UnitTable(unSmall, Settings.UnitSystem).data()));
     }
   }
+  toleranceRefused_ = false;
   if (tolerance != measurements_.tolerance) {
     measurements_.tolerance = tolerance;
-    MakeSettingsFolder();
-    SavePreferences({measurements_.tolerance}, preferencesPath_);  // silent, like the settings
+    SavePreferencesNow();
   }
   return Accepted(ToleranceText());
 }
@@ -176,7 +188,7 @@ Reopening Session::Reopen(std::string_view pathText) {
       ReadFileStart(FileSystemPath(checked.path), kLargestProtocol, bytes)) {
     return result;
   }
-  const std::optional<ReadProtocol> read = ParseProtocol(bytes);
+  const std::optional<ParsedProtocol> read = ParseProtocol(bytes);
   if (!read) return result;
   // Validated on a copy: a protocol whose values the fields would refuse changes nothing.
   CrownState crown = Crown;
@@ -190,15 +202,14 @@ Reopening Session::Reopen(std::string_view pathText) {
   }
   Crown = crown;
   result.results = UpdateResultRows(Crown);
+  toleranceRefused_ = false;
+  refusedReadings_.clear();
   RowExit exit;
   FollowThePoints(exit);
   const bool toleranceChanged = read->measurements.tolerance != measurements_.tolerance;
   measurements_ = read->measurements;
   measurements_.readings.resize(points_.size());
-  if (toleranceChanged) {
-    MakeSettingsFolder();
-    SavePreferences({measurements_.tolerance}, preferencesPath_);
-  }
+  if (toleranceChanged) SavePreferencesNow();
   result.textTolerance = ToleranceText();
   result.languageChanged = Settings.Language != read->language;
   Settings.Language = read->language;
@@ -236,12 +247,18 @@ PathChange Session::SetDataFile(std::string_view pathText) {
   return change;
 }
 
-Calculation Session::Write(std::string_view pathText,
-                           const std::function<std::error_code(const std::string&)>& write) {
-  Calculation result;
+WriteOutcome Session::Write(std::string_view pathText,
+                            const std::function<std::error_code(const std::string&)>& write) {
+  WriteOutcome result;
   const auto text = [this](TextId id) { return std::string(TextTable(id, Settings.Language)); };
   if (!ProtocolPreconditionHolds(Crown.ValR, Crown.ValM)) {
     result.statuses.emplace_back();
+    return result;
+  }
+  if (!EverythingShownAccepted()) {
+    // A refused field keeps the value accepted before it; writing that would be stale.
+    result.statuses.push_back(text(txInputsNotAccepted));
+    result.error = std::make_error_code(std::errc::invalid_argument);
     return result;
   }
   result.statuses.push_back(text(txCalculating));
@@ -273,7 +290,7 @@ std::error_code Session::RefuseOwnFiles(const std::string& cp1250Path) const {
   return {};
 }
 
-Calculation Session::Calculate(std::string_view pathText) {
+WriteOutcome Session::Calculate(std::string_view pathText) {
   return Write(pathText, [this](const std::string& path) {
     const std::string csv = WithExtension(path, ".csv");
     const bool withCsv = measurements_.AnyReading();
@@ -284,15 +301,15 @@ Calculation Session::Calculate(std::string_view pathText) {
     const ProtocolValues values{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM};
     std::error_code error = WriteProtocol(path, values, Settings.Language, measurements_);
     if (!error && withCsv) {
-      error = ReplaceFile(FileSystemPath(csv), FormatCsv(points_, measurements_, Settings.Language),
-                          InPlaceFallback::kWhenNoTempFile);
+      error =
+          ReplaceFile(FileSystemPath(csv), FormatCsv(Sheet()), InPlaceFallback::kWhenNoTempFile);
     }
     return error;
   });
 }
 
-Calculation Session::WritePdf(std::string_view pathText,
-                              const std::function<std::string()>& render) {
+WriteOutcome Session::WritePdf(std::string_view pathText,
+                               const std::function<std::string()>& render) {
   return Write(pathText, [&](const std::string& path) {
     const std::string pdf = WithExtension(path, ".pdf");
     if (std::error_code refused = RefuseOwnFiles(pdf)) return refused;

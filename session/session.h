@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -14,8 +15,10 @@
 #include "geometry/crown_state.h"
 #include "geometry/result_rows.h"
 #include "geometry/validation.h"
-#include "report/data_file.h"
+#include "measuring_sheet.h"
 #include "report/protocol.h"
+#include "report/protocol_path.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 
 namespace brimtal {
@@ -34,13 +37,6 @@ struct ValueEntry {
   std::string message;  // Windows-1250: why it was refused; "" clears
 };
 
-// One row of the reading table as it is shown; Windows-1250 (numbers are ASCII).
-struct ReadingRowText {
-  std::string distance, target;
-  std::string reading[2], deviation[2];  // [0] left, [1] right
-  int mark[2] = {0, 0};                  // 0 none, 1 within, -1 out
-};
-
 // A protocol was opened.
 struct Reopening {
   bool opened = false;
@@ -56,8 +52,8 @@ struct PathChange {
   std::string message;               // Windows-1250, beside the path edit; "" clears
 };
 
-// Pressing Calculate.
-struct Calculation {
+// Pressing Calculate, or writing the PDF.
+struct WriteOutcome {
   std::vector<std::string> statuses;  // Windows-1250, shown in this order; "" clears
   std::optional<std::string> path;    // Windows-1250: what the path edit shows from now on
   std::string pathMessage;            // Windows-1250, beside the path edit; "" clears
@@ -76,7 +72,6 @@ class Session {
 
   const TSettingsRecord& settings() const { return Settings; }
   const std::string& settingsPath() const { return SettingsPath; }
-  const CrownState& crown() const { return Crown; }
   std::uint32_t language() const { return Settings.Language; }
 
   // The row with this tag was left holding editText (Windows-1250).
@@ -94,31 +89,53 @@ class Session {
   // Writes the protocol to the path the edit shows (UTF-8), then saves the settings, but
   // only after a good write. With readings, a CSV file goes beside it. The program's own
   // executable and settings file are never overwritten.
-  Calculation Calculate(std::string_view pathText);
+  WriteOutcome Calculate(std::string_view pathText);
 
   // Writes the protocol as a PDF beside the text protocol (the path with ".pdf"), as
   // safely as the text protocol, under the same precondition and with the same status
   // texts. render makes the PDF's bytes.
-  Calculation WritePdf(std::string_view pathText, const std::function<std::string()>& render);
+  WriteOutcome WritePdf(std::string_view pathText, const std::function<std::string()>& render);
+
+  // Every field and cell shows what the session holds: no input, tolerance or reading is
+  // refused or emptied. Calculate, the PDF, printing and the CSV hold to it, so the screen
+  // and the documents never disagree.
+  bool EverythingShownAccepted() const;
+  // Why a document cannot be made now (Windows-1250), or "" when it can: the same
+  // precondition and texts as Calculate.
+  std::string DocumentRefusal() const;
 
   // The measuring points of the accepted L, h and M (empty until all three are), and
   // what was read at them.
   const std::vector<MeasuringPoint>& points() const { return points_; }
   const Measurements& measurements() const { return measurements_; }
   Evaluation evaluation() const;
-  ReadingRowText RowText(std::size_t point) const;
-  // The verdict and the achieved crown in one line, for beside the table.
-  std::string SummaryText() const;
+
+  // The measuring sheet every output reads, in the session's language; its parts alone
+  // where a reading changes one row.
+  MeasuringSheet Sheet() const;
+  SheetRow Row(std::size_t point) const;
+  SheetVerdict VerdictLines() const;
+  PlotSeries Plot() const;
   // The rows (all when none are given) as tab-separated UTF-8 for the clipboard.
   std::string CopyRows(const std::vector<std::size_t>& rows) const;
 
-  // A reading cell was left holding text (Windows-1250); empty means not measured.
+  // A reading cell was left holding text (Windows-1250); empty means not measured. A
+  // refused text stays in its cell until it is corrected or put back (RevertReading).
   ValueEntry EnterReading(std::size_t point, Side side, std::string_view text);
+  void RevertReading(std::size_t point, Side side);
 
   // The tolerance field was left (Windows-1250); empty means no verdict. Kept across
   // restarts in the preferences file.
   ValueEntry SetTolerance(std::string_view text);
   std::string ToleranceText() const;
+
+  // The window's size and place from the last run, if it was kept; kept again when the
+  // window closes, written only when it moved or changed its size.
+  std::optional<WindowPlace> windowPlace() const { return preferences_.window; }
+  void KeepWindowPlace(const WindowPlace& place);
+
+  // The text the path edit starts with (Windows-1250).
+  std::string DataFileText() const;
 
   // Opens a protocol Brimtal wrote (UTF-8 path): L, h, M, the readings and the tolerance
   // come back, in the protocol's language; S stays. Anything else changes nothing.
@@ -129,10 +146,12 @@ class Session {
 
   void FollowThePoints(RowExit& exit);
   void MakeSettingsFolder() const;
+  void SavePreferencesNow();
   std::error_code RefuseOwnFiles(const std::string& cp1250Path) const;
+  SheetSource Source() const { return {Crown, points_, measurements_, Settings.Language}; }
   // The precondition, the path checks and the status texts around one write.
-  Calculation Write(std::string_view pathText,
-                    const std::function<std::error_code(const std::string& path)>& write);
+  WriteOutcome Write(std::string_view pathText,
+                     const std::function<std::error_code(const std::string& path)>& write);
 
   std::string executablePath_;
   TSettingsRecord Settings{};
@@ -142,6 +161,9 @@ class Session {
   std::string preferencesPath_;
   std::vector<MeasuringPoint> points_;
   Measurements measurements_;
+  Preferences preferences_;
+  bool toleranceRefused_ = false;
+  std::set<std::pair<std::size_t, Side>> refusedReadings_;
 };
 
 }  // namespace brimtal

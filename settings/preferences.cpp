@@ -1,5 +1,6 @@
 #include "preferences.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/classic_locale.h"
@@ -11,6 +12,25 @@ namespace {
 
 constexpr std::size_t kLargestFile = 4096;
 constexpr std::string_view kTolerance = "tolerance=";
+constexpr std::string_view kWindow = "window=";
+
+// "x,y,width,height"; a place too small to be a window, or any other text, is none.
+std::optional<WindowPlace> DecodeWindowPlace(std::string_view text) {
+  int values[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t end = std::min(text.find(','), text.size());
+    const std::string field(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (field.empty() || field.size() > 6 ||
+        field.find_first_not_of("-0123456789", 1) != std::string::npos ||
+        field.find_first_not_of("-0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    values[i] = std::stoi(field);
+  }
+  if (!text.empty() || values[2] < 100 || values[3] < 100) return std::nullopt;
+  return WindowPlace{values[0], values[1], values[2], values[3]};
+}
 
 }  // namespace
 
@@ -26,6 +46,9 @@ std::string EncodePreferences(const Preferences& preferences) {
   text += kTolerance;
   if (preferences.tolerance) text += FormatClassic("%.3lf", *preferences.tolerance);
   text += "\n";
+  if (const auto& w = preferences.window) {
+    text += std::string(kWindow) + FormatClassic("%d,%d,%d,%d\n", w->x, w->y, w->width, w->height);
+  }
   return text;
 }
 
@@ -36,6 +59,10 @@ Preferences DecodePreferences(std::string_view text) {
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.substr(0, kWindow.size()) == kWindow) {
+      preferences.window = DecodeWindowPlace(line.substr(kWindow.size()));
+      continue;
+    }
     if (line.substr(0, kTolerance.size()) != kTolerance) continue;
     const std::string value(line.substr(kTolerance.size()));
     const std::optional<double> tolerance = ScanDoubleClassicChecked(value.c_str());

@@ -9,8 +9,15 @@
 
 namespace brimtal {
 
+// The window's size and place on the desktop, in logical pixels.
+struct WindowPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const WindowPlace&) const = default;
+};
+
 struct Preferences {
   std::optional<double> tolerance;  // mm; nothing: no verdict
+  std::optional<WindowPlace> window;
   bool operator==(const Preferences&) const = default;
 };
 

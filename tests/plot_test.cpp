@@ -8,21 +8,28 @@
 #include "app/crown_plot.h"
 #include "geometry/crown_formulas.h"
 #include "geometry/measuring_points.h"
+#include "report/protocol.h"
+#include "session/measuring_sheet.h"
 
 namespace brimtal {
 namespace {
 
 // L 2 m, h 0.1 mm, M 300; one reading out at 900 mm left, one within at 300 mm right.
-PlotData Example() {
-  PlotData data;
-  data.halfLength = 1000;
-  data.valR = CrownDiameter(2, 0.1);
-  data.points = MeasuringPoints(2, data.valR, 300);
-  data.readings.resize(data.points.size());
-  data.readings[3].left = 0.121;
-  data.readings[1].right = 0.009;
-  data.tolerance = 0.005;
-  return data;
+PlotSeries Example(bool withReadings = true) {
+  CrownState crown;
+  crown.ValL = 2;
+  crown.ValV = 0.1;
+  crown.ValM = 300;
+  crown.OkL = crown.OkV = crown.OkM = 1;
+  const std::vector<MeasuringPoint> points = MeasuringPoints(2, CrownDiameter(2, 0.1), 300);
+  Measurements measurements;
+  measurements.readings.resize(points.size());
+  if (withReadings) {
+    measurements.readings[3].left = 0.121;
+    measurements.readings[1].right = 0.009;
+  }
+  measurements.tolerance = 0.005;
+  return MakePlotSeries({crown, points, measurements, 0});
 }
 
 bool Reddish(QRgb c) {
@@ -44,7 +51,7 @@ bool InkNear(const QImage& image, QPointF at, Colour colour) {
 }
 
 TEST(CrownPlot, SpansTheCylinderAndDrawsTheDepthDownwards) {
-  const PlotData data = Example();
+  const PlotSeries data = Example();
   const CrownPlot plot(data, QRectF(0, 0, 800, 400));
   const QRectF frame = plot.frame();
   EXPECT_DOUBLE_EQ(plot.Map(-1000, 0).x(), frame.left());
@@ -63,7 +70,7 @@ TEST(CrownPlot, SpansTheCylinderAndDrawsTheDepthDownwards) {
 }
 
 TEST(CrownPlot, MarksAReadingOutOfToleranceWithARedCrossAndOneWithinWithACircle) {
-  const PlotData data = Example();
+  const PlotSeries data = Example();
   QImage image(800, 400, QImage::Format_RGB32);
   image.fill(Qt::white);
   const QRectF area(0, 0, 800, 400);
@@ -80,8 +87,7 @@ TEST(CrownPlot, MarksAReadingOutOfToleranceWithARedCrossAndOneWithinWithACircle)
   EXPECT_TRUE(InkNear(image, within - QPointF(0, radius), Greenish));
   EXPECT_FALSE(InkNear(image, within, Reddish));
   // With no readings nothing is marked there.
-  PlotData bare = Example();
-  bare.readings.clear();
+  const PlotSeries bare = Example(false);
   QImage empty(800, 400, QImage::Format_RGB32);
   empty.fill(Qt::white);
   {
@@ -91,13 +97,31 @@ TEST(CrownPlot, MarksAReadingOutOfToleranceWithARedCrossAndOneWithinWithACircle)
   EXPECT_FALSE(InkNear(empty, CrownPlot(bare, area).Map(-900, 0.121), Reddish));
 }
 
-TEST(CrownPlot, PaintsCrispOnAHighDensityDevice) {
-  // Twice the pixels for the same area: the geometry scales with the device.
-  const PlotData data = Example();
+TEST(CrownPlot, GeometryScalesWithTheArea) {
+  const PlotSeries data = Example();
   const CrownPlot normal(data, QRectF(0, 0, 800, 400));
   const CrownPlot dense(data, QRectF(0, 0, 1600, 800));
   EXPECT_NEAR(dense.Map(-900, 0.121).x(), 2 * normal.Map(-900, 0.121).x(), 1e-6);
   EXPECT_NEAR(dense.Map(-900, 0.121).y(), 2 * normal.Map(-900, 0.121).y(), 1e-6);
+}
+
+TEST(CrownPlot, PaintsAtTheDevicesPixelRatio) {
+  // At 150 % or 200 % scaling the plot is painted in device pixels: its marks land where
+  // the logical geometry says, at twice the place, with their shapes kept.
+  const PlotSeries data = Example();
+  const QRectF area(0, 0, 800, 400);
+  QImage image(1600, 800, QImage::Format_RGB32);
+  image.setDevicePixelRatio(2);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    CrownPlot(data, area).Paint(painter);
+  }
+  const QPointF cross = CrownPlot(data, area).Map(-900, 0.121) * 2;
+  EXPECT_TRUE(InkNear(image, cross, Reddish));
+  // The cross's arms are diagonal: straight above its centre, between the arms, is paper.
+  const QPoint above = (cross + QPointF(0, -7)).toPoint();
+  EXPECT_FALSE(Reddish(image.pixel(above))) << above.x() << "," << above.y();
 }
 
 }  // namespace

@@ -8,10 +8,9 @@
 
 #include "geometry/crown_formulas.h"
 #include "geometry/measuring_points.h"
-#include "report/data_file.h"
 #include "report/protocol.h"
+#include "report/protocol_path.h"
 #include "report/protocol_reader.h"
-#include "report/spreadsheet.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -19,10 +18,6 @@ namespace {
 
 // L 2 m, h 0.1 mm, M 300 mm: points 0, 300, 600, 900 and 1000.
 const ProtocolValues kExample{2, 0.1, CrownDiameter(2, 0.1), 0.5, 300};
-
-std::vector<MeasuringPoint> ExamplePoints() {
-  return MeasuringPoints(kExample.ValL, kExample.ValR, kExample.ValM);
-}
 
 Measurements Example() {
   Measurements m;
@@ -157,27 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ExtraLine", [](std::string s) { return s + "more\r\n"; }},
         DamageCase{"OtherText", [](std::string) { return std::string("hello\r\nworld\r\n"); }}),
     [](const auto& info) { return info.param.name; });
-
-TEST(Spreadsheet, FollowsTheLanguagesSeparatorAndDecimalMark) {
-  const std::string en = FormatCsv(ExamplePoints(), Example(), kEnglish);
-  const auto enLines = Lines(en.substr(3));
-  EXPECT_EQ(en.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_EQ(enLines[0], "Distance [mm],Target,Left (-x),Right (+x),Deviation L,Deviation R,L,R");
-  EXPECT_EQ(enLines[2], "300.000,0.009,0.012,0.008,0.003,-0.001,\xE2\x9C\x93,\xE2\x9C\x93");
-  EXPECT_EQ(enLines[3], "600.000,0.036,,0.036,,0.000,,\xE2\x9C\x93");
-  EXPECT_EQ(enLines[4], "900.000,0.081,0.121,0.080,0.040,-0.001,\xE2\x9C\x97,\xE2\x9C\x93");
-  const auto deLines = Lines(FormatCsv(ExamplePoints(), Example(), kGerman).substr(3));
-  EXPECT_EQ(deLines[2], "300,000;0,009;0,012;0,008;0,003;-0,001;\xE2\x9C\x93;\xE2\x9C\x93");
-  EXPECT_EQ(deLines.size(), 6u);
-}
-
-TEST(Spreadsheet, ClipboardHoldsTheChosenRowsTabSeparated) {
-  const std::string text = FormatTabSeparated(ExamplePoints(), Example(), kEnglish, {3, 1});
-  EXPECT_EQ(text,
-            "Distance [mm]\tTarget\tLeft (-x)\tRight (+x)\tDeviation L\tDeviation R\tL\tR\n"
-            "900.000\t0.081\t0.121\t0.080\t0.040\t-0.001\t\xE2\x9C\x97\t\xE2\x9C\x93\n"
-            "300.000\t0.009\t0.012\t0.008\t0.003\t-0.001\t\xE2\x9C\x93\t\xE2\x9C\x93\n");
-}
 
 struct ExtensionCase {
   const char* path;

@@ -16,8 +16,8 @@
 #include "platform/directories.h"
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
-#include "report/data_file.h"
 #include "report/protocol.h"
+#include "report/protocol_path.h"
 #include "report/protocol_writer.h"
 #include "temp_dir.h"
 

@@ -66,7 +66,7 @@ TEST_F(SessionTest, LeavingRowsShowsTheDerivedValuesAndTheButton) {
   EXPECT_FALSE(afterV.results.buttonShown);
   EXPECT_TRUE(session.LeaveRow(kRowM, "300").results.buttonShown);
   EXPECT_FALSE(session.LeaveRow(kRowR, "1").validation.validated);
-  EXPECT_EQ(session.crown().ValR, 10.0);
+  EXPECT_EQ(session.Sheet().values[4].number, "10.000");  // D: the derived row is not edited
 }
 
 TEST_F(SessionTest, ChoosingALanguageSaysWhetherTheTextsChange) {
@@ -123,7 +123,7 @@ TEST_P(RefusedPathTest, SaysWhyAndKeepsTheStoredPath) {
   EXPECT_EQ(change.shown, std::nullopt);
   EXPECT_EQ(change.message, GetParam().message);
   EXPECT_EQ(session.settings().DataFileView(), dir / "good.txt");
-  const Calculation result = session.Calculate(GetParam().text);
+  const WriteOutcome result = session.Calculate(GetParam().text);
   EXPECT_EQ(result.statuses.back(), "Write error!");
   EXPECT_EQ(result.pathMessage, GetParam().message);
   EXPECT_EQ(testing::FilesIn(dir.path()), 1u);  // only the settings file
@@ -150,7 +150,7 @@ TEST_F(SessionTest, CzechPathNamesTheFileInTheFileSystemsEncoding) {
   const PathChange change = session.SetDataFile(utf8);
   const std::string shown = (dir / "") + "\xE8\xF8/\xE8\xF8.txt";  // Windows-1250 bytes
   EXPECT_EQ(change.shown, shown);
-  const Calculation result = session.Calculate(utf8);
+  const WriteOutcome result = session.Calculate(utf8);
   EXPECT_EQ(result.statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(utf8), Fixture("protocol_en.txt"));
   // The settings hold the path in Windows-1250.
@@ -178,7 +178,7 @@ TEST_F(SessionTest, NeverWritesOverTheProgramOrItsSettings) {
   StartWithExample();
   const std::string settingsBefore = ReadFile(dir / "brimtal.CFG");
   for (const std::string& path : paths) {
-    const Calculation result = session.Calculate(path);
+    const WriteOutcome result = session.Calculate(path);
     EXPECT_EQ(result.statuses.back(), "Write error!") << path;
     EXPECT_EQ(result.error, std::errc::operation_not_permitted) << path;
   }
@@ -244,7 +244,7 @@ TEST_F(SessionTest, ASettingsFileNotYetWrittenIsProtectedToo) {
 TEST_F(SessionTest, CalculateWritesTheProtocolThenSavesTheSettings) {
   StartWithExample();
   const std::string path = dir / "out/sub/protocol.txt";
-  const Calculation result = session.Calculate(path);
+  const WriteOutcome result = session.Calculate(path);
   EXPECT_EQ(result.statuses, (std::vector<std::string>{"Calculating...", "Done!"}));
   EXPECT_EQ(result.path, path);
   EXPECT_FALSE(result.error);
@@ -263,7 +263,7 @@ TEST_F(SessionTest, CalculateWithoutAOneMetreCircleOnlyClearsTheStatus) {
   for (auto [row, text] : {std::pair{kRowL, "0.1"}, {kRowS, "10"}, {kRowV, "10"}, {kRowM, "10"}})
     session.LeaveRow(row, text);
   ASSERT_TRUE(session.LeaveRow(kRowM, "10").results.buttonShown);
-  const Calculation result = session.Calculate(dir / "p.txt");
+  const WriteOutcome result = session.Calculate(dir / "p.txt");
   EXPECT_EQ(result.statuses, (std::vector<std::string>{""}));
   EXPECT_EQ(result.path, std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(dir / "p.txt"));
@@ -274,7 +274,7 @@ TEST_F(SessionTest, SettingsThatCannotBeSavedDoNotSpoilTheProtocol) {
   StartWithExample();
   std::filesystem::remove(dir / "brimtal.CFG");
   std::filesystem::create_directory(dir / "brimtal.CFG");
-  const Calculation result = session.Calculate(dir / "p.txt");
+  const WriteOutcome result = session.Calculate(dir / "p.txt");
   EXPECT_EQ(result.statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(dir / "p.txt"), Fixture("protocol_en.txt"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "brimtal.CFG"));
@@ -313,7 +313,7 @@ TEST_P(CalculateFaultTest, ShowsTheErrorAndLosesNothing) {
   session.SetDataFile(path);
   const std::string settingsBefore = ReadFile(dir / "brimtal.CFG");
   SetReplaceFileFaultsForTesting(GetParam().seam);
-  const Calculation result = session.Calculate(path);
+  const WriteOutcome result = session.Calculate(path);
   EXPECT_EQ(result.statuses, (std::vector<std::string>{"Calculating...", "Write error!"}));
   EXPECT_TRUE(result.error);
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), settingsBefore);
@@ -482,7 +482,7 @@ TEST_F(ReadingSessionTest, ReopenRestoresTheMeasurementAndWritesTheSameBytes) {
   EXPECT_EQ(reopened.textV, "0.100");
   EXPECT_EQ(reopened.textM, "300.000");
   EXPECT_EQ(reopened.textTolerance, "0.005");
-  EXPECT_EQ(other.crown().ValS, 50.0);  // S is not in the protocol
+  EXPECT_EQ(other.Sheet().values[1].number, "50.000");  // S is not in the protocol
   EXPECT_EQ(other.measurements().readings[1].left, 0.012);
   // S 100 again gives the same RK, and so the same bytes.
   other.LeaveRow(kRowS, "100");
@@ -499,7 +499,7 @@ TEST_F(ReadingSessionTest, ReopeningSomethingElseChangesNothing) {
     EXPECT_FALSE(result.opened) << path;
     EXPECT_EQ(result.message, "Not a Brimtal protocol");
   }
-  EXPECT_EQ(session.crown().ValL, 2.0);
+  EXPECT_EQ(session.Sheet().values[0].number, "2.000");
   EXPECT_EQ(session.measurements().readings[0].left, 0.001);
 }
 

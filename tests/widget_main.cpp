@@ -8,11 +8,51 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The offscreen platform's own screen is 800 x 600, smaller than any shop's. The tests get
+// a desktop screen, 1920 x 1080 unless BRIMTAL_TEST_SCREEN says e.g. "1280x720".
+std::string screenFile;
+
+void UseOffscreenDesktop() {
+  int width = 1920, height = 1080;
+  const QByteArray asked = qgetenv("BRIMTAL_TEST_SCREEN");
+  if (std::sscanf(asked.constData(), "%dx%d", &width, &height) != 2) width = 1920, height = 1080;
+    // Qt splits the platform's arguments at ':', so a Windows path with its drive letter
+    // is named relative to the current folder.
+#ifdef _WIN32
+  const std::string path = "brimtal-test-screen.json";
+#else
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("brimtal-test-screen-" + std::to_string(getpid()) + ".json"))
+                               .string();
+#endif
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return;
+  std::fprintf(file,
+               "{\"screens\": [{\"name\": \"desktop\", \"x\": 0, \"y\": 0, \"width\": %d, "
+               "\"height\": %d, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+               width, height);
+  std::fclose(file);
+  screenFile = path;
+  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+      qgetenv("QT_QPA_PLATFORM") == QByteArrayLiteral("offscreen")) {
+    UseOffscreenDesktop();
+  }
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
 
@@ -33,5 +73,6 @@ int main(int argc, char** argv) {
   }
   finished.notify_one();
   watchdog.join();
+  if (!screenFile.empty()) std::remove(screenFile.c_str());
   return result;
 }

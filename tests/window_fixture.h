@@ -14,18 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "app/file_dialog.h"
+#include "app/measuring_panel.h"
 #include "app/menu.h"
-#include "app/save_dialog.h"
 #include "session/session.h"
 #include "temp_dir.h"
 
 namespace brimtal::testing {
 
-class FakeSaveDialog final : public SaveDialog {
+class FakeFileDialog final : public FileDialog {
  public:
   std::optional<QString> answer;  // what the operator "chooses"; nothing: cancel
-  std::vector<SaveDialogRequest> requests;
-  std::optional<QString> Run(QWidget*, const SaveDialogRequest& request) override {
+  std::vector<FileDialogRequest> requests;
+  std::optional<QString> Run(QWidget*, const FileDialogRequest& request) override {
     requests.push_back(request);
     return answer;
   }
@@ -37,8 +38,8 @@ class WindowTest : public ::testing::Test {
   void WriteSettingsFile(const std::string& bytes) { WriteFile(dir / "brimtal.CFG", bytes); }
 
   void StartWindow() {
-    auto dialog = std::make_unique<FakeSaveDialog>();
-    saveDialog = dialog.get();
+    auto dialog = std::make_unique<FakeFileDialog>();
+    fileDialog = dialog.get();
     session = std::make_unique<Session>(dir / "brimtal");
     window = std::make_unique<TWmenu>(*session, WindowEnvironment{std::move(dialog)});
     window->traceHandler = [this](const char* handler, QWidget* control) {
@@ -77,7 +78,7 @@ class WindowTest : public ::testing::Test {
   TempDir dir;
   std::unique_ptr<Session> session;
   std::unique_ptr<TWmenu> window;
-  FakeSaveDialog* saveDialog = nullptr;
+  FakeFileDialog* fileDialog = nullptr;
   std::vector<std::string> trace;
   std::vector<std::string> statuses;
 };

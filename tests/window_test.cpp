@@ -176,9 +176,8 @@ TEST_F(WindowTest, KeysFollowTheTabOrder) {
       {"edM", Qt::Key_Return, Qt::NoModifier, "edCSV"},
       {"edCSV", Qt::Key_Return, Qt::NoModifier, "btCSV"},
       {"btCSV", Qt::Key_Tab, Qt::NoModifier, "btOpen"},
-      {"btOpen", Qt::Key_Tab, Qt::NoModifier, "btPdf"},
-      {"btPdf", Qt::Key_Tab, Qt::NoModifier, "btPrint"},
-      {"btPrint", Qt::Key_Tab, Qt::NoModifier, "btCZ"},
+      // PDF and Print wait for accepted inputs: no stop there until then.
+      {"btOpen", Qt::Key_Tab, Qt::NoModifier, "btCZ"},
       {"btCZ", Qt::Key_Tab, Qt::NoModifier, "btEN"},
       {"btEN", Qt::Key_Tab, Qt::NoModifier, "btD"},
       {"btD", Qt::Key_Tab, Qt::NoModifier, "edL"},
@@ -207,13 +206,17 @@ TEST_F(WindowTest, KeysFollowTheTabOrder) {
   // Then the tolerance, where Enter leads to the first reading, and the table, which Tab
   // leaves for Open and the language buttons.
   QTest::keyClick(window->btVypocet, Qt::Key_Tab);
-  EXPECT_EQ(Focused(), window->edTolerance);
-  QTest::keyClick(window->edTolerance, Qt::Key_Return);
-  ASSERT_EQ(Focused(), window->tbReadings);
-  EXPECT_EQ(window->tbReadings->currentRow(), 0);
-  EXPECT_EQ(window->tbReadings->currentColumn(), kLeftReadingColumn);
-  QTest::keyClick(window->tbReadings, Qt::Key_Tab);
+  EXPECT_EQ(Focused(), window->pnMeasuring->edTolerance);
+  QTest::keyClick(window->pnMeasuring->edTolerance, Qt::Key_Return);
+  ASSERT_EQ(Focused(), window->pnMeasuring->tbReadings);
+  EXPECT_EQ(window->pnMeasuring->tbReadings->currentRow(), 0);
+  EXPECT_EQ(window->pnMeasuring->tbReadings->currentColumn(), kLeftReadingColumn);
+  QTest::keyClick(window->pnMeasuring->tbReadings, Qt::Key_Tab);
   EXPECT_EQ(Focused(), window->btOpen);
+  QTest::keyClick(window->btOpen, Qt::Key_Tab);
+  EXPECT_EQ(Focused(), window->btPdf);
+  QTest::keyClick(window->btPdf, Qt::Key_Tab);
+  EXPECT_EQ(Focused(), window->btPrint);
 }
 
 TEST_F(WindowTest, EnterOrSpacePressTheFocusedButton) {
@@ -253,8 +256,7 @@ TEST_F(WindowTest, EscapeRestoresTheTextOfTheEntryAndValidatesIt) {
   EXPECT_EQ(window->edL->text(), U("2"));
   EXPECT_EQ(window->lbLpost->text(), QString());
   EXPECT_EQ(Focused(), window->edS);
-  EXPECT_EQ(session->crown().ValL, 2.0);
-  EXPECT_EQ(session->crown().OkL, 1);
+  EXPECT_EQ(session->Sheet().values[0].number, "2.000");
 }
 
 TEST_F(WindowTest, EscapeInAClickedDerivedEditMovesToM) {
@@ -275,7 +277,8 @@ TEST_F(WindowTest, ButtonsLeaveTheSavedTextAlone) {
   QTest::mouseClick(window->btEN, Qt::LeftButton);
   EXPECT_EQ(Focused(), window->btEN);
   EXPECT_EQ(window->savedText(), QString());
-  EXPECT_EQ(session->crown().OkL, 1);  // leaving edL for the button validated it
+  // Leaving edL for the button validated it.
+  EXPECT_EQ(session->Sheet().values[0].number, "3.000");
 }
 
 TEST_F(WindowTest, LeavingAndReturningToTheWindowRunsNoHandler) {
@@ -509,10 +512,10 @@ TEST_F(WindowTest, APathThatCannotBeKeptSaysWhyBesideTheField) {
 TEST_F(WindowTest, SaveDialogConfirmedStoresThePath) {
   WriteSettingsFile(SettingsBytes(2, "old.txt"));
   StartWindow();
-  saveDialog->answer = U("/srv/brimtal/Brimtal.TXT");
+  fileDialog->answer = U("/srv/brimtal/Brimtal.TXT");
   QTest::mouseClick(window->btCSV, Qt::LeftButton);
-  ASSERT_EQ(saveDialog->requests.size(), 1u);
-  const SaveDialogRequest& request = saveDialog->requests[0];
+  ASSERT_EQ(fileDialog->requests.size(), 1u);
+  const FileDialogRequest& request = fileDialog->requests[0];
   EXPECT_EQ(request.title, U("Speichern DATEI.TXT"));
   EXPECT_EQ(request.proposedName, U("Brimtal.TXT"));
   EXPECT_EQ(request.filters, (QStringList{U("Alle Dateien (*)"), U("Dateien TXT (*.TXT)")}));
@@ -528,19 +531,32 @@ TEST_F(WindowTest, SaveDialogCancelledOnlyClearsTheStatus) {
   StartWindow();
   statuses.clear();
   QTest::mouseClick(window->btCSV, Qt::LeftButton);
-  EXPECT_EQ(saveDialog->requests.at(0).title, U("Uložit SOUBOR.TXT"));
+  EXPECT_EQ(fileDialog->requests.at(0).title, U("Uložit SOUBOR.TXT"));
   EXPECT_EQ(window->edCSV->text(), U("Brimtal.TXT"));
   EXPECT_EQ(session->settings().DataFileView(), "Brimtal.TXT");
   EXPECT_EQ(statuses, (std::vector<std::string>{""}));
 }
 
-TEST_F(WindowTest, ClosingWritesNothing) {
+// Closing keeps the window's size and place in the preferences, and nothing else: the
+// settings record is written only after a protocol.
+TEST_F(WindowTest, ClosingKeepsOnlyTheWindowsPlace) {
   WriteSettingsFile(SettingsBytes(0, "p.txt"));
   StartWindow();
   QTest::mouseClick(window->btD, Qt::LeftButton);
+  window->setGeometry(40, 30, 1200, 650);
   window->close();
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(0, "p.txt"));
-  EXPECT_EQ(testing::FilesIn(dir.path()), 1u);
+  EXPECT_EQ(testing::FilesIn(dir.path()), 2u);
+  EXPECT_NE(ReadFile(dir / "brimtal.ini").find("window=40,30,1200,650\n"), std::string::npos);
+  // The next start opens there; closing it unmoved writes nothing at all.
+  window.reset();
+  session.reset();
+  std::filesystem::remove(dir / "brimtal.ini");
+  testing::WriteFile(dir / "brimtal.ini", "[Brimtal]\ntolerance=\nwindow=40,30,1200,650\n");
+  StartWindow();
+  EXPECT_EQ(window->geometry(), QRect(40, 30, 1200, 650));
+  window->close();
+  EXPECT_EQ(ReadFile(dir / "brimtal.ini"), "[Brimtal]\ntolerance=\nwindow=40,30,1200,650\n");
 }
 
 // The file dialog's own texts follow the program's language while it is open.
@@ -593,9 +609,9 @@ class MeasurementTest : public CalculateTest {
   void StartMeasuring(const QString& tolerance) {
     EnterExample(QString::fromStdString(dir / "p.txt"));
     QTest::keyClick(window->btVypocet, Qt::Key_Tab);
-    Type(window->edTolerance, tolerance);
-    QTest::keyClick(window->edTolerance, Qt::Key_Return);
-    ASSERT_EQ(Focused(), window->tbReadings);
+    Type(window->pnMeasuring->edTolerance, tolerance);
+    QTest::keyClick(window->pnMeasuring->edTolerance, Qt::Key_Return);
+    ASSERT_EQ(Focused(), window->pnMeasuring->tbReadings);
   }
   // What a gauge does: the reading's keys, each to whatever has the focus, then Enter.
   static void Keys(const QString& text) {
@@ -606,7 +622,7 @@ class MeasurementTest : public CalculateTest {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   }
   QString Cell(int row, int column) const {
-    const QTableWidgetItem* item = window->tbReadings->item(row, column);
+    const QTableWidgetItem* item = window->pnMeasuring->tbReadings->item(row, column);
     return item ? item->text() : QString();
   }
 };
@@ -614,8 +630,8 @@ class MeasurementTest : public CalculateTest {
 TEST_F(MeasurementTest, TableAndToleranceComeAndGoWithTheCalculateButton) {
   WriteSettingsFile(SettingsBytes(1, "p.txt"));
   StartWindow();
-  EXPECT_EQ(window->tbReadings, nullptr);  // not made before it is needed
-  EXPECT_FALSE(window->edTolerance->isVisible());
+  EXPECT_EQ(window->pnMeasuring->tbReadings, nullptr);  // not made before it is needed
+  EXPECT_FALSE(window->pnMeasuring->edTolerance->isVisible());
   for (auto [edit, text] : {std::pair{window->edL, "2"},
                             {window->edS, "100"},
                             {window->edV, "0.1"},
@@ -624,21 +640,21 @@ TEST_F(MeasurementTest, TableAndToleranceComeAndGoWithTheCalculateButton) {
     edit->setFocus();
     TypeAndEnter(edit, U(text));
   }
-  ASSERT_NE(window->tbReadings, nullptr);
-  EXPECT_TRUE(window->tbReadings->isVisible());
-  EXPECT_TRUE(window->edTolerance->isVisible());
-  EXPECT_EQ(window->tbReadings->rowCount(), 5);
+  ASSERT_NE(window->pnMeasuring->tbReadings, nullptr);
+  EXPECT_TRUE(window->pnMeasuring->tbReadings->isVisible());
+  EXPECT_TRUE(window->pnMeasuring->edTolerance->isVisible());
+  EXPECT_EQ(window->pnMeasuring->tbReadings->rowCount(), 5);
   EXPECT_EQ(Cell(1, 0), U("300"));
   EXPECT_EQ(Cell(1, 1), U("0.009"));
   window->edM->setFocus();
   TypeAndEnter(window->edM, U("5"));
-  EXPECT_FALSE(window->tbReadings->isVisible());
-  EXPECT_FALSE(window->edTolerance->isVisible());
+  EXPECT_FALSE(window->pnMeasuring->tbReadings->isVisible());
+  EXPECT_FALSE(window->pnMeasuring->edTolerance->isVisible());
 }
 
 TEST_F(MeasurementTest, ReadingsGoLeftRightRowByRowAndEndOnCalculate) {
   StartMeasuring(U("0,005"));
-  EXPECT_EQ(window->edTolerance->text(), U("0.005"));
+  EXPECT_EQ(window->pnMeasuring->edTolerance->text(), U("0.005"));
   for (const char* reading :
        {"0.001", "-0,001", "0.012", "0.008", "0.036", "0.030", "0.121", "0.080", "0.100", "0.1"}) {
     Gauge(U(reading));
@@ -648,7 +664,8 @@ TEST_F(MeasurementTest, ReadingsGoLeftRightRowByRowAndEndOnCalculate) {
   EXPECT_EQ(Cell(3, 4), U("+0.040"));
   EXPECT_EQ(Cell(3, 6), U("✗"));
   EXPECT_EQ(Cell(0, 6), U("✓"));
-  EXPECT_TRUE(window->lbVerdict->text().startsWith(U("Out of tolerance: 900 mm left +0.040")));
+  EXPECT_TRUE(
+      window->pnMeasuring->lbVerdict->text().startsWith(U("Out of tolerance: 900 mm left +0.040")));
   QTest::keyClick(window->btVypocet, Qt::Key_Space);
   EXPECT_EQ(window->lbHelp->text(), U("Done!"));
   const std::string protocol = ReadFile(dir / "p.txt");
@@ -662,20 +679,20 @@ TEST_F(MeasurementTest, ARefusedReadingKeepsTheCellAndEscPutsItBack) {
   Gauge(U("0.002"));
   // Now in the right cell of row 0.
   Keys(U("abc"));
-  QTest::keyClick(window->tbReadings, Qt::Key_Return);
+  QTest::keyClick(window->pnMeasuring->tbReadings, Qt::Key_Return);
   // Still in that cell, with the text to correct.
-  EXPECT_EQ(window->tbReadings->currentColumn(), kRightReadingColumn);
+  EXPECT_EQ(window->pnMeasuring->tbReadings->currentColumn(), kRightReadingColumn);
   EXPECT_EQ(Cell(0, kRightReadingColumn), U("abc"));
-  EXPECT_EQ(window->lbReadingsPost->text(), U("Not a number"));
-  QTest::keyClick(window->tbReadings, Qt::Key_Escape);
+  EXPECT_EQ(window->pnMeasuring->lbReadingsPost->text(), U("Not a number"));
+  QTest::keyClick(window->pnMeasuring->tbReadings, Qt::Key_Escape);
   EXPECT_EQ(Cell(0, kRightReadingColumn), QString());
-  EXPECT_EQ(window->tbReadings->currentRow(), 1);
-  EXPECT_EQ(window->tbReadings->currentColumn(), kLeftReadingColumn);
+  EXPECT_EQ(window->pnMeasuring->tbReadings->currentRow(), 1);
+  EXPECT_EQ(window->pnMeasuring->tbReadings->currentColumn(), kLeftReadingColumn);
   EXPECT_EQ(session->measurements().readings[0].left, 0.002);
   EXPECT_EQ(session->measurements().readings[0].right, std::nullopt);
   // Without a tolerance: deviations, no marks, no verdict.
   EXPECT_EQ(Cell(0, 6), QString());
-  EXPECT_TRUE(window->lbVerdict->text().startsWith(U("No tolerance")));
+  EXPECT_TRUE(window->pnMeasuring->lbVerdict->text().startsWith(U("No tolerance")));
 }
 
 TEST_F(MeasurementTest, AnotherSpacingClearsTheReadings) {
@@ -690,7 +707,7 @@ TEST_F(MeasurementTest, AnotherSpacingClearsTheReadings) {
 TEST_F(MeasurementTest, CopyGivesTheRowsTabSeparated) {
   StartMeasuring(U("0.005"));
   Gauge(U("0.001"));
-  QTest::keySequence(window->tbReadings, QKeySequence::Copy);
+  QTest::keySequence(window->pnMeasuring->tbReadings, QKeySequence::Copy);
   const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
   ASSERT_GE(lines.size(), 6);
   EXPECT_EQ(lines[0].split(QLatin1Char('\t')).size(), 8);
@@ -707,15 +724,15 @@ TEST_F(MeasurementTest, OpenRestoresAProtocolAndRefusesAnythingElse) {
   // Another measurement, then the protocol is opened again.
   window->edM->setFocus();
   TypeAndEnter(window->edM, U("100"));
-  saveDialog->answer = QString::fromStdString(dir / "p.txt");
+  fileDialog->answer = QString::fromStdString(dir / "p.txt");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
-  ASSERT_TRUE(saveDialog->requests.back().openExisting);
+  ASSERT_TRUE(fileDialog->requests.back().openExisting);
   EXPECT_EQ(window->edM->text(), U("300.000"));
-  EXPECT_EQ(window->tbReadings->rowCount(), 5);
+  EXPECT_EQ(window->pnMeasuring->tbReadings->rowCount(), 5);
   EXPECT_EQ(Cell(0, kLeftReadingColumn), U("0.001"));
-  EXPECT_EQ(window->edTolerance->text(), U("0.005"));
+  EXPECT_EQ(window->pnMeasuring->edTolerance->text(), U("0.005"));
   WriteFile(dir / "notes.txt", "hello\r\n");
-  saveDialog->answer = QString::fromStdString(dir / "notes.txt");
+  fileDialog->answer = QString::fromStdString(dir / "notes.txt");
   QTest::mouseClick(window->btOpen, Qt::LeftButton);
   EXPECT_EQ(window->lbHelp->text(), U("Not a Brimtal protocol"));
   EXPECT_EQ(window->edM->text(), U("300.000"));
@@ -849,7 +866,7 @@ TEST_F(PdfTest, ALongTableContinuesWithItsHeadingOnEmbeddedFonts) {
 TEST_F(PdfTest, AFailedWriteIsAWriteErrorAndKeepsTheOldFile) {
   StartMeasuring(QString());
   std::filesystem::create_directory(dir / "p.pdf");
-  QTest::keyClick(window->tbReadings, Qt::Key_E, Qt::ControlModifier);
+  QTest::keyClick(window->pnMeasuring->tbReadings, Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(window->lbHelp->text(), U("Write error!"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "p.pdf"));
 }

@@ -112,6 +112,9 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txPdfPage             */ {u8"Strana", u8"Page", u8"Seite"},
     /* txPdf                 */ {u8"PDF", u8"PDF", u8"PDF"},
     /* txPrint               */ {u8"Tisk", u8"Print", u8"Drucken"},
+    /* txInputsNotAccepted   */
+    {u8"Nejprve opravte odmítnuté hodnoty", u8"Correct the refused values first",
+     u8"Zuerst die abgelehnten Werte korrigieren"},
 };
 
 // Columns: metric, imperial.

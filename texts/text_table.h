@@ -80,6 +80,7 @@ enum TextId : int {
   txPdfPage,
   txPdf,
   txPrint,
+  txInputsNotAccepted,  // a document asked for while a field or cell holds a refused text
   kTextCount
 };
 

@@ -57,14 +57,16 @@ settings_record 1 "" >"$work/app/brimtal.CFG"
 cp "$work/app/brimtal.CFG" "$work/settings.before"
 [ "$(stat -c %s "$work/app/brimtal.CFG")" -eq 1008 ] || fail "crafted settings file"
 
-echo "1. Start, read the title, close through the window manager: nothing is written."
+echo "1. Start, read the title, close through the window manager: only the window's place is kept."
 start_brimtal
 title=$(xdotool getwindowname "$wid")
 [ "$title" = " Brimtal  verze 1.04" ] || fail "title is '$title'"
 screenshot start
 close_and_check_exit
 cmp -s "$work/app/brimtal.CFG" "$work/settings.before" || fail "settings changed on close"
-[ "$(ls "$work/app" | wc -l)" -eq 2 ] || fail "files written on close: $(ls "$work/app")"
+[ "$(ls "$work/app" | tr '\n' ' ')" = "brimtal brimtal.CFG brimtal.ini " ] ||
+  fail "files written on close: $(ls "$work/app")"
+grep -q '^window=' "$work/app/brimtal.ini" || fail "the window's place was not kept"
 
 echo "2. Type the example, Enter to the path, Tab to Calculate, Space."
 start_brimtal

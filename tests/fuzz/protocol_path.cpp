@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "report/data_file.h"
+#include "report/protocol_path.h"
 #include "report/protocol_writer.h"
 #include "settings/settings_file.h"
 

@@ -1,4 +1,4 @@
-#include "data_file.h"
+#include "protocol_path.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace brimtal {
 
-struct SaveDialogRequest {
+struct FileDialogRequest {
   QString title;
   QString proposedName;
   QStringList filters;  // "name (patterns)", in order
@@ -19,17 +19,17 @@ struct SaveDialogRequest {
   bool openExisting = false;  // choose an existing file to open instead
 };
 
-class SaveDialog {
+class FileDialog {
  public:
-  virtual ~SaveDialog() = default;
+  virtual ~FileDialog() = default;
   // The chosen file's full path, or nothing when the operator cancelled.
-  virtual std::optional<QString> Run(QWidget* parent, const SaveDialogRequest& request) = 0;
+  virtual std::optional<QString> Run(QWidget* parent, const FileDialogRequest& request) = 0;
 };
 
 // Qt's own file dialog: no overwrite question, no default suffix, no starting directory.
-class QtSaveDialog final : public SaveDialog {
+class QtFileDialog final : public FileDialog {
  public:
-  std::optional<QString> Run(QWidget* parent, const SaveDialogRequest& request) override;
+  std::optional<QString> Run(QWidget* parent, const FileDialogRequest& request) override;
 };
 
 }  // namespace brimtal

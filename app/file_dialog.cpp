@@ -1,4 +1,4 @@
-#include "save_dialog.h"
+#include "file_dialog.h"
 
 #include <QFileDialog>
 
@@ -6,7 +6,7 @@
 
 namespace brimtal {
 
-std::optional<QString> QtSaveDialog::Run(QWidget* parent, const SaveDialogRequest& request) {
+std::optional<QString> QtFileDialog::Run(QWidget* parent, const FileDialogRequest& request) {
   // The dialog's buttons and labels speak the program's language, as its title does.
   const ScopedQtTranslation translation(request.language);
   QFileDialog dialog(parent, request.title);

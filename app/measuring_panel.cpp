@@ -1,0 +1,189 @@
+#include "measuring_panel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "error_box.h"
+#include "plot_view.h"
+#include "qt_text.h"
+#include "reading_table.h"
+#include "session/session.h"
+#include "shop_look.h"
+
+namespace brimtal {
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QLatin1String(name));
+  label->setFont(ShopFont(16));
+  return label;
+}
+
+}  // namespace
+
+MeasuringPanel::MeasuringPanel(Session& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
+  setObjectName(QStringLiteral("pnMeasuring"));
+  lbTolerance = MakeLabel(this, "lbTolerance");
+  edTolerance = new QLineEdit(this);
+  edTolerance->setObjectName(QStringLiteral("edTolerance"));
+  edTolerance->setFont(ShopFont(16));
+  edTolerance->setFixedSize(100, 28);
+  lbToleranceUnit = MakeLabel(this, "lbToleranceUnit");
+  lbReadingsPost = MakeLabel(this, "lbReadingsPost");
+  SetTextColour(lbReadingsPost, Qt::red);
+  // The verdict and the fitted crown each on a line of their own, wrapped where the
+  // panel is narrow, so that both stay whole at every width.
+  lbVerdict = MakeLabel(this, "lbVerdict");
+  lbFit = MakeLabel(this, "lbFit");
+  for (QLabel* label : {lbVerdict, lbFit, lbReadingsPost}) label->setWordWrap(true);
+  QFont bold = lbVerdict->font();
+  bold.setBold(true);
+  lbVerdict->setFont(bold);
+
+  auto* toleranceRow = new QHBoxLayout;
+  toleranceRow->setContentsMargins(0, 0, 0, 0);
+  toleranceRow->addWidget(lbTolerance);
+  toleranceRow->addWidget(edTolerance);
+  toleranceRow->addWidget(lbToleranceUnit);
+  toleranceRow->addSpacing(12);
+  toleranceRow->addWidget(lbReadingsPost, 1);
+
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  splitter_->setObjectName(QStringLiteral("spMeasuring"));
+  splitter_->setChildrenCollapsible(false);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 24, 10, 10);
+  column->addLayout(toleranceRow);
+  column->addWidget(lbVerdict);
+  column->addWidget(lbFit);
+  column->addWidget(splitter_, 1);
+  UpdateVisibility();
+}
+
+void MeasuringPanel::UpdateVisibility() {
+  for (QWidget* w : {static_cast<QWidget*>(lbTolerance), static_cast<QWidget*>(edTolerance),
+                     static_cast<QWidget*>(lbToleranceUnit), static_cast<QWidget*>(lbReadingsPost),
+                     static_cast<QWidget*>(lbVerdict), static_cast<QWidget*>(lbFit)}) {
+    w->setVisible(measurementShown_);
+  }
+  if (tbReadings != nullptr) tbReadings->setVisible(measurementShown_);
+  const bool plotted = pvCrown != nullptr && pvCrown->isVisibleTo(this);
+  setVisible(measurementShown_ || plotted);
+}
+
+void MeasuringPanel::ShowMeasurement(bool shown) {
+  measurementShown_ = shown;
+  if (shown && tbReadings == nullptr) MakeReadingTable();
+  UpdateVisibility();
+}
+
+ReadingTable* MeasuringPanel::MakeReadingTable() {
+  tbReadings = new ReadingTable(this);
+  tbReadings->setObjectName(QStringLiteral("tbReadings"));
+  tbReadings->setFont(ShopFont(11));
+  tbReadings->setMinimumHeight(120);
+  splitter_->insertWidget(0, tbReadings);
+  splitter_->setStretchFactor(0, 3);
+  tbReadings->onReading = [this](int row, Side side, const QString& text) {
+    bool accepted = false;
+    Guarded(this, [&] { accepted = ReadingEntered(row, side, text); });
+    return accepted;
+  };
+  tbReadings->onRevert = [this](int row, Side side) {
+    session_.RevertReading(static_cast<std::size_t>(row), side);
+    lbReadingsPost->clear();
+    if (onStateChanged) onStateChanged();
+  };
+  tbReadings->onPastLast = [this] {
+    if (onPastLast) onPastLast();
+  };
+  tbReadings->onCopy = [this] { Guarded(this, [this] { CopyReadings(); }); };
+  if (onControlMade) onControlMade(tbReadings);
+  ApplyTexts();
+  FillReadingTable();
+  return tbReadings;
+}
+
+void MeasuringPanel::ApplyTexts() {
+  if (tbReadings != nullptr) {
+    tbReadings->SetHeadings(SheetHeadings(session_.language()));
+    ShowSummary();
+  }
+  ShowPlot();
+}
+
+void MeasuringPanel::FillReadingTable() {
+  if (tbReadings == nullptr) return;
+  tbReadings->SetRows(session_.Sheet().rows);
+  ShowSummary();
+}
+
+void MeasuringPanel::ShowReadingRow(int row) {
+  tbReadings->SetRow(row, session_.Row(static_cast<std::size_t>(row)));
+}
+
+void MeasuringPanel::ShowSummary() {
+  const SheetVerdict verdict = session_.VerdictLines();
+  lbVerdict->setText(FromCp1250(verdict.verdictLine));
+  const Qt::GlobalColor colour = verdict.verdict == Verdict::kOut      ? Qt::red
+                                 : verdict.verdict == Verdict::kWithin ? Qt::darkGreen
+                                                                       : Qt::black;
+  SetTextColour(lbVerdict, colour);
+  lbFit->setText(FromCp1250(verdict.fitLine));
+  ShowPlot();
+}
+
+void MeasuringPanel::ShowPlot() {
+  PlotSeries series = session_.Plot();
+  if (series.halfLength <= 0 && pvCrown == nullptr) return;  // made when first needed
+  if (pvCrown == nullptr) {
+    pvCrown = new PlotView(this);
+    pvCrown->setObjectName(QStringLiteral("pvCrown"));
+    pvCrown->setFont(ShopFont(11));
+    pvCrown->setMinimumHeight(140);
+    splitter_->addWidget(pvCrown);
+    splitter_->setStretchFactor(splitter_->indexOf(pvCrown), 2);
+  }
+  pvCrown->setVisible(series.halfLength > 0);
+  pvCrown->SetSeries(std::move(series));
+  UpdateVisibility();
+}
+
+bool MeasuringPanel::ReadingEntered(int row, Side side, const QString& text) {
+  if (traceHandler) traceHandler("ReadingEntered", tbReadings);
+  const ValueEntry entry =
+      session_.EnterReading(static_cast<std::size_t>(row), side, ToCp1250(text));
+  lbReadingsPost->setText(FromCp1250(entry.message));
+  if (onStateChanged) onStateChanged();
+  if (!entry.accepted) return false;
+  ShowReadingRow(row);
+  ShowSummary();
+  return true;
+}
+
+void MeasuringPanel::edToleranceExit() {
+  if (traceHandler) traceHandler("edToleranceExit", edTolerance);
+  const ValueEntry entry = session_.SetTolerance(ToCp1250(edTolerance->text()));
+  lbReadingsPost->setText(FromCp1250(entry.message));
+  if (onStateChanged) onStateChanged();
+  if (!entry.accepted) return;
+  edTolerance->setText(FromCp1250(entry.shown));
+  FillReadingTable();  // every mark follows the tolerance
+}
+
+void MeasuringPanel::CopyReadings() {
+  if (tbReadings == nullptr) return;
+  const std::string text = session_.CopyRows(tbReadings->SelectedRows());
+  QApplication::clipboard()->setText(
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace brimtal

@@ -1,0 +1,61 @@
+#pragma once
+// The measuring panel beside the input rows: the tolerance, the reading table, the verdict
+// and the crown plot below them in a splitter. It is laid out by Qt's layouts, so it takes
+// whatever room the window has: where room is short the table scrolls and the plot
+// shrinks. It shows what the session's sheet holds and hands what the operator typed back
+// to the session.
+
+#include <QWidget>
+#include <functional>
+
+#include "geometry/readings.h"
+
+class QLabel;
+class QLineEdit;
+class QSplitter;
+
+namespace brimtal {
+
+class PlotView;
+class ReadingTable;
+class Session;
+
+class MeasuringPanel : public QWidget {
+ public:
+  MeasuringPanel(Session& session, QWidget* parent);
+
+  QLabel *lbTolerance, *lbToleranceUnit;
+  QLineEdit* edTolerance;
+  QLabel* lbReadingsPost;  // why a reading or the tolerance was refused
+  QLabel *lbVerdict, *lbFit;
+  ReadingTable* tbReadings = nullptr;  // made when first shown
+  PlotView* pvCrown = nullptr;         // made once L and h are accepted
+
+  // The table and the tolerance come and go with the Calculate button.
+  void ShowMeasurement(bool shown);
+  void FillReadingTable();
+  void ApplyTexts();
+  void ShowPlot();
+
+  // Handlers, public so that tests can drive and trace them.
+  void edToleranceExit();
+  bool ReadingEntered(int row, Side side, const QString& text);
+  void CopyReadings();
+
+  std::function<void()> onPastLast;      // after the last reading
+  std::function<void()> onStateChanged;  // what the documents may show has changed
+  std::function<void(QWidget* control)> onControlMade;
+  std::function<void(const char* handler, QWidget* control)> traceHandler;
+
+ private:
+  ReadingTable* MakeReadingTable();
+  void ShowReadingRow(int row);
+  void ShowSummary();
+  void UpdateVisibility();
+
+  Session& session_;
+  QSplitter* splitter_;
+  bool measurementShown_ = false;
+};
+
+}  // namespace brimtal

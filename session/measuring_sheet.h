@@ -1,0 +1,117 @@
+#pragma once
+// The measuring sheet: everything the reading table, the plot, the PDF, the print preview
+// and the CSV show of one measurement, in the session's language. Each output reads this
+// one model, so a heading, a mark or a number is worded and judged in one place only.
+// Texts are Windows-1250 unless a field says otherwise; numbers are ASCII.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/crown_state.h"
+#include "geometry/measuring_points.h"
+#include "geometry/readings.h"
+#include "report/protocol.h"
+
+namespace brimtal {
+
+// A reading against the tolerance: kNone without a tolerance or without a reading.
+enum class Mark { kNone, kWithin, kOut };
+
+struct Rgb {
+  int red = 0, green = 0, blue = 0;
+};
+
+// The mark's symbol (UTF-8: a check or a cross, empty for none) and the background of its
+// cell. A symbol beside the colour: a mark never rests on colour alone.
+std::string_view MarkSymbol(Mark mark);
+std::optional<Rgb> MarkBackground(Mark mark);
+
+inline constexpr std::size_t kSheetColumns = 8;
+
+struct SheetRow {
+  double x = 0.0, target = 0.0;                    // mm
+  std::array<std::optional<double>, 2> reading{};  // [0] left (-x), [1] right (+x)
+  std::array<double, 2> deviation{};               // meaningful where a reading is
+  std::array<Mark, 2> mark{Mark::kNone, Mark::kNone};
+  // As the protocol prints them: distance "%.0lf", target and readings "%.3lf",
+  // deviations "%+.3lf"; empty where nothing was read.
+  std::string distanceText, targetText;
+  std::array<std::string, 2> readingText, deviationText;
+};
+
+// The verdict and the fitted crown beside the table, as two lines that wrap on their own.
+struct SheetVerdict {
+  Verdict verdict = Verdict::kNone;
+  std::string verdictLine;  // e.g. "Out of tolerance: 150 mm left +0.012"
+  std::string fitLine;      // "Achieved crown 0.085 (h 0.100)   Taper right-left +0.006"; or ""
+};
+
+struct PlotTexts {
+  std::string axisX, axisY, exaggeration;
+  std::string target, band, within, out, reading, fit;
+};
+
+struct PlotPoint {
+  double x = 0.0, depth = 0.0;  // mm, x signed from the middle
+};
+
+struct PlotReading {
+  PlotPoint at;
+  Mark mark = Mark::kNone;
+};
+
+// The plot's series: curves sampled from -H to +H, depth positive downwards.
+struct PlotSeries {
+  double halfLength = 0.0;  // H in mm; 0 until L and h are accepted: nothing to plot
+  std::vector<PlotPoint> target;
+  std::vector<PlotPoint> points;  // the measuring points on both sides
+  std::vector<PlotReading> readings;
+  std::optional<double> tolerance;
+  std::vector<PlotPoint> fit;  // empty without a fit
+  PlotTexts texts;
+};
+
+struct SheetValue {
+  std::string caption;  // without the trailing "="
+  std::string number;   // "%.3lf"
+  std::string unit;
+};
+
+struct MeasuringSheet {
+  std::uint32_t language = 0;
+  std::array<std::string, kSheetColumns> headings;
+  std::vector<SheetRow> rows;
+  SheetVerdict verdict;
+  std::vector<std::string> summary;  // the protocol's lines after its table; none without readings
+  std::vector<SheetValue> values;    // every input and derived value, S and VK included
+  std::string title, dateLabel, inputsLabel, operatorLabel, inspectorLabel, pageLabel;
+  PlotSeries plot;
+};
+
+// What a sheet is made of: the session's state at one moment.
+struct SheetSource {
+  const CrownState& crown;
+  const std::vector<MeasuringPoint>& points;
+  const Measurements& measurements;
+  std::uint32_t language;
+};
+
+std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language);
+SheetRow MakeSheetRow(const SheetSource& source, std::size_t point);
+SheetVerdict MakeSheetVerdict(const SheetSource& source);
+PlotSeries MakePlotSeries(const SheetSource& source);
+MeasuringSheet MakeMeasuringSheet(const SheetSource& source);
+
+// The CSV file beside the protocol (UTF-8 with a byte-order mark, CR LF) and the rows for
+// the clipboard (tab-separated UTF-8, LF; all rows when none are given). A CSV file cannot
+// say which separator and decimal mark it uses and each spreadsheet reads it by its locale,
+// so both follow the sheet's language: ';' and ',' for Czech and German, ',' and '.' for
+// English.
+std::string FormatCsv(const MeasuringSheet& sheet);
+std::string FormatTabSeparated(const MeasuringSheet& sheet, const std::vector<std::size_t>& rows);
+
+}  // namespace brimtal
