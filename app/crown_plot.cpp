@@ -54,9 +54,30 @@ void Marker(QPainter& painter, QPointF at, double size, bool out) {
 }  // namespace
 
 CrownPlot::CrownPlot(const PlotSeries& data, const QRectF& area) : data_(data), area_(area) {
-  // Room for the axis texts on the left and below, the legend on the right.
+  // Room for the axis texts on the left and below, and the legend's longest text on the
+  // right, so that no legend is cut in a narrow plot.
   const double unit = std::max(1.0, area.height() / 40);
-  frame_ = area.adjusted(7 * unit, 3 * unit, -area.width() * 0.2, -5 * unit);
+  QFont font;
+  font.setPixelSize(static_cast<int>(std::max(6.0, unit * 1.6)));
+  const QFontMetricsF metrics(font);
+  double legend = 0.0;
+  for (const std::string* text : {&data.texts.target, &data.texts.band, &data.texts.within,
+                                  &data.texts.out, &data.texts.reading, &data.texts.fit}) {
+    legend = std::max(legend, metrics.horizontalAdvance(FromCp1250(*text)));
+  }
+  legend += unit * 5;
+  if (legend <= area.width() * 0.3) {
+    frame_ = area.adjusted(7 * unit, 3 * unit, -legend, -5 * unit);
+    legendAt_ = QPointF(frame_.right() + unit * 2, frame_.top() + unit);
+  } else {
+    // Too narrow beside the plot: the legend goes inside the frame, at the bottom in the
+    // middle, where a crown leaves the frame empty.
+    frame_ = area.adjusted(7 * unit, 3 * unit, -3 * unit, -5 * unit);
+    const double rows = 5 * metrics.height() * 1.3;
+    legendAt_ = QPointF(frame_.center().x() - legend / 2, frame_.bottom() - rows);
+    legendBox_ = QRectF(legendAt_ - QPointF(unit, metrics.ascent() + unit / 2),
+                        QSizeF(legend, rows + unit / 2));
+  }
   double deepest = 0.0, highest = 0.0;
   for (const PlotPoint& p : data.target) {
     deepest = std::max(deepest, p.depth);
@@ -199,7 +220,8 @@ void CrownPlot::PaintReadings(QPainter& painter) const {
 
 void CrownPlot::PaintLegend(QPainter& painter) const {
   const double unit = std::max(1.0, area_.height() / 40);
-  QPointF at(frame_.right() + unit * 2, frame_.top() + unit);
+  if (!legendBox_.isEmpty()) painter.fillRect(legendBox_, QColor(255, 255, 255, 220));
+  QPointF at = legendAt_;
   const QFontMetricsF metrics(painter.font());
   const auto row = [&](auto symbol, const QString& text) {
     symbol(at + QPointF(unit, -metrics.ascent() / 3));

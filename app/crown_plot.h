@@ -36,6 +36,8 @@ class CrownPlot {
   const PlotSeries& data_;
   QRectF area_, frame_;
   double depthTop_ = 0.0, depthBottom_ = 1.0;
+  QPointF legendAt_;
+  QRectF legendBox_;  // empty: the legend stands beside the frame
 };
 
 }  // namespace brimtal

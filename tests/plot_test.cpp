@@ -101,8 +101,9 @@ TEST(CrownPlot, GeometryScalesWithTheArea) {
   const PlotSeries data = Example();
   const CrownPlot normal(data, QRectF(0, 0, 800, 400));
   const CrownPlot dense(data, QRectF(0, 0, 1600, 800));
-  EXPECT_NEAR(dense.Map(-900, 0.121).x(), 2 * normal.Map(-900, 0.121).x(), 1e-6);
-  EXPECT_NEAR(dense.Map(-900, 0.121).y(), 2 * normal.Map(-900, 0.121).y(), 1e-6);
+  // Within a pixel: the legend's room follows whole font sizes.
+  EXPECT_NEAR(dense.Map(-900, 0.121).x(), 2 * normal.Map(-900, 0.121).x(), 1.0);
+  EXPECT_NEAR(dense.Map(-900, 0.121).y(), 2 * normal.Map(-900, 0.121).y(), 1.0);
 }
 
 TEST(CrownPlot, PaintsAtTheDevicesPixelRatio) {

@@ -19,12 +19,18 @@
 namespace {
 
 // The offscreen platform's own screen is 800 x 600, smaller than any shop's. The tests get
-// a desktop screen, 1920 x 1080 unless BRIMTAL_TEST_SCREEN says e.g. "1280x720".
+// a desktop screen, 1920 x 1080 unless the test program is built for another, e.g.
+// "1280x720", or BRIMTAL_TEST_SCREEN asks for one.
 std::string screenFile;
 
 void UseOffscreenDesktop() {
   int width = 1920, height = 1080;
-  const QByteArray asked = qgetenv("BRIMTAL_TEST_SCREEN");
+#ifdef BRIMTAL_TEST_SCREEN
+  QByteArray asked = BRIMTAL_TEST_SCREEN;
+#else
+  QByteArray asked;
+#endif
+  if (qEnvironmentVariableIsSet("BRIMTAL_TEST_SCREEN")) asked = qgetenv("BRIMTAL_TEST_SCREEN");
   if (std::sscanf(asked.constData(), "%dx%d", &width, &height) != 2) width = 1920, height = 1080;
     // Qt splits the platform's arguments at ':', so a Windows path with its drive letter
     // is named relative to the current folder.

@@ -8,16 +8,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidgetItem>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/file_dialog.h"
 #include "app/measuring_panel.h"
 #include "app/menu.h"
+#include "platform/file_replacement.h"
 #include "session/session.h"
+#include "settings_bytes.h"
 #include "temp_dir.h"
 
 namespace brimtal::testing {
@@ -81,6 +86,69 @@ class WindowTest : public ::testing::Test {
   FakeFileDialog* fileDialog = nullptr;
   std::vector<std::string> trace;
   std::vector<std::string> statuses;
+};
+
+inline QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+class CalculateTest : public WindowTest {
+ protected:
+  void EnterExample(const QString& path) {
+    WriteSettingsFile(SettingsBytes(1, "old.txt"));
+    StartWindow();
+    TypeAndEnter(window->edL, U("2"));
+    TypeAndEnter(window->edS, U("100"));
+    TypeAndEnter(window->edV, U("0.1"));
+    TypeAndEnter(window->edM, U("300"));
+    Type(window->edCSV, path);
+    QTest::keyClick(window->edCSV, Qt::Key_Return);
+    QTest::keyClick(window->btCSV, Qt::Key_Tab);
+    ASSERT_EQ(Focused(), window->btVypocet);
+    statuses.clear();
+  }
+};
+
+struct WriteFault {
+  const char* name;
+  // Prepares the fault in the test's directory and returns the protocol path to use.
+  std::function<std::string(const testing::TempDir&)> prepare;
+  ReplaceFileFaults seam;
+};
+
+inline void PrintTo(const WriteFault& fault, std::ostream* os) {
+  *os << fault.name;
+}
+
+inline const std::string kOldProtocol = "the protocol of the last roll\r\n";
+
+inline std::string OldProtocolAt(const std::string& path) {
+  testing::WriteFile(path, kOldProtocol);
+  return path;
+}
+
+class MeasurementTest : public CalculateTest {
+ protected:
+  // Example inputs (points 0, 300, 600, 900, 1000), then into the first reading.
+  void StartMeasuring(const QString& tolerance) {
+    EnterExample(QString::fromStdString(dir / "p.txt"));
+    QTest::keyClick(window->btVypocet, Qt::Key_Tab);
+    Type(window->pnMeasuring->edTolerance, tolerance);
+    QTest::keyClick(window->pnMeasuring->edTolerance, Qt::Key_Return);
+    ASSERT_EQ(Focused(), window->pnMeasuring->tbReadings);
+  }
+  // What a gauge does: the reading's keys, each to whatever has the focus, then Enter.
+  static void Keys(const QString& text) {
+    for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  }
+  static void Gauge(const QString& reading) {
+    Keys(reading);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  }
+  QString Cell(int row, int column) const {
+    const QTableWidgetItem* item = window->pnMeasuring->tbReadings->item(row, column);
+    return item ? item->text() : QString();
+  }
 };
 
 }  // namespace brimtal::testing

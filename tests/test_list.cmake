@@ -1,0 +1,16 @@
+# The unit and widget test programs, one list for the Linux build and the Windows cross
+# build: name, source (under tests/) and the libraries each links.
+set(brimtal_unit_tests
+  "texts_test|texts_test.cpp|brimtal_texts,brimtal_platform"
+  "settings_test|settings_test.cpp|brimtal_settings"
+  "geometry_test|geometry_test.cpp|brimtal_geometry"
+  "readings_test|readings_test.cpp|brimtal_geometry"
+  "record_test|record_test.cpp|brimtal_report"
+  "report_test|report_test.cpp|brimtal_report"
+  "measuring_sheet_test|measuring_sheet_test.cpp|brimtal_session"
+  "session_test|session_test.cpp|brimtal_session")
+# Widget tests: the real window on Qt's offscreen platform, with their own main. The
+# layout test's screen is a shop panel's logical 1280 x 720.
+set(brimtal_widget_tests window_focus_test window_calculate_test window_measuring_test
+                         window_output_test window_layout_test plot_test)
+set(brimtal_widget_test_screen_window_layout_test 1280x720)

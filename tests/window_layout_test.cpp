@@ -1,0 +1,92 @@
+// The window on a shop panel's screen: a logical 1280 x 720 (1920 x 1080 at 150 %). It
+// opens at the rows' own size, makes room for the measuring panel within the screen, and
+// nothing the operator needs lies off the window or under another control.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+
+#include "app/plot_view.h"
+#include "app/reading_table.h"
+#include "window_fixture.h"
+
+namespace brimtal::testing {
+namespace {
+
+QRect InWindow(const QWidget* window, const QWidget* control) {
+  return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
+}
+
+class LayoutTest : public MeasurementTest {};
+
+TEST_F(LayoutTest, TheScreenIsAShopPanels) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(screen.size(), QSize(1280, 720));
+}
+
+TEST_F(LayoutTest, OpensAtTheRowsOwnSizeOnTheScreen) {
+  StartWindow();
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_EQ(window->frameGeometry().size(), QSize(1036, 675));
+  EXPECT_TRUE(screen.contains(window->frameGeometry())) << "the seed's place is moved onto it";
+  EXPECT_FALSE(window->pnMeasuring->isVisible());
+}
+
+TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
+  StartMeasuring(U("0.005"));
+  for (const char* reading : {"0.001", "-0.001", "0.012", "0.008", "0.035", "0.047"}) {
+    Gauge(U(reading));
+  }
+  QTest::qWait(2 * PlotView::kGatherMilliseconds);
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(window->frameGeometry()))
+      << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+  MeasuringPanel& panel = *window->pnMeasuring;
+  ASSERT_NE(panel.pvCrown, nullptr);
+  const QRect client = window->rect();
+  const std::vector<QWidget*> parts = {window->pnRows, panel.edTolerance, panel.lbVerdict,
+                                       panel.lbFit,    panel.tbReadings,  panel.pvCrown};
+  for (QWidget* part : parts) {
+    ASSERT_TRUE(part->isVisible()) << part->objectName().toStdString();
+    EXPECT_TRUE(client.contains(InWindow(window.get(), part))) << part->objectName().toStdString();
+  }
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if (!control->isVisible() || qobject_cast<QLineEdit*>(control) == nullptr) continue;
+    EXPECT_TRUE(client.contains(InWindow(window.get(), control)))
+        << control->objectName().toStdString();
+  }
+  for (QPushButton* button : {window->btOpen, window->btPdf, window->btPrint, window->btVypocet}) {
+    EXPECT_TRUE(client.contains(InWindow(window.get(), button)))
+        << button->objectName().toStdString();
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      EXPECT_FALSE(InWindow(window.get(), parts[i]).intersects(InWindow(window.get(), parts[j])))
+          << parts[i]->objectName().toStdString() << " over "
+          << parts[j]->objectName().toStdString();
+    }
+  }
+  // The verdict and the fit are whole: wrapped, never cut.
+  for (QLabel* label : {panel.lbVerdict, panel.lbFit}) {
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+        << label->objectName().toStdString();
+  }
+  // Where room is short the table scrolls and the plot shrinks; the rows keep their size.
+  EXPECT_EQ(window->pnRows->size(), QSize(950, 600));
+  EXPECT_EQ(window->edL->geometry(), QRect(392, 96, 121, 28));
+}
+
+TEST_F(LayoutTest, AStoredPlaceLargerThanTheScreenIsBroughtOntoIt) {
+  WriteSettingsFile(SettingsBytes(1, "p.txt"));
+  WriteFile(dir / "brimtal.ini", "[Brimtal]\ntolerance=\nwindow=900,500,2400,1300\n");
+  StartWindow();
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(window->frameGeometry()))
+      << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+      << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+}
+
+}  // namespace
+}  // namespace brimtal::testing

@@ -1,0 +1,147 @@
+// The measuring panel: the tolerance, the readings, copying and reopening.
+
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "app/error_box.h"
+#include "app/qt_translation.h"
+#include "app/reading_table.h"
+#include "platform/file_replacement.h"
+#include "settings/settings_record.h"
+#include "settings_bytes.h"
+#include "window_fixture.h"
+
+namespace brimtal {
+namespace {
+
+using testing::CalculateTest;
+using testing::MeasurementTest;
+using testing::OldProtocolAt;
+using testing::ReadFile;
+using testing::SettingsBytes;
+using testing::U;
+using testing::WindowTest;
+using testing::WriteFault;
+using testing::WriteFile;
+
+TEST_F(MeasurementTest, TableAndToleranceComeAndGoWithTheCalculateButton) {
+  WriteSettingsFile(SettingsBytes(1, "p.txt"));
+  StartWindow();
+  EXPECT_EQ(window->pnMeasuring->tbReadings, nullptr);  // not made before it is needed
+  EXPECT_FALSE(window->pnMeasuring->edTolerance->isVisible());
+  for (auto [edit, text] : {std::pair{window->edL, "2"},
+                            {window->edS, "100"},
+                            {window->edV, "0.1"},
+                            {window->edM, "300"}}) {
+    window->edL->setFocus();
+    edit->setFocus();
+    TypeAndEnter(edit, U(text));
+  }
+  ASSERT_NE(window->pnMeasuring->tbReadings, nullptr);
+  EXPECT_TRUE(window->pnMeasuring->tbReadings->isVisible());
+  EXPECT_TRUE(window->pnMeasuring->edTolerance->isVisible());
+  EXPECT_EQ(window->pnMeasuring->tbReadings->rowCount(), 5);
+  EXPECT_EQ(Cell(1, 0), U("300"));
+  EXPECT_EQ(Cell(1, 1), U("0.009"));
+  window->edM->setFocus();
+  TypeAndEnter(window->edM, U("5"));
+  EXPECT_FALSE(window->pnMeasuring->tbReadings->isVisible());
+  EXPECT_FALSE(window->pnMeasuring->edTolerance->isVisible());
+}
+
+TEST_F(MeasurementTest, ReadingsGoLeftRightRowByRowAndEndOnCalculate) {
+  StartMeasuring(U("0,005"));
+  EXPECT_EQ(window->pnMeasuring->edTolerance->text(), U("0.005"));
+  for (const char* reading :
+       {"0.001", "-0,001", "0.012", "0.008", "0.036", "0.030", "0.121", "0.080", "0.100", "0.1"}) {
+    Gauge(U(reading));
+  }
+  EXPECT_EQ(Focused(), window->btVypocet);
+  EXPECT_EQ(Cell(0, kRightReadingColumn), U("-0.001"));
+  EXPECT_EQ(Cell(3, 4), U("+0.040"));
+  EXPECT_EQ(Cell(3, 6), U("✗"));
+  EXPECT_EQ(Cell(0, 6), U("✓"));
+  EXPECT_TRUE(
+      window->pnMeasuring->lbVerdict->text().startsWith(U("Out of tolerance: 900 mm left +0.040")));
+  QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  EXPECT_EQ(window->lbHelp->text(), U("Done!"));
+  const std::string protocol = ReadFile(dir / "p.txt");
+  EXPECT_NE(protocol.find("                           0.121   |        0.080\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir / "p.csv"));
+}
+
+TEST_F(MeasurementTest, ARefusedReadingKeepsTheCellAndEscPutsItBack) {
+  StartMeasuring(QString());
+  Gauge(U("0.002"));
+  // Now in the right cell of row 0.
+  Keys(U("abc"));
+  QTest::keyClick(window->pnMeasuring->tbReadings, Qt::Key_Return);
+  // Still in that cell, with the text to correct.
+  EXPECT_EQ(window->pnMeasuring->tbReadings->currentColumn(), kRightReadingColumn);
+  EXPECT_EQ(Cell(0, kRightReadingColumn), U("abc"));
+  EXPECT_EQ(window->pnMeasuring->lbReadingsPost->text(), U("Not a number"));
+  QTest::keyClick(window->pnMeasuring->tbReadings, Qt::Key_Escape);
+  EXPECT_EQ(Cell(0, kRightReadingColumn), QString());
+  EXPECT_EQ(window->pnMeasuring->tbReadings->currentRow(), 1);
+  EXPECT_EQ(window->pnMeasuring->tbReadings->currentColumn(), kLeftReadingColumn);
+  EXPECT_EQ(session->measurements().readings[0].left, 0.002);
+  EXPECT_EQ(session->measurements().readings[0].right, std::nullopt);
+  // Without a tolerance: deviations, no marks, no verdict.
+  EXPECT_EQ(Cell(0, 6), QString());
+  EXPECT_TRUE(window->pnMeasuring->lbVerdict->text().startsWith(U("No tolerance")));
+}
+
+TEST_F(MeasurementTest, AnotherSpacingClearsTheReadings) {
+  StartMeasuring(QString());
+  Gauge(U("0.002"));
+  window->edM->setFocus();
+  TypeAndEnter(window->edM, U("250"));
+  EXPECT_EQ(Cell(0, kLeftReadingColumn), QString());
+  EXPECT_EQ(session->measurements().readings[0].left, std::nullopt);
+}
+
+TEST_F(MeasurementTest, CopyGivesTheRowsTabSeparated) {
+  StartMeasuring(U("0.005"));
+  Gauge(U("0.001"));
+  QTest::keySequence(window->pnMeasuring->tbReadings, QKeySequence::Copy);
+  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 6);
+  EXPECT_EQ(lines[0].split(QLatin1Char('\t')).size(), 8);
+  EXPECT_TRUE(lines[1].startsWith(U("0.000\t0.000\t0.001\t\t+0.001").left(12)));
+}
+
+TEST_F(MeasurementTest, OpenRestoresAProtocolAndRefusesAnythingElse) {
+  StartMeasuring(U("0.005"));
+  Gauge(U("0.001"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  window->btVypocet->setFocus();
+  QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  ASSERT_EQ(window->lbHelp->text(), U("Done!"));
+  // Another measurement, then the protocol is opened again.
+  window->edM->setFocus();
+  TypeAndEnter(window->edM, U("100"));
+  fileDialog->answer = QString::fromStdString(dir / "p.txt");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(fileDialog->requests.back().openExisting);
+  EXPECT_EQ(window->edM->text(), U("300.000"));
+  EXPECT_EQ(window->pnMeasuring->tbReadings->rowCount(), 5);
+  EXPECT_EQ(Cell(0, kLeftReadingColumn), U("0.001"));
+  EXPECT_EQ(window->pnMeasuring->edTolerance->text(), U("0.005"));
+  WriteFile(dir / "notes.txt", "hello\r\n");
+  fileDialog->answer = QString::fromStdString(dir / "notes.txt");
+  QTest::mouseClick(window->btOpen, Qt::LeftButton);
+  EXPECT_EQ(window->lbHelp->text(), U("Not a Brimtal protocol"));
+  EXPECT_EQ(window->edM->text(), U("300.000"));
+}
+
+}  // namespace
+}  // namespace brimtal

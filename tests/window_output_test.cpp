@@ -1,0 +1,153 @@
+// The protocol's other forms: the PDF and the print preview, and when they are refused.
+
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "app/error_box.h"
+#include "app/qt_translation.h"
+#include "app/reading_table.h"
+#include "platform/file_replacement.h"
+#include "settings/settings_record.h"
+#include "settings_bytes.h"
+#include "window_fixture.h"
+
+#ifndef _WIN32
+namespace brimtal::testing {
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+class PdfTest : public MeasurementTest {
+ protected:
+  // On a failure the pages stay as pictures for the person debugging.
+  void TearDown() override {
+    if (HasFailure() && std::filesystem::exists(dir / "p.pdf")) {
+      const std::string keep = std::filesystem::temp_directory_path() / "brimtal-pdf-failure";
+      std::filesystem::create_directories(keep);
+      Shell("pdftoppm -png -r 60 '" + dir / "p.pdf" + "' '" + keep + "/page'");
+      std::cerr << "PDF pages as pictures in " << keep << "\n";
+    }
+    MeasurementTest::TearDown();
+  }
+  std::string Text(int page = 0) const {
+    const std::string pages =
+        page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
+    return Shell("pdftotext -layout" + pages + " '" + dir / "p.pdf" + "' -");
+  }
+  // pdftotext lays columns out with any number of blanks: compare words, not spacing.
+  static std::string Squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+      out += c;
+    }
+    return out;
+  }
+  static bool Has(const std::string& text, const std::string& what) {
+    return Squeezed(text).find(what) != std::string::npos;
+  }
+};
+
+struct PdfLanguage {
+  Qt::Key button;  // pressed through the window: CZ, EN or DE
+  const char* title;
+  const char* verdict;
+  const char* inspector;
+  const char* length;
+};
+
+TEST_F(PdfTest, HoldsEveryValueAndLabelInEachLanguage) {
+  StartMeasuring(U("0.005"));
+  for (const char* reading : {"0.001", "-0.001", "0.012", "0.008"}) Gauge(U(reading));
+  const PdfLanguage languages[] = {
+      {Qt::Key_C, "Protokol měření převýšení válce", "Mimo toleranci", "Kontrolor", "Délka válce"},
+      {Qt::Key_E, "Roll crown measuring protocol", "Incomplete", "Inspector", "Cylinder length"},
+      {Qt::Key_D, "Messprotokoll Walzenbombierung", "Unvollständig", "Prüfer", "Walzelänge"},
+  };
+  for (const PdfLanguage& l : languages) {
+    QPushButton* button = l.button == Qt::Key_C   ? window->btCZ
+                          : l.button == Qt::Key_E ? window->btEN
+                                                  : window->btD;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClick(window->btVypocet, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(std::filesystem::exists(dir / "p.pdf"));
+    const std::string text = Text();
+    EXPECT_TRUE(Has(text, l.title)) << l.title;
+    EXPECT_TRUE(Has(text, l.inspector));
+    EXPECT_TRUE(Has(text, l.length));
+    // Every input and derived value, S and VK included.
+    for (const char* value :
+         {"2.000 m", "100.000 mm", "0.100 mm", "300.000 mm", "10.000 km", "0.005 mm", "0.500 km"}) {
+      EXPECT_TRUE(Has(text, value)) << value;
+    }
+    // The table row with its readings and deviations, and the summary.
+    EXPECT_TRUE(Has(text, " 300 0.009 0.012 0.008 +0.003 -0.001 ✓ ✓")) << text;
+    EXPECT_TRUE(Has(text, "0.005")) << "tolerance";
+  }
+  EXPECT_EQ(window->lbHelp->text(), U("Erledigt!"));
+}
+
+TEST_F(PdfTest, ALongTableContinuesWithItsHeadingOnEmbeddedFonts) {
+  WriteSettingsFile(SettingsBytes(1, dir / "p.txt"));
+  StartWindow();
+  for (auto [edit, text] : {std::pair{window->edL, "6"},
+                            {window->edS, "100"},
+                            {window->edV, "1"},
+                            {window->edM, "10"}}) {
+    edit->setFocus();
+    TypeAndEnter(edit, U(text));
+  }
+  QTest::keyClick(window->edCSV, Qt::Key_E, Qt::ControlModifier);
+  ASSERT_EQ(window->lbHelp->text(), U("Done!"));
+  const std::string info = Shell("pdfinfo '" + dir / "p.pdf" + "'");
+  EXPECT_TRUE(Has(info, "A4")) << info;
+  const int pages = std::stoi(info.substr(info.find("Pages:") + 6));
+  EXPECT_GE(pages, 6);
+  for (int page = 2; page <= pages - 1; ++page) {
+    EXPECT_TRUE(Has(Text(page), "Distance [mm]")) << "page " << page;
+  }
+  EXPECT_TRUE(Has(Text(pages), "Inspector"));
+  EXPECT_TRUE(Has(Text(1), " 10 0.000\n"));
+  EXPECT_TRUE(Has(Text(), " 3000 1.000\n"));
+  // Every font is embedded, so the file prints the same anywhere.
+  const std::string fonts = Shell("pdffonts '" + dir / "p.pdf" + "'");
+  const std::size_t emb = fonts.find("emb");
+  std::istringstream lines(fonts);
+  std::string line;
+  int checked = 0;
+  while (std::getline(lines, line)) {
+    if (line.size() < emb + 3 || line.find("---") == 0 || line.find("name") == 0) continue;
+    EXPECT_EQ(line.substr(emb, 3), "yes") << line;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << fonts;
+}
+
+TEST_F(PdfTest, AFailedWriteIsAWriteErrorAndKeepsTheOldFile) {
+  StartMeasuring(QString());
+  std::filesystem::create_directory(dir / "p.pdf");
+  QTest::keyClick(window->pnMeasuring->tbReadings, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(window->lbHelp->text(), U("Write error!"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "p.pdf"));
+}
+
+}  // namespace
+}  // namespace brimtal::testing
+#endif
