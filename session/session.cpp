@@ -206,8 +206,12 @@ Reopening Session::Reopen(std::string_view pathText) {
   refusedReadings_.clear();
   RowExit exit;
   FollowThePoints(exit);
-  const bool toleranceChanged = read->measurements.tolerance != measurements_.tolerance;
+  // A blank protocol carries no tolerance; the one the operator set stays.
+  const std::optional<double> tolerance =
+      read->measurements.AnyReading() ? read->measurements.tolerance : measurements_.tolerance;
+  const bool toleranceChanged = tolerance != measurements_.tolerance;
   measurements_ = read->measurements;
+  measurements_.tolerance = tolerance;
   measurements_.readings.resize(points_.size());
   if (toleranceChanged) SavePreferencesNow();
   result.textTolerance = ToleranceText();

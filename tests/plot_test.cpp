@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "app/crown_plot.h"
+#include "app/protocol_document.h"
 #include "geometry/crown_formulas.h"
 #include "geometry/measuring_points.h"
 #include "report/protocol.h"
@@ -123,6 +124,24 @@ TEST(CrownPlot, PaintsAtTheDevicesPixelRatio) {
   // The cross's arms are diagonal: straight above its centre, between the arms, is paper.
   const QPoint above = (cross + QPointF(0, -7)).toPoint();
   EXPECT_FALSE(Reddish(image.pixel(above))) << above.x() << "," << above.y();
+}
+
+// The pages of the PDF: a first page of 22 rows below the plot, the signatures below the
+// last rows, or alone on a page of their own where they no longer fit.
+TEST(ProtocolPages, SignaturesGoOnAPageOfTheirOwnOnlyWhenTheyDoNotFit) {
+  struct Case {
+    std::size_t rows;
+    std::vector<std::size_t> starts;
+  };
+  for (const Case& c : {Case{0, {0}}, Case{5, {0}}, Case{16, {0}}, Case{17, {0, 17}},
+                        Case{22, {0, 22}}, Case{23, {0, 22}}}) {
+    EXPECT_EQ(PageStarts(c.rows), c.starts) << c.rows << " rows";
+  }
+  // A long table: every row on exactly one page, the heading repeated on each.
+  const std::vector<std::size_t> starts = PageStarts(301);
+  EXPECT_GE(starts.size(), 6u);
+  for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_GT(starts[i], starts[i - 1]);
+  EXPECT_LE(starts.back(), 301u);
 }
 
 }  // namespace

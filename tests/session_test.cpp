@@ -169,14 +169,17 @@ TEST_F(SessionTest, ALongFileNameTheFileSystemAllowsIsWritten) {
 TEST_F(SessionTest, NeverWritesOverTheProgramOrItsSettings) {
   WriteFile(dir / "brimtal", "the program");
   std::filesystem::create_directory(dir / "sub");
-  std::vector<std::string> paths{dir / "brimtal", dir / "sub/../brimtal", dir / "brimtal.CFG",
-                                 dir / "sub/../brimtal.CFG"};
+  std::vector<std::string> paths{dir / "brimtal",     dir / "sub/../brimtal",
+                                 dir / "brimtal.CFG", dir / "sub/../brimtal.CFG",
+                                 dir / "brimtal.ini", dir / "sub/../brimtal.ini"};
 #ifndef _WIN32  // symbolic links need a privilege on Windows
   std::filesystem::create_symlink(dir / "brimtal", dir / "link");
   paths.push_back(dir / "link");
 #endif
   StartWithExample();
+  ASSERT_TRUE(session.SetTolerance("0.010").accepted);  // the preferences file is there
   const std::string settingsBefore = ReadFile(dir / "brimtal.CFG");
+  const std::string preferencesBefore = ReadFile(dir / "brimtal.ini");
   for (const std::string& path : paths) {
     const WriteOutcome result = session.Calculate(path);
     EXPECT_EQ(result.statuses.back(), "Write error!") << path;
@@ -184,6 +187,7 @@ TEST_F(SessionTest, NeverWritesOverTheProgramOrItsSettings) {
   }
   EXPECT_EQ(ReadFile(dir / "brimtal"), "the program");
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), settingsBefore);
+  EXPECT_EQ(ReadFile(dir / "brimtal.ini"), preferencesBefore);
 }
 
 // Installed where the user may not write, the settings still persist: in their own folder.
@@ -501,6 +505,92 @@ TEST_F(ReadingSessionTest, ReopeningSomethingElseChangesNothing) {
   }
   EXPECT_EQ(session.Sheet().values[0].number, "2.000");
   EXPECT_EQ(session.measurements().readings[0].left, 0.001);
+}
+
+// A field or cell that shows a refused text holds the value accepted before it: no document
+// may be made of that stale value.
+struct StaleCase {
+  const char* name;
+  std::function<void(Session&)> refuse;
+  std::function<void(Session&)> mend;
+};
+
+class StaleInputTest : public ReadingSessionTest,
+                       public ::testing::WithParamInterface<StaleCase> {};
+
+TEST_P(StaleInputTest, RefusesEveryDocumentUntilMended) {
+  StartWithExample();
+  Read(0, Side::kLeft, "0.001");
+  ASSERT_TRUE(session.EverythingShownAccepted());
+  GetParam().refuse(session);
+  EXPECT_FALSE(session.EverythingShownAccepted());
+  EXPECT_EQ(session.DocumentRefusal(), "Correct the refused values first");
+  const WriteOutcome calculated = session.Calculate(dir / "p.txt");
+  EXPECT_EQ(calculated.statuses.back(), "Correct the refused values first");
+  EXPECT_TRUE(calculated.error);
+  bool rendered = false;
+  const WriteOutcome pdf = session.WritePdf(dir / "p.txt", [&] {
+    rendered = true;
+    return std::string("%PDF");
+  });
+  EXPECT_EQ(pdf.statuses.back(), "Correct the refused values first");
+  EXPECT_FALSE(rendered);
+  EXPECT_FALSE(std::filesystem::exists(dir / "p.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "p.csv"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "p.pdf"));
+  GetParam().mend(session);
+  EXPECT_TRUE(session.EverythingShownAccepted());
+  EXPECT_EQ(session.Calculate(dir / "p.txt").statuses.back(), "Done!");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, StaleInputTest,
+    ::testing::Values(StaleCase{"RefusedL", [](Session& s) { s.LeaveRow(kRowL, "9"); },
+                                [](Session& s) { s.LeaveRow(kRowL, "2"); }},
+                      StaleCase{"EmptiedS", [](Session& s) { s.LeaveRow(kRowS, ""); },
+                                [](Session& s) { s.LeaveRow(kRowS, "100"); }},
+                      StaleCase{"RefusedS", [](Session& s) { s.LeaveRow(kRowS, "5"); },
+                                [](Session& s) { s.LeaveRow(kRowS, "100"); }},
+                      StaleCase{"RefusedH", [](Session& s) { s.LeaveRow(kRowV, "20"); },
+                                [](Session& s) { s.LeaveRow(kRowV, "0.1"); }},
+                      StaleCase{"RefusedM", [](Session& s) { s.LeaveRow(kRowM, "5"); },
+                                [](Session& s) { s.LeaveRow(kRowM, "300"); }},
+                      StaleCase{"RefusedTolerance", [](Session& s) { s.SetTolerance("abc"); },
+                                [](Session& s) { s.SetTolerance("0.005"); }},
+                      StaleCase{"NegativeTolerance", [](Session& s) { s.SetTolerance("-1"); },
+                                [](Session& s) { s.SetTolerance(""); }},
+                      StaleCase{"RefusedReading",
+                                [](Session& s) { s.EnterReading(1, Side::kRight, "x"); },
+                                [](Session& s) { s.RevertReading(1, Side::kRight); }},
+                      StaleCase{"RefusedReadingRetyped",
+                                [](Session& s) { s.EnterReading(1, Side::kRight, "x"); },
+                                [](Session& s) { s.EnterReading(1, Side::kRight, "0.009"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The PDF beside the protocol: the rendered bytes, written as safely as the protocol.
+TEST_F(ReadingSessionTest, WritesThePdfBesideTheProtocolOrSaysWhyNot) {
+  StartWithExample();
+  const WriteOutcome written =
+      session.WritePdf(dir / "roll.txt", [] { return std::string("%PDF-1.4 \0\xFF", 11); });
+  EXPECT_EQ(written.statuses, (std::vector<std::string>{"Calculating...", "Done!"}));
+  EXPECT_EQ(ReadFile(dir / "roll.pdf"), std::string("%PDF-1.4 \0\xFF", 11));
+  EXPECT_FALSE(std::filesystem::exists(dir / "roll.txt"));
+  std::filesystem::create_directory(dir / "taken.pdf");
+  const WriteOutcome refused = session.WritePdf(dir / "taken.txt", [] { return std::string("x"); });
+  EXPECT_EQ(refused.statuses.back(), "Write error!");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.pdf"));
+}
+
+// A blank protocol carries no tolerance: reopening it keeps the shop's standing tolerance.
+TEST_F(ReadingSessionTest, ReopeningABlankProtocolKeepsTheTolerance) {
+  StartWithExample();
+  ASSERT_EQ(session.Calculate(dir / "blank.txt").statuses.back(), "Done!");
+  ASSERT_TRUE(session.SetTolerance("0.010").accepted);
+  const Reopening reopened = session.Reopen(dir / "blank.txt");
+  ASSERT_TRUE(reopened.opened);
+  EXPECT_EQ(reopened.textTolerance, "0.010");
+  EXPECT_EQ(session.ToleranceText(), "0.010");
+  EXPECT_NE(ReadFile(dir / "brimtal.ini").find("tolerance=0.010"), std::string::npos);
 }
 
 }  // namespace

@@ -106,17 +106,19 @@ struct LanguageCase {
   const char* dataFile;
   const char* folder;
   const char* calculate;
+  const char* open;
+  const char* print;
 };
 
 TEST_F(WindowTest, LanguageButtonsSwitchEveryCaptionAndKeepTheRightEdge) {
   StartWindow();
   const LanguageCase cases[] = {
       {&TWmenu::btEN, "Cylinder length  L =", "Max. Wheel Diameter =", "Data file:", "Directory",
-       "Calculation"},
+       "Calculation", "Open", "Print"},
       {&TWmenu::btD, "Walzelänge  L =", "Max. Scheibendurchmesser =", "Datendatei:", "Folder",
-       "Berechnung"},
+       "Berechnung", "Öffnen", "Drucken"},
       {&TWmenu::btCZ, "Délka válce  L =", "Max. průměr orovnání kotouče =", "Soubor výpočtu:",
-       "Složka", "Výpočet"},
+       "Složka", "Výpočet", "Otevřít", "Tisk"},
   };
   for (const LanguageCase& c : cases) {
     QTest::mouseClick(window.get()->*c.button, Qt::LeftButton);
@@ -125,6 +127,9 @@ TEST_F(WindowTest, LanguageButtonsSwitchEveryCaptionAndKeepTheRightEdge) {
     EXPECT_EQ(window->lbCSV->text(), U(c.dataFile));
     EXPECT_EQ(window->btCSV->text(), U(c.folder));
     EXPECT_EQ(window->btVypocet->text(), U(c.calculate));
+    EXPECT_EQ(window->btOpen->text(), U(c.open));
+    EXPECT_EQ(window->btPdf->text(), U("PDF"));
+    EXPECT_EQ(window->btPrint->text(), U(c.print));
     for (const auto& row : window->rows()) {
       EXPECT_EQ(RightEdge(row.pre), 290) << row.pre->text().toStdString();
       EXPECT_EQ(row.pre->width(), row.pre->sizeHint().width());

@@ -116,7 +116,8 @@ TEST_F(MeasurementTest, CopyGivesTheRowsTabSeparated) {
   const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
   ASSERT_GE(lines.size(), 6);
   EXPECT_EQ(lines[0].split(QLatin1Char('\t')).size(), 8);
-  EXPECT_TRUE(lines[1].startsWith(U("0.000\t0.000\t0.001\t\t+0.001").left(12)));
+  // The whole row: distance, target, the reading, no right one, its deviation and its mark.
+  EXPECT_EQ(lines[1], U("0.000\t0.000\t0.001\t\t0.001\t\t✓\t"));
 }
 
 TEST_F(MeasurementTest, OpenRestoresAProtocolAndRefusesAnythingElse) {

@@ -69,6 +69,7 @@ struct PdfLanguage {
   Qt::Key button;  // pressed through the window: CZ, EN or DE
   const char* title;
   const char* verdict;
+  const char* toleranceLine;
   const char* inspector;
   const char* length;
 };
@@ -77,9 +78,13 @@ TEST_F(PdfTest, HoldsEveryValueAndLabelInEachLanguage) {
   StartMeasuring(U("0.005"));
   for (const char* reading : {"0.001", "-0.001", "0.012", "0.008"}) Gauge(U(reading));
   const PdfLanguage languages[] = {
-      {Qt::Key_C, "Protokol měření převýšení válce", "Mimo toleranci", "Kontrolor", "Délka válce"},
-      {Qt::Key_E, "Roll crown measuring protocol", "Incomplete", "Inspector", "Cylinder length"},
-      {Qt::Key_D, "Messprotokoll Walzenbombierung", "Unvollständig", "Prüfer", "Walzelänge"},
+      // Six readings are missing and none taken is out: incomplete, in every language.
+      {Qt::Key_C, "Protokol měření převýšení válce", "Výsledek : Neúplné měření",
+       "Tolerance ± [mm] = 0.005", "Kontrolor", "Délka válce"},
+      {Qt::Key_E, "Roll crown measuring protocol", "Verdict : Incomplete",
+       "Tolerance ± [mm] = 0.005", "Inspector", "Cylinder length"},
+      {Qt::Key_D, "Messprotokoll Walzenbombierung", "Ergebnis : Unvollständig",
+       "Toleranz ± [mm] = 0.005", "Prüfer", "Walzelänge"},
   };
   for (const PdfLanguage& l : languages) {
     QPushButton* button = l.button == Qt::Key_C   ? window->btCZ
@@ -99,7 +104,8 @@ TEST_F(PdfTest, HoldsEveryValueAndLabelInEachLanguage) {
     }
     // The table row with its readings and deviations, and the summary.
     EXPECT_TRUE(Has(text, " 300 0.009 0.012 0.008 +0.003 -0.001 ✓ ✓")) << text;
-    EXPECT_TRUE(Has(text, "0.005")) << "tolerance";
+    EXPECT_TRUE(Has(text, l.toleranceLine)) << text;
+    EXPECT_TRUE(Has(text, l.verdict)) << text;
   }
   EXPECT_EQ(window->lbHelp->text(), U("Erledigt!"));
 }
@@ -151,3 +157,48 @@ TEST_F(PdfTest, AFailedWriteIsAWriteErrorAndKeepsTheOldFile) {
 }  // namespace
 }  // namespace brimtal::testing
 #endif
+
+namespace brimtal::testing {
+namespace {
+
+// The window's shortcuts work from inside every field, whatever the field takes for
+// itself (a line edit on Linux takes Ctrl+E as "end of line").
+TEST_F(MeasurementTest, ShortcutsWorkFromInsideEveryField) {
+  StartMeasuring(U("0.005"));
+  Gauge(U("0.001"));
+  for (QLineEdit* field : {window->edL, window->edCSV, window->pnMeasuring->edTolerance}) {
+    std::filesystem::remove(dir / "p.pdf");
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(std::filesystem::exists(dir / "p.pdf")) << field->objectName().toStdString();
+    const std::size_t asked = fileDialog->requests.size();
+    QTest::keyClick(field, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(fileDialog->requests.size(), asked + 1) << field->objectName().toStdString();
+  }
+}
+
+// With a refused value on the screen, PDF and Print are off and their shortcuts only say why.
+TEST_F(MeasurementTest, ARefusedValueTurnsPdfAndPrintOffAndTheirShortcutsSayWhy) {
+  StartMeasuring(U("0.005"));
+  Gauge(U("0.001"));
+  ASSERT_TRUE(window->btPdf->isEnabled());
+  window->edM->setFocus();
+  TypeAndEnter(window->edM, U("5"));
+  EXPECT_FALSE(window->btPdf->isEnabled());
+  EXPECT_FALSE(window->btPrint->isEnabled());
+  window->edM->setFocus();
+  QTest::keyClick(window->edM, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_FALSE(std::filesystem::exists(dir / "p.pdf"));
+  EXPECT_EQ(window->lbHelp->text(), U("Correct the refused values first"));
+  QTest::keyClick(window->edM, Qt::Key_P, Qt::ControlModifier);  // no preview opens
+  EXPECT_EQ(window->lbHelp->text(), U("Correct the refused values first"));
+  // Mended, they come back.
+  window->edM->setFocus();
+  TypeAndEnter(window->edM, U("300"));
+  EXPECT_TRUE(window->btPdf->isEnabled());
+  EXPECT_TRUE(window->btPrint->isEnabled());
+}
+
+}  // namespace
+}  // namespace brimtal::testing
