@@ -140,6 +140,14 @@ TEST_F(SqliteHistoryTest, EveryFieldComesBackAsRecorded) {
   EXPECT_EQ(loaded.protocolBytes.size(), 18u);
 }
 
+TEST_F(SqliteHistoryTest, NothingIsOpenedUntilFirstUse) {
+  SqliteHistory store(path_);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+  std::optional<double> scrap;
+  ASSERT_TRUE(store.ScrapDiameter("W-1", scrap).ok());
+  EXPECT_TRUE(std::filesystem::exists(path_));
+}
+
 TEST_F(SqliteHistoryTest, AnUnknownGrindIsNotFound) {
   SqliteHistory store(path_);
   GrindRecord loaded;
