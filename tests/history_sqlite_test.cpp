@@ -327,6 +327,19 @@ TEST_F(SqliteHistoryTest, EachStoreHasItsOwnConnection) {
   EXPECT_EQ(seenByA, seenByB);
 }
 
+TEST_F(SqliteHistoryTest, TheConnectionGoesWithTheStore) {
+  QString name;
+  {
+    SqliteHistory store(path_);
+    ASSERT_TRUE(store.Open().ok());
+    name = QString::fromStdString(store.connectionName());
+    EXPECT_TRUE(QSqlDatabase::contains(name));
+  }
+  EXPECT_FALSE(QSqlDatabase::contains(name));
+  // The file is closed too: nothing of the write-ahead log is left beside it.
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-wal"));
+}
+
 // An older file and what it held before the upgrade; `rows` are statements valid at that
 // version, `check` counts what must still be there afterwards.
 struct UpgradeCase {
