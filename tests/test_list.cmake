@@ -1,5 +1,6 @@
 # The unit and widget test programs, one list for the Linux build and the Windows cross
-# build: name, source (under tests/) and the libraries each links.
+# build: name, source (under tests/), the libraries each links and, for some, the prefix of
+# their test names.
 set(brimtal_unit_tests
   "texts_test|texts_test.cpp|brimtal_texts,brimtal_platform"
   "settings_test|settings_test.cpp|brimtal_settings"
@@ -8,7 +9,9 @@ set(brimtal_unit_tests
   "record_test|record_test.cpp|brimtal_report"
   "report_test|report_test.cpp|brimtal_report"
   "measuring_sheet_test|measuring_sheet_test.cpp|brimtal_session"
-  "session_test|session_test.cpp|brimtal_session")
+  "session_test|session_test.cpp|brimtal_session"
+  "history_test|history_test.cpp|brimtal_history|history."
+  "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,Qt6::Sql|history_sqlite.")
 # Widget tests: the real window on Qt's offscreen platform, with their own main. The
 # layout test's screen is a shop panel's logical 1280 x 720.
 set(brimtal_widget_tests window_focus_test window_calculate_test window_measuring_test

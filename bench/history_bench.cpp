@@ -1,0 +1,300 @@
+// The grind history at shop scale: a roll's grinds and the roll search in a file of
+// BRIMTAL_HISTORY_GRINDS grinds (default a million, 50 per roll, 30 readings each), and
+// recording one grind beside its floor: the same rows in a bare transaction through the
+// same driver with the same durability.
+//
+// The big file is made once and kept in $BRIMTAL_BENCH_CACHE (or the temp folder), since
+// making it takes minutes; it is made again when its grind count differs.
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "history/uuid.h"
+#include "history_sqlite/sqlite_history.h"
+
+namespace brimtal {
+namespace {
+
+constexpr int kReadings = 30;
+constexpr int kGrindsPerRoll = 50;
+constexpr int kGrindsPerTransaction = 10000;
+
+long long g_grinds = 0;
+long long g_rolls = 0;
+std::string g_path;
+std::filesystem::path g_folder;
+
+std::string RollId(long long roll) {
+  char id[32];
+  std::snprintf(id, sizeof id, "R-%06lld", roll);
+  return id;
+}
+
+// A protocol the size of a real one with 15 rows of readings.
+std::string Protocol() {
+  return std::string(1200, 'p');
+}
+
+GrindRecord Grind(const std::string& rollId, std::int64_t time) {
+  GrindRecord r;
+  r.uuid = NewUuid();
+  r.time = time;
+  r.rollId = rollId;
+  r.grinder = "Herkules WS 2";
+  r.operatorName = "Jana Novakova";
+  r.L = 2.4;
+  r.S = 100;
+  r.h = 0.1;
+  r.M = 80;
+  r.D = 14.4;
+  r.VK = 0.0007;
+  r.RK = 0.6;
+  r.tolerance = 0.01;
+  r.diameterBefore = 612.3;
+  r.diameterAfter = 612.0;
+  for (int i = 0; i < kReadings; ++i) {
+    r.readings.push_back({80.0 * (i / 2), i % 2 ? Side::kRight : Side::kLeft, 0.1 - 0.001 * i});
+  }
+  r.largestDeviation = GrindDeviation{0.004, 560, Side::kRight};
+  r.achievedCrown = 0.098;
+  r.taper = 0.001;
+  r.largestResidual = 0.002;
+  r.verdict = time % 20 == 0 ? Verdict::kOut : Verdict::kWithin;
+  r.protocolPath = "/home/op/Brimtal.TXT";
+  r.protocolBytes = Protocol();
+  return r;
+}
+
+// A bare connection of the kind the floor and the generator use.
+class Connection {
+ public:
+  Connection(const std::string& path, const char* name) : name_(QString::fromLatin1(name)) {
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db_.setDatabaseName(QString::fromStdString(path));
+    db_.open();
+  }
+  ~Connection() {
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+  }
+  bool Exec(const char* sql) {
+    QSqlQuery q(db_);
+    if (q.exec(QString::fromLatin1(sql))) return true;
+    std::fprintf(stderr, "%s: %s\n", sql, q.lastError().text().toStdString().c_str());
+    return false;
+  }
+  QSqlDatabase& db() { return db_; }
+
+ private:
+  QString name_;
+  QSqlDatabase db_;
+};
+
+// The statements that write one grind, prepared once: what a recording costs at least.
+class GrindWriter {
+ public:
+  explicit GrindWriter(QSqlDatabase& db) : roll_(db), grind_(db), readings_(db) {
+    roll_.prepare(
+        QStringLiteral("INSERT INTO roll (roll_id) VALUES (?) ON CONFLICT (roll_id) DO NOTHING"));
+    grind_.prepare(QStringLiteral(
+        "INSERT INTO grind VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?)"));
+    QString values;
+    for (int i = 0; i < kReadings; ++i)
+      values += i ? QStringLiteral(",(?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?)");
+    readings_.prepare(QStringLiteral("INSERT INTO reading VALUES ") + values);
+  }
+
+  bool Write(const GrindRecord& r) {
+    const QString rollId = QString::fromStdString(r.rollId);
+    const QString uuid = QString::fromStdString(r.uuid);
+    roll_.bindValue(0, rollId);
+    const QVariant values[] = {
+        uuid,
+        static_cast<qlonglong>(r.time),
+        rollId,
+        QString::fromStdString(r.grinder),
+        QString::fromStdString(r.operatorName),
+        static_cast<qlonglong>(r.language),
+        r.L,
+        r.S,
+        r.h,
+        r.M,
+        r.D,
+        r.VK,
+        r.RK,
+        *r.tolerance,
+        *r.diameterBefore,
+        *r.diameterAfter,
+        QString::fromStdString(r.shape),
+        QString::fromStdString(r.shapeParameters),
+        r.largestDeviation->deviation,
+        r.largestDeviation->x,
+        1,
+        *r.achievedCrown,
+        *r.taper,
+        *r.largestResidual,
+        VerdictCode(r.verdict),
+        QString::fromStdString(r.protocolPath),
+        QByteArray(r.protocolBytes.data(), static_cast<qsizetype>(r.protocolBytes.size()))};
+    for (int i = 0; i < 27; ++i) grind_.bindValue(i, values[i]);
+    for (int i = 0; i < kReadings; ++i) {
+      readings_.bindValue(5 * i, uuid);
+      readings_.bindValue(5 * i + 1, i);
+      readings_.bindValue(5 * i + 2, r.readings[static_cast<std::size_t>(i)].x);
+      readings_.bindValue(5 * i + 3, i % 2);
+      readings_.bindValue(5 * i + 4, r.readings[static_cast<std::size_t>(i)].value);
+    }
+    return roll_.exec() && grind_.exec() && readings_.exec();
+  }
+
+ private:
+  QSqlQuery roll_, grind_, readings_;
+};
+
+long long GrindCount(const std::string& path) {
+  if (!std::filesystem::exists(path)) return -1;
+  Connection c(path, "count");
+  QSqlQuery q(c.db());
+  if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM grind")) || !q.next()) return -1;
+  return q.value(0).toLongLong();
+}
+
+bool Generate(const std::string& path) {
+  std::filesystem::remove(path);
+  std::filesystem::remove(path + "-wal");
+  std::filesystem::remove(path + "-shm");
+  {
+    SqliteHistory store(path);  // the schema exactly as the store makes it
+    if (!store.Open().ok()) return false;
+  }
+  Connection c(path, "generate");
+  // Durability is of no use while the file is made; the measurements run with FULL.
+  if (!c.Exec("PRAGMA synchronous = OFF")) return false;
+  GrindWriter writer(c.db());
+  for (long long i = 0; i < g_grinds; ++i) {
+    if (i % kGrindsPerTransaction == 0 && !c.Exec("BEGIN")) return false;
+    // Rolls take turns, so each roll's grinds are spread over the file as in a shop.
+    if (!writer.Write(Grind(RollId(i % g_rolls), 1'700'000'000 + 600 * i))) return false;
+    if ((i + 1) % kGrindsPerTransaction == 0 || i + 1 == g_grinds) {
+      if (!c.Exec("COMMIT")) return false;
+    }
+  }
+  return true;
+}
+
+bool PrepareHistory() {
+  const char* grinds = std::getenv("BRIMTAL_HISTORY_GRINDS");
+  g_grinds = grinds ? std::atoll(grinds) : 1'000'000;
+  if (g_grinds < kGrindsPerRoll) g_grinds = kGrindsPerRoll;
+  g_rolls = g_grinds / kGrindsPerRoll;
+  const char* cache = std::getenv("BRIMTAL_BENCH_CACHE");
+  g_folder = cache && *cache ? std::filesystem::path(cache)
+                             : std::filesystem::temp_directory_path() / "brimtal-bench";
+  std::filesystem::create_directories(g_folder);
+  g_path = (g_folder / ("history-" + std::to_string(g_grinds) + ".sqlite")).string();
+  if (GrindCount(g_path) != g_grinds) {
+    std::fprintf(stderr, "Making %s: %lld grinds of %lld rolls...\n", g_path.c_str(), g_grinds,
+                 g_rolls);
+    if (!Generate(g_path)) return false;
+  }
+  const double size = static_cast<double>(std::filesystem::file_size(g_path));
+  std::fprintf(stderr, "history file: %.0f MiB per million grinds (%lld grinds in %s)\n",
+               size / 1048576.0 * 1e6 / static_cast<double>(g_grinds), g_grinds, g_path.c_str());
+  return true;
+}
+
+void BM_HistoryRollGrinds(benchmark::State& state) {
+  SqliteHistory store(g_path);
+  std::vector<GrindSummary> grinds;
+  long long roll = 0;
+  for (auto _ : state) {
+    roll = (roll + 7919) % g_rolls;  // a different roll each time, spread over the file
+    if (!store.RollGrinds(RollId(roll), 200, grinds).ok() || grinds.size() != kGrindsPerRoll) {
+      state.SkipWithError("lookup failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_HistoryRollGrinds)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryPrefixSearch(benchmark::State& state) {
+  SqliteHistory store(g_path);
+  std::vector<RollInfo> rolls;
+  long long roll = 0;
+  for (auto _ : state) {
+    roll = (roll + 7919) % g_rolls;
+    // What the search box holds after four of the ID's characters: up to 100 rolls match.
+    const std::string prefix = RollId(roll).substr(0, 6);
+    if (!store.FindRolls(prefix, 20, rolls).ok() || rolls.empty()) {
+      state.SkipWithError("search failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_HistoryPrefixSearch)->Unit(benchmark::kMillisecond);
+
+std::string ScratchFile(const char* name) {
+  const std::string path = (g_folder / name).string();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+  return path;
+}
+
+void BM_HistoryRecord(benchmark::State& state) {
+  const std::string path = ScratchFile("record.sqlite");
+  SqliteHistory store(path);
+  GrindRecord record = Grind("R-000001", 1'800'000'000);
+  for (auto _ : state) {
+    record.uuid = NewUuid();
+    if (!store.Record(record).ok()) {
+      state.SkipWithError("record failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_HistoryRecord)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryRecordFloor(benchmark::State& state) {
+  const std::string path = ScratchFile("record-floor.sqlite");
+  {
+    SqliteHistory store(path);
+    if (!store.Open().ok()) state.SkipWithError("no schema");
+  }
+  Connection c(path, "floor");
+  c.Exec("PRAGMA synchronous = FULL");
+  GrindWriter writer(c.db());
+  GrindRecord record = Grind("R-000001", 1'800'000'000);
+  for (auto _ : state) {
+    record.uuid = NewUuid();
+    if (!c.Exec("BEGIN IMMEDIATE") || !writer.Write(record) || !c.Exec("COMMIT")) {
+      state.SkipWithError("floor failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_HistoryRecordFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brimtal
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!brimtal::PrepareHistory()) {
+    std::fprintf(stderr, "ERROR OCCURRED: the history file could not be made\n");
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Where grinds are kept: the session records each grind here and the window lists them.
+// Made in main() and handed down, so tests hand in a real database file. A grind is never
+// updated or deleted; only a roll's scrap diameter may change.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grind_record.h"
+#include "grind_summary.h"
+
+namespace brimtal {
+
+// Coarse enough for the window to say in each language what went wrong.
+enum class HistoryProblem {
+  kNone,
+  kCannotOpen,   // nothing usable at the path: a folder, a FIFO, a missing folder
+  kDamaged,      // not a history database, or a damaged one
+  kNewerSchema,  // written by a newer Brimtal: left alone
+  kReadOnly,
+  kBusy,  // another program holds the database longer than the busy timeout
+  kDiskFull,
+  kNotFound,  // no grind with that uuid
+  kOther,
+};
+
+struct HistoryResult {
+  HistoryProblem problem = HistoryProblem::kNone;
+  std::string detail;  // the engine's own message, for the log and the curious
+
+  bool ok() const { return problem == HistoryProblem::kNone; }
+};
+
+class HistoryStore {
+ public:
+  virtual ~HistoryStore() = default;
+
+  // One transaction: the grind with its readings is there afterwards, or nothing is.
+  virtual HistoryResult Record(const GrindRecord& record) = 0;
+  // Rolls whose ID begins with prefix, taken literally, in ID order.
+  virtual HistoryResult FindRolls(std::string_view prefix, std::size_t limit,
+                                  std::vector<RollInfo>& out) = 0;
+  // Newest first.
+  virtual HistoryResult RollGrinds(std::string_view rollId, std::size_t limit,
+                                   std::vector<GrindSummary>& out) = 0;
+  // Newest first, of all rolls.
+  virtual HistoryResult LastGrinds(std::size_t limit, bool outOfToleranceOnly,
+                                   std::vector<GrindSummary>& out) = 0;
+  virtual HistoryResult LoadGrind(std::string_view uuid, GrindRecord& out) = 0;
+  // Nothing clears it.
+  virtual HistoryResult SetScrapDiameter(std::string_view rollId,
+                                         std::optional<double> diameter) = 0;
+  virtual HistoryResult ScrapDiameter(std::string_view rollId, std::optional<double>& out) = 0;
+};
+
+}  // namespace brimtal

@@ -1,0 +1,27 @@
+#pragma once
+// The schema as numbered forward migrations, history/schema/NNNN_name.sql, built into the
+// program so nothing is looked up at run time. A database records each migration it has
+// run in schema_version; the highest is its version.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brimtal {
+
+struct Migration {
+  int version = 0;
+  std::string_view sql;  // with @BYTES@ where the engine's byte-string type goes
+};
+
+// In order, numbered 1, 2, 3 ... without gaps.
+std::span<const Migration> Migrations();
+int LatestSchemaVersion();
+
+// One migration's statements for an engine: "@BYTES@" becomes bytesType (BLOB for SQLite,
+// BYTEA for PostgreSQL), "--" comments go, and the text is split at each ';' outside a
+// quoted string, because drivers run one statement at a time.
+std::vector<std::string> MigrationStatements(std::string_view sql, std::string_view bytesType);
+
+}  // namespace brimtal

@@ -1,0 +1,597 @@
+#include "sqlite_history.h"
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <atomic>
+#include <filesystem>
+#include <limits>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "history/migrations.h"
+#include "history/utc_time.h"
+
+namespace brimtal {
+namespace {
+
+// SQLite's primary result codes, as QSQLITE reports them in nativeErrorCode().
+enum SqliteCode {
+  kSqliteBusy = 5,
+  kSqliteLocked = 6,
+  kSqliteReadOnly = 8,
+  kSqliteCorrupt = 11,
+  kSqliteFull = 13,
+  kSqliteCantOpen = 14,
+  kSqliteNotADatabase = 26,
+};
+
+HistoryResult Problem(HistoryProblem problem, std::string detail) {
+  return {problem, std::move(detail)};
+}
+
+HistoryResult FromError(const QSqlError& error) {
+  bool number = false;
+  const int code = error.nativeErrorCode().toInt(&number) & 0xFF;  // extended codes too
+  std::string detail = error.text().toStdString();
+  if (!number) return Problem(HistoryProblem::kOther, std::move(detail));
+  switch (code) {
+    case kSqliteBusy:
+    case kSqliteLocked:
+      return Problem(HistoryProblem::kBusy, std::move(detail));
+    case kSqliteReadOnly:
+      return Problem(HistoryProblem::kReadOnly, std::move(detail));
+    case kSqliteCorrupt:
+    case kSqliteNotADatabase:
+      return Problem(HistoryProblem::kDamaged, std::move(detail));
+    case kSqliteFull:
+      return Problem(HistoryProblem::kDiskFull, std::move(detail));
+    case kSqliteCantOpen:
+      return Problem(HistoryProblem::kCannotOpen, std::move(detail));
+    default:
+      return Problem(HistoryProblem::kOther, std::move(detail));
+  }
+}
+
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string Utf8(const QVariant& value) {
+  return value.toString().toStdString();
+}
+
+// A typed NULL, as the server's driver will want it.
+QVariant Number(std::optional<double> value) {
+  return value ? QVariant(*value) : QVariant(QMetaType::fromType<double>());
+}
+
+std::optional<double> OptionalNumber(const QVariant& value) {
+  if (value.isNull()) return {};
+  return value.toDouble();
+}
+
+qlonglong Limit(std::size_t limit) {
+  return limit > static_cast<std::size_t>(std::numeric_limits<qlonglong>::max())
+             ? std::numeric_limits<qlonglong>::max()
+             : static_cast<qlonglong>(limit);
+}
+
+// The least text greater than every text that begins with prefix, in code point order
+// (which is SQLite's binary order of UTF-8); nothing when there is none. A range query
+// takes the prefix literally, where LIKE would read % and _ as wildcards.
+std::optional<QString> PrefixEnd(std::string_view prefix) {
+  QList<uint> codes = Text(prefix).toUcs4();
+  while (!codes.isEmpty()) {
+    uint last = codes.takeLast();
+    if (last >= 0x10FFFF) continue;
+    ++last;
+    if (last >= 0xD800 && last <= 0xDFFF) last = 0xE000;
+    codes.append(last);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()), codes.size());
+  }
+  return {};
+}
+
+const QString kSummaryColumns = QStringLiteral(
+    "uuid, recorded_at, roll_id, grinder, operator_name, diameter_before, diameter_after, "
+    "crown_rise_h, achieved_crown, taper, verdict");
+
+GrindSummary ReadSummary(const QSqlQuery& q) {
+  GrindSummary s;
+  s.uuid = Utf8(q.value(0));
+  s.time = q.value(1).toLongLong();
+  s.rollId = Utf8(q.value(2));
+  s.grinder = Utf8(q.value(3));
+  s.operatorName = Utf8(q.value(4));
+  s.diameterAfter = OptionalNumber(q.value(6));
+  s.stockRemoved = StockRemoved(OptionalNumber(q.value(5)), s.diameterAfter);
+  s.h = q.value(7).toDouble();
+  s.achievedCrown = OptionalNumber(q.value(8));
+  s.taper = OptionalNumber(q.value(9));
+  s.verdict = VerdictFromCode(q.value(10).toLongLong()).value_or(Verdict::kNone);
+  return s;
+}
+
+Side SideFromCode(qlonglong code) {
+  return code == 0 ? Side::kLeft : Side::kRight;
+}
+
+int SideCode(Side side) {
+  return side == Side::kLeft ? 0 : 1;
+}
+
+std::atomic<unsigned> connectionCount{0};
+
+}  // namespace
+
+struct SqliteHistory::Connection {
+  std::string path;
+  SqliteHistoryOptions options;
+  std::string name;
+  QSqlDatabase db;
+  bool open = false;
+  // Set when the file must never be written again: damaged, or of a newer schema.
+  std::optional<HistoryResult> refusal;
+
+  HistoryResult Fail(const QSqlError& error) {
+    HistoryResult result = FromError(error);
+    if (result.problem == HistoryProblem::kDamaged) Refuse(result);
+    return result;
+  }
+
+  void Refuse(const HistoryResult& result) {
+    refusal = result;
+    Close();
+  }
+
+  void Close() {
+    if (db.isValid()) db.close();
+    open = false;
+  }
+
+  // Runs one statement without parameters.
+  bool Exec(const QString& sql, HistoryResult& result) {
+    QSqlQuery q(db);
+    if (q.exec(sql)) return true;
+    result = Fail(q.lastError());
+    return false;
+  }
+
+  bool Prepare(QSqlQuery& q, const QString& sql, HistoryResult& result) {
+    q.setForwardOnly(true);
+    if (q.prepare(sql)) return true;
+    result = Fail(q.lastError());
+    return false;
+  }
+
+  bool Run(QSqlQuery& q, HistoryResult& result) {
+    if (q.exec()) return true;
+    result = Fail(q.lastError());
+    return false;
+  }
+
+  void Rollback() {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("ROLLBACK"));
+  }
+
+  // Something that is there but is no plain file is refused before SQLite sees it: opening
+  // a FIFO would block, and a device is never a history.
+  HistoryResult CheckPath() const {
+    std::error_code error;
+    const std::filesystem::path p(std::u8string(path.begin(), path.end()));
+    const auto status = std::filesystem::status(p, error);
+    if (status.type() == std::filesystem::file_type::not_found) return {};
+    if (error) return Problem(HistoryProblem::kCannotOpen, error.message());
+    if (status.type() != std::filesystem::file_type::regular) {
+      return Problem(HistoryProblem::kCannotOpen, "not a plain file: " + path);
+    }
+#ifdef _WIN32
+    const bool writable = (status.permissions() & std::filesystem::perms::owner_write) !=
+                          std::filesystem::perms::none;
+#else
+    const bool writable = access(path.c_str(), W_OK) == 0;
+#endif
+    if (!writable)
+      return Problem(HistoryProblem::kReadOnly, "the file may not be written: " + path);
+    return {};
+  }
+
+  // The highest migration the file has run; 0 for a new, empty file.
+  bool SchemaVersion(int& version, HistoryResult& result) {
+    QSqlQuery tables(db);
+    tables.setForwardOnly(true);
+    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+      result = Fail(tables.lastError());
+      return false;
+    }
+    bool any = false, versioned = false;
+    while (tables.next()) {
+      any = true;
+      versioned = versioned || tables.value(0).toString() == QStringLiteral("schema_version");
+    }
+    if (!any) {
+      version = 0;
+      return true;
+    }
+    if (!versioned) {
+      result = Problem(HistoryProblem::kDamaged, "not a Brimtal history: " + path);
+      Refuse(result);
+      return false;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !q.next()) {
+      result = Fail(q.lastError());
+      return false;
+    }
+    version = q.value(0).toInt();
+    return true;
+  }
+
+  // Each migration in its own transaction; the version is read again inside it, since
+  // another Brimtal may have upgraded the file meanwhile.
+  bool Migrate(HistoryResult& result) {
+    for (;;) {
+      if (!Exec(QStringLiteral("BEGIN IMMEDIATE"), result)) return false;
+      int version = 0;
+      if (!SchemaVersion(version, result)) {
+        Rollback();
+        return false;
+      }
+      if (version >= LatestSchemaVersion()) {
+        return Exec(QStringLiteral("COMMIT"), result) || (Rollback(), false);
+      }
+      const Migration& next = Migrations()[static_cast<std::size_t>(version)];
+      for (const std::string& statement : MigrationStatements(next.sql, "BLOB")) {
+        if (!Exec(Text(statement), result)) {
+          Rollback();
+          return false;
+        }
+      }
+      QSqlQuery mark(db);
+      if (!Prepare(mark, QStringLiteral("INSERT INTO schema_version VALUES (?, ?)"), result)) {
+        Rollback();
+        return false;
+      }
+      mark.addBindValue(next.version);
+      mark.addBindValue(static_cast<qlonglong>(NowUtcSeconds()));
+      if (!Run(mark, result) || !Exec(QStringLiteral("COMMIT"), result)) {
+        Rollback();
+        return false;
+      }
+    }
+  }
+
+  HistoryResult Open() {
+    if (refusal) return *refusal;
+    if (open) return {};
+    if (HistoryResult checked = CheckPath(); !checked.ok()) return checked;
+    if (!db.isValid()) {
+      db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QString::fromStdString(name));
+      db.setDatabaseName(Text(path));
+      db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
+    }
+    if (!db.open()) return FromError(db.lastError());
+    open = true;
+    HistoryResult result;
+    int version = 0;
+    // The version is read before anything is written: a newer schema is left as it is.
+    if (!Exec(QStringLiteral("PRAGMA foreign_keys = ON"), result) ||
+        !SchemaVersion(version, result)) {
+      Close();
+      return result;
+    }
+    if (version > LatestSchemaVersion()) {
+      Refuse(Problem(HistoryProblem::kNewerSchema,
+                     "schema version " + std::to_string(version) + " is newer than " +
+                         std::to_string(LatestSchemaVersion()) + ": " + path));
+      return *refusal;
+    }
+    // WAL lets the window read while a grind is recorded; FULL makes a committed grind
+    // survive a power cut, not only a crash.
+    QSqlQuery wal(db);
+    if (!wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !wal.next()) {
+      result = Fail(wal.lastError());
+      Close();
+      return result;
+    }
+    if (wal.value(0).toString() != QStringLiteral("wal")) {
+      Close();
+      return Problem(HistoryProblem::kOther, "no write-ahead log: " + Utf8(wal.value(0)));
+    }
+    wal.finish();
+    if (!Exec(QStringLiteral("PRAGMA synchronous = FULL"), result) || !Migrate(result)) {
+      Close();
+      return result;
+    }
+    return {};
+  }
+
+  HistoryResult Record(const GrindRecord& r) {
+    HistoryResult result = Open();
+    if (!result.ok()) return result;
+    if (!Exec(QStringLiteral("BEGIN IMMEDIATE"), result)) return result;
+    const auto fail = [&] {
+      Rollback();
+      return result;
+    };
+    QSqlQuery roll(db);
+    if (!Prepare(roll,
+                 QStringLiteral("INSERT INTO roll (roll_id) VALUES (?) "
+                                "ON CONFLICT (roll_id) DO NOTHING"),
+                 result)) {
+      return fail();
+    }
+    roll.addBindValue(Text(r.rollId));
+    if (!Run(roll, result)) return fail();
+
+    QSqlQuery grind(db);
+    if (!Prepare(grind,
+                 QStringLiteral(
+                     "INSERT INTO grind (uuid, recorded_at, roll_id, grinder, operator_name, "
+                     "language, length_l, wheel_width_s, crown_rise_h, spacing_m, circle_d, "
+                     "wheel_rise_vk, dressing_rk, tolerance, diameter_before, diameter_after, "
+                     "shape, shape_parameters, largest_deviation, largest_deviation_x, "
+                     "largest_deviation_side, achieved_crown, taper, largest_residual, verdict, "
+                     "protocol_path, protocol) VALUES "
+                     "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?, ?)"),
+                 result)) {
+      return fail();
+    }
+    grind.addBindValue(Text(r.uuid));
+    grind.addBindValue(static_cast<qlonglong>(r.time));
+    grind.addBindValue(Text(r.rollId));
+    grind.addBindValue(Text(r.grinder));
+    grind.addBindValue(Text(r.operatorName));
+    grind.addBindValue(static_cast<qlonglong>(r.language));
+    for (double v : {r.L, r.S, r.h, r.M, r.D, r.VK, r.RK}) grind.addBindValue(v);
+    grind.addBindValue(Number(r.tolerance));
+    grind.addBindValue(Number(r.diameterBefore));
+    grind.addBindValue(Number(r.diameterAfter));
+    grind.addBindValue(Text(r.shape));
+    grind.addBindValue(Text(r.shapeParameters));
+    const auto& worst = r.largestDeviation;
+    grind.addBindValue(Number(worst ? std::optional(worst->deviation) : std::nullopt));
+    grind.addBindValue(Number(worst ? std::optional(worst->x) : std::nullopt));
+    grind.addBindValue(worst ? QVariant(SideCode(worst->side))
+                             : QVariant(QMetaType::fromType<int>()));
+    grind.addBindValue(Number(r.achievedCrown));
+    grind.addBindValue(Number(r.taper));
+    grind.addBindValue(Number(r.largestResidual));
+    grind.addBindValue(VerdictCode(r.verdict));
+    grind.addBindValue(Text(r.protocolPath));
+    // Not null even when empty: the column holds the file as written.
+    grind.addBindValue(QByteArray(r.protocolBytes.data() ? r.protocolBytes.data() : "",
+                                  static_cast<qsizetype>(r.protocolBytes.size())));
+    if (!Run(grind, result)) return fail();
+
+    QSqlQuery reading(db);
+    if (!Prepare(reading, QStringLiteral("INSERT INTO reading VALUES (?, ?, ?, ?, ?)"), result)) {
+      return fail();
+    }
+    const QString uuid = Text(r.uuid);
+    for (std::size_t i = 0; i < r.readings.size(); ++i) {
+      reading.bindValue(0, uuid);
+      reading.bindValue(1, static_cast<qlonglong>(i));
+      reading.bindValue(2, r.readings[i].x);
+      reading.bindValue(3, SideCode(r.readings[i].side));
+      reading.bindValue(4, r.readings[i].value);
+      if (!Run(reading, result)) return fail();
+    }
+    if (!Exec(QStringLiteral("COMMIT"), result)) return fail();
+    return result;
+  }
+
+  HistoryResult Summaries(QSqlQuery& q, std::vector<GrindSummary>& out) {
+    HistoryResult result;
+    out.clear();
+    if (!Run(q, result)) return result;
+    while (q.next()) out.push_back(ReadSummary(q));
+    if (q.lastError().isValid()) return Fail(q.lastError());
+    return result;
+  }
+};
+
+SqliteHistory::SqliteHistory(std::string path, SqliteHistoryOptions options)
+    : connection_(std::make_unique<Connection>()) {
+  connection_->path = std::move(path);
+  connection_->options = options;
+  connection_->name = "brimtal-history-" + std::to_string(++connectionCount);
+}
+
+SqliteHistory::~SqliteHistory() {
+  const bool added = connection_->db.isValid();
+  connection_->Close();
+  connection_->db = QSqlDatabase();
+  if (added) QSqlDatabase::removeDatabase(QString::fromStdString(connection_->name));
+}
+
+HistoryResult SqliteHistory::Open() {
+  return connection_->Open();
+}
+
+const std::string& SqliteHistory::connectionName() const {
+  return connection_->name;
+}
+
+HistoryResult SqliteHistory::Record(const GrindRecord& record) {
+  return connection_->Record(record);
+}
+
+HistoryResult SqliteHistory::FindRolls(std::string_view prefix, std::size_t limit,
+                                       std::vector<RollInfo>& out) {
+  out.clear();
+  HistoryResult result = connection_->Open();
+  if (!result.ok() || limit == 0) return result;
+  const std::optional<QString> end = PrefixEnd(prefix);
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(
+          q,
+          QStringLiteral("SELECT r.roll_id, r.scrap_diameter, "
+                         "(SELECT COUNT(*) FROM grind g WHERE g.roll_id = r.roll_id) "
+                         "FROM roll r WHERE r.roll_id >= ? %1 ORDER BY r.roll_id LIMIT ?")
+              .arg(end ? QStringLiteral("AND r.roll_id < ?") : QString()),
+          result)) {
+    return result;
+  }
+  q.addBindValue(Text(prefix));
+  if (end) q.addBindValue(*end);
+  q.addBindValue(Limit(limit));
+  if (!connection_->Run(q, result)) return result;
+  while (q.next()) {
+    out.push_back({Utf8(q.value(0)), OptionalNumber(q.value(1)),
+                   static_cast<std::size_t>(q.value(2).toLongLong())});
+  }
+  if (q.lastError().isValid()) return connection_->Fail(q.lastError());
+  return result;
+}
+
+HistoryResult SqliteHistory::RollGrinds(std::string_view rollId, std::size_t limit,
+                                        std::vector<GrindSummary>& out) {
+  out.clear();
+  HistoryResult result = connection_->Open();
+  if (!result.ok() || limit == 0) return result;
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(q,
+                            QStringLiteral("SELECT %1 FROM grind WHERE roll_id = ? "
+                                           "ORDER BY recorded_at DESC, uuid DESC LIMIT ?")
+                                .arg(kSummaryColumns),
+                            result)) {
+    return result;
+  }
+  q.addBindValue(Text(rollId));
+  q.addBindValue(Limit(limit));
+  return connection_->Summaries(q, out);
+}
+
+HistoryResult SqliteHistory::LastGrinds(std::size_t limit, bool outOfToleranceOnly,
+                                        std::vector<GrindSummary>& out) {
+  out.clear();
+  HistoryResult result = connection_->Open();
+  if (!result.ok() || limit == 0) return result;
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(
+          q,
+          QStringLiteral("SELECT %1 FROM grind %2 "
+                         "ORDER BY recorded_at DESC, uuid DESC LIMIT ?")
+              .arg(kSummaryColumns,
+                   outOfToleranceOnly ? QStringLiteral("WHERE verdict = ?") : QString()),
+          result)) {
+    return result;
+  }
+  if (outOfToleranceOnly) q.addBindValue(VerdictCode(Verdict::kOut));
+  q.addBindValue(Limit(limit));
+  return connection_->Summaries(q, out);
+}
+
+HistoryResult SqliteHistory::LoadGrind(std::string_view uuid, GrindRecord& out) {
+  HistoryResult result = connection_->Open();
+  if (!result.ok()) return result;
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(
+          q,
+          QStringLiteral(
+              "SELECT uuid, recorded_at, roll_id, grinder, operator_name, language, length_l, "
+              "wheel_width_s, crown_rise_h, spacing_m, circle_d, wheel_rise_vk, dressing_rk, "
+              "tolerance, diameter_before, diameter_after, shape, shape_parameters, "
+              "largest_deviation, largest_deviation_x, largest_deviation_side, achieved_crown, "
+              "taper, largest_residual, verdict, protocol_path, protocol "
+              "FROM grind WHERE uuid = ?"),
+          result)) {
+    return result;
+  }
+  q.addBindValue(Text(uuid));
+  if (!connection_->Run(q, result)) return result;
+  if (!q.next()) {
+    if (q.lastError().isValid()) return connection_->Fail(q.lastError());
+    return Problem(HistoryProblem::kNotFound, "no grind " + std::string(uuid));
+  }
+  GrindRecord r;
+  r.uuid = Utf8(q.value(0));
+  r.time = q.value(1).toLongLong();
+  r.rollId = Utf8(q.value(2));
+  r.grinder = Utf8(q.value(3));
+  r.operatorName = Utf8(q.value(4));
+  r.language = static_cast<std::uint32_t>(q.value(5).toLongLong());
+  double* const numbers[] = {&r.L, &r.S, &r.h, &r.M, &r.D, &r.VK, &r.RK};
+  for (int i = 0; i < 7; ++i) *numbers[i] = q.value(6 + i).toDouble();
+  r.tolerance = OptionalNumber(q.value(13));
+  r.diameterBefore = OptionalNumber(q.value(14));
+  r.diameterAfter = OptionalNumber(q.value(15));
+  r.shape = Utf8(q.value(16));
+  r.shapeParameters = Utf8(q.value(17));
+  if (!q.value(18).isNull()) {
+    r.largestDeviation = GrindDeviation{q.value(18).toDouble(), q.value(19).toDouble(),
+                                        SideFromCode(q.value(20).toLongLong())};
+  }
+  r.achievedCrown = OptionalNumber(q.value(21));
+  r.taper = OptionalNumber(q.value(22));
+  r.largestResidual = OptionalNumber(q.value(23));
+  r.verdict = VerdictFromCode(q.value(24).toLongLong()).value_or(Verdict::kNone);
+  r.protocolPath = Utf8(q.value(25));
+  const QByteArray protocol = q.value(26).toByteArray();
+  r.protocolBytes.assign(protocol.constData(), static_cast<std::size_t>(protocol.size()));
+  q.finish();
+
+  QSqlQuery readings(connection_->db);
+  if (!connection_->Prepare(
+          readings,
+          QStringLiteral("SELECT x, side, value FROM reading WHERE grind_uuid = ? ORDER BY idx"),
+          result)) {
+    return result;
+  }
+  readings.addBindValue(Text(uuid));
+  if (!connection_->Run(readings, result)) return result;
+  while (readings.next()) {
+    r.readings.push_back({readings.value(0).toDouble(),
+                          SideFromCode(readings.value(1).toLongLong()),
+                          readings.value(2).toDouble()});
+  }
+  if (readings.lastError().isValid()) return connection_->Fail(readings.lastError());
+  out = std::move(r);
+  return result;
+}
+
+HistoryResult SqliteHistory::SetScrapDiameter(std::string_view rollId,
+                                              std::optional<double> diameter) {
+  HistoryResult result = connection_->Open();
+  if (!result.ok()) return result;
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(
+          q,
+          QStringLiteral("INSERT INTO roll (roll_id, scrap_diameter) VALUES (?, ?) "
+                         "ON CONFLICT (roll_id) DO UPDATE "
+                         "SET scrap_diameter = excluded.scrap_diameter"),
+          result)) {
+    return result;
+  }
+  q.addBindValue(Text(rollId));
+  q.addBindValue(Number(diameter));
+  connection_->Run(q, result);
+  return result;
+}
+
+HistoryResult SqliteHistory::ScrapDiameter(std::string_view rollId, std::optional<double>& out) {
+  out.reset();
+  HistoryResult result = connection_->Open();
+  if (!result.ok()) return result;
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(q, QStringLiteral("SELECT scrap_diameter FROM roll WHERE roll_id = ?"),
+                            result)) {
+    return result;
+  }
+  q.addBindValue(Text(rollId));
+  if (!connection_->Run(q, result)) return result;
+  if (q.next()) out = OptionalNumber(q.value(0));
+  if (q.lastError().isValid()) return connection_->Fail(q.lastError());
+  return result;
+}
+
+}  // namespace brimtal

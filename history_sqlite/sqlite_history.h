@@ -1,0 +1,50 @@
+#pragma once
+// The grind history in a SQLite file beside the program, through Qt SQL's QSQLITE
+// driver. Qt SQL rather than SQLite's own API because the shared server comes next
+// through Qt's QPSQL driver, along this same code path.
+//
+// The file is opened at first use, so start-up does not pay for it. Use a store from
+// the thread that made it, as Qt SQL requires.
+
+#include <memory>
+#include <string>
+
+#include "history/history_store.h"
+
+namespace brimtal {
+
+struct SqliteHistoryOptions {
+  int busyTimeoutMs = 5000;  // how long to wait for another program's write
+};
+
+class SqliteHistory final : public HistoryStore {
+ public:
+  explicit SqliteHistory(std::string path, SqliteHistoryOptions options = {});
+  ~SqliteHistory() override;
+  SqliteHistory(const SqliteHistory&) = delete;
+  SqliteHistory& operator=(const SqliteHistory&) = delete;
+
+  // Opens, creates or upgrades the file now; every other call does this first.
+  HistoryResult Open();
+
+  // Qt SQL's name for this store's connection, unique per store: for looking at the
+  // connection's own settings.
+  const std::string& connectionName() const;
+
+  HistoryResult Record(const GrindRecord& record) override;
+  HistoryResult FindRolls(std::string_view prefix, std::size_t limit,
+                          std::vector<RollInfo>& out) override;
+  HistoryResult RollGrinds(std::string_view rollId, std::size_t limit,
+                           std::vector<GrindSummary>& out) override;
+  HistoryResult LastGrinds(std::size_t limit, bool outOfToleranceOnly,
+                           std::vector<GrindSummary>& out) override;
+  HistoryResult LoadGrind(std::string_view uuid, GrindRecord& out) override;
+  HistoryResult SetScrapDiameter(std::string_view rollId, std::optional<double> diameter) override;
+  HistoryResult ScrapDiameter(std::string_view rollId, std::optional<double>& out) override;
+
+ private:
+  struct Connection;
+  std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace brimtal

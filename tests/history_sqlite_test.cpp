@@ -1,0 +1,558 @@
+// The grind history in real SQLite files: every field back as it went in, the queries'
+// order and limits, the schema's migrations, and the files it must refuse or leave alone.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <filesystem>
+#include <functional>
+
+#include "history/migrations.h"
+#include "history/uuid.h"
+#include "history_sqlite/sqlite_history.h"
+#include "temp_dir.h"
+
+namespace brimtal {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+// A plain Qt SQL connection beside the store's: another program on the same file.
+class RawConnection {
+ public:
+  explicit RawConnection(const std::string& path) : name_(QStringLiteral("raw-%1").arg(++count_)) {
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db_.setDatabaseName(QString::fromStdString(path));
+    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    EXPECT_TRUE(db_.open()) << db_.lastError().text().toStdString();
+  }
+  ~RawConnection() {
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+  }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  void Exec(const std::string& sql) {
+    QSqlQuery q(db_);
+    EXPECT_TRUE(q.exec(QString::fromStdString(sql)))
+        << sql << ": " << q.lastError().text().toStdString();
+  }
+  QVariant Value(const std::string& sql) {
+    QSqlQuery q(db_);
+    EXPECT_TRUE(q.exec(QString::fromStdString(sql)) && q.next())
+        << sql << ": " << q.lastError().text().toStdString();
+    return q.value(0);
+  }
+
+ private:
+  static inline int count_ = 0;
+  QString name_;
+  QSqlDatabase db_;
+};
+
+// The same query on the store's own connection: its settings are per connection.
+QVariant OnStoresConnection(const SqliteHistory& store, const char* sql) {
+  QSqlQuery q(QSqlDatabase::database(QString::fromStdString(store.connectionName()), false));
+  EXPECT_TRUE(q.exec(QString::fromLatin1(sql)) && q.next()) << sql;
+  return q.value(0);
+}
+
+// A file at schema version `version`, as that Brimtal would have left it.
+void BuildAtVersion(const std::string& path, int version) {
+  RawConnection raw(path);
+  for (const Migration& m : Migrations()) {
+    if (m.version > version) break;
+    for (const auto& statement : MigrationStatements(m.sql, "BLOB")) raw.Exec(statement);
+    raw.Exec("INSERT INTO schema_version VALUES (" + std::to_string(m.version) + ", 0)");
+  }
+}
+
+GrindRecord FullRecord(std::string rollId, std::int64_t time, Verdict verdict) {
+  GrindRecord r;
+  r.uuid = NewUuid();
+  r.time = time;
+  r.rollId = std::move(rollId);
+  r.grinder = "Herkules WS 2";
+  r.operatorName = "Jiří Dvořák";
+  r.language = 2;
+  r.L = 2.4;
+  r.S = 100.0;
+  r.h = 0.1;
+  r.M = 80.0;
+  r.D = 14.4001;
+  r.VK = 0.000694;
+  r.RK = 0.6;
+  r.tolerance = 0.01;
+  r.diameterBefore = 612.345;
+  r.diameterAfter = 611.995;
+  r.shape = "circle";
+  for (int i = 0; i < 30; ++i) {
+    r.readings.push_back({80.0 * (i / 2), i % 2 ? Side::kRight : Side::kLeft, 0.1 - 0.003 * i});
+  }
+  r.largestDeviation = GrindDeviation{-0.0123, 560.0, Side::kRight};
+  r.achievedCrown = 0.085;
+  r.taper = -0.006;
+  r.largestResidual = 0.0021;
+  r.verdict = verdict;
+  r.protocolPath = "/home/jiri/protokoly/válec 17.TXT";
+  r.protocolBytes = std::string("Protokol\0\xFF\xFE\r\n\x80 end", 18);
+  return r;
+}
+
+// A record with nothing optional: the NULLs must come back as nothing.
+GrindRecord BareRecord() {
+  GrindRecord r;
+  r.uuid = NewUuid();
+  r.time = -5;
+  r.rollId = "B";
+  return r;
+}
+
+class SqliteHistoryTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  std::string path_ = dir_ / "history.sqlite";
+};
+
+TEST_F(SqliteHistoryTest, EveryFieldComesBackAsRecorded) {
+  SqliteHistory store(path_);
+  for (const GrindRecord& record : {FullRecord("W-17", 1800000000, Verdict::kOut), BareRecord()}) {
+    ASSERT_TRUE(store.Record(record).ok());
+    GrindRecord loaded;
+    ASSERT_TRUE(store.LoadGrind(record.uuid, loaded).ok());
+    EXPECT_EQ(loaded, record);
+  }
+  // And from a fresh connection, not a cache.
+  SqliteHistory again(path_);
+  const GrindRecord first = FullRecord("W-18", 1, Verdict::kWithin);
+  ASSERT_TRUE(store.Record(first).ok());
+  GrindRecord loaded;
+  ASSERT_TRUE(again.LoadGrind(first.uuid, loaded).ok());
+  EXPECT_EQ(loaded, first);
+  EXPECT_EQ(loaded.protocolBytes.size(), 18u);
+}
+
+TEST_F(SqliteHistoryTest, NothingIsOpenedUntilFirstUse) {
+  SqliteHistory store(path_);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+  std::optional<double> scrap;
+  ASSERT_TRUE(store.ScrapDiameter("W-1", scrap).ok());
+  EXPECT_TRUE(std::filesystem::exists(path_));
+}
+
+TEST_F(SqliteHistoryTest, AnUnknownGrindIsNotFound) {
+  SqliteHistory store(path_);
+  GrindRecord loaded;
+  EXPECT_EQ(store.LoadGrind(NewUuid(), loaded).problem, HistoryProblem::kNotFound);
+}
+
+TEST_F(SqliteHistoryTest, ARecordThatFailsLeavesNothingBehind) {
+  SqliteHistory store(path_);
+  const GrindRecord first = FullRecord("W-1", 100, Verdict::kWithin);
+  ASSERT_TRUE(store.Record(first).ok());
+  GrindRecord twin = FullRecord("NEW", 200, Verdict::kOut);
+  twin.uuid = first.uuid;  // the key is taken: the whole grind is refused
+  EXPECT_FALSE(store.Record(twin).ok());
+  std::vector<RollInfo> rolls;
+  ASSERT_TRUE(store.FindRolls("NEW", 10, rolls).ok());
+  EXPECT_TRUE(rolls.empty());
+  GrindRecord loaded;
+  ASSERT_TRUE(store.LoadGrind(first.uuid, loaded).ok());
+  EXPECT_EQ(loaded, first);
+  EXPECT_EQ(RawConnection(path_).Value("SELECT COUNT(*) FROM reading").toInt(), 30);
+}
+
+std::vector<std::int64_t> Times(const std::vector<GrindSummary>& summaries) {
+  std::vector<std::int64_t> times;
+  for (const auto& s : summaries) times.push_back(s.time);
+  return times;
+}
+
+TEST_F(SqliteHistoryTest, ARollsGrindsComeNewestFirstUpToTheLimit) {
+  SqliteHistory store(path_);
+  std::vector<GrindRecord> records;
+  for (std::int64_t time : {300, 100, 500, 200, 400}) {
+    records.push_back(FullRecord("W-1", time, Verdict::kWithin));
+    ASSERT_TRUE(store.Record(records.back()).ok());
+  }
+  ASSERT_TRUE(store.Record(FullRecord("W-2", 600, Verdict::kWithin)).ok());
+  std::vector<GrindSummary> grinds;
+  ASSERT_TRUE(store.RollGrinds("W-1", 3, grinds).ok());
+  EXPECT_EQ(Times(grinds), (std::vector<std::int64_t>{500, 400, 300}));
+  EXPECT_EQ(grinds[0], SummaryOf(records[2]));
+  EXPECT_NEAR(*grinds[0].stockRemoved, 0.35, 1e-9);
+  ASSERT_TRUE(store.RollGrinds("W-1", 100, grinds).ok());
+  EXPECT_EQ(Times(grinds), (std::vector<std::int64_t>{500, 400, 300, 200, 100}));
+  ASSERT_TRUE(store.RollGrinds("W-1", 0, grinds).ok());
+  EXPECT_TRUE(grinds.empty());
+  ASSERT_TRUE(store.RollGrinds("W-", 100, grinds).ok());
+  EXPECT_TRUE(grinds.empty());
+}
+
+TEST_F(SqliteHistoryTest, LastGrindsSpanAllRollsAndFilterOutOfTolerance) {
+  SqliteHistory store(path_);
+  const struct {
+    const char* roll;
+    std::int64_t time;
+    Verdict verdict;
+  } grinds[] = {{"A", 10, Verdict::kOut},  {"B", 20, Verdict::kWithin},
+                {"C", 30, Verdict::kOut},  {"A", 40, Verdict::kIncomplete},
+                {"B", 50, Verdict::kNone}, {"C", 60, Verdict::kOut}};
+  for (const auto& g : grinds)
+    ASSERT_TRUE(store.Record(FullRecord(g.roll, g.time, g.verdict)).ok());
+  std::vector<GrindSummary> last;
+  ASSERT_TRUE(store.LastGrinds(4, false, last).ok());
+  EXPECT_EQ(Times(last), (std::vector<std::int64_t>{60, 50, 40, 30}));
+  ASSERT_TRUE(store.LastGrinds(10, true, last).ok());
+  EXPECT_EQ(Times(last), (std::vector<std::int64_t>{60, 30, 10}));
+  for (const auto& s : last) EXPECT_EQ(s.verdict, Verdict::kOut);
+  ASSERT_TRUE(store.LastGrinds(2, true, last).ok());
+  EXPECT_EQ(Times(last), (std::vector<std::int64_t>{60, 30}));
+}
+
+struct PrefixCase {
+  const char* name;
+  std::string prefix;
+  std::size_t limit;
+  std::vector<std::string> rolls;
+};
+
+void PrintTo(const PrefixCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FindRollsTest : public ::testing::TestWithParam<PrefixCase> {};
+
+TEST_P(FindRollsTest, TakesThePrefixLiterally) {
+  TempDir dir;
+  SqliteHistory store(dir / "history.sqlite");
+  for (const char* roll :
+       {"A-1", "A-10", "A-2", "A%1", "A_1", "AB", "Ab", "B-1", "\xC5\x98-1", "A\xF4\x8F\xBF\xBF"}) {
+    ASSERT_TRUE(store.Record(FullRecord(roll, 1, Verdict::kNone)).ok());
+  }
+  std::vector<RollInfo> found;
+  ASSERT_TRUE(store.FindRolls(GetParam().prefix, GetParam().limit, found).ok());
+  std::vector<std::string> ids;
+  for (const auto& r : found) ids.push_back(r.rollId);
+  EXPECT_EQ(ids, GetParam().rolls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, FindRollsTest,
+    ::testing::Values(PrefixCase{"Plain", "A-1", 10, {"A-1", "A-10"}},
+                      PrefixCase{"PercentIsLiteral", "A%", 10, {"A%1"}},
+                      PrefixCase{"UnderscoreIsLiteral", "A_", 10, {"A_1"}},
+                      PrefixCase{"CaseCounts", "Ab", 10, {"Ab"}},
+                      PrefixCase{"WholeId", "B-1", 10, {"B-1"}},
+                      PrefixCase{"EmptyTakesAllInOrder", "", 4, {"A%1", "A-1", "A-10", "A-2"}},
+                      PrefixCase{"Limited", "A-", 2, {"A-1", "A-10"}},
+                      PrefixCase{"NonAscii", "\xC5\x98", 10, {"\xC5\x98-1"}},
+                      PrefixCase{"LastCodePoint", "A\xF4\x8F\xBF\xBF", 10, {"A\xF4\x8F\xBF\xBF"}},
+                      PrefixCase{"Nothing", "Z", 10, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SqliteHistoryTest, ARollKeepsItsScrapDiameterAndCountsItsGrinds) {
+  SqliteHistory store(path_);
+  std::optional<double> scrap = 1.0;
+  ASSERT_TRUE(store.ScrapDiameter("W-1", scrap).ok());
+  EXPECT_FALSE(scrap);
+  ASSERT_TRUE(store.SetScrapDiameter("W-1", 590.5).ok());  // before any grind
+  ASSERT_TRUE(store.Record(FullRecord("W-1", 1, Verdict::kNone)).ok());
+  ASSERT_TRUE(store.Record(FullRecord("W-1", 2, Verdict::kNone)).ok());
+  ASSERT_TRUE(store.Record(FullRecord("W-2", 3, Verdict::kNone)).ok());
+  ASSERT_TRUE(store.ScrapDiameter("W-1", scrap).ok());
+  EXPECT_EQ(scrap, 590.5);
+  std::vector<RollInfo> rolls;
+  ASSERT_TRUE(store.FindRolls("W-", 10, rolls).ok());
+  EXPECT_EQ(rolls, (std::vector<RollInfo>{{"W-1", 590.5, 2}, {"W-2", {}, 1}}));
+  ASSERT_TRUE(store.SetScrapDiameter("W-1", 588.0).ok());
+  ASSERT_TRUE(store.SetScrapDiameter("W-2", 601.0).ok());
+  ASSERT_TRUE(store.SetScrapDiameter("W-1", std::nullopt).ok());
+  ASSERT_TRUE(store.FindRolls("W-", 10, rolls).ok());
+  EXPECT_EQ(rolls, (std::vector<RollInfo>{{"W-1", {}, 2}, {"W-2", 601.0, 1}}));
+}
+
+TEST_F(SqliteHistoryTest, QuotesInTextAreDataNotStatements) {
+  const std::string evil = "x'); DROP TABLE grind;--";
+  {
+    SqliteHistory store(path_);
+    GrindRecord record = FullRecord(evil, 7, Verdict::kOut);
+    record.grinder = "'; DROP TABLE reading;--";
+    record.operatorName = "\"; DELETE FROM roll;--";
+    ASSERT_TRUE(store.Record(record).ok());
+    ASSERT_TRUE(store.SetScrapDiameter(evil, 500.0).ok());
+    std::vector<RollInfo> rolls;
+    ASSERT_TRUE(store.FindRolls("x'", 10, rolls).ok());
+    EXPECT_EQ(rolls, (std::vector<RollInfo>{{evil, 500.0, 1}}));
+    GrindRecord loaded;
+    ASSERT_TRUE(store.LoadGrind(record.uuid, loaded).ok());
+    EXPECT_EQ(loaded, record);
+  }
+  RawConnection raw(path_);
+  for (const char* table : {"grind", "reading", "roll"}) {
+    EXPECT_EQ(raw.Value(std::string("SELECT COUNT(*) FROM ") + table).toInt(),
+              std::string(table) == "reading" ? 30 : 1)
+        << table;
+  }
+}
+
+TEST_F(SqliteHistoryTest, ConnectionIsDurableAndWriteAhead) {
+  SqliteHistory store(path_, {.busyTimeoutMs = 1234});
+  ASSERT_TRUE(store.Open().ok());
+  EXPECT_EQ(OnStoresConnection(store, "PRAGMA journal_mode").toString().toStdString(), "wal");
+  EXPECT_EQ(OnStoresConnection(store, "PRAGMA synchronous").toInt(), 2);  // FULL
+  EXPECT_EQ(OnStoresConnection(store, "PRAGMA foreign_keys").toInt(), 1);
+  EXPECT_EQ(OnStoresConnection(store, "PRAGMA busy_timeout").toInt(), 1234);
+}
+
+TEST_F(SqliteHistoryTest, EachStoreHasItsOwnConnection) {
+  SqliteHistory a(path_), b(path_);
+  EXPECT_NE(a.connectionName(), b.connectionName());
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(a.Record(FullRecord("A", 2 * i, Verdict::kWithin)).ok());
+    ASSERT_TRUE(b.Record(FullRecord("B", 2 * i + 1, Verdict::kWithin)).ok());
+  }
+  std::vector<GrindSummary> seenByA, seenByB;
+  ASSERT_TRUE(a.LastGrinds(100, false, seenByA).ok());
+  ASSERT_TRUE(b.LastGrinds(100, false, seenByB).ok());
+  EXPECT_EQ(seenByA.size(), 20u);
+  EXPECT_EQ(seenByA, seenByB);
+}
+
+TEST_F(SqliteHistoryTest, TheConnectionGoesWithTheStore) {
+  QString name;
+  {
+    SqliteHistory store(path_);
+    ASSERT_TRUE(store.Open().ok());
+    name = QString::fromStdString(store.connectionName());
+    EXPECT_TRUE(QSqlDatabase::contains(name));
+  }
+  EXPECT_FALSE(QSqlDatabase::contains(name));
+  // The file is closed too: nothing of the write-ahead log is left beside it.
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-wal"));
+}
+
+// An older file and what it held before the upgrade; `rows` are statements valid at that
+// version, `check` counts what must still be there afterwards.
+struct UpgradeCase {
+  const char* name;
+  int fromVersion;  // -1: no file at all
+  std::vector<std::string> rows;
+  std::string check;
+  int expected;
+};
+
+void PrintTo(const UpgradeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UpgradeTest : public ::testing::TestWithParam<UpgradeCase> {};
+
+TEST_P(UpgradeTest, BringsTheFileToTheLatestVersionKeepingItsRows) {
+  TempDir dir;
+  const std::string path = dir / "history.sqlite";
+  if (GetParam().fromVersion == 0) WriteFile(path, "");
+  if (GetParam().fromVersion > 0) {
+    BuildAtVersion(path, GetParam().fromVersion);
+    RawConnection raw(path);
+    for (const auto& row : GetParam().rows) raw.Exec(row);
+  }
+  {
+    SqliteHistory store(path);
+    ASSERT_TRUE(store.Record(FullRecord("NEW", 5, Verdict::kWithin)).ok());
+  }
+  RawConnection raw(path);
+  EXPECT_EQ(raw.Value("SELECT MAX(version) FROM schema_version").toInt(), LatestSchemaVersion());
+  EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM schema_version").toInt(), LatestSchemaVersion());
+  EXPECT_EQ(raw.Value(GetParam().check).toInt(), GetParam().expected);
+}
+
+const std::vector<std::string> kVersion1Grind = {
+    "INSERT INTO roll VALUES ('OLD', 580.0)",
+    "INSERT INTO grind VALUES ('00000000-0000-4000-8000-000000000001', 9, 'OLD', 'g', 'o', 0, "
+    "2, 100, 0.1, 80, 14, 0.0007, 0.6, NULL, NULL, NULL, 'circle', '', NULL, NULL, NULL, NULL, "
+    "NULL, NULL, 0, 'p', x'00ff')",
+    "INSERT INTO reading VALUES ('00000000-0000-4000-8000-000000000001', 0, 0, 0, 0.1)"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, UpgradeTest,
+    ::testing::Values(UpgradeCase{"NoFile", -1, {}, "SELECT COUNT(*) FROM grind", 1},
+                      UpgradeCase{"EmptyFile", 0, {}, "SELECT COUNT(*) FROM grind", 1},
+                      UpgradeCase{
+                          "Version1", 1, kVersion1Grind,
+                          "SELECT COUNT(*) FROM grind g JOIN reading r ON r.grind_uuid = g.uuid "
+                          "JOIN roll l ON l.roll_id = g.roll_id WHERE l.scrap_diameter = 580",
+                          1}),
+    [](const auto& info) { return info.param.name; });
+
+struct FileState {
+  std::string bytes;
+  std::filesystem::file_time_type modified;
+  bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::string& path) {
+  return {ReadFile(path), std::filesystem::last_write_time(path)};
+}
+
+TEST_F(SqliteHistoryTest, ANewerSchemaIsRefusedAndLeftAlone) {
+  BuildAtVersion(path_, LatestSchemaVersion());
+  RawConnection(path_).Exec("INSERT INTO schema_version VALUES (999, 0)");
+  const FileState before = StateOf(path_);
+  {
+    SqliteHistory store(path_);
+    EXPECT_EQ(store.Record(FullRecord("W-1", 1, Verdict::kNone)).problem,
+              HistoryProblem::kNewerSchema);
+    std::vector<GrindSummary> last;
+    const HistoryResult listed = store.LastGrinds(10, false, last);
+    EXPECT_EQ(listed.problem, HistoryProblem::kNewerSchema);
+    EXPECT_NE(listed.detail.find("999"), std::string::npos) << listed.detail;
+    EXPECT_EQ(store.SetScrapDiameter("W-1", 500.0).problem, HistoryProblem::kNewerSchema);
+  }
+  EXPECT_EQ(StateOf(path_), before);
+  EXPECT_EQ(RawConnection(path_).Value("SELECT COUNT(*) FROM grind").toInt(), 0);
+}
+
+// A real history of some size, its pages interleaved between the tables.
+void BuildHistory(const std::string& path) {
+  SqliteHistory store(path);
+  for (int i = 0; i < 200; ++i) {
+    GrindRecord r = FullRecord("W-" + std::to_string(i % 7), i, Verdict::kWithin);
+    r.protocolBytes.assign(1500, static_cast<char>('a' + i % 26));
+    ASSERT_TRUE(store.Record(r).ok());
+  }
+}
+
+void Overwrite(const std::string& path, std::size_t from, std::size_t to) {
+  std::string bytes = ReadFile(path);
+  for (std::size_t i = from; i < to; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i * 131));
+  WriteFile(path, bytes);
+}
+
+struct BadFileCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  HistoryProblem problem;
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(BadFileTest, IsReportedAndLeftUntouched) {
+  TempDir dir;
+  const std::string path = dir / "history.sqlite";
+  GetParam().make(path);
+  const bool regular = std::filesystem::is_regular_file(path);
+  const FileState before = regular ? StateOf(path) : FileState{};
+  const auto modified = std::filesystem::last_write_time(path);
+  {
+    SqliteHistory store(path, {.busyTimeoutMs = 100});
+    std::vector<GrindSummary> last;
+    const HistoryResult listed = store.LastGrinds(1000, false, last);
+    EXPECT_EQ(listed.problem, GetParam().problem) << listed.detail;
+    EXPECT_FALSE(listed.detail.empty());
+    EXPECT_EQ(store.Record(FullRecord("W-1", 1, Verdict::kNone)).problem, GetParam().problem);
+    EXPECT_EQ(store.SetScrapDiameter("W-1", 1.0).problem, GetParam().problem);
+  }
+  if (regular) {
+    EXPECT_EQ(StateOf(path), before);
+  }
+  EXPECT_EQ(std::filesystem::last_write_time(path), modified);
+  EXPECT_EQ(testing::FilesIn(dir.path()), 1u);  // no journal or log left beside it
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFileTest,
+    ::testing::Values(
+        BadFileCase{"Directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+                    HistoryProblem::kCannotOpen},
+        BadFileCase{"Fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+                    HistoryProblem::kCannotOpen},
+        BadFileCase{"GarbageBytes",
+                    [](const std::string& p) {
+                      WriteFile(p, std::string(8192, '\0'));
+                      Overwrite(p, 0, 8192);
+                    },
+                    HistoryProblem::kDamaged},
+        BadFileCase{"TextFile",
+                    [](const std::string& p) {
+                      WriteFile(p, "Roll W-17 ground on Monday, crown 0.085 mm.\n");
+                    },
+                    HistoryProblem::kDamaged},
+        BadFileCase{"MiddleOverwritten",
+                    [](const std::string& p) {
+                      BuildHistory(p);
+                      const auto size = std::filesystem::file_size(p);
+                      Overwrite(p, size / 4, 3 * size / 4);
+                    },
+                    HistoryProblem::kDamaged},
+        BadFileCase{"Truncated",
+                    [](const std::string& p) {
+                      BuildHistory(p);
+                      std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
+                    },
+                    HistoryProblem::kDamaged},
+        BadFileCase{"AnotherProgramsDatabase",
+                    [](const std::string& p) {
+                      RawConnection(p).Exec("CREATE TABLE invoice (number TEXT)");
+                    },
+                    HistoryProblem::kDamaged}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SqliteHistoryPathTest, AMissingFolderCannotBeOpened) {
+  TempDir dir;
+  SqliteHistory store(dir / "no such folder/history.sqlite");
+  std::vector<RollInfo> rolls;
+  EXPECT_EQ(store.FindRolls("", 10, rolls).problem, HistoryProblem::kCannotOpen);
+  EXPECT_EQ(testing::FilesIn(dir.path()), 0u);
+}
+
+TEST_F(SqliteHistoryTest, AReadOnlyFileIsReportedAndLeftUntouched) {
+  if (!testing::PermissionBitsBite()) GTEST_SKIP() << "permission bits do not stop root";
+  BuildHistory(path_);
+  testing::SetMode(path_, 0444);
+  const FileState before = StateOf(path_);
+  {
+    SqliteHistory store(path_);
+    EXPECT_EQ(store.Record(FullRecord("W-1", 1, Verdict::kNone)).problem,
+              HistoryProblem::kReadOnly);
+    EXPECT_EQ(store.SetScrapDiameter("W-1", 1.0).problem, HistoryProblem::kReadOnly);
+  }
+  EXPECT_EQ(StateOf(path_), before);
+}
+
+TEST_F(SqliteHistoryTest, ALockedDatabaseIsBusyUntilItsWriterFinishes) {
+  SqliteHistory store(path_, {.busyTimeoutMs = 100});
+  ASSERT_TRUE(store.Record(FullRecord("W-1", 1, Verdict::kNone)).ok());
+  const std::string before = ReadFile(path_);
+  const GrindRecord waiting = FullRecord("W-2", 2, Verdict::kNone);
+  {
+    RawConnection other(path_);
+    other.Exec("BEGIN IMMEDIATE");
+    other.Exec("INSERT INTO roll VALUES ('OTHER', NULL)");
+    EXPECT_EQ(store.Record(waiting).problem, HistoryProblem::kBusy);
+    EXPECT_EQ(store.SetScrapDiameter("W-1", 1.0).problem, HistoryProblem::kBusy);
+    std::vector<GrindSummary> last;  // readers are not held up by a writer
+    ASSERT_TRUE(store.LastGrinds(10, false, last).ok());
+    EXPECT_EQ(last.size(), 1u);
+    EXPECT_EQ(ReadFile(path_), before);
+    other.Exec("ROLLBACK");
+  }
+  ASSERT_TRUE(store.Record(waiting).ok());
+  GrindRecord loaded;
+  EXPECT_TRUE(store.LoadGrind(waiting.uuid, loaded).ok());
+}
+
+}  // namespace
+}  // namespace brimtal

@@ -1,0 +1,187 @@
+// The history's plain parts: roll IDs, UUIDs, times, summaries and the embedded schema.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "history/grind_summary.h"
+#include "history/migrations.h"
+#include "history/roll_id.h"
+#include "history/utc_time.h"
+#include "history/uuid.h"
+
+namespace brimtal {
+namespace {
+
+struct RollIdCase {
+  const char* name;
+  std::string id;
+  bool valid;
+};
+
+void PrintTo(const RollIdCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RollIdTest : public ::testing::TestWithParam<RollIdCase> {};
+
+TEST_P(RollIdTest, AcceptsOnlyShortPlainIds) {
+  EXPECT_EQ(IsValidRollId(GetParam().id), GetParam().valid) << GetParam().id;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, RollIdTest,
+    ::testing::Values(
+        RollIdCase{"OneCharacter", "7", true}, RollIdCase{"EveryAllowedKind", "Ab9-_./z", true},
+        RollIdCase{"ThirtyTwo", std::string(32, 'W'), true}, RollIdCase{"Empty", "", false},
+        RollIdCase{"ThirtyThree", std::string(33, 'W'), false}, RollIdCase{"Space", "A 1", false},
+        RollIdCase{"Quote", "x'); DROP TABLE grind;--", false}, RollIdCase{"Percent", "A%", false},
+        RollIdCase{"Backslash", "A\\1", false}, RollIdCase{"NonAscii", "W\xC5\x98-1", false},
+        RollIdCase{"Nul", std::string("A\0B", 3), false}, RollIdCase{"LineFeed", "A\n", false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(UuidTest, HasTheVersion4Form) {
+  for (int i = 0; i < 1000; ++i) {
+    const std::string uuid = NewUuid();
+    ASSERT_TRUE(IsUuid(uuid)) << uuid;
+    EXPECT_EQ(uuid[14], '4') << uuid;
+    EXPECT_NE(std::string("89ab").find(uuid[19]), std::string::npos) << uuid;
+  }
+}
+
+TEST(UuidTest, NeverRepeatsAndUsesEveryHexDigit) {
+  std::set<std::string> seen;
+  std::set<char> digits;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string uuid = NewUuid();
+    EXPECT_TRUE(seen.insert(uuid).second) << uuid;
+    digits.insert(uuid.begin(), uuid.end());
+  }
+  EXPECT_EQ(digits.size(), 17u);  // 0-9, a-f and the hyphen
+}
+
+struct UuidTextCase {
+  const char* name;
+  std::string text;
+  bool uuid;
+};
+
+class IsUuidTest : public ::testing::TestWithParam<UuidTextCase> {};
+
+TEST_P(IsUuidTest, TellsTheForm) {
+  EXPECT_EQ(IsUuid(GetParam().text), GetParam().uuid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IsUuidTest,
+    ::testing::Values(UuidTextCase{"Good", "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0", true},
+                      UuidTextCase{"UpperCase", "0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0", false},
+                      UuidTextCase{"Short", "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f", false},
+                      UuidTextCase{"HyphenMoved", "0f1e2d3c4-b5a-4968-8776-a5b4c3d2e1f0", false},
+                      UuidTextCase{"NotHex", "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1fg", false}),
+    [](const auto& info) { return info.param.name; });
+
+struct TimeCase {
+  const char* name;
+  std::int64_t seconds;
+  const char* text;
+};
+
+class IsoUtcTextTest : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(IsoUtcTextTest, WritesTheUtcDateAndTime) {
+  EXPECT_EQ(IsoUtcText(GetParam().seconds), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, IsoUtcTextTest,
+    ::testing::Values(TimeCase{"Epoch", 0, "1970-01-01T00:00:00Z"},
+                      TimeCase{"BeforeTheEpoch", -1, "1969-12-31T23:59:59Z"},
+                      TimeCase{"LeapDay2000", 951782400, "2000-02-29T00:00:00Z"},
+                      TimeCase{"Past32Bits", 2147483648, "2038-01-19T03:14:08Z"},
+                      TimeCase{"EndOf2099", 4102444799, "2099-12-31T23:59:59Z"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(UtcTimeTest, NowIsAfterThisCodeWasWritten) {
+  EXPECT_GT(NowUtcSeconds(), 1767225600);  // 2026-01-01
+}
+
+struct StockCase {
+  const char* name;
+  std::optional<double> before, after, removed;
+};
+
+class StockRemovedTest : public ::testing::TestWithParam<StockCase> {};
+
+TEST_P(StockRemovedTest, NeedsBothDiameters) {
+  EXPECT_EQ(StockRemoved(GetParam().before, GetParam().after), GetParam().removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Diameters, StockRemovedTest,
+                         ::testing::Values(StockCase{"Both", 612.5, 612.25, 0.25},
+                                           StockCase{"NoBefore", {}, 612.0, {}},
+                                           StockCase{"NoAfter", 612.0, {}, {}},
+                                           StockCase{"Neither", {}, {}, {}},
+                                           StockCase{"GrownByCladding", 600.0, 601.0, -1.0}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(GrindSummaryTest, TakesTheListedFieldsOfTheRecord) {
+  GrindRecord record;
+  record.uuid = "0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0";
+  record.time = 1800000000;
+  record.rollId = "W-17";
+  record.grinder = "Herkules 2";
+  record.operatorName = "Jana Nováková";
+  record.h = 0.1;
+  record.diameterBefore = 700.5;
+  record.diameterAfter = 700.0;
+  record.achievedCrown = 0.085;
+  record.taper = -0.006;
+  record.verdict = Verdict::kOut;
+  const GrindSummary summary = SummaryOf(record);
+  EXPECT_EQ(summary, (GrindSummary{record.uuid, 1800000000, "W-17", "Herkules 2", "Jana Nováková",
+                                   700.0, 0.5, 0.1, 0.085, -0.006, Verdict::kOut}));
+}
+
+TEST(VerdictCodeTest, KnownCodesComeBackOthersDoNot) {
+  for (Verdict v : {Verdict::kNone, Verdict::kIncomplete, Verdict::kWithin, Verdict::kOut}) {
+    EXPECT_EQ(VerdictFromCode(VerdictCode(v)), v);
+  }
+  EXPECT_FALSE(VerdictFromCode(-1));
+  EXPECT_FALSE(VerdictFromCode(4));
+}
+
+TEST(MigrationStatementsTest, SplitsSubstitutesAndDropsComments) {
+  const auto statements = MigrationStatements(
+      "-- heading; with a semicolon\n"
+      "CREATE TABLE t (a @BYTES@, b TEXT DEFAULT 'x;--y'); -- trailing\n"
+      "INSERT INTO t (b) VALUES ('it''s');\n\n",
+      "BYTEA");
+  ASSERT_EQ(statements.size(), 2u);
+  EXPECT_EQ(statements[0], "CREATE TABLE t (a BYTEA, b TEXT DEFAULT 'x;--y')");
+  EXPECT_EQ(statements[1], "INSERT INTO t (b) VALUES ('it''s')");
+}
+
+TEST(MigrationsTest, AreNumberedFromOneWithoutGapsAndFullySubstituted) {
+  const auto migrations = Migrations();
+  ASSERT_FALSE(migrations.empty());
+  for (std::size_t i = 0; i < migrations.size(); ++i) {
+    EXPECT_EQ(migrations[i].version, static_cast<int>(i) + 1);
+    const auto statements = MigrationStatements(migrations[i].sql, "BLOB");
+    EXPECT_FALSE(statements.empty());
+    for (const auto& s : statements) EXPECT_EQ(s.find('@'), std::string::npos) << s;
+  }
+  EXPECT_EQ(LatestSchemaVersion(), migrations.back().version);
+}
+
+TEST(MigrationsTest, TheFirstCreatesTheTables) {
+  std::string all;
+  for (const auto& s : MigrationStatements(Migrations().front().sql, "BLOB")) all += s + "\n";
+  for (const char* table : {"schema_version (", "roll (", "grind (", "reading ("}) {
+    EXPECT_NE(all.find(std::string("CREATE TABLE ") + table), std::string::npos) << table;
+  }
+}
+
+}  // namespace
+}  // namespace brimtal
