@@ -21,6 +21,7 @@ class MeasuringPanel;
 class Session;
 struct PathChange;
 struct ResultRows;
+struct ResultRowTexts;
 enum TextId : int;
 
 // What the window takes from its surroundings; tests give their own.
@@ -93,7 +94,7 @@ class TWmenu : public QWidget {
   void FormShow();
   void ApplyTexts();
   void ArrangeRows();
-  void ApplyResultRows(const ResultRows& result);
+  void ApplyResultRows(const ResultRows& result, const ResultRowTexts& texts);
   void ApplyPathChange(const PathChange& change);
   void MakeMeasuringPanel();
   void UpdateDocumentButtons();

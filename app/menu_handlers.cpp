@@ -25,13 +25,13 @@ void TWmenu::edLExit(QLineEdit* sender) {
     if (result.clearEdM) edM->setText(QString());
     SetCaption(lbMpost, QString());
   }
-  SetCaption(rows()[static_cast<std::size_t>(tag)].post, FromCp1250(result.message));
-  ApplyResultRows(exit.results);
+  SetCaption(rows()[static_cast<std::size_t>(tag)].post, FromCp1250(exit.message));
+  ApplyResultRows(exit.results, exit.texts);
   if (exit.pointsChanged) pnMeasuring->FillReadingTable();
   UpdateDocumentButtons();
 }
 
-void TWmenu::ApplyResultRows(const ResultRows& result) {
+void TWmenu::ApplyResultRows(const ResultRows& result, const ResultRowTexts& texts) {
   const auto all = rows();
   for (std::size_t i = kRowR; i <= kRowRK; ++i) {
     for (QWidget* w : {static_cast<QWidget*>(all[i].pre), static_cast<QWidget*>(all[i].ed),
@@ -40,9 +40,9 @@ void TWmenu::ApplyResultRows(const ResultRows& result) {
     }
   }
   if (result.computed) {
-    edR->setText(QString::fromLatin1(result.textR.c_str()));
-    edVK->setText(QString::fromLatin1(result.textVK.c_str()));
-    edRK->setText(QString::fromLatin1(result.textRK.c_str()));
+    edR->setText(QString::fromLatin1(texts.textR.c_str()));
+    edVK->setText(QString::fromLatin1(texts.textVK.c_str()));
+    edRK->setText(QString::fromLatin1(texts.textRK.c_str()));
   }
   btVypocet->setVisible(result.buttonShown);
   pnMeasuring->ShowMeasurement(result.buttonShown);

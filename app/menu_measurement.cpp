@@ -37,7 +37,7 @@ void TWmenu::btOpenClick() {
   for (QLabel* post : {lbLpost, lbVpost, lbMpost}) SetCaption(post, QString());
   pnMeasuring->edTolerance->setText(FromCp1250(reopened.textTolerance));
   pnMeasuring->lbReadingsPost->clear();
-  ApplyResultRows(reopened.results);
+  ApplyResultRows(reopened.results, reopened.texts);
   pnMeasuring->FillReadingTable();
 }
 

@@ -13,6 +13,7 @@
 #include "geometry/validation.h"
 #include "report/protocol.h"
 #include "report/protocol_writer.h"
+#include "session/row_texts.h"
 
 namespace brimtal {
 namespace {
@@ -20,13 +21,17 @@ namespace {
 // One exit from a row edit: parse, validate, compose the message, derive the results.
 void BM_FieldExit(benchmark::State& state, int tag, const char* text) {
   CrownState crown;
-  ValidateRow(crown, kRowL, "2", {1, 0});
-  ValidateRow(crown, kRowS, "100", {1, 0});
+  ValidateRow(crown, kRowL, "2");
+  ValidateRow(crown, kRowS, "100");
   for (auto _ : state) {
-    RowValidation result = ValidateRow(crown, tag, text, {1, 0});
+    RowValidation result = ValidateRow(crown, tag, text);
+    std::string message = Zobr4(result.outcome, tag, result.maximum, result.minimum, {1, 0});
     ResultRows rows = UpdateResultRows(crown);
+    ResultRowTexts texts = FormatResultRows(crown);
     benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(message);
     benchmark::DoNotOptimize(rows);
+    benchmark::DoNotOptimize(texts);
   }
 }
 BENCHMARK_CAPTURE(BM_FieldExit, ShowingResults, kRowV, "0,5");

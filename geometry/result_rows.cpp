@@ -1,7 +1,6 @@
 #include "result_rows.h"
 
 #include "crown_formulas.h"
-#include "platform/classic_locale.h"
 
 namespace brimtal {
 
@@ -10,12 +9,9 @@ ResultRows UpdateResultRows(CrownState& state) {
   rows.rowsShown = state.OkL == 1 && state.OkS == 1 && state.OkV == 1;
   if (rows.rowsShown) {
     state.ValR = CrownDiameter(state.ValL, state.ValV);
-    rows.textR = FormatClassic("%5.3lf", state.ValR);
     const double a = WheelWidthMetres(state.ValS);
     state.ValVK = LeastWheelRise(a, state.ValV, state.ValL);
-    rows.textVK = FormatClassic("%5.3lf", state.ValVK);
     state.ValRK = LargestDressingDiameter(a, state.ValVK);
-    rows.textRK = FormatClassic("%5.3lf", state.ValRK);
     rows.computed = true;
   }
   rows.buttonShown = rows.rowsShown && state.OkM == 1;

@@ -1,16 +1,13 @@
 #pragma once
-// Deriving D, VK and RK once L, S and V are accepted, and what the window shows of them.
-
-#include <string>
+// Deriving D, VK and RK once L, S and V are accepted, and which rows and buttons show.
 
 #include "crown_state.h"
 
 namespace brimtal {
 
 struct ResultRows {
-  bool rowsShown = false;  // rows R, VK and RK
-  bool computed = false;   // the three texts below are fresh; otherwise keep what is shown
-  std::string textR, textVK, textRK;
+  bool rowsShown = false;    // rows R, VK and RK
+  bool computed = false;     // ValR, ValVK and ValRK are fresh; otherwise keep what is shown
   bool buttonShown = false;  // the calculation button
 };
 

@@ -2,8 +2,6 @@
 
 #include "crown_formulas.h"
 #include "field_number.h"
-#include "platform/classic_locale.h"
-#include "texts/text_table.h"
 
 namespace brimtal {
 namespace {
@@ -36,7 +34,7 @@ const InputRow* RowFor(int tag) {
 
 }  // namespace
 
-RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText, TextChoice texts) {
+RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText) {
   RowValidation result;
   const InputRow* row = RowFor(tag);
   if (row == nullptr) return result;
@@ -67,21 +65,9 @@ RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText,
       }
     }
   }
-  result.message = Zobr4(result.outcome, tag, maximum, row->minimum, texts);
+  result.maximum = maximum;
+  result.minimum = row->minimum;
   return result;
-}
-
-std::string Zobr4(int outcome, int row, double maximum, double minimum, TextChoice texts) {
-  const std::string_view unit = UnitTable(row == kRowL ? unBase : unSmall, texts.unitSystem);
-  if (outcome == kBelowMinimum) {
-    return FormatClassic("%s  >  %5.3lf %s", TextTable(txMinValue, texts.language).data(), minimum,
-                         unit.data());
-  }
-  if (outcome == kAboveMaximum) {
-    return FormatClassic("%s  <  %5.3lf %s", TextTable(txMaxValue, texts.language).data(), maximum,
-                         unit.data());
-  }
-  return {};
 }
 
 }  // namespace brimtal

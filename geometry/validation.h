@@ -1,8 +1,8 @@
 #pragma once
-// Range-checking a row when its edit is left, and the limit message beside it.
+// Range-checking a row when its edit is left: the outcome and the bounds it was held to.
+// The message beside the row is worded above this module, from these numbers.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "crown_state.h"
@@ -15,11 +15,6 @@ inline constexpr int kRowCount = 7;
 
 enum Outcome : int { kAccepted = 0, kBelowMinimum = 1, kAboveMaximum = 2, kEmpty = 9 };
 
-struct TextChoice {
-  std::uint32_t language = 0;
-  std::int32_t unitSystem = 0;
-};
-
 // What the window applies, in this order: the re-check of M (when L was accepted),
 // the row's message label, then the result rows.
 struct RowValidation {
@@ -27,13 +22,11 @@ struct RowValidation {
   int outcome = kAccepted;
   bool mRechecked = false;  // L was accepted: lbMpost is emptied
   bool clearEdM = false;    // ...and edM too, because M is not accepted any more
-  std::string message;      // Windows-1250 text of the row's message label
+  double maximum = 0.0;     // the bounds the value was held to
+  double minimum = 0.0;
 };
 
 // Validates the edit text (Windows-1250) of the row with this tag and updates the state.
-RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText, TextChoice texts);
-
-// The limit message for an outcome: empty unless a bound was broken.
-std::string Zobr4(int outcome, int row, double maximum, double minimum, TextChoice texts);
+RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText);
 
 }  // namespace brimtal

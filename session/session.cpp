@@ -54,9 +54,13 @@ void Session::Start() {
 
 RowExit Session::LeaveRow(int tag, std::string_view editText) {
   RowExit exit;
-  exit.validation = ValidateRow(Crown, tag, editText, {Settings.Language, Settings.UnitSystem});
+  exit.validation = ValidateRow(Crown, tag, editText);
   if (exit.validation.validated) {
+    const RowValidation& v = exit.validation;
+    exit.message =
+        Zobr4(v.outcome, tag, v.maximum, v.minimum, {Settings.Language, Settings.UnitSystem});
     exit.results = UpdateResultRows(Crown);
+    if (exit.results.computed) exit.texts = FormatResultRows(Crown);
     FollowThePoints(exit);
   }
   return exit;
@@ -192,16 +196,16 @@ Reopening Session::Reopen(std::string_view pathText) {
   if (!read) return result;
   // Validated on a copy: a protocol whose values the fields would refuse changes nothing.
   CrownState crown = Crown;
-  const TextChoice texts{read->language, Settings.UnitSystem};
   result.textL = FormatClassic("%.3lf", read->ValL);
   result.textV = FormatClassic("%.3lf", read->ValV);
   result.textM = FormatClassic("%.3lf", read->ValM);
   for (auto [row, text] :
        {std::pair{kRowL, &result.textL}, {kRowV, &result.textV}, {kRowM, &result.textM}}) {
-    if (ValidateRow(crown, row, *text, texts).outcome != kAccepted) return result;
+    if (ValidateRow(crown, row, *text).outcome != kAccepted) return result;
   }
   Crown = crown;
   result.results = UpdateResultRows(Crown);
+  if (result.results.computed) result.texts = FormatResultRows(Crown);
   toleranceRefused_ = false;
   refusedReadings_.clear();
   RowExit exit;

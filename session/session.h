@@ -18,6 +18,7 @@
 #include "measuring_sheet.h"
 #include "report/protocol.h"
 #include "report/protocol_path.h"
+#include "row_texts.h"
 #include "settings/preferences.h"
 #include "settings/settings_record.h"
 
@@ -26,7 +27,9 @@ namespace brimtal {
 // Leaving a row edit: what the validation shows, then the result rows.
 struct RowExit {
   RowValidation validation;
+  std::string message;         // Windows-1250 text of the row's message label
   ResultRows results;          // meaningful only when validation.validated
+  ResultRowTexts texts;        // D, VK and RK as shown, when results.computed
   bool pointsChanged = false;  // a new table of points: the readings were cleared
 };
 
@@ -43,6 +46,7 @@ struct Reopening {
   std::string message;                             // Windows-1250: why nothing changed
   std::string textL, textV, textM, textTolerance;  // what the fields show now
   ResultRows results;
+  ResultRowTexts texts;
   bool languageChanged = false;
 };
 

@@ -62,7 +62,7 @@ TEST_F(SessionTest, LeavingRowsShowsTheDerivedValuesAndTheButton) {
   EXPECT_FALSE(session.LeaveRow(kRowS, "100").results.rowsShown);
   const RowExit afterV = session.LeaveRow(kRowV, "0,1");
   EXPECT_TRUE(afterV.results.rowsShown);
-  EXPECT_EQ(afterV.results.textR, "10.000");
+  EXPECT_EQ(afterV.texts.textR, "10.000");
   EXPECT_FALSE(afterV.results.buttonShown);
   EXPECT_TRUE(session.LeaveRow(kRowM, "300").results.buttonShown);
   EXPECT_FALSE(session.LeaveRow(kRowR, "1").validation.validated);

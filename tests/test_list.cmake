@@ -9,6 +9,7 @@ set(brimtal_unit_tests
   "record_test|record_test.cpp|brimtal_report"
   "report_test|report_test.cpp|brimtal_report"
   "measuring_sheet_test|measuring_sheet_test.cpp|brimtal_session"
+  "row_texts_test|row_texts_test.cpp|brimtal_session"
   "session_test|session_test.cpp|brimtal_session"
   "history_test|history_test.cpp|brimtal_history|history."
   "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,Qt6::Sql|history_sqlite.")
