@@ -2,7 +2,7 @@
 // Inside the platform library: this thread reads and writes numbers in the classic "C"
 // locale while a scope lives; other threads and the process's locale stay as they are.
 
-#include <string>
+#include <cstddef>
 
 namespace brimtal {
 
@@ -14,14 +14,9 @@ class ClassicLocaleScope {
   ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
 
  private:
-  // What to put back: Windows keeps its per-thread mode and the numeric locale's name,
-  // POSIX the thread's locale object.
-#ifdef _WIN32
-  int previousMode_ = 0;
-  std::string previousName_;
-#else
-  void* previousLocale_ = nullptr;
-#endif
+  // What to put back, as each platform keeps it (posix/ and windows/ say what): room
+  // here, so that a number's formatting allocates nothing.
+  alignas(std::max_align_t) unsigned char saved_[64];
 };
 
 }  // namespace brimtal

@@ -14,9 +14,9 @@ enum class InPlaceFallback {
 };
 
 // A temporary file with a short name is written beside the target, flushed and renamed
-// over it; the replaced file's mode, and its owner where the process may set it, carry
-// over. A symbolic link keeps pointing where it did. Temporaries that a killed process
-// left in that folder are removed first.
+// over it. Temporaries that a killed process left in that folder are removed first. On
+// POSIX only, the replaced file's mode, and its owner where the process may set it, carry
+// over, and a symbolic link keeps pointing where it did; Windows keeps none of these.
 //
 // Refused, with the file untouched: a directory; anything that is not a regular file
 // (a FIFO, socket or device, /dev/null included, is never opened for writing, so

@@ -2,6 +2,13 @@
 
 namespace brimtal {
 
+std::string FolderOf(std::string_view path) {
+  std::size_t slash = path.size();
+  while (slash > 0 && !IsPathSeparator(path[slash - 1])) --slash;
+  if (slash == 0) return ".";
+  return std::string(path.substr(0, slash == 1 ? 1 : slash - 1));
+}
+
 // File-system paths are UTF-8 on every platform inside the program.
 std::string_view CutPath(std::string_view path, std::size_t maxBytes) {
   if (path.size() <= maxBytes) return path;

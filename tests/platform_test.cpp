@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/file_identity.h"
+#include "platform/path_text.h"
 #include "platform/file_reading.h"
 #include "platform/file_replacement.h"
 #include "platform/settings_location.h"
@@ -237,6 +238,17 @@ TEST(TerminationRequests, EachSignalBecomesAByteToRead) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     ASSERT_EQ(raise(signal), 0);  // the process goes on
     EXPECT_EQ(read(fd, &byte, 1), 1) << signal;
+  }
+}
+
+TEST(FolderOf, GivesTheFolderPartOfAPath) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  };
+  for (const Case& c : {Case{"/srv/p.txt", "/srv"}, Case{"/p.txt", "/"}, Case{"p.txt", "."},
+                        Case{"a/b/c", "a/b"}, Case{"/srv/sub/", "/srv/sub"}, Case{"", "."}}) {
+    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
   }
 }
 

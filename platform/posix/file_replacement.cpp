@@ -1,5 +1,7 @@
 #include "platform/file_replacement.h"
 
+#include "platform/path_text.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,13 +20,6 @@ ReplaceFileFaults g_faults;
 
 std::error_code LastError() {
   return {errno, std::generic_category()};
-}
-
-std::string ParentOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 // Follows symbolic links in the last component, so that the link itself survives.
@@ -160,7 +155,7 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
     if (const std::error_code refused = RefuseUnlessRegular(st)) return refused;
   }
 
-  const std::string dir = ParentOf(target);
+  const std::string dir = FolderOf(target);
   RemoveStaleTemporaries(dir);
   std::string temp = (dir == "/" ? std::string() : dir) + "/" + std::string(kTemporaryPrefix) +
                      std::to_string(getpid()) + "-XXXXXX";

@@ -1,5 +1,7 @@
 #include "platform/file_replacement.h"
 
+#include "platform/path_text.h"
+
 #include <windows.h>
 // windows.h names its own ReplaceFile as a macro; ours is the one defined here.
 #undef ReplaceFile
@@ -17,12 +19,6 @@ ReplaceFileFaults g_faults;
 
 std::error_code LastError() {
   return {static_cast<int>(GetLastError()), std::system_category()};
-}
-
-std::wstring FolderOf(const std::wstring& path) {
-  const auto slash = path.find_last_of(L"\\/");
-  if (slash == std::wstring::npos) return L".";
-  return path.substr(0, slash == 0 ? 1 : slash);
 }
 
 class Handle {
@@ -109,12 +105,12 @@ bool ProcessHasEnded(unsigned long pid) {
 // ".brimtal-PID-N": the PID tells whether the process that left it is still there.
 void RemoveStaleTemporaries(const std::wstring& folder) {
   WIN32_FIND_DATAW found{};
-  const std::wstring pattern = folder + L"\\.brimtal-*";
+  const std::wstring pattern = folder + L"\\" + WidePath(std::string(kTemporaryPrefix)) + L"*";
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   std::vector<std::wstring> stale;
   do {
-    const wchar_t* digits = found.cFileName + 9;
+    const wchar_t* digits = found.cFileName + kTemporaryPrefix.size();
     wchar_t* end = nullptr;
     const unsigned long pid = std::wcstoul(digits, &end, 10);
     if (pid == 0 || end == digits || *end != L'-') continue;
@@ -133,10 +129,11 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
   if (const std::error_code refused = Inspect(target, exists)) return refused;
 
   static std::atomic<unsigned> counter{0};
-  const std::wstring folder = FolderOf(target);
+  const std::wstring folder = WidePath(FolderOf(path));
   RemoveStaleTemporaries(folder);
-  const std::wstring temp = folder + L"\\.brimtal-" + std::to_wstring(GetCurrentProcessId()) +
-                            L"-" + std::to_wstring(counter++);
+  const std::wstring temp = folder + L"\\" + WidePath(std::string(kTemporaryPrefix)) +
+                            std::to_wstring(GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(counter++);
   Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_HIDDEN, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {

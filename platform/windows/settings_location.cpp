@@ -4,15 +4,11 @@
 
 #include <cstdlib>
 
+#include "platform/path_text.h"
 #include "wide_path.h"
 
 namespace brimtal {
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
 
 std::string NameOf(const std::string& path) {
   const auto slash = path.find_last_of("\\/");
