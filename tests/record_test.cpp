@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,42 @@ TEST(ProtocolWithReadings, NoToleranceAndTooFewReadingsShowDashes) {
   EXPECT_EQ(summary[0], "   Tolerance \xB1              [mm] =     ---");
   EXPECT_EQ(summary[2], "   Achieved crown           [mm] =     ---");
   EXPECT_EQ(summary[3], "   Verdict                       : No tolerance");
+}
+
+// A symmetric roll whose fitted taper is a hair below zero: printed without a sign, and a
+// protocol written before that, with "-0.000", still reopens, in every language.
+TEST(ProtocolWithReadings, ATaperOfZeroHasNoSignAndOldProtocolsWithOneReopen) {
+  // L 2 m, h 0.1 mm, M 10 mm: 101 points, every reading on its target but one, 0.001 mm
+  // higher on the left near the middle. The fitted taper is about -3e-7 mm.
+  const ProtocolValues values{2, 0.1, CrownDiameter(2, 0.1), 0.5, 10};
+  const std::vector<MeasuringPoint> points = MeasuringPoints(2, values.ValR, 10);
+  Measurements m;
+  m.tolerance = 0.005;
+  for (const MeasuringPoint& p : points) {
+    const double onTarget = std::round(p.depth * 1000) / 1000;
+    m.readings.push_back({onTarget, onTarget});
+  }
+  *m.readings[1].left += 0.001;
+  const Evaluation e = Evaluate(points, m.readings, m.tolerance, 1000);
+  ASSERT_TRUE(e.fit);
+  ASSERT_LT(e.fit->taper, 0);
+  ASSERT_GT(e.fit->taper, -0.0005);
+  for (std::uint32_t language : {kCzech, kEnglish, kGerman}) {
+    const std::string bytes = FormatProtocol(values, language, m);
+    ASSERT_TRUE(ParseProtocol(bytes));
+    const std::string taper = std::string(TextTable(txRepTaper, language)) + " [mm] =";
+    const std::size_t at = bytes.find(taper);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(bytes.substr(at + taper.size(), 10), "   0.000\r\n");
+    std::string old = bytes;
+    old.replace(at + taper.size(), 8, "  -0.000");
+    const auto read = ParseProtocol(old);
+    ASSERT_TRUE(read) << language;
+    EXPECT_EQ(read->measurements.readings, m.readings);
+    // Any other edit of that line is still refused.
+    old.replace(at + taper.size(), 8, "  -0.001");
+    EXPECT_FALSE(ParseProtocol(old));
+  }
 }
 
 class ReopenTest : public ::testing::TestWithParam<std::uint32_t> {};
