@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "error_box.h"
+#include "history_sqlite/sqlite_history.h"
 #include "menu.h"
 #include "session/session.h"
 #include "startup_messages.h"
@@ -18,7 +21,9 @@ int main(int, char** argv) {
   }
   brimtal::QuitOnTerminationRequests(&*application);
   brimtal::Guarded(nullptr, [] {
-    brimtal::Session session;
+    // The history is a SQLite file beside the settings, opened when first needed.
+    brimtal::Session session(
+        {}, [](const std::string& path) { return std::make_unique<brimtal::SqliteHistory>(path); });
     brimtal::TWmenu window(session);
     window.show();
     QApplication::exec();

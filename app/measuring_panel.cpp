@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,20 @@ MeasuringPanel::MeasuringPanel(Session& session, QWidget* parent)
   edTolerance->setFont(ShopFont(16));
   edTolerance->setFixedSize(100, 28);
   lbToleranceUnit = MakeLabel(this, "lbToleranceUnit");
+  const auto edit = [this](const char* name, int width) {
+    auto* field = new QLineEdit(this);
+    field->setObjectName(QLatin1String(name));
+    field->setFont(ShopFont(16));
+    field->setFixedSize(width, 28);
+    return field;
+  };
+  lbRoll = MakeLabel(this, "lbRoll");
+  edRoll = edit("edRoll", 180);
+  edRoll->setMaxLength(32);
+  lbDiameterBefore = MakeLabel(this, "lbDiameterBefore");
+  edDiameterBefore = edit("edDiameterBefore", 100);
+  lbDiameterAfter = MakeLabel(this, "lbDiameterAfter");
+  edDiameterAfter = edit("edDiameterAfter", 100);
   lbReadingsPost = MakeLabel(this, "lbReadingsPost");
   SetTextColour(lbReadingsPost, Qt::red);
   // The verdict and the fitted crown each on a line of their own, wrapped where the
@@ -55,6 +70,14 @@ MeasuringPanel::MeasuringPanel(Session& session, QWidget* parent)
   toleranceRow->addSpacing(12);
   toleranceRow->addWidget(lbReadingsPost, 1);
 
+  // One field a line, so that a narrow panel keeps them whole.
+  auto* grindRow = new QFormLayout;
+  grindRow->setContentsMargins(0, 0, 0, 0);
+  grindRow->setVerticalSpacing(2);
+  grindRow->addRow(lbRoll, edRoll);
+  grindRow->addRow(lbDiameterBefore, edDiameterBefore);
+  grindRow->addRow(lbDiameterAfter, edDiameterAfter);
+
   splitter_ = new QSplitter(Qt::Vertical, this);
   splitter_->setObjectName(QStringLiteral("spMeasuring"));
   splitter_->setChildrenCollapsible(false);
@@ -62,6 +85,7 @@ MeasuringPanel::MeasuringPanel(Session& session, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 24, 10, 10);
   column->addLayout(toleranceRow);
+  column->addLayout(grindRow);
   column->addWidget(lbVerdict);
   column->addWidget(lbFit);
   column->addWidget(splitter_, 1);
@@ -69,9 +93,13 @@ MeasuringPanel::MeasuringPanel(Session& session, QWidget* parent)
 }
 
 void MeasuringPanel::UpdateVisibility() {
-  for (QWidget* w : {static_cast<QWidget*>(lbTolerance), static_cast<QWidget*>(edTolerance),
-                     static_cast<QWidget*>(lbToleranceUnit), static_cast<QWidget*>(lbReadingsPost),
-                     static_cast<QWidget*>(lbVerdict), static_cast<QWidget*>(lbFit)}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(lbTolerance), static_cast<QWidget*>(edTolerance),
+        static_cast<QWidget*>(lbToleranceUnit), static_cast<QWidget*>(lbReadingsPost),
+        static_cast<QWidget*>(lbVerdict), static_cast<QWidget*>(lbFit),
+        static_cast<QWidget*>(lbRoll), static_cast<QWidget*>(edRoll),
+        static_cast<QWidget*>(lbDiameterBefore), static_cast<QWidget*>(edDiameterBefore),
+        static_cast<QWidget*>(lbDiameterAfter), static_cast<QWidget*>(edDiameterAfter)}) {
     w->setVisible(measurementShown_);
   }
   if (tbReadings != nullptr) tbReadings->setVisible(measurementShown_);
@@ -177,6 +205,27 @@ void MeasuringPanel::edToleranceExit() {
   if (!entry.accepted) return;
   edTolerance->setText(FromCp1250(entry.shown));
   FillReadingTable();  // every mark follows the tolerance
+}
+
+void MeasuringPanel::ApplyEntry(QLineEdit* edit, const ValueEntry& entry) {
+  lbReadingsPost->setText(FromCp1250(entry.message));
+  if (entry.accepted) edit->setText(FromCp1250(entry.shown));
+  if (onStateChanged) onStateChanged();
+}
+
+void MeasuringPanel::edRollExit() {
+  if (traceHandler) traceHandler("edRollExit", edRoll);
+  ApplyEntry(edRoll, session_.SetRollId(ToCp1250(edRoll->text())));
+}
+
+void MeasuringPanel::edDiameterBeforeExit() {
+  if (traceHandler) traceHandler("edDiameterBeforeExit", edDiameterBefore);
+  ApplyEntry(edDiameterBefore, session_.SetDiameterBefore(ToCp1250(edDiameterBefore->text())));
+}
+
+void MeasuringPanel::edDiameterAfterExit() {
+  if (traceHandler) traceHandler("edDiameterAfterExit", edDiameterAfter);
+  ApplyEntry(edDiameterAfter, session_.SetDiameterAfter(ToCp1250(edDiameterAfter->text())));
 }
 
 void MeasuringPanel::CopyReadings() {

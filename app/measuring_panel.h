@@ -26,7 +26,10 @@ class MeasuringPanel : public QWidget {
 
   QLabel *lbTolerance, *lbToleranceUnit;
   QLineEdit* edTolerance;
-  QLabel* lbReadingsPost;  // why a reading or the tolerance was refused
+  // The grind's identity: the roll ID and the diameters before and after grinding.
+  QLabel *lbRoll, *lbDiameterBefore, *lbDiameterAfter;
+  QLineEdit *edRoll, *edDiameterBefore, *edDiameterAfter;
+  QLabel* lbReadingsPost;  // why a reading, the tolerance or a grind field was refused
   QLabel *lbVerdict, *lbFit;
   ReadingTable* tbReadings = nullptr;  // made when first shown
   PlotView* pvCrown = nullptr;         // made once L and h are accepted
@@ -39,6 +42,9 @@ class MeasuringPanel : public QWidget {
 
   // Handlers, public so that tests can drive and trace them.
   void edToleranceExit();
+  void edRollExit();
+  void edDiameterBeforeExit();
+  void edDiameterAfterExit();
   bool ReadingEntered(int row, Side side, const QString& text);
   void CopyReadings();
 
@@ -52,6 +58,7 @@ class MeasuringPanel : public QWidget {
   void ShowReadingRow(int row);
   void ShowSummary();
   void UpdateVisibility();
+  void ApplyEntry(QLineEdit* edit, const struct ValueEntry& entry);
 
   Session& session_;
   QSplitter* splitter_;

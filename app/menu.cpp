@@ -143,9 +143,13 @@ void TWmenu::CreateControls() {
   btOpen = MakeButton(rowsPanel, "btOpen", {40, 560, 121, 30}, ShopFont(16));
   btPdf = MakeButton(rowsPanel, "btPdf", {176, 560, 121, 30}, ShopFont(16));
   btPrint = MakeButton(rowsPanel, "btPrint", {312, 560, 121, 30}, ShopFont(16));
+  btHistory = MakeButton(rowsPanel, "btHistory", {448, 560, 121, 30}, ShopFont(16));
+  btSettings = MakeButton(rowsPanel, "btSettings", {584, 560, 137, 30}, ShopFont(16));
   BindCaption(T::btOpen, btOpen);
   BindCaption(T::btPdf, btPdf);
   BindCaption(T::btPrint, btPrint);
+  BindCaption(T::btHistory, btHistory);
+  BindCaption(T::btSettings, btSettings);
   MakeMeasuringPanel();
   setFont(ShopFont(11));
 
@@ -155,14 +159,18 @@ void TWmenu::CreateControls() {
   layout->addWidget(pnRows, 0, Qt::AlignTop | Qt::AlignLeft);
   layout->addWidget(pnMeasuring, 1);
 
-  for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV, pnMeasuring->edTolerance})
+  for (QLineEdit* edit :
+       {edL, edS, edV, edR, edVK, edRK, edM, edCSV, pnMeasuring->edTolerance, pnMeasuring->edRoll,
+        pnMeasuring->edDiameterBefore, pnMeasuring->edDiameterAfter})
     edit->installEventFilter(this);
-  for (QPushButton* button : {btCSV, btCZ, btEN, btD, btVypocet, btOpen, btPdf, btPrint})
+  for (QPushButton* button :
+       {btCSV, btCZ, btEN, btD, btVypocet, btOpen, btPdf, btPrint, btHistory, btSettings})
     button->installEventFilter(this);
   for (auto [button, sequence, handler] :
        {std::tuple{btPdf, QKeySequence(Qt::CTRL | Qt::Key_E), &TWmenu::btPdfClick},
         std::tuple{btPrint, QKeySequence(QKeySequence::Print), &TWmenu::btPrintClick},
-        std::tuple{btOpen, QKeySequence(QKeySequence::Open), &TWmenu::btOpenClick}}) {
+        std::tuple{btOpen, QKeySequence(QKeySequence::Open), &TWmenu::btOpenClick},
+        std::tuple{btHistory, QKeySequence(Qt::CTRL | Qt::Key_H), &TWmenu::btHistoryClick}}) {
     connect(button, &QPushButton::clicked, this,
             [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); });
     auto* shortcut = new QShortcut(sequence, this);
@@ -171,6 +179,8 @@ void TWmenu::CreateControls() {
             [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); });
   }
   connect(btCSV, &QPushButton::clicked, this, [this] { Guarded(this, [this] { btCSVClick(); }); });
+  connect(btSettings, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { btSettingsClick(); }); });
   connect(btVypocet, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { btVypocetClick(); }); });
   for (QPushButton* button : {btCZ, btEN, btD}) {
@@ -354,7 +364,7 @@ std::array<TWmenu::Row, 7> TWmenu::rows() const {
            {lbMpre, edM, lbMunit, lbMpost}}};
 }
 
-std::array<QWidget*, 18> TWmenu::tabOrder() const {
+std::array<QWidget*, 23> TWmenu::tabOrder() const {
   return {edL,
           edS,
           edV,
@@ -366,10 +376,15 @@ std::array<QWidget*, 18> TWmenu::tabOrder() const {
           btCSV,
           btVypocet,
           pnMeasuring->edTolerance,
+          pnMeasuring->edRoll,
+          pnMeasuring->edDiameterBefore,
+          pnMeasuring->edDiameterAfter,
           pnMeasuring->tbReadings,
           btOpen,
           btPdf,
           btPrint,
+          btHistory,
+          btSettings,
           btCZ,
           btEN,
           btD};
@@ -381,6 +396,9 @@ void TWmenu::MakeMeasuringPanel() {
   BindCaption(T::lbTolerance, pnMeasuring->lbTolerance);
   BindCaption(T::lbToleranceUnit, pnMeasuring->lbToleranceUnit);
   BindCaption(T::lbReadingsPost, pnMeasuring->lbReadingsPost);
+  BindCaption(T::lbRoll, pnMeasuring->lbRoll);
+  BindCaption(T::lbDiameterBefore, pnMeasuring->lbDiameterBefore);
+  BindCaption(T::lbDiameterAfter, pnMeasuring->lbDiameterAfter);
   pnMeasuring->onPastLast = [this] {
     // After the last reading Space writes the protocol.
     if (btVypocet->isVisible()) btVypocet->setFocus(Qt::TabFocusReason);
@@ -388,7 +406,7 @@ void TWmenu::MakeMeasuringPanel() {
   pnMeasuring->onStateChanged = [this] { UpdateDocumentButtons(); };
   pnMeasuring->onControlMade = [this](QWidget* table) {
     table->installEventFilter(this);
-    setTabOrder(pnMeasuring->edTolerance, table);
+    setTabOrder(pnMeasuring->edDiameterAfter, table);
     setTabOrder(table, btOpen);  // and on through PDF and Print
   };
   pnMeasuring->traceHandler = [this](const char* handler, QWidget* control) {

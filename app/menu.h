@@ -2,6 +2,7 @@
 // The main window: its controls, the order of start-up and the wiring of its events.
 
 #include <QKeySequence>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -17,6 +18,7 @@ class QPushButton;
 
 namespace brimtal {
 
+class HistoryWindow;
 class MeasuringPanel;
 class Session;
 struct PathChange;
@@ -56,13 +58,13 @@ class TWmenu : public QWidget {
 
   // Beyond the documented controls: reopening and the protocol's other forms, below the
   // rows; the rows' fixed panel; and the measuring panel beside it.
-  QPushButton *btOpen, *btPdf, *btPrint;
+  QPushButton *btOpen, *btPdf, *btPrint, *btHistory, *btSettings;
   QWidget* pnRows;
   MeasuringPanel* pnMeasuring;
 
   std::array<Row, 7> rows() const;
   // The documented 13 places, with the measurement's controls after the Calculate button.
-  std::array<QWidget*, 18> tabOrder() const;
+  std::array<QWidget*, 23> tabOrder() const;
   const QString& savedText() const { return SavedText; }
 
   // Handlers, public so that tests can trace their order.
@@ -77,6 +79,8 @@ class TWmenu : public QWidget {
   void btOpenClick();
   void btPdfClick();
   void btPrintClick();
+  void btHistoryClick();
+  void btSettingsClick();
 
   // Tests observe the handlers and the status line through these, in the order they run.
   std::function<void(const char* handler, QWidget* control)> traceHandler;
@@ -119,7 +123,8 @@ class TWmenu : public QWidget {
   bool firstShowDone_ = false;
   bool outerSizeFitted_ = false;
   bool placeRestored_ = false;
-  std::vector<QKeySequence> shortcuts_;  // the window's own, taken before any field's
+  std::vector<QKeySequence> shortcuts_;
+  QPointer<HistoryWindow> historyWindow_;  // the window's own, taken before any field's
   bool panelRoomMade_ = false;
 };
 

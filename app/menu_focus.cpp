@@ -69,6 +69,12 @@ void TWmenu::ControlLeft(QWidget* control) {
     edCSVExit();
   } else if (control == pnMeasuring->edTolerance) {
     pnMeasuring->edToleranceExit();
+  } else if (control == pnMeasuring->edRoll) {
+    pnMeasuring->edRollExit();
+  } else if (control == pnMeasuring->edDiameterBefore) {
+    pnMeasuring->edDiameterBeforeExit();
+  } else if (control == pnMeasuring->edDiameterAfter) {
+    pnMeasuring->edDiameterAfterExit();
   } else if (control == btVypocet) {
     btVypocetExit();
   } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {

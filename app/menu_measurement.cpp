@@ -1,15 +1,18 @@
-// Reopening a protocol: the session reads it, and the window shows what came back.
+// Reopening a protocol, the history and the settings dialog: the session reads and keeps,
+// the window shows what came back.
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "file_dialog.h"
+#include "history_window.h"
 #include "measuring_panel.h"
 #include "menu.h"
 #include "qt_text.h"
 #include "qt_translation.h"
 #include "session/session.h"
+#include "settings_dialog.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -39,6 +42,26 @@ void TWmenu::btOpenClick() {
   pnMeasuring->lbReadingsPost->clear();
   ApplyResultRows(reopened.results, reopened.texts);
   pnMeasuring->FillReadingTable();
+}
+
+void TWmenu::btHistoryClick() {
+  if (traceHandler) traceHandler("btHistoryClick", btHistory);
+  // One history window, brought to the front and read anew when asked for again.
+  if (historyWindow_ == nullptr) {
+    historyWindow_ = new HistoryWindow(session_, *environment_.fileDialog, this);
+    historyWindow_->setAttribute(Qt::WA_DeleteOnClose);
+  } else {
+    historyWindow_->Refresh();
+  }
+  historyWindow_->show();
+  historyWindow_->raise();
+  historyWindow_->activateWindow();
+}
+
+void TWmenu::btSettingsClick() {
+  if (traceHandler) traceHandler("btSettingsClick", btSettings);
+  SettingsDialog dialog(session_, this);
+  dialog.exec();
 }
 
 }  // namespace brimtal

@@ -1,11 +1,9 @@
 // The handlers of the protocol's other forms: the PDF beside the text protocol and the
 // print preview. Both paint the same pages from the session's sheet.
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -29,19 +27,8 @@ void TWmenu::btPdfClick() {
   if (traceHandler) traceHandler("btPdfClick", btPdf);
   if (RefuseDocument()) return;
   const ProtocolDocument document{session_.Sheet(), Now()};
-  const WriteOutcome result = session_.WritePdf(ToUtf8(edCSV->text()), [&document] {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-      QPdfWriter writer(&buffer);
-      writer.setResolution(600);
-      writer.setTitle(FromCp1250(document.sheet.title));
-      writer.setCreator(QStringLiteral("Brimtal"));
-      PaintProtocolDocument(writer, document);
-    }
-    return bytes.toStdString();
-  });
+  const WriteOutcome result =
+      session_.WritePdf(ToUtf8(edCSV->text()), [&document] { return RenderPdf(document); });
   if (result.path) edCSV->setText(FromCp1250(*result.path));
   SetCaption(lbCSVpost, FromCp1250(result.pathMessage));
   for (const std::string& status : result.statuses) SetStatus(FromCp1250(status));

@@ -1,8 +1,10 @@
 #include "protocol_document.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <algorithm>
 
 #include "crown_plot.h"
@@ -173,6 +175,20 @@ void PaintProtocolDocument(QPagedPaintDevice& device, const ProtocolDocument& do
         QRectF(kMargin, kPageHeight - kMargin - 40, kPageWidth - 2 * kMargin, 40), Qt::AlignRight,
         FromCp1250(d.pageLabel) + QStringLiteral(" %1 / %2").arg(page + 1).arg(starts.size()));
   }
+}
+
+std::string RenderPdf(const ProtocolDocument& document) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setTitle(FromCp1250(document.sheet.title));
+    writer.setCreator(QStringLiteral("Brimtal"));
+    PaintProtocolDocument(writer, document);
+  }
+  return bytes.toStdString();
 }
 
 }  // namespace brimtal

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "session/measuring_sheet.h"
@@ -24,5 +25,8 @@ struct ProtocolDocument {
 std::vector<std::size_t> PageStarts(std::size_t rows);
 
 void PaintProtocolDocument(QPagedPaintDevice& device, const ProtocolDocument& document);
+
+// The document as the bytes of an A4 PDF, vectors and embedded fonts.
+std::string RenderPdf(const ProtocolDocument& document);
 
 }  // namespace brimtal

@@ -2,12 +2,17 @@
 
 #include "geometry/crown_formulas.h"
 #include "geometry/field_number.h"
+#include "history/roll_id.h"
+#include "history/utc_time.h"
+#include "history/uuid.h"
+#include "history_texts.h"
 #include "platform/classic_locale.h"
 #include "platform/directories.h"
 #include "platform/executable_path.h"
 #include "platform/file_identity.h"
 #include "platform/file_reading.h"
 #include "platform/file_replacement.h"
+#include "platform/identity.h"
 #include "platform/path_text.h"
 #include "platform/settings_location.h"
 #include "report/protocol_path.h"
@@ -37,7 +42,10 @@ ValueEntry Refused(std::string_view text, std::string message) {
 
 }  // namespace
 
-Session::Session(std::string executablePath) : executablePath_(std::move(executablePath)) {}
+Session::Session(std::string executablePath, HistoryOpener openHistory)
+    : executablePath_(std::move(executablePath)), openHistory_(std::move(openHistory)) {}
+
+Session::~Session() = default;
 
 void Session::Start() {
   // Kept: the protocol must never overwrite the program itself.
@@ -133,7 +141,146 @@ void Session::RevertReading(std::size_t point, Side side) {
 
 bool Session::EverythingShownAccepted() const {
   return Crown.OkL == 1 && Crown.OkS == 1 && Crown.OkV == 1 && Crown.OkM == 1 &&
-         !toleranceRefused_ && refusedReadings_.empty();
+         !toleranceRefused_ && refusedReadings_.empty() && !rollIdRefused_ &&
+         !diameterBeforeRefused_ && !diameterAfterRefused_;
+}
+
+ValueEntry Session::SetRollId(std::string_view text) {
+  std::string id = SetWorkText(text);
+  id.erase(0, id.find_first_not_of(' '));
+  id.erase(id.find_last_not_of(' ') + 1);
+  rollIdRefused_ = !id.empty() && !IsValidRollId(id);
+  if (rollIdRefused_)
+    return Refused(text, std::string(TextTable(txRollIdRefused, Settings.Language)));
+  rollId_ = id;
+  return Accepted(id);
+}
+
+ValueEntry Session::SetDiameterBefore(std::string_view text) {
+  return SetDiameter(text, diameterBefore_, diameterBeforeRefused_, false);
+}
+
+ValueEntry Session::SetDiameterAfter(std::string_view text) {
+  return SetDiameter(text, diameterAfter_, diameterAfterRefused_, true);
+}
+
+ValueEntry Session::SetDiameter(std::string_view text, std::optional<double>& value, bool& refused,
+                                bool isAfter) {
+  constexpr double kSmallest = 50, kLargest = 2500;  // mm: the rolls a roll shop grinds
+  refused = false;
+  if (SetWorkText(text).find_first_not_of(' ') == std::string::npos) {
+    value.reset();
+    return Accepted("");
+  }
+  const std::optional<double> number = ParseReading(text);
+  const TextChoice texts{Settings.Language, Settings.UnitSystem};
+  std::string message;
+  if (!number) {
+    message = TextTable(txNotANumber, Settings.Language);
+  } else if (*number < kSmallest) {
+    message = Zobr4(kBelowMinimum, kRowM, kLargest, kSmallest, texts);
+  } else if (*number > kLargest) {
+    message = Zobr4(kAboveMaximum, kRowM, kLargest, kSmallest, texts);
+  } else {
+    const std::optional<double>& other = isAfter ? diameterBefore_ : diameterAfter_;
+    const double after = isAfter ? *number : other.value_or(*number);
+    const double before = isAfter ? other.value_or(*number) : *number;
+    if (after > before) message = TextTable(txDiameterAfterAboveBefore, Settings.Language);
+  }
+  refused = !message.empty();
+  if (refused) return Refused(text, message);
+  value = number;
+  return Accepted(FormatClassic("%.3lf", *number));
+}
+
+std::string Session::OperatorName() const {
+  return preferences_.operatorName.value_or(UserName());
+}
+
+std::string Session::GrinderName() const {
+  return preferences_.grinderName.value_or(HostName());
+}
+
+void Session::SetNames(const std::string& operatorName, const std::string& grinderName) {
+  const auto kept = [](const std::string& name, const std::string& fallback) {
+    return name.empty() || name == fallback ? std::optional<std::string>() : name;
+  };
+  preferences_.operatorName = kept(operatorName, UserName());
+  preferences_.grinderName = kept(grinderName, HostName());
+  SavePreferencesNow();
+}
+
+std::error_code Session::WriteDocument(std::string_view pathText, const std::string& bytes) const {
+  const CheckedPath checked = CheckProtocolPath(pathText);
+  if (checked.problem != PathProblem::kNone)
+    return std::make_error_code(std::errc::invalid_argument);
+  if (std::error_code refused = RefuseOwnFiles(checked.path)) return refused;
+  MakeProtocolFolder(checked.path);
+  return ReplaceFile(FileSystemPath(checked.path), bytes, InPlaceFallback::kWhenNoTempFile);
+}
+
+std::string Session::HistoryPath() const {
+  const std::string folder = FolderOf(SettingsPath);
+  return (folder == "." ? std::string() : folder + "/") + "brimtal-history.sqlite";
+}
+
+HistoryStore* Session::History() {
+  if (!history_ && openHistory_) history_ = openHistory_(HistoryPath());
+  return history_.get();
+}
+
+void Session::RecordGrind(const std::string& path, WriteOutcome& result) {
+  const Evaluation e = evaluation();
+  GrindRecord record;
+  record.rollId = rollId_;
+  record.grinder = GrinderName();
+  record.operatorName = OperatorName();
+  record.language = Settings.Language;
+  record.L = Crown.ValL;
+  record.S = Crown.ValS;
+  record.h = Crown.ValV;
+  record.M = Crown.ValM;
+  record.D = Crown.ValR;
+  record.VK = Crown.ValVK;
+  record.RK = Crown.ValRK;
+  record.tolerance = measurements_.tolerance;
+  record.diameterBefore = diameterBefore_;
+  record.diameterAfter = diameterAfter_;
+  for (std::size_t i = 0; i < points_.size() && i < measurements_.readings.size(); ++i) {
+    for (Side side : {Side::kLeft, Side::kRight}) {
+      if (const auto& value = measurements_.readings[i].at(side)) {
+        record.readings.push_back({points_[i].x, side, *value});
+      }
+    }
+  }
+  if (e.worst) {
+    record.largestDeviation =
+        GrindDeviation{e.worst->deviation, points_[e.worst->point].x, e.worst->side};
+  }
+  if (e.fit) {
+    record.achievedCrown = e.fit->crown;
+    record.taper = e.fit->taper;
+    record.largestResidual = e.fit->largestResidual;
+  }
+  record.verdict = e.verdict;
+  record.protocolPath = FileSystemPath(path);
+  const ProtocolValues values{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM};
+  record.protocolBytes = FormatProtocol(values, Settings.Language, measurements_);
+  // The same measurement written again is the same grind, not a second one.
+  std::string key = record.rollId + '\n' + record.protocolBytes;
+  AppendClassic(key, "%.17g %.17g %.17g", record.S, record.diameterBefore.value_or(-1),
+                record.diameterAfter.value_or(-1));
+  if (key == lastRecorded_) {
+    result.recorded = true;
+    return;
+  }
+  record.uuid = NewUuid();
+  record.time = NowUtcSeconds();
+  HistoryStore* store = History();
+  result.history = store != nullptr ? store->Record(record)
+                                    : HistoryResult{HistoryProblem::kCannotOpen, "no history"};
+  result.recorded = result.history.ok();
+  if (result.recorded) lastRecorded_ = std::move(key);
 }
 
 std::string Session::DocumentRefusal() const {
@@ -292,14 +439,17 @@ WriteOutcome Session::Write(std::string_view pathText,
 std::error_code Session::RefuseOwnFiles(const std::string& cp1250Path) const {
   const std::string target = FileSystemPath(cp1250Path);
   if (SameFile(target, executablePath_) || SameFile(target, SettingsPath) ||
-      SameFile(target, loadedSettingsPath_) || SameFile(target, preferencesPath_)) {
+      SameFile(target, loadedSettingsPath_) || SameFile(target, preferencesPath_) ||
+      SameFile(target, FileSystemPath(HistoryPath()))) {
     return std::make_error_code(std::errc::operation_not_permitted);
   }
   return {};
 }
 
 WriteOutcome Session::Calculate(std::string_view pathText) {
-  return Write(pathText, [this](const std::string& path) {
+  std::string written;
+  WriteOutcome result = Write(pathText, [this, &written](const std::string& path) {
+    written = path;
     const std::string csv = WithExtension(path, ".csv");
     const bool withCsv = measurements_.AnyReading();
     if (std::error_code refused = RefuseOwnFiles(path)) return refused;
@@ -314,6 +464,16 @@ WriteOutcome Session::Calculate(std::string_view pathText) {
     }
     return error;
   });
+  // A grind with readings and a roll ID goes into the history in the same action; the
+  // status says "Done!" only when it is there too, and why not otherwise.
+  if (!result.error && !written.empty() && measurements_.AnyReading() && !rollId_.empty()) {
+    RecordGrind(written, result);
+    if (!result.recorded) {
+      result.statuses.back() = std::string(TextTable(txHistoryNotWritten, Settings.Language)) +
+                               ": " + HistoryProblemText(result.history.problem, Settings.Language);
+    }
+  }
+  return result;
 }
 
 WriteOutcome Session::WritePdf(std::string_view pathText,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "geometry/crown_state.h"
 #include "geometry/result_rows.h"
 #include "geometry/validation.h"
+#include "history/history_store.h"
 #include "measuring_sheet.h"
 #include "report/protocol.h"
 #include "report/protocol_path.h"
@@ -59,15 +61,21 @@ struct PathChange {
 // Pressing Calculate, or writing the PDF.
 struct WriteOutcome {
   std::vector<std::string> statuses;  // Windows-1250, shown in this order; "" clears
+  bool recorded = false;              // the grind went into the history
+  HistoryResult history;              // why it did not, when it was to
   std::optional<std::string> path;    // Windows-1250: what the path edit shows from now on
   std::string pathMessage;            // Windows-1250, beside the path edit; "" clears
   std::error_code error;              // why the protocol could not be written
 };
 
+// Opens the history at a path; made in main() (a SQLite file), tests hand in their own.
+using HistoryOpener = std::function<std::unique_ptr<HistoryStore>(const std::string& path)>;
+
 class Session {
  public:
-  // executablePath: empty to ask the platform.
-  explicit Session(std::string executablePath = {});
+  // executablePath: empty to ask the platform. Without an opener nothing is recorded.
+  explicit Session(std::string executablePath = {}, HistoryOpener openHistory = {});
+  ~Session();
 
   // Derives SettingsPath from the executable's path (or, where that folder cannot be
   // written, the user's configuration folder) and loads the settings, repairing what is
@@ -141,6 +149,28 @@ class Session {
   // The text the path edit starts with (Windows-1250).
   std::string DataFileText() const;
 
+  // The grind's identity, each field left holding text (Windows-1250): the roll ID (a
+  // scanner types it like a keyboard) and the diameters before and after grinding, mm.
+  // Empty means not given. Only a protocol with readings and a roll ID is recorded.
+  ValueEntry SetRollId(std::string_view text);
+  ValueEntry SetDiameterBefore(std::string_view text);
+  ValueEntry SetDiameterAfter(std::string_view text);
+
+  // Who grinds where (UTF-8), kept in the preferences: the user's and the computer's
+  // names until they are set.
+  std::string OperatorName() const;
+  std::string GrinderName() const;
+  void SetNames(const std::string& operatorName, const std::string& grinderName);
+
+  // Writes a document the window made (a recorded grind's PDF, the history's CSV) to a
+  // path (UTF-8), as safely as a protocol and never over the program's own files.
+  std::error_code WriteDocument(std::string_view pathText, const std::string& bytes) const;
+
+  // The history, opened when first asked for: nothing without an opener. Its file lies
+  // beside the settings: brimtal-history.sqlite.
+  HistoryStore* History();
+  std::string HistoryPath() const;
+
   // Opens a protocol Brimtal wrote (UTF-8 path): L, h, M, the readings and the tolerance
   // come back, in the protocol's language; S stays. Anything else changes nothing.
   Reopening Reopen(std::string_view pathText);
@@ -157,7 +187,17 @@ class Session {
   WriteOutcome Write(std::string_view pathText,
                      const std::function<std::error_code(const std::string& path)>& write);
 
+  ValueEntry SetDiameter(std::string_view text, std::optional<double>& value, bool& refused,
+                         bool isAfter);
+  void RecordGrind(const std::string& path, WriteOutcome& result);
+
   std::string executablePath_;
+  HistoryOpener openHistory_;
+  std::unique_ptr<HistoryStore> history_;
+  std::string rollId_;
+  std::optional<double> diameterBefore_, diameterAfter_;
+  bool rollIdRefused_ = false, diameterBeforeRefused_ = false, diameterAfterRefused_ = false;
+  std::string lastRecorded_;  // what the last recorded grind was made of: never twice
   TSettingsRecord Settings{};
   std::string SettingsPath;
   CrownState Crown;

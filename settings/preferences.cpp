@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/classic_locale.h"
 #include "platform/file_reading.h"
@@ -13,6 +14,18 @@ namespace {
 constexpr std::size_t kLargestFile = 4096;
 constexpr std::string_view kTolerance = "tolerance=";
 constexpr std::string_view kWindow = "window=";
+constexpr std::string_view kOperator = "operator=";
+constexpr std::string_view kGrinder = "grinder=";
+constexpr std::size_t kLongestName = 64;
+
+// A name is one line of printable text; anything else is no name.
+std::optional<std::string> DecodeName(std::string_view text) {
+  if (text.empty() || text.size() > kLongestName) return std::nullopt;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+  }
+  return std::string(text);
+}
 
 // "x,y,width,height"; a place too small to be a window, or any other text, is none.
 std::optional<WindowPlace> DecodeWindowPlace(std::string_view text) {
@@ -46,6 +59,10 @@ std::string EncodePreferences(const Preferences& preferences) {
   text += kTolerance;
   if (preferences.tolerance) text += FormatClassic("%.3lf", *preferences.tolerance);
   text += "\n";
+  for (auto [key, name] : {std::pair{kOperator, &preferences.operatorName},
+                           std::pair{kGrinder, &preferences.grinderName}}) {
+    if (*name && DecodeName(**name)) text += std::string(key) + **name + "\n";
+  }
   if (const auto& w = preferences.window) {
     text += std::string(kWindow) + FormatClassic("%d,%d,%d,%d\n", w->x, w->y, w->width, w->height);
   }
@@ -59,6 +76,14 @@ Preferences DecodePreferences(std::string_view text) {
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.substr(0, kOperator.size()) == kOperator) {
+      preferences.operatorName = DecodeName(line.substr(kOperator.size()));
+      continue;
+    }
+    if (line.substr(0, kGrinder.size()) == kGrinder) {
+      preferences.grinderName = DecodeName(line.substr(kGrinder.size()));
+      continue;
+    }
     if (line.substr(0, kWindow.size()) == kWindow) {
       preferences.window = DecodeWindowPlace(line.substr(kWindow.size()));
       continue;

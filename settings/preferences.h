@@ -18,6 +18,9 @@ struct WindowPlace {
 struct Preferences {
   std::optional<double> tolerance;  // mm; nothing: no verdict
   std::optional<WindowPlace> window;
+  // Who grinds where, as each grind's record names them (UTF-8, one line); nothing: the
+  // user's and the computer's names.
+  std::optional<std::string> operatorName, grinderName;
   bool operator==(const Preferences&) const = default;
 };
 

@@ -13,9 +13,9 @@
 #include <functional>
 
 #include "platform/file_identity.h"
-#include "platform/path_text.h"
 #include "platform/file_reading.h"
 #include "platform/file_replacement.h"
+#include "platform/path_text.h"
 #include "platform/settings_location.h"
 #include "platform/termination_requests.h"
 #include "temp_dir.h"

@@ -130,11 +130,20 @@ inline std::string OldProtocolAt(const std::string& path) {
 class MeasurementTest : public CalculateTest {
  protected:
   // Example inputs (points 0, 300, 600, 900, 1000), then into the first reading.
-  void StartMeasuring(const QString& tolerance) {
+  // The tolerance, the roll ID and the diameters are typed as a scanner or a person would:
+  // each, then Enter.
+  void StartMeasuring(const QString& tolerance, const QString& roll = {},
+                      const QString& before = {}, const QString& after = {}) {
     EnterExample(QString::fromStdString(dir / "p.txt"));
     QTest::keyClick(window->btVypocet, Qt::Key_Tab);
-    Type(window->pnMeasuring->edTolerance, tolerance);
-    QTest::keyClick(window->pnMeasuring->edTolerance, Qt::Key_Return);
+    MeasuringPanel& panel = *window->pnMeasuring;
+    for (auto [edit, text] : {std::pair{panel.edTolerance, tolerance},
+                              {panel.edRoll, roll},
+                              {panel.edDiameterBefore, before},
+                              {panel.edDiameterAfter, after}}) {
+      Type(edit, text);
+      QTest::keyClick(edit, Qt::Key_Return);
+    }
     ASSERT_EQ(Focused(), window->pnMeasuring->tbReadings);
   }
   // What a gauge does: the reading's keys, each to whatever has the focus, then Enter.

@@ -187,7 +187,9 @@ TEST_F(WindowTest, KeysFollowTheTabOrder) {
       {"edCSV", Qt::Key_Return, Qt::NoModifier, "btCSV"},
       {"btCSV", Qt::Key_Tab, Qt::NoModifier, "btOpen"},
       // PDF and Print wait for accepted inputs: no stop there until then.
-      {"btOpen", Qt::Key_Tab, Qt::NoModifier, "btCZ"},
+      {"btOpen", Qt::Key_Tab, Qt::NoModifier, "btHistory"},
+      {"btHistory", Qt::Key_Tab, Qt::NoModifier, "btSettings"},
+      {"btSettings", Qt::Key_Tab, Qt::NoModifier, "btCZ"},
       {"btCZ", Qt::Key_Tab, Qt::NoModifier, "btEN"},
       {"btEN", Qt::Key_Tab, Qt::NoModifier, "btD"},
       {"btD", Qt::Key_Tab, Qt::NoModifier, "edL"},
@@ -215,9 +217,16 @@ TEST_F(WindowTest, KeysFollowTheTabOrder) {
   EXPECT_EQ(Focused(), window->btVypocet);
   // Then the tolerance, where Enter leads to the first reading, and the table, which Tab
   // leaves for Open and the language buttons.
+  // Calculate, the tolerance, the roll, the diameters before and after, the first reading.
   QTest::keyClick(window->btVypocet, Qt::Key_Tab);
   EXPECT_EQ(Focused(), window->pnMeasuring->edTolerance);
   QTest::keyClick(window->pnMeasuring->edTolerance, Qt::Key_Return);
+  EXPECT_EQ(Focused(), window->pnMeasuring->edRoll);
+  QTest::keyClick(window->pnMeasuring->edRoll, Qt::Key_Return);
+  EXPECT_EQ(Focused(), window->pnMeasuring->edDiameterBefore);
+  QTest::keyClick(window->pnMeasuring->edDiameterBefore, Qt::Key_Tab);
+  EXPECT_EQ(Focused(), window->pnMeasuring->edDiameterAfter);
+  QTest::keyClick(window->pnMeasuring->edDiameterAfter, Qt::Key_Return);
   ASSERT_EQ(Focused(), window->pnMeasuring->tbReadings);
   EXPECT_EQ(window->pnMeasuring->tbReadings->currentRow(), 0);
   EXPECT_EQ(window->pnMeasuring->tbReadings->currentColumn(), kLeftReadingColumn);
@@ -227,6 +236,8 @@ TEST_F(WindowTest, KeysFollowTheTabOrder) {
   EXPECT_EQ(Focused(), window->btPdf);
   QTest::keyClick(window->btPdf, Qt::Key_Tab);
   EXPECT_EQ(Focused(), window->btPrint);
+  QTest::keyClick(window->btPrint, Qt::Key_Tab);
+  EXPECT_EQ(Focused(), window->btHistory);
 }
 
 TEST_F(WindowTest, EnterOrSpacePressTheFocusedButton) {

@@ -40,6 +40,11 @@ std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language) {
       {T::btOpen, text(txOpen)},
       {T::btPdf, text(txPdf)},
       {T::btPrint, text(txPrint)},
+      {T::lbRoll, text(txRollId)},
+      {T::lbDiameterBefore, text(txDiameterBefore)},
+      {T::lbDiameterAfter, text(txDiameterAfter)},
+      {T::btHistory, text(txHistory)},
+      {T::btSettings, text(txSettings)},
   }};
 }
 

@@ -39,6 +39,11 @@ enum class CaptionTarget {
   btOpen,
   btPdf,
   btPrint,
+  lbRoll,
+  lbDiameterBefore,
+  lbDiameterAfter,
+  btHistory,
+  btSettings,
 };
 
 struct Caption {
@@ -46,9 +51,9 @@ struct Caption {
   std::string_view text;  // Windows-1250
 };
 
-inline constexpr std::size_t kCaptionCount = 31;
+inline constexpr std::size_t kCaptionCount = 36;
 
-// The 31 captions for a language. Unit labels are always metric; message labels empty.
+// The 36 captions for a language. Unit labels are always metric; message labels empty.
 std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language);
 
 }  // namespace brimtal

@@ -115,6 +115,67 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txInputsNotAccepted   */
     {u8"Nejprve opravte odmítnuté hodnoty", u8"Correct the refused values first",
      u8"Zuerst die abgelehnten Werte korrigieren"},
+    /* txRollId              */ {u8"Číslo válce", u8"Roll ID", u8"Walzennummer"},
+    /* txDiameterBefore      */ {u8"Průměr před", u8"Diameter before", u8"Durchmesser vorher"},
+    /* txDiameterAfter       */ {u8"Průměr po", u8"Diameter after", u8"Durchmesser nachher"},
+    /* txRollIdRefused       */
+    {u8"Jen písmena, číslice a -_./, nejvýše 32 znaků",
+     u8"Letters, digits and -_./ only, at most 32",
+     u8"Nur Buchstaben, Ziffern und -_./, höchstens 32"},
+    /* txDiameterAfterAboveBefore */
+    {u8"Průměr po je větší než průměr před", u8"The diameter after exceeds the one before",
+     u8"Durchmesser nachher größer als vorher"},
+    /* txHistoryNotWritten   */
+    {u8"Protokol zapsán, historie ne", u8"Protocol written, history not",
+     u8"Protokoll geschrieben, Verlauf nicht"},
+    /* txHistoryCannotOpen   */
+    {u8"soubor historie nelze otevřít", u8"the history file cannot be opened",
+     u8"die Verlaufsdatei lässt sich nicht öffnen"},
+    /* txHistoryDamaged      */
+    {u8"soubor historie je poškozený nebo cizí", u8"the history file is damaged or not a history",
+     u8"die Verlaufsdatei ist beschädigt oder fremd"},
+    /* txHistoryNewerSchema  */
+    {u8"soubor historie je z novější verze", u8"the history file is from a newer Brimtal",
+     u8"die Verlaufsdatei stammt von einer neueren Version"},
+    /* txHistoryReadOnly     */
+    {u8"soubor historie je jen pro čtení", u8"the history file is read-only",
+     u8"die Verlaufsdatei ist schreibgeschützt"},
+    /* txHistoryBusy         */
+    {u8"soubor historie drží jiný program", u8"another program holds the history file",
+     u8"ein anderes Programm hält die Verlaufsdatei"},
+    /* txHistoryDiskFull     */
+    {u8"disk je plný", u8"the disk is full", u8"der Datenträger ist voll"},
+    /* txHistoryOther        */ {u8"chyba databáze", u8"a database error", u8"ein Datenbankfehler"},
+    /* txHistory             */ {u8"Historie", u8"History", u8"Verlauf"},
+    /* txHistoryRoll         */ {u8"Válec:", u8"Roll:", u8"Walze:"},
+    /* txColTime             */ {u8"Datum a čas", u8"Date and time", u8"Datum und Uhrzeit"},
+    /* txColGrinder          */ {u8"Bruska", u8"Grinder", u8"Schleifmaschine"},
+    /* txColOperator         */ {u8"Obsluha", u8"Operator", u8"Bediener"},
+    /* txColDiameterAfter    */ {u8"Průměr po", u8"Diameter after", u8"Durchmesser nachher"},
+    /* txColStockRemoved     */ {u8"Úběr", u8"Stock removed", u8"Abtrag"},
+    /* txColH                */ {u8"h", u8"h", u8"h"},
+    /* txColCrown            */
+    {u8"Dosažené převýšení", u8"Achieved crown", u8"Erreichte Überhöhung"},
+    /* txColTaper            */ {u8"Kuželovitost", u8"Taper", u8"Konizität"},
+    /* txColVerdict          */ {u8"Výsledek", u8"Verdict", u8"Ergebnis"},
+    /* txColRoll             */ {u8"Válec", u8"Roll", u8"Walze"},
+    /* txOutOfToleranceOnly  */
+    {u8"Jen mimo toleranci", u8"Out of tolerance only", u8"Nur außer Toleranz"},
+    /* txScrapDiameter       */
+    {u8"Průměr vyřazení", u8"Scrap diameter", u8"Ausmusterungsdurchmesser"},
+    /* txExportCsv           */ {u8"Export CSV", u8"Export CSV", u8"CSV exportieren"},
+    /* txHistoryLocalOnly    */
+    {u8"Historie tohoto počítače", u8"This PC's history", u8"Verlauf dieses Rechners"},
+    /* txSettings            */ {u8"Nastavení", u8"Settings", u8"Einstellungen"},
+    /* txOperatorName        */ {u8"Obsluha", u8"Operator", u8"Bediener"},
+    /* txGrinderName         */ {u8"Bruska", u8"Grinder", u8"Schleifmaschine"},
+    /* txLastGrinds          */
+    {u8"Poslední broušení všech válců", u8"Last grinds of all rolls",
+     u8"Letzte Schliffe aller Walzen"},
+    /* txRollGrinds          */
+    {u8"Broušení válce", u8"Grinds of the roll", u8"Schliffe der Walze"},
+    /* txGrindReadings       */
+    {u8"Měření broušení", u8"Readings of the grind", u8"Istwerte des Schliffs"},
 };
 
 // Columns: metric, imperial.

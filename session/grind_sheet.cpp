@@ -1,0 +1,32 @@
+#include "grind_sheet.h"
+
+#include <cmath>
+
+namespace brimtal {
+
+MeasuringSheet SheetOfGrind(const GrindRecord& grind, std::uint32_t language) {
+  CrownState crown;
+  crown.ValL = grind.L;
+  crown.ValS = grind.S;
+  crown.ValV = grind.h;
+  crown.ValM = grind.M;
+  crown.OkL = crown.OkS = crown.OkV = crown.OkM = 1;
+  crown.ValR = grind.D;
+  crown.ValVK = grind.VK;
+  crown.ValRK = grind.RK;
+  const std::vector<MeasuringPoint> points = MeasuringPoints(grind.L, grind.D, grind.M);
+  Measurements measurements;
+  measurements.tolerance = grind.tolerance;
+  measurements.readings.resize(points.size());
+  for (const GrindReading& reading : grind.readings) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      // The stored x is the point's own value: equal, but compared with a margin anyway.
+      if (std::abs(points[i].x - reading.x) > 1e-6) continue;
+      measurements.readings[i].at(reading.side) = reading.value;
+      break;
+    }
+  }
+  return MakeMeasuringSheet({crown, points, measurements, language});
+}
+
+}  // namespace brimtal

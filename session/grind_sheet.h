@@ -1,0 +1,14 @@
+#pragma once
+// A recorded grind as a measuring sheet again: its readings on its table of points, for
+// showing them and writing its PDF anew, in the language asked for.
+
+#include <cstdint>
+
+#include "history/grind_record.h"
+#include "measuring_sheet.h"
+
+namespace brimtal {
+
+MeasuringSheet SheetOfGrind(const GrindRecord& grind, std::uint32_t language);
+
+}  // namespace brimtal

@@ -1,0 +1,110 @@
+#include "history_texts.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "platform/classic_locale.h"
+#include "report/protocol.h"
+#include "report/signed_zero.h"
+#include "texts/cp1250.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+namespace {
+
+std::string Optional(const std::optional<double>& value, const char* format) {
+  return value ? FormatWithoutNegativeZero(format, *value) : std::string();
+}
+
+// Roll IDs, grinders and operators are UTF-8 in the history; the lists show Windows-1250.
+std::string AsCp1250(const std::string& utf8) {
+  return Utf8ToCp1250(utf8);
+}
+
+}  // namespace
+
+std::array<std::string, kHistoryColumns> HistoryHeadings(std::uint32_t language) {
+  const TextId ids[kHistoryColumns] = {
+      txColRoll,         txColTime, txColGrinder, txColOperator, txColDiameterAfter,
+      txColStockRemoved, txColH,    txColCrown,   txColTaper,    txColVerdict};
+  std::array<std::string, kHistoryColumns> headings;
+  for (std::size_t i = 0; i < kHistoryColumns; ++i) {
+    headings[i] = std::string(TextTable(ids[i], language));
+  }
+  return headings;
+}
+
+std::array<std::string, kHistoryColumns> HistoryRow(const GrindSummary& grind,
+                                                    std::uint32_t language) {
+  return {AsCp1250(grind.rollId),
+          LocalTimeText(grind.time),
+          AsCp1250(grind.grinder),
+          AsCp1250(grind.operatorName),
+          Optional(grind.diameterAfter, "%.3lf"),
+          Optional(grind.stockRemoved, "%.3lf"),
+          FormatClassic("%.3lf", grind.h),
+          Optional(grind.achievedCrown, "%.3lf"),
+          Optional(grind.taper, "%+.3lf"),
+          std::string(TextTable(VerdictText(grind.verdict), language))};
+}
+
+std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
+  const std::time_t time = static_cast<std::time_t>(secondsSinceEpoch);
+  std::tm local{};
+#ifdef _WIN32
+  if (localtime_s(&local, &time) != 0) return {};
+#else
+  if (localtime_r(&time, &local) == nullptr) return {};
+#endif
+  return FormatClassic("%04d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                       local.tm_mday, local.tm_hour, local.tm_min);
+}
+
+std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language) {
+  switch (problem) {
+    case HistoryProblem::kNone:
+      return {};
+    case HistoryProblem::kCannotOpen:
+      return std::string(TextTable(txHistoryCannotOpen, language));
+    case HistoryProblem::kDamaged:
+      return std::string(TextTable(txHistoryDamaged, language));
+    case HistoryProblem::kNewerSchema:
+      return std::string(TextTable(txHistoryNewerSchema, language));
+    case HistoryProblem::kReadOnly:
+      return std::string(TextTable(txHistoryReadOnly, language));
+    case HistoryProblem::kBusy:
+      return std::string(TextTable(txHistoryBusy, language));
+    case HistoryProblem::kDiskFull:
+      return std::string(TextTable(txHistoryDiskFull, language));
+    case HistoryProblem::kNotFound:
+    case HistoryProblem::kOther:
+      break;
+  }
+  return std::string(TextTable(txHistoryOther, language));
+}
+
+std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint32_t language) {
+  const char separator = language == kEnglish ? ',' : ';';
+  const char decimalMark = language == kEnglish ? '.' : ',';
+  const auto line = [&](const std::array<std::string, kHistoryColumns>& cells, bool numbers) {
+    std::string out;
+    for (std::size_t i = 0; i < kHistoryColumns; ++i) {
+      if (i > 0) out += separator;
+      std::string cell = Cp1250ToUtf8(cells[i]);
+      // Numbers take the language's decimal mark; a text holding the separator is quoted.
+      if (numbers && i >= 4 && i <= 8) std::replace(cell.begin(), cell.end(), '.', decimalMark);
+      if (cell.find_first_of(std::string(1, separator) + "\"") != std::string::npos) {
+        std::string quoted = "\"";
+        for (char c : cell) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        cell = quoted + "\"";
+      }
+      out += cell;
+    }
+    return out + "\r\n";
+  };
+  std::string csv = "\xEF\xBB\xBF" + line(HistoryHeadings(language), false);
+  for (const GrindSummary& grind : grinds) csv += line(HistoryRow(grind, language), true);
+  return csv;
+}
+
+}  // namespace brimtal

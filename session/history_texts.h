@@ -1,0 +1,34 @@
+#pragma once
+// The grind history in words: the lines of its lists, their headings and the CSV export,
+// and why a history could not be used, in the session's language. Windows-1250 unless a
+// function says otherwise.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "history/grind_summary.h"
+#include "history/history_store.h"
+
+namespace brimtal {
+
+inline constexpr std::size_t kHistoryColumns = 10;
+
+// Roll, date and time (local), grinder, operator, diameter after, stock removed, h,
+// achieved crown, taper, verdict.
+std::array<std::string, kHistoryColumns> HistoryHeadings(std::uint32_t language);
+std::array<std::string, kHistoryColumns> HistoryRow(const GrindSummary& grind,
+                                                    std::uint32_t language);
+
+// Seconds since the epoch as this computer's local date and time, "2026-12-15 14:03".
+std::string LocalTimeText(std::int64_t secondsSinceEpoch);
+
+// Why the history could not be used; "" for no problem.
+std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language);
+
+// The list as a CSV file (UTF-8 with a byte-order mark, CR LF), in the protocol CSV's
+// format for the language: ';' and ',' for Czech and German, ',' and '.' for English.
+std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint32_t language);
+
+}  // namespace brimtal
