@@ -1,0 +1,273 @@
+// The session records each grind in a real SQLite history: what goes in, when nothing
+// does, and what the operator is told when the history cannot take it.
+
+#include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "history/roll_id.h"
+#include "history_sqlite/sqlite_history.h"
+#include "platform/identity.h"
+#include "session/history_texts.h"
+#include "session/session.h"
+#include "settings_bytes.h"
+#include "temp_dir.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+namespace {
+
+using testing::ReadFile;
+using testing::SettingsBytes;
+using testing::TempDir;
+using testing::WriteFile;
+
+class SessionHistoryTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Session> MakeSession() {
+    return std::make_unique<Session>(dir / "brimtal", [](const std::string& path) {
+      SqliteHistoryOptions options;
+      options.busyTimeoutMs = 200;
+      return std::make_unique<SqliteHistory>(path, options);
+    });
+  }
+  // English settings, L 2, S 100, h 0.1, M 300, tolerance 0.005, readings on two rows.
+  void StartMeasuring(Session& s) {
+    WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
+    s.Start();
+    for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
+      ASSERT_EQ(s.LeaveRow(row, text).validation.outcome, kAccepted);
+    ASSERT_TRUE(s.SetTolerance("0.005").accepted);
+    for (auto [point, side, text] : {std::tuple{0u, Side::kLeft, "0.001"},
+                                     {0u, Side::kRight, "-0.001"},
+                                     {1u, Side::kLeft, "0.012"},
+                                     {1u, Side::kRight, "0.008"}}) {
+      ASSERT_TRUE(s.EnterReading(point, side, text).accepted);
+    }
+  }
+  std::vector<GrindSummary> Grinds(Session& s, const std::string& roll) {
+    std::vector<GrindSummary> grinds;
+    EXPECT_TRUE(s.History()->RollGrinds(roll, 10, grinds).ok());
+    return grinds;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(SessionHistoryTest, AGrindWithReadingsAndARollIsRecordedWithItsProtocol) {
+  auto session = MakeSession();
+  StartMeasuring(*session);
+  ASSERT_TRUE(session->SetRollId("W-4711").accepted);
+  ASSERT_TRUE(session->SetDiameterBefore("812,5").accepted);
+  ASSERT_TRUE(session->SetDiameterAfter("811.9").accepted);
+  const WriteOutcome written = session->Calculate(dir / "p.txt");
+  EXPECT_EQ(written.statuses.back(), "Done!");
+  EXPECT_TRUE(written.recorded);
+  const std::vector<GrindSummary> grinds = Grinds(*session, "W-4711");
+  ASSERT_EQ(grinds.size(), 1u);
+  GrindRecord grind;
+  ASSERT_TRUE(session->History()->LoadGrind(grinds[0].uuid, grind).ok());
+  EXPECT_EQ(grind.protocolBytes, ReadFile(dir / "p.txt"));
+  EXPECT_EQ(grind.protocolPath, dir / "p.txt");
+  EXPECT_EQ(grind.readings.size(), 4u);
+  EXPECT_EQ(grind.diameterBefore, 812.5);
+  EXPECT_EQ(grind.diameterAfter, 811.9);
+  EXPECT_EQ(grind.operatorName, UserName());
+  EXPECT_EQ(grind.grinder, HostName());
+  EXPECT_EQ(grind.verdict, Verdict::kIncomplete);
+  EXPECT_EQ(grind.tolerance, 0.005);
+  ASSERT_TRUE(grind.largestDeviation);
+  EXPECT_EQ(grind.largestDeviation->x, 300);
+  EXPECT_NEAR(*grinds[0].stockRemoved, 0.6, 1e-9);
+  EXPECT_TRUE(std::filesystem::exists(dir / "brimtal-history.sqlite"));
+  // The same grind written again is not a second grind; another reading is.
+  EXPECT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  EXPECT_EQ(Grinds(*session, "W-4711").size(), 1u);
+  ASSERT_TRUE(session->EnterReading(2, Side::kLeft, "0.036").accepted);
+  EXPECT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  EXPECT_EQ(Grinds(*session, "W-4711").size(), 2u);
+  // A restarted program reads the same history.
+  session.reset();
+  auto again = MakeSession();
+  again->Start();
+  EXPECT_EQ(Grinds(*again, "W-4711").size(), 2u);
+}
+
+TEST_F(SessionHistoryTest, WithoutARollIdOrReadingsNothingIsRecordedNorOpened) {
+  auto session = MakeSession();
+  StartMeasuring(*session);
+  EXPECT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  EXPECT_FALSE(std::filesystem::exists(dir / "brimtal-history.sqlite"));
+  // A blank protocol with a roll ID: nothing measured, nothing recorded.
+  auto blank = MakeSession();
+  WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
+  blank->Start();
+  for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
+    blank->LeaveRow(row, text);
+  ASSERT_TRUE(blank->SetRollId("W-1").accepted);
+  EXPECT_EQ(blank->Calculate(dir / "blank.txt").statuses.back(), "Done!");
+  EXPECT_EQ(ReadFile(dir / "blank.txt"),
+            ReadFile(std::string(BRIMTAL_FIXTURES) + "/protocol_en.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "brimtal-history.sqlite"));
+}
+
+struct BadHistory {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  const char* why;  // English
+};
+
+class BadHistoryTest : public SessionHistoryTest,
+                       public ::testing::WithParamInterface<BadHistory> {};
+
+// The protocol is written all the same; the status says the history was not, and why;
+// the file at the history's path is left as it was.
+TEST_P(BadHistoryTest, KeepsTheProtocolAndSaysWhy) {
+  const std::string path = dir / "brimtal-history.sqlite";
+  GetParam().make(path);
+  const auto before = std::filesystem::status(path).type();
+  const std::string bytes = std::filesystem::is_regular_file(path) ? ReadFile(path) : std::string();
+  auto session = MakeSession();
+  StartMeasuring(*session);
+  ASSERT_TRUE(session->SetRollId("W-4711").accepted);
+  const WriteOutcome written = session->Calculate(dir / "p.txt");
+  EXPECT_FALSE(written.recorded);
+  EXPECT_EQ(written.statuses.back(),
+            std::string("Protocol written, history not: ") + GetParam().why);
+  EXPECT_FALSE(ReadFile(dir / "p.txt").empty());
+  EXPECT_EQ(std::filesystem::status(path).type(), before);
+  if (!bytes.empty()) {
+    EXPECT_EQ(ReadFile(path), bytes);
+  }
+}
+
+std::vector<BadHistory> BadHistories() {
+  std::vector<BadHistory> cases = {
+      {"Directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+       "the history file cannot be opened"},
+      {"NotSqlite", [](const std::string& p) { WriteFile(p, std::string(4096, 'x')); },
+       "the history file is damaged or not a history"}};
+#ifndef _WIN32  // no FIFOs in a Windows folder
+  cases.push_back({"Fifo", [](const std::string& p) { mkfifo(p.c_str(), 0600); },
+                   "the history file cannot be opened"});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadHistoryTest, ::testing::ValuesIn(BadHistories()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RollIdCase {
+  const char* name;
+  const char* typed;
+  bool accepted;
+};
+
+class RollIdTest : public SessionHistoryTest, public ::testing::WithParamInterface<RollIdCase> {};
+
+// A scanner types the ID; one with other characters is refused with its reason, and no
+// document is made while it stands there.
+TEST_P(RollIdTest, IsCheckedAsItIsLeft) {
+  auto session = MakeSession();
+  StartMeasuring(*session);
+  const ValueEntry entry = session->SetRollId(GetParam().typed);
+  EXPECT_EQ(entry.accepted, GetParam().accepted);
+  EXPECT_EQ(session->EverythingShownAccepted(), GetParam().accepted);
+  if (!GetParam().accepted) {
+    EXPECT_EQ(entry.message, "Letters, digits and -_./ only, at most 32");
+    EXPECT_EQ(session->Calculate(dir / "p.txt").statuses.back(),
+              "Correct the refused values first");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, RollIdTest,
+    ::testing::Values(RollIdCase{"Plain", "W-4711", true},
+                      RollIdCase{"AllAllowed", "Ab9-_./", true},
+                      RollIdCase{"SpacesAroundTrimmed", "  W-1  ", true},
+                      RollIdCase{"Longest", "12345678901234567890123456789012", true},
+                      RollIdCase{"TooLong", "123456789012345678901234567890123", false},
+                      RollIdCase{"Injection", "x'); DROP TABLE grind;--", false},
+                      RollIdCase{"Space", "W 4711", false}, RollIdCase{"Czech", "V\xE1lec", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionHistoryTest, DiametersAreCheckedForRangeAndOrder) {
+  auto session = MakeSession();
+  StartMeasuring(*session);
+  EXPECT_EQ(session->SetDiameterBefore("49.9").message, "Min. value  >  50.000 mm");
+  EXPECT_EQ(session->SetDiameterBefore("2500.1").message, "Max. value  <  2500.000 mm");
+  EXPECT_EQ(session->SetDiameterBefore("x").message, "Not a number");
+  EXPECT_TRUE(session->SetDiameterBefore("800").accepted);
+  EXPECT_EQ(session->SetDiameterAfter("800.001").message,
+            "The diameter after exceeds the one before");
+  EXPECT_FALSE(session->EverythingShownAccepted());
+  EXPECT_TRUE(session->SetDiameterAfter("800").accepted);
+  EXPECT_EQ(session->SetDiameterBefore("799").message, "The diameter after exceeds the one before");
+  EXPECT_TRUE(session->SetDiameterBefore("").accepted);
+  EXPECT_TRUE(session->EverythingShownAccepted());
+}
+
+TEST_F(SessionHistoryTest, NamesDefaultToTheUserAndTheComputerAndAreKept) {
+  {
+    auto session = MakeSession();
+    session->Start();
+    EXPECT_EQ(session->OperatorName(), UserName());
+    EXPECT_EQ(session->GrinderName(), HostName());
+    session->SetNames("Jana Nováková", "Bruska 3");
+  }
+  auto again = MakeSession();
+  again->Start();
+  EXPECT_EQ(again->OperatorName(), "Jana Nováková");
+  EXPECT_EQ(again->GrinderName(), "Bruska 3");
+}
+
+TEST_F(SessionHistoryTest, TheHistoryFileIsNeverAProtocol) {
+  auto session = MakeSession();
+  StartMeasuring(*session);
+  ASSERT_TRUE(session->SetRollId("W-1").accepted);
+  ASSERT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  const std::string history = ReadFile(dir / "brimtal-history.sqlite");
+  ASSERT_TRUE(session->SetRollId("").accepted);
+  EXPECT_EQ(session->Calculate(dir / "brimtal-history.sqlite").statuses.back(), "Write error!");
+  EXPECT_EQ(ReadFile(dir / "brimtal-history.sqlite"), history);
+}
+
+TEST(HistoryTexts, ListsAndCsvFollowTheLanguage) {
+  GrindSummary grind;
+  grind.rollId = "W-4711";
+  grind.time = 0;
+  grind.grinder = "Bruska 3";
+  grind.operatorName = "Jana Nováková";
+  grind.diameterAfter = 811.9;
+  grind.stockRemoved = 0.6;
+  grind.h = 0.1;
+  grind.achievedCrown = 0.085;
+  grind.taper = -0.00001;
+  grind.verdict = Verdict::kOut;
+  const auto row = HistoryRow(grind, kGerman);
+  EXPECT_EQ(row[0], "W-4711");
+  EXPECT_EQ(row[3], "Jana Nov\xE1kov\xE1");  // Windows-1250 in the list
+  EXPECT_EQ(row[8], "+0.000");               // a taper of zero has no minus
+  EXPECT_EQ(row[9],
+            "Au\xDF"
+            "er Toleranz");
+  const std::string csv = FormatHistoryCsv({grind}, kGerman);
+  EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(csv.find("Walze;Datum und Uhrzeit;"), std::string::npos);
+  EXPECT_NE(csv.find(";811,900;0,600;0,100;0,085;+0,000;Au\xC3\x9F"
+                     "er Toleranz\r\n"),
+            std::string::npos)
+      << csv;
+  const std::string en = FormatHistoryCsv({grind}, kEnglish);
+  EXPECT_NE(en.find(",811.900,0.600,0.100,0.085,+0.000,Out of tolerance\r\n"), std::string::npos);
+  EXPECT_EQ(HistoryProblemText(HistoryProblem::kNewerSchema, kCzech),
+            "soubor historie je z nov\xECj\x9A\xED verze");
+}
+
+}  // namespace
+}  // namespace brimtal
