@@ -20,6 +20,8 @@
 #include "app/file_dialog.h"
 #include "app/measuring_panel.h"
 #include "app/menu.h"
+#include "app/reading_table.h"
+#include "history_sqlite/sqlite_history.h"
 #include "platform/file_replacement.h"
 #include "session/session.h"
 #include "settings_bytes.h"
@@ -45,7 +47,10 @@ class WindowTest : public ::testing::Test {
   void StartWindow() {
     auto dialog = std::make_unique<FakeFileDialog>();
     fileDialog = dialog.get();
-    session = std::make_unique<Session>(dir / "brimtal");
+    // The history is a real SQLite file in the test's folder, as in the program.
+    session = std::make_unique<Session>(dir / "brimtal", [](const std::string& path) {
+      return std::make_unique<SqliteHistory>(path);
+    });
     window = std::make_unique<TWmenu>(*session, WindowEnvironment{std::move(dialog)});
     window->traceHandler = [this](const char* handler, QWidget* control) {
       trace.push_back(std::string(handler) + " " + control->objectName().toStdString());

@@ -38,7 +38,7 @@ xdotool key ctrl+a
 xdotool type --delay 5 "$work/roll.txt"
 xdotool key Return Tab Tab
 xdotool type --delay 20 "0,005"
-xdotool key Return
+xdotool key Return Return Return Return
 xdotool key --delay 20 0 period 0 0 1 Return 0 period 0 0 2 Return 0 period 0 1 2 Return \
   0 period 0 0 8 Return 0 period 0 3 5 Return 0 period 0 4 7 Return
 sleep 1

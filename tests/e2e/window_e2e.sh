@@ -143,7 +143,7 @@ xdotool key ctrl+a
 xdotool type --delay 5 "$measured"
 xdotool key Return Tab Tab   # path -> Folder -> Calculate -> tolerance
 xdotool type --delay 20 "0.05"
-xdotool key Return           # into the first reading
+xdotool key Return Return Return Return  # past the roll and the diameters to the first reading
 # A gauge ends each reading with the Enter key: one xdotool command, five keys and Enter
 # per reading, 5 ms a key.
 keys=()
@@ -178,7 +178,9 @@ xdotool key ctrl+a
 xdotool type --delay 5 "$work/roll.txt"
 xdotool key Return Tab Tab
 xdotool type --delay 20 "0.005"
-xdotool key Return
+xdotool key Return           # to the roll ID, as a barcode scanner types it
+xdotool type --delay 20 "W-4711"
+xdotool key Return Return Return
 xdotool key --delay 20 0 period 0 0 1 Return minus 0 period 0 0 1 Return 0 period 0 1 2 Return \
   0 period 0 0 8 Return 0 period 0 3 5 Return 0 period 0 3 7 Return 0 period 1 2 1 Return \
   0 period 0 8 0 Return 0 period 1 0 0 Return 0 period 1 0 3 Return
@@ -197,6 +199,19 @@ screenshot preview
 xdotool windowactivate --sync "$preview" 2>/dev/null || true
 xdotool key Escape
 sleep 0.3
+echo "8. Space on Calculate writes the protocol and records the grind of roll W-4711; Ctrl+H shows it."
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+xdotool key space
+for _ in $(seq 100); do [ -s "$work/roll.txt" ] && break; sleep 0.1; done
+[ -s "$work/app/brimtal-history.sqlite" ] || fail "no history beside the program"
+xdotool key ctrl+h
+history=$(timeout 20 xdotool search --sync --onlyvisible --name "^History$" | head -n 1) || true
+[ -n "$history" ] || fail "no history window"
+sleep 0.5
+screenshot history
+xdotool windowactivate --sync "$history" 2>/dev/null || true
+xdotool key Escape
+sleep 0.3
 close_and_check_exit
 
-echo "7 passed, 0 failed"
+echo "8 passed, 0 failed"

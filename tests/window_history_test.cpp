@@ -1,0 +1,125 @@
+// The grind history as the operator and the inspector use it: a grind recorded by
+// Calculate, found by its roll, opened, written again as a PDF and exported as CSV.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <filesystem>
+
+#include "app/history_plot.h"
+#include "app/history_window.h"
+#include "window_fixture.h"
+
+namespace brimtal::testing {
+namespace {
+
+class HistoryWindowTest : public MeasurementTest {
+ protected:
+  // One grind of roll W-4711: two readings on the first row, then Calculate.
+  void GrindOnce() {
+    StartMeasuring(U("0.005"), U("W-4711"), U("812"), U("811,5"));
+    Gauge(U("0.001"));
+    Gauge(U("-0.001"));
+    window->btVypocet->setFocus();
+    QTest::keyClick(window->btVypocet, Qt::Key_Space);
+    ASSERT_EQ(window->lbHelp->text(), U("Done!"));
+  }
+  HistoryWindow* OpenHistory(QWidget* from) {
+    QTest::keyClick(from, Qt::Key_H, Qt::ControlModifier);
+    auto* history = window->findChild<HistoryWindow*>();
+    EXPECT_NE(history, nullptr);
+    if (history != nullptr) {
+      EXPECT_TRUE(history->isVisible());
+    }
+    return history;
+  }
+};
+
+TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
+  GrindOnce();
+  HistoryWindow* history = OpenHistory(window->edL);
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->tbLastGrinds->rowCount(), 1);
+  EXPECT_EQ(history->tbLastGrinds->item(0, 0)->text(), U("W-4711"));
+  // The roll by the start of its ID: its grinds, the stock removed, the trend.
+  history->edSearch->setText(U("W-4"));
+  ASSERT_EQ(history->lsRolls->count(), 1);
+  history->lsRolls->setCurrentRow(0);
+  ASSERT_EQ(history->tbRollGrinds->rowCount(), 1);
+  EXPECT_EQ(history->tbRollGrinds->item(0, 4)->text(), U("811.500"));
+  EXPECT_EQ(history->tbRollGrinds->item(0, 5)->text(), U("0.500"));
+  EXPECT_EQ(history->tbRollGrinds->item(0, 9)->text(), U("Incomplete"));
+  EXPECT_EQ(history->pvHistory->grinds().size(), 1u);
+  history->edSearch->setText(U("X"));
+  EXPECT_EQ(history->lsRolls->count(), 0);
+  // The scrap diameter is kept per roll.
+  history->edSearch->setText(U("W"));
+  history->lsRolls->setCurrentRow(0);
+  history->edScrap->setText(U("780"));
+  history->SetScrapDiameter();
+  history->ShowRoll(U("W-4711"));
+  EXPECT_EQ(history->edScrap->text(), U("780.000"));
+  // Out of tolerance only: this grind is incomplete, not out.
+  history->cbOutOnly->setChecked(true);
+  EXPECT_EQ(history->tbLastGrinds->rowCount(), 0);
+  history->cbOutOnly->setChecked(false);
+  // Opened: its readings, read-only; its PDF written again; the list as CSV.
+  Q_EMIT history->tbRollGrinds->cellActivated(0, 0);
+  ASSERT_EQ(history->tbGrindReadings->rowCount(), 5);
+  EXPECT_EQ(history->tbGrindReadings->item(0, kLeftReadingColumn)->text(), U("0.001"));
+  EXPECT_EQ(history->tbGrindReadings->editTriggers(), QAbstractItemView::NoEditTriggers);
+  fileDialog->answer = QString::fromStdString(dir / "again.pdf");
+  QTest::mouseClick(history->btGrindPdf, Qt::LeftButton);
+  EXPECT_EQ(ReadFile(dir / "again.pdf").substr(0, 5), "%PDF-");
+  fileDialog->answer = QString::fromStdString(dir / "history.csv");
+  QTest::mouseClick(history->btExport, Qt::LeftButton);
+  const std::string csv = ReadFile(dir / "history.csv");
+  EXPECT_NE(csv.find("Roll,Date and time,Grinder"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("W-4711,"), std::string::npos) << csv;
+  EXPECT_TRUE(history->lbProblem->text().isEmpty());
+}
+
+TEST_F(HistoryWindowTest, SpeaksTheWindowsLanguageAndSurvivesARestart) {
+  GrindOnce();
+  window->close();
+  window.reset();
+  session.reset();
+  StartWindow();
+  QTest::mouseClick(window->btD, Qt::LeftButton);
+  HistoryWindow* history = OpenHistory(window->btD);
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->windowTitle(), U("Verlauf"));
+  EXPECT_EQ(history->tbLastGrinds->horizontalHeaderItem(0)->text(), U("Walze"));
+  ASSERT_EQ(history->tbLastGrinds->rowCount(), 1);
+  EXPECT_EQ(history->tbLastGrinds->item(0, 9)->text(), U("Unvollständig"));
+}
+
+TEST_F(HistoryWindowTest, ABrokenHistorySaysWhatIsWrongAndTheProtocolIsWritten) {
+  std::filesystem::create_directory(dir / "brimtal-history.sqlite");
+  StartMeasuring(U("0.005"), U("W-4711"));
+  Gauge(U("0.001"));
+  window->btVypocet->setFocus();
+  QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  EXPECT_EQ(window->lbHelp->text(),
+            U("Protocol written, history not: the history file cannot be opened"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "p.txt"));
+  HistoryWindow* history = OpenHistory(window->btVypocet);
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->lbProblem->text(), U("the history file cannot be opened"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "brimtal-history.sqlite"));
+}
+
+TEST_F(HistoryWindowTest, ARefusedRollIdSaysWhyAndHoldsTheDocuments) {
+  StartMeasuring(U("0.005"));
+  window->pnMeasuring->edRoll->setFocus();
+  TypeAndEnter(window->pnMeasuring->edRoll, U("x'); DROP TABLE grind;--"));
+  EXPECT_EQ(window->pnMeasuring->lbReadingsPost->text(),
+            U("Letters, digits and -_./ only, at most 32"));
+  EXPECT_FALSE(window->btPdf->isEnabled());
+}
+
+}  // namespace
+}  // namespace brimtal::testing
