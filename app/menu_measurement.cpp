@@ -53,6 +53,11 @@ void TWmenu::btHistoryClick() {
   } else {
     historyWindow_->Refresh();
   }
+  // The roll on the measuring panel, if one is given, is the one looked up.
+  if (!session_.rollId().empty()) {
+    historyWindow_->edSearch->setText(QString::fromStdString(session_.rollId()));
+    historyWindow_->ShowRoll(QString::fromStdString(session_.rollId()));
+  }
   historyWindow_->show();
   historyWindow_->raise();
   historyWindow_->activateWindow();

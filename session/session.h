@@ -153,6 +153,7 @@ class Session {
   // scanner types it like a keyboard) and the diameters before and after grinding, mm.
   // Empty means not given. Only a protocol with readings and a roll ID is recorded.
   ValueEntry SetRollId(std::string_view text);
+  const std::string& rollId() const { return rollId_; }
   ValueEntry SetDiameterBefore(std::string_view text);
   ValueEntry SetDiameterAfter(std::string_view text);
 
