@@ -19,3 +19,18 @@ set(brimtal_unit_tests
 set(brimtal_widget_tests window_focus_test window_calculate_test window_measuring_test
                          window_output_test window_layout_test window_history_test plot_test)
 set(brimtal_widget_test_screen_window_layout_test 1280x720)
+
+# Splits one entry of brimtal_unit_tests into the variables name, source, libraries and
+# prefix of the caller.
+macro(brimtal_test_entry entry)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 source)
+  list(GET fields 2 libraries)
+  string(REPLACE "," ";" libraries "${libraries}")
+  set(prefix "")
+  list(LENGTH fields count)
+  if(count GREATER 3)
+    list(GET fields 3 prefix)
+  endif()
+endmacro()

@@ -19,18 +19,8 @@
 #include "settings_bytes.h"
 #include "window_fixture.h"
 
-namespace brimtal {
+namespace brimtal::testing {
 namespace {
-
-using testing::CalculateTest;
-using testing::MeasurementTest;
-using testing::OldProtocolAt;
-using testing::ReadFile;
-using testing::SettingsBytes;
-using testing::U;
-using testing::WindowTest;
-using testing::WriteFault;
-using testing::WriteFile;
 
 TEST_F(CalculateTest, WritesTheProtocolShowsDoneAndSavesTheSettings) {
   const std::string path = dir / "out/sub/protocol.txt";
@@ -202,4 +192,4 @@ TEST_F(WindowTest, ClosingKeepsOnlyTheWindowsPlace) {
 }
 
 }  // namespace
-}  // namespace brimtal
+}  // namespace brimtal::testing

@@ -20,18 +20,8 @@
 #include "settings_bytes.h"
 #include "window_fixture.h"
 
-namespace brimtal {
+namespace brimtal::testing {
 namespace {
-
-using testing::CalculateTest;
-using testing::MeasurementTest;
-using testing::OldProtocolAt;
-using testing::ReadFile;
-using testing::SettingsBytes;
-using testing::U;
-using testing::WindowTest;
-using testing::WriteFault;
-using testing::WriteFile;
 
 int RightEdge(const QWidget* w) {
   return w->x() + w->width();
@@ -414,4 +404,4 @@ TEST(ErrorBox, ShowsTheMessageAndReturns) {
 }
 
 }  // namespace
-}  // namespace brimtal
+}  // namespace brimtal::testing

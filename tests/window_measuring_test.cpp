@@ -19,18 +19,8 @@
 #include "settings_bytes.h"
 #include "window_fixture.h"
 
-namespace brimtal {
+namespace brimtal::testing {
 namespace {
-
-using testing::CalculateTest;
-using testing::MeasurementTest;
-using testing::OldProtocolAt;
-using testing::ReadFile;
-using testing::SettingsBytes;
-using testing::U;
-using testing::WindowTest;
-using testing::WriteFault;
-using testing::WriteFile;
 
 TEST_F(MeasurementTest, TableAndToleranceComeAndGoWithTheCalculateButton) {
   WriteSettingsFile(SettingsBytes(1, "p.txt"));
@@ -145,4 +135,4 @@ TEST_F(MeasurementTest, OpenRestoresAProtocolAndRefusesAnythingElse) {
 }
 
 }  // namespace
-}  // namespace brimtal
+}  // namespace brimtal::testing
