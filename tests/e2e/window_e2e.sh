@@ -202,7 +202,11 @@ sleep 0.3
 echo "8. Space on Calculate writes the protocol and records the grind of roll W-4711; Ctrl+H shows it."
 xdotool windowactivate --sync "$wid" 2>/dev/null || true
 xdotool key space
-for _ in $(seq 100); do [ -s "$work/roll.txt" ] && break; sleep 0.1; done
+# The record follows the protocol in the same action: wait for both.
+for _ in $(seq 200); do
+  [ -s "$work/roll.txt" ] && [ -s "$work/app/brimtal-history.sqlite" ] && break
+  sleep 0.1
+done
 [ -s "$work/app/brimtal-history.sqlite" ] || fail "no history beside the program"
 xdotool key ctrl+h
 history=$(timeout 20 xdotool search --sync --onlyvisible --name "^History$" | head -n 1) || true
