@@ -31,6 +31,12 @@ QLabel* MakeLabel(QWidget* parent, const char* name) {
 MeasuringPanel::MeasuringPanel(Session& session, QWidget* parent)
     : QWidget(parent), session_(session) {
   setObjectName(QStringLiteral("pnMeasuring"));
+  hide();
+}
+
+void MeasuringPanel::EnsureBuilt() {
+  // Made when first needed: most starts show no measurement before the first paint.
+  if (lbTolerance != nullptr) return;
   lbTolerance = MakeLabel(this, "lbTolerance");
   edTolerance = new QLineEdit(this);
   edTolerance->setObjectName(QStringLiteral("edTolerance"));
@@ -89,10 +95,12 @@ MeasuringPanel::MeasuringPanel(Session& session, QWidget* parent)
   column->addWidget(lbVerdict);
   column->addWidget(lbFit);
   column->addWidget(splitter_, 1);
+  if (onBuilt) onBuilt();
   UpdateVisibility();
 }
 
 void MeasuringPanel::UpdateVisibility() {
+  if (lbTolerance == nullptr) return;
   for (QWidget* w :
        {static_cast<QWidget*>(lbTolerance), static_cast<QWidget*>(edTolerance),
         static_cast<QWidget*>(lbToleranceUnit), static_cast<QWidget*>(lbReadingsPost),
@@ -109,6 +117,7 @@ void MeasuringPanel::UpdateVisibility() {
 
 void MeasuringPanel::ShowMeasurement(bool shown) {
   measurementShown_ = shown;
+  if (shown) EnsureBuilt();
   if (shown && tbReadings == nullptr) MakeReadingTable();
   UpdateVisibility();
 }
@@ -141,6 +150,7 @@ ReadingTable* MeasuringPanel::MakeReadingTable() {
 }
 
 void MeasuringPanel::ApplyTexts() {
+  if (lbTolerance == nullptr) return;
   if (tbReadings != nullptr) {
     tbReadings->SetHeadings(SheetHeadings(session_.language()));
     ShowSummary();
@@ -173,6 +183,7 @@ void MeasuringPanel::ShowPlot() {
   PlotSeries series = session_.Plot();
   if (series.halfLength <= 0 && pvCrown == nullptr) return;  // made when first needed
   if (pvCrown == nullptr) {
+    EnsureBuilt();
     pvCrown = new PlotView(this);
     pvCrown->setObjectName(QStringLiteral("pvCrown"));
     pvCrown->setFont(ShopFont(11));

@@ -24,16 +24,18 @@ class MeasuringPanel : public QWidget {
  public:
   MeasuringPanel(Session& session, QWidget* parent);
 
-  QLabel *lbTolerance, *lbToleranceUnit;
-  QLineEdit* edTolerance;
+  // Everything below is made by EnsureBuilt, when the panel first has something to show.
+  QLabel *lbTolerance = nullptr, *lbToleranceUnit = nullptr;
+  QLineEdit* edTolerance = nullptr;
   // The grind's identity: the roll ID and the diameters before and after grinding.
-  QLabel *lbRoll, *lbDiameterBefore, *lbDiameterAfter;
-  QLineEdit *edRoll, *edDiameterBefore, *edDiameterAfter;
-  QLabel* lbReadingsPost;  // why a reading, the tolerance or a grind field was refused
-  QLabel *lbVerdict, *lbFit;
+  QLabel *lbRoll = nullptr, *lbDiameterBefore = nullptr, *lbDiameterAfter = nullptr;
+  QLineEdit *edRoll = nullptr, *edDiameterBefore = nullptr, *edDiameterAfter = nullptr;
+  QLabel* lbReadingsPost = nullptr;  // why a reading, the tolerance or a grind field was refused
+  QLabel *lbVerdict = nullptr, *lbFit = nullptr;
   ReadingTable* tbReadings = nullptr;  // made when first shown
   PlotView* pvCrown = nullptr;         // made once L and h are accepted
 
+  void EnsureBuilt();
   // The table and the tolerance come and go with the Calculate button.
   void ShowMeasurement(bool shown);
   void FillReadingTable();
@@ -51,6 +53,7 @@ class MeasuringPanel : public QWidget {
   std::function<void()> onPastLast;      // after the last reading
   std::function<void()> onStateChanged;  // what the documents may show has changed
   std::function<void(QWidget* control)> onControlMade;
+  std::function<void()> onBuilt;  // the panel's fields and labels now exist
   std::function<void(const char* handler, QWidget* control)> traceHandler;
 
  private:
@@ -61,7 +64,7 @@ class MeasuringPanel : public QWidget {
   void ApplyEntry(QLineEdit* edit, const struct ValueEntry& entry);
 
   Session& session_;
-  QSplitter* splitter_;
+  QSplitter* splitter_ = nullptr;
   bool measurementShown_ = false;
 };
 

@@ -25,6 +25,16 @@
 namespace brimtal {
 namespace {
 
+// The captions of the measuring panel, whose controls are made when it is first shown.
+bool IsMeasuringPanelCaption(CaptionTarget target) {
+  using T = CaptionTarget;
+  for (T panel : {T::lbTolerance, T::lbToleranceUnit, T::lbReadingsPost, T::lbRoll,
+                  T::lbDiameterBefore, T::lbDiameterAfter}) {
+    if (target == panel) return true;
+  }
+  return false;
+}
+
 constexpr char kTitle[] = " Brimtal  verze 1.04";
 // The window opens at the rows' own size; the measuring panel, once it has something to
 // show, asks for room up to the roomy size, as far as the screen allows.
@@ -159,9 +169,7 @@ void TWmenu::CreateControls() {
   layout->addWidget(pnRows, 0, Qt::AlignTop | Qt::AlignLeft);
   layout->addWidget(pnMeasuring, 1);
 
-  for (QLineEdit* edit :
-       {edL, edS, edV, edR, edVK, edRK, edM, edCSV, pnMeasuring->edTolerance, pnMeasuring->edRoll,
-        pnMeasuring->edDiameterBefore, pnMeasuring->edDiameterAfter})
+  for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV})
     edit->installEventFilter(this);
   for (QPushButton* button :
        {btCSV, btCZ, btEN, btD, btVypocet, btOpen, btPdf, btPrint, btHistory, btSettings})
@@ -227,14 +235,17 @@ void TWmenu::ArrangeRows() {
   }
   edCSV->setText(FromCp1250(session_.DataFileText()));
   edCSV->setMaxLength(999);
-  pnMeasuring->edTolerance->setText(FromCp1250(session_.ToleranceText()));
   btVypocet->hide();
   btCZ->setProperty("Tag", 0);
   btEN->setProperty("Tag", 1);
   btD->setProperty("Tag", 2);
+  ChainTabOrder();
+}
+
+void TWmenu::ChainTabOrder() {
   QWidget* previous = nullptr;
   for (QWidget* control : tabOrder()) {
-    if (control == nullptr) continue;  // the reading table, until it is made
+    if (control == nullptr) continue;  // the measuring panel's controls, until they are made
     if (previous != nullptr) setTabOrder(previous, control);
     previous = control;
   }
@@ -247,6 +258,7 @@ void TWmenu::BindCaption(CaptionTarget target, QWidget* control) {
 void TWmenu::ApplyTexts() {
   for (const Caption& caption : brimtal::ApplyTexts(session_.language())) {
     QWidget* control = captionControls_.at(static_cast<std::size_t>(caption.target));
+    if (control == nullptr && IsMeasuringPanelCaption(caption.target)) continue;  // not made yet
     const QString text = FromCp1250(caption.text);
     if (auto* label = qobject_cast<QLabel*>(control)) {
       SetCaption(label, text);
@@ -392,13 +404,23 @@ std::array<QWidget*, 23> TWmenu::tabOrder() const {
 
 void TWmenu::MakeMeasuringPanel() {
   pnMeasuring = new MeasuringPanel(session_, this);
-  using T = CaptionTarget;
-  BindCaption(T::lbTolerance, pnMeasuring->lbTolerance);
-  BindCaption(T::lbToleranceUnit, pnMeasuring->lbToleranceUnit);
-  BindCaption(T::lbReadingsPost, pnMeasuring->lbReadingsPost);
-  BindCaption(T::lbRoll, pnMeasuring->lbRoll);
-  BindCaption(T::lbDiameterBefore, pnMeasuring->lbDiameterBefore);
-  BindCaption(T::lbDiameterAfter, pnMeasuring->lbDiameterAfter);
+  pnMeasuring->onBuilt = [this] {
+    using T = CaptionTarget;
+    MeasuringPanel& panel = *pnMeasuring;
+    BindCaption(T::lbTolerance, panel.lbTolerance);
+    BindCaption(T::lbToleranceUnit, panel.lbToleranceUnit);
+    BindCaption(T::lbReadingsPost, panel.lbReadingsPost);
+    BindCaption(T::lbRoll, panel.lbRoll);
+    BindCaption(T::lbDiameterBefore, panel.lbDiameterBefore);
+    BindCaption(T::lbDiameterAfter, panel.lbDiameterAfter);
+    for (QLineEdit* edit :
+         {panel.edTolerance, panel.edRoll, panel.edDiameterBefore, panel.edDiameterAfter}) {
+      edit->installEventFilter(this);
+    }
+    panel.edTolerance->setText(FromCp1250(session_.ToleranceText()));
+    ChainTabOrder();
+    ApplyTexts();
+  };
   pnMeasuring->onPastLast = [this] {
     // After the last reading Space writes the protocol.
     if (btVypocet->isVisible()) btVypocet->setFocus(Qt::TabFocusReason);

@@ -101,6 +101,7 @@ class TWmenu : public QWidget {
   void ApplyResultRows(const ResultRows& result, const ResultRowTexts& texts);
   void ApplyPathChange(const PathChange& change);
   void MakeMeasuringPanel();
+  void ChainTabOrder();
   void UpdateDocumentButtons();
   bool RefuseDocument();
   void RoomForTheMeasuringPanel();

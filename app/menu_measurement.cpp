@@ -38,6 +38,7 @@ void TWmenu::btOpenClick() {
   edV->setText(FromCp1250(reopened.textV));
   edM->setText(FromCp1250(reopened.textM));
   for (QLabel* post : {lbLpost, lbVpost, lbMpost}) SetCaption(post, QString());
+  pnMeasuring->EnsureBuilt();
   pnMeasuring->edTolerance->setText(FromCp1250(reopened.textTolerance));
   pnMeasuring->lbReadingsPost->clear();
   ApplyResultRows(reopened.results, reopened.texts);

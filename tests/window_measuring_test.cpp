@@ -25,8 +25,10 @@ namespace {
 TEST_F(MeasurementTest, TableAndToleranceComeAndGoWithTheCalculateButton) {
   WriteSettingsFile(SettingsBytes(1, "p.txt"));
   StartWindow();
-  EXPECT_EQ(window->pnMeasuring->tbReadings, nullptr);  // not made before it is needed
-  EXPECT_FALSE(window->pnMeasuring->edTolerance->isVisible());
+  // Not made before they are needed: most starts show no measurement before the first paint.
+  EXPECT_EQ(window->pnMeasuring->tbReadings, nullptr);
+  EXPECT_EQ(window->pnMeasuring->edTolerance, nullptr);
+  EXPECT_FALSE(window->pnMeasuring->isVisible());
   for (auto [edit, text] : {std::pair{window->edL, "2"},
                             {window->edS, "100"},
                             {window->edV, "0.1"},
