@@ -2,7 +2,9 @@
 // order and limits, the schema's migrations, and the files it must refuse or leave alone.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -472,43 +474,48 @@ TEST_P(BadFileTest, IsReportedAndLeftUntouched) {
   EXPECT_EQ(testing::FilesIn(dir.path()), 1u);  // no journal or log left beside it
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadFileTest,
-    ::testing::Values(
-        BadFileCase{"Directory", [](const std::string& p) { std::filesystem::create_directory(p); },
-                    HistoryProblem::kCannotOpen},
-        BadFileCase{"Fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
-                    HistoryProblem::kCannotOpen},
-        BadFileCase{"GarbageBytes",
-                    [](const std::string& p) {
-                      WriteFile(p, std::string(8192, '\0'));
-                      Overwrite(p, 0, 8192);
-                    },
-                    HistoryProblem::kDamaged},
-        BadFileCase{"TextFile",
-                    [](const std::string& p) {
-                      WriteFile(p, "Roll W-17 ground on Monday, crown 0.085 mm.\n");
-                    },
-                    HistoryProblem::kDamaged},
-        BadFileCase{"MiddleOverwritten",
-                    [](const std::string& p) {
-                      BuildHistory(p);
-                      const auto size = std::filesystem::file_size(p);
-                      Overwrite(p, size / 4, 3 * size / 4);
-                    },
-                    HistoryProblem::kDamaged},
-        BadFileCase{"Truncated",
-                    [](const std::string& p) {
-                      BuildHistory(p);
-                      std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
-                    },
-                    HistoryProblem::kDamaged},
-        BadFileCase{"AnotherProgramsDatabase",
-                    [](const std::string& p) {
-                      RawConnection(p).Exec("CREATE TABLE invoice (number TEXT)");
-                    },
-                    HistoryProblem::kDamaged}),
-    [](const auto& info) { return info.param.name; });
+std::vector<BadFileCase> BadFiles() {
+  std::vector<BadFileCase> cases = {
+      BadFileCase{"Directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+                  HistoryProblem::kCannotOpen},
+      BadFileCase{"GarbageBytes",
+                  [](const std::string& p) {
+                    WriteFile(p, std::string(8192, '\0'));
+                    Overwrite(p, 0, 8192);
+                  },
+                  HistoryProblem::kDamaged},
+      BadFileCase{"TextFile",
+                  [](const std::string& p) {
+                    WriteFile(p, "Roll W-17 ground on Monday, crown 0.085 mm.\n");
+                  },
+                  HistoryProblem::kDamaged},
+      BadFileCase{"MiddleOverwritten",
+                  [](const std::string& p) {
+                    BuildHistory(p);
+                    const auto size = std::filesystem::file_size(p);
+                    Overwrite(p, size / 4, 3 * size / 4);
+                  },
+                  HistoryProblem::kDamaged},
+      BadFileCase{"Truncated",
+                  [](const std::string& p) {
+                    BuildHistory(p);
+                    std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
+                  },
+                  HistoryProblem::kDamaged},
+      BadFileCase{
+          "AnotherProgramsDatabase",
+          [](const std::string& p) { RawConnection(p).Exec("CREATE TABLE invoice (number TEXT)"); },
+          HistoryProblem::kDamaged}};
+#ifndef _WIN32  // no FIFOs in a Windows folder
+  cases.push_back(BadFileCase{"Fifo",
+                              [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+                              HistoryProblem::kCannotOpen});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(BadFiles()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(SqliteHistoryPathTest, AMissingFolderCannotBeOpened) {
   TempDir dir;
