@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -126,6 +127,9 @@ ReadingTable* MeasuringPanel::MakeReadingTable() {
   tbReadings = new ReadingTable(this);
   tbReadings->setObjectName(QStringLiteral("tbReadings"));
   tbReadings->setFont(ShopFont(11));
+  // A number is never cut to "+0...": where the panel is narrow the table scrolls.
+  tbReadings->horizontalHeader()->setMinimumSectionSize(
+      tbReadings->fontMetrics().horizontalAdvance(QStringLiteral("-00.000")) + 10);
   tbReadings->setMinimumHeight(120);
   splitter_->insertWidget(0, tbReadings);
   splitter_->setStretchFactor(0, 3);
@@ -182,8 +186,9 @@ void MeasuringPanel::ShowSummary() {
 void MeasuringPanel::ShowPlot() {
   PlotSeries series = session_.Plot();
   if (series.halfLength <= 0 && pvCrown == nullptr) return;  // made when first needed
+  // Building the panel applies its texts, which shows the plot: build first, then look.
+  EnsureBuilt();
   if (pvCrown == nullptr) {
-    EnsureBuilt();
     pvCrown = new PlotView(this);
     pvCrown->setObjectName(QStringLiteral("pvCrown"));
     pvCrown->setFont(ShopFont(11));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTableWidgetItem>
 
 #include "app/plot_view.h"
 #include "app/reading_table.h"
@@ -45,6 +46,16 @@ TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
       << window->frameGeometry().width() << "x" << window->frameGeometry().height();
   MeasuringPanel& panel = *window->pnMeasuring;
   ASSERT_NE(panel.pvCrown, nullptr);
+  // One plot, however it was made.
+  EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("pvCrown")).size(), 1);
+  // Every number whole, never elided; the table scrolls instead.
+  for (int column = 0; column < 6; ++column) {
+    const QTableWidgetItem* item = panel.tbReadings->item(0, column);
+    ASSERT_NE(item, nullptr);
+    EXPECT_GE(panel.tbReadings->columnWidth(column),
+              panel.tbReadings->fontMetrics().horizontalAdvance(item->text()))
+        << column;
+  }
   const QRect client = window->rect();
   const std::vector<QWidget*> parts = {window->pnRows, panel.edTolerance, panel.lbVerdict,
                                        panel.lbFit,    panel.tbReadings,  panel.pvCrown};
