@@ -1,6 +1,7 @@
 #include "sqlite_history.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -9,15 +10,31 @@
 #include <atomic>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #ifndef _WIN32
 #include <unistd.h>
 #endif
 
 #include "history/migrations.h"
 #include "history/utc_time.h"
+#include "platform/executable_path.h"
+#include "platform/path_text.h"
 
 namespace brimtal {
 namespace {
+
+// Qt looks for its SQL drivers in the folders of its library path. The program's own
+// folder (sqldrivers/ beside brimtal.exe) is among them only once an application object
+// exists; a tool or test without one still finds the driver shipped beside it.
+void FindDriversBesideTheProgram() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const std::string program = ExecutablePath();
+    if (!program.empty()) {
+      QCoreApplication::addLibraryPath(QString::fromStdString(FolderOf(program)));
+    }
+  });
+}
 
 // SQLite's primary result codes, as QSQLITE reports them in nativeErrorCode().
 enum SqliteCode {
@@ -273,6 +290,7 @@ struct SqliteHistory::Connection {
     if (open) return {};
     if (HistoryResult checked = CheckPath(); !checked.ok()) return checked;
     if (!db.isValid()) {
+      FindDriversBesideTheProgram();
       db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QString::fromStdString(name));
       db.setDatabaseName(Text(path));
       db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
