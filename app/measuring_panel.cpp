@@ -64,7 +64,12 @@ void MeasuringPanel::EnsureBuilt() {
   // panel is narrow, so that both stay whole at every width.
   lbVerdict = MakeLabel(this, "lbVerdict");
   lbFit = MakeLabel(this, "lbFit");
-  for (QLabel* label : {lbVerdict, lbFit, lbReadingsPost}) label->setWordWrap(true);
+  // Every caption may wrap: the panel's least width is then its fields', whatever the
+  // desktop's font makes of the words.
+  for (QLabel* label :
+       {lbVerdict, lbFit, lbReadingsPost, lbTolerance, lbRoll, lbDiameterBefore, lbDiameterAfter}) {
+    label->setWordWrap(true);
+  }
   QFont bold = lbVerdict->font();
   bold.setBold(true);
   lbVerdict->setFont(bold);
@@ -74,13 +79,13 @@ void MeasuringPanel::EnsureBuilt() {
   toleranceRow->addWidget(lbTolerance);
   toleranceRow->addWidget(edTolerance);
   toleranceRow->addWidget(lbToleranceUnit);
-  toleranceRow->addSpacing(12);
-  toleranceRow->addWidget(lbReadingsPost, 1);
+  toleranceRow->addStretch(1);
 
   // One field a line, so that a narrow panel keeps them whole.
   auto* grindRow = new QFormLayout;
   grindRow->setContentsMargins(0, 0, 0, 0);
   grindRow->setVerticalSpacing(2);
+  grindRow->setRowWrapPolicy(QFormLayout::WrapLongRows);
   grindRow->addRow(lbRoll, edRoll);
   grindRow->addRow(lbDiameterBefore, edDiameterBefore);
   grindRow->addRow(lbDiameterAfter, edDiameterAfter);
@@ -93,6 +98,7 @@ void MeasuringPanel::EnsureBuilt() {
   column->setContentsMargins(8, 24, 10, 10);
   column->addLayout(toleranceRow);
   column->addLayout(grindRow);
+  column->addWidget(lbReadingsPost);  // a line of its own, below the fields it speaks of
   column->addWidget(lbVerdict);
   column->addWidget(lbFit);
   column->addWidget(splitter_, 1);
@@ -131,6 +137,8 @@ ReadingTable* MeasuringPanel::MakeReadingTable() {
   tbReadings->horizontalHeader()->setMinimumSectionSize(
       tbReadings->fontMetrics().horizontalAdvance(QStringLiteral("-00.000")) + 10);
   tbReadings->setMinimumHeight(120);
+  // Its columns never set the window's least width: where room is short it scrolls.
+  tbReadings->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   splitter_->insertWidget(0, tbReadings);
   splitter_->setStretchFactor(0, 3);
   tbReadings->onReading = [this](int row, Side side, const QString& text) {
