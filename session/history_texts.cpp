@@ -1,5 +1,7 @@
 #include "history_texts.h"
 
+#include "measuring_sheet.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -84,8 +86,7 @@ std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language) {
 }
 
 std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint32_t language) {
-  const char separator = language == kEnglish ? ',' : ';';
-  const char decimalMark = language == kEnglish ? '.' : ',';
+  const auto [separator, decimalMark] = SpreadsheetFormatFor(language);
   const auto line = [&](const std::array<std::string, kHistoryColumns>& cells, bool numbers) {
     std::string out;
     for (std::size_t i = 0; i < kHistoryColumns; ++i) {

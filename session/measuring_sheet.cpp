@@ -200,15 +200,6 @@ MeasuringSheet MakeMeasuringSheet(const SheetSource& source) {
 
 namespace {
 
-struct SpreadsheetFormat {
-  char separator;
-  char decimalMark;
-};
-
-SpreadsheetFormat SpreadsheetFormatFor(std::uint32_t language) {
-  return language == kEnglish ? SpreadsheetFormat{',', '.'} : SpreadsheetFormat{';', ','};
-}
-
 std::string Number(double value, char decimalMark) {
   std::string text = FormatClassic("%.3lf", value);
   std::replace(text.begin(), text.end(), '.', decimalMark);
@@ -249,6 +240,10 @@ std::string Spreadsheet(const MeasuringSheet& sheet, SpreadsheetFormat format, c
 }
 
 }  // namespace
+
+SpreadsheetFormat SpreadsheetFormatFor(std::uint32_t language) {
+  return language == kEnglish ? SpreadsheetFormat{',', '.'} : SpreadsheetFormat{';', ','};
+}
 
 std::string FormatCsv(const MeasuringSheet& sheet) {
   return "\xEF\xBB\xBF" + Spreadsheet(sheet, SpreadsheetFormatFor(sheet.language), "\r\n", {});

@@ -106,6 +106,13 @@ SheetVerdict MakeSheetVerdict(const SheetSource& source);
 PlotSeries MakePlotSeries(const SheetSource& source);
 MeasuringSheet MakeMeasuringSheet(const SheetSource& source);
 
+// The separator and decimal mark of every CSV file Brimtal writes, by language.
+struct SpreadsheetFormat {
+  char separator;
+  char decimalMark;
+};
+SpreadsheetFormat SpreadsheetFormatFor(std::uint32_t language);
+
 // The CSV file beside the protocol (UTF-8 with a byte-order mark, CR LF) and the rows for
 // the clipboard (tab-separated UTF-8, LF; all rows when none are given). A CSV file cannot
 // say which separator and decimal mark it uses and each spreadsheet reads it by its locale,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "crlf_lines.h"
+
 #include <string>
 #include <vector>
 
@@ -41,14 +43,7 @@ struct Example {
 };
 
 std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const std::size_t end = bytes.find("\r\n", at);
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
+  return testing::CrLfLines(bytes);
 }
 
 TEST(MeasuringSheet, RowsCarryTheProtocolsNumbersAndOneMarkPerReading) {
