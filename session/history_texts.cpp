@@ -86,7 +86,9 @@ std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language) {
 }
 
 std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint32_t language) {
-  const auto [separator, decimalMark] = SpreadsheetFormatFor(language);
+  // Plain variables, not a structured binding: clang 14 cannot capture one in a lambda.
+  const SpreadsheetFormat format = SpreadsheetFormatFor(language);
+  const char separator = format.separator, decimalMark = format.decimalMark;
   const auto line = [&](const std::array<std::string, kHistoryColumns>& cells, bool numbers) {
     std::string out;
     for (std::size_t i = 0; i < kHistoryColumns; ++i) {
