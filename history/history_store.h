@@ -25,6 +25,12 @@ enum class HistoryProblem {
   kDiskFull,
   kNotFound,  // no grind with that uuid
   kOther,
+  // The shop's server:
+  kUnreachable,       // no answer in time, refused, or the connection broke
+  kLoginRefused,      // a wrong password or an unknown user
+  kNotAllowed,        // the account may not do this (a grinder changing a roll, say)
+  kSchemaMissing,     // the tables are missing or older, and this account may not make them
+  kBadServerSetting,  // a connection string libpq cannot read, or one with a password
 };
 
 struct HistoryResult {
@@ -54,6 +60,15 @@ class HistoryStore {
   virtual HistoryResult SetScrapDiameter(std::string_view rollId,
                                          std::optional<double> diameter) = 0;
   virtual HistoryResult ScrapDiameter(std::string_view rollId, std::optional<double>& out) = 0;
+};
+
+// A PC's own history, which also remembers the grinds the shop's server has not confirmed.
+class LocalHistory : public HistoryStore {
+ public:
+  // Every grind recorded is unsent until MarkSent. Oldest first.
+  virtual HistoryResult UnsentGrinds(std::size_t limit, std::vector<std::string>& uuids) = 0;
+  virtual HistoryResult CountUnsent(std::size_t& count) = 0;
+  virtual HistoryResult MarkSent(std::string_view uuid) = 0;
 };
 
 }  // namespace brimtal

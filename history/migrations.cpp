@@ -6,8 +6,9 @@ int LatestSchemaVersion() {
   return Migrations().empty() ? 0 : Migrations().back().version;
 }
 
-std::vector<std::string> MigrationStatements(std::string_view sql, std::string_view bytesType) {
+std::vector<std::string> MigrationStatements(std::string_view sql, SqlEngine engine) {
   static constexpr std::string_view kBytes = "@BYTES@";
+  static constexpr std::string_view kOnPc = "@ON_PC@";
   std::vector<std::string> statements;
   std::string current;
   const auto finish = [&] {
@@ -35,8 +36,11 @@ std::vector<std::string> MigrationStatements(std::string_view sql, std::string_v
     } else if (c == ';') {
       finish();
     } else if (sql.substr(i, kBytes.size()) == kBytes) {
-      current += bytesType;
+      current += engine.bytesType;
       i += kBytes.size() - 1;
+    } else if (sql.substr(i, kOnPc.size()) == kOnPc) {
+      current += engine.onPc ? '1' : '0';
+      i += kOnPc.size() - 1;
     } else {
       current += c;
     }

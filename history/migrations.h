@@ -15,13 +15,23 @@ struct Migration {
   std::string_view sql;  // with @BYTES@ where the engine's byte-string type goes
 };
 
+// What differs between the engines in a migration's text: "@BYTES@" becomes bytesType,
+// and "@ON_PC@" is 1 in a PC's own history and 0 on the shop's server, for statements
+// that only a PC's history needs.
+struct SqlEngine {
+  std::string_view bytesType;
+  bool onPc = true;
+};
+inline constexpr SqlEngine kSqliteEngine{"BLOB", true};
+inline constexpr SqlEngine kPostgresEngine{"BYTEA", false};
+
 // In order, numbered 1, 2, 3 ... without gaps.
 std::span<const Migration> Migrations();
 int LatestSchemaVersion();
 
-// One migration's statements for an engine: "@BYTES@" becomes bytesType (BLOB for SQLite,
-// BYTEA for PostgreSQL), "--" comments go, and the text is split at each ';' outside a
-// quoted string, because drivers run one statement at a time.
-std::vector<std::string> MigrationStatements(std::string_view sql, std::string_view bytesType);
+// One migration's statements for an engine: the placeholders are filled in, "--" comments
+// go, and the text is split at each ';' outside a quoted string, because drivers run one
+// statement at a time.
+std::vector<std::string> MigrationStatements(std::string_view sql, SqlEngine engine);
 
 }  // namespace brimtal

@@ -265,7 +265,7 @@ struct SqliteHistory::Connection {
         return Exec(QStringLiteral("COMMIT"), result) || (Rollback(), false);
       }
       const Migration& next = Migrations()[static_cast<std::size_t>(version)];
-      for (const std::string& statement : MigrationStatements(next.sql, "BLOB")) {
+      for (const std::string& statement : MigrationStatements(next.sql, kSqliteEngine)) {
         if (!Exec(Text(statement), result)) {
           Rollback();
           return false;
@@ -403,6 +403,13 @@ struct SqliteHistory::Connection {
       reading.bindValue(4, r.readings[i].value);
       if (!Run(reading, result)) return fail();
     }
+    // Waits for the shop's server in the same transaction, so no grind is kept unsent-less.
+    QSqlQuery unsent(db);
+    if (!Prepare(unsent, QStringLiteral("INSERT INTO unsent_grind (uuid) VALUES (?)"), result)) {
+      return fail();
+    }
+    unsent.addBindValue(uuid);
+    if (!Run(unsent, result)) return fail();
     if (!Exec(QStringLiteral("COMMIT"), result)) return fail();
     return result;
   }
@@ -609,6 +616,51 @@ HistoryResult SqliteHistory::ScrapDiameter(std::string_view rollId, std::optiona
   if (!connection_->Run(q, result)) return result;
   if (q.next()) out = OptionalNumber(q.value(0));
   if (q.lastError().isValid()) return connection_->Fail(q.lastError());
+  return result;
+}
+
+HistoryResult SqliteHistory::UnsentGrinds(std::size_t limit, std::vector<std::string>& uuids) {
+  uuids.clear();
+  HistoryResult result = connection_->Open();
+  if (!result.ok() || limit == 0) return result;
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(q,
+                            QStringLiteral("SELECT u.uuid FROM unsent_grind u "
+                                           "JOIN grind g ON g.uuid = u.uuid "
+                                           "ORDER BY g.recorded_at, g.uuid LIMIT ?"),
+                            result)) {
+    return result;
+  }
+  q.addBindValue(Limit(limit));
+  if (!connection_->Run(q, result)) return result;
+  while (q.next()) uuids.push_back(Utf8(q.value(0)));
+  if (q.lastError().isValid()) return connection_->Fail(q.lastError());
+  return result;
+}
+
+HistoryResult SqliteHistory::CountUnsent(std::size_t& count) {
+  count = 0;
+  HistoryResult result = connection_->Open();
+  if (!result.ok()) return result;
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(q, QStringLiteral("SELECT COUNT(*) FROM unsent_grind"), result)) {
+    return result;
+  }
+  if (!connection_->Run(q, result)) return result;
+  if (q.next()) count = static_cast<std::size_t>(q.value(0).toLongLong());
+  if (q.lastError().isValid()) return connection_->Fail(q.lastError());
+  return result;
+}
+
+HistoryResult SqliteHistory::MarkSent(std::string_view uuid) {
+  HistoryResult result = connection_->Open();
+  if (!result.ok()) return result;
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(q, QStringLiteral("DELETE FROM unsent_grind WHERE uuid = ?"), result)) {
+    return result;
+  }
+  q.addBindValue(Text(uuid));
+  connection_->Run(q, result);
   return result;
 }
 

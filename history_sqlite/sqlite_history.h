@@ -17,7 +17,7 @@ struct SqliteHistoryOptions {
   int busyTimeoutMs = 5000;  // how long to wait for another program's write
 };
 
-class SqliteHistory final : public HistoryStore {
+class SqliteHistory final : public LocalHistory {
  public:
   explicit SqliteHistory(std::string path, SqliteHistoryOptions options = {});
   ~SqliteHistory() override;
@@ -41,6 +41,10 @@ class SqliteHistory final : public HistoryStore {
   HistoryResult LoadGrind(std::string_view uuid, GrindRecord& out) override;
   HistoryResult SetScrapDiameter(std::string_view rollId, std::optional<double> diameter) override;
   HistoryResult ScrapDiameter(std::string_view rollId, std::optional<double>& out) override;
+
+  HistoryResult UnsentGrinds(std::size_t limit, std::vector<std::string>& uuids) override;
+  HistoryResult CountUnsent(std::size_t& count) override;
+  HistoryResult MarkSent(std::string_view uuid) override;
 
  private:
   struct Connection;

@@ -16,11 +16,14 @@
 #include "history/migrations.h"
 #include "history/uuid.h"
 #include "history_sqlite/sqlite_history.h"
+#include "sample_grinds.h"
 #include "temp_dir.h"
 
 namespace brimtal {
 namespace {
 
+using testing::BareRecord;
+using testing::FullRecord;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -72,50 +75,9 @@ void BuildAtVersion(const std::string& path, int version) {
   RawConnection raw(path);
   for (const Migration& m : Migrations()) {
     if (m.version > version) break;
-    for (const auto& statement : MigrationStatements(m.sql, "BLOB")) raw.Exec(statement);
+    for (const auto& statement : MigrationStatements(m.sql, kSqliteEngine)) raw.Exec(statement);
     raw.Exec("INSERT INTO schema_version VALUES (" + std::to_string(m.version) + ", 0)");
   }
-}
-
-GrindRecord FullRecord(std::string rollId, std::int64_t time, Verdict verdict) {
-  GrindRecord r;
-  r.uuid = NewUuid();
-  r.time = time;
-  r.rollId = std::move(rollId);
-  r.grinder = "Herkules WS 2";
-  r.operatorName = "Jiří Dvořák";
-  r.language = 2;
-  r.L = 2.4;
-  r.S = 100.0;
-  r.h = 0.1;
-  r.M = 80.0;
-  r.D = 14.4001;
-  r.VK = 0.000694;
-  r.RK = 0.6;
-  r.tolerance = 0.01;
-  r.diameterBefore = 612.345;
-  r.diameterAfter = 611.995;
-  r.shape = "circle";
-  for (int i = 0; i < 30; ++i) {
-    r.readings.push_back({80.0 * (i / 2), i % 2 ? Side::kRight : Side::kLeft, 0.1 - 0.003 * i});
-  }
-  r.largestDeviation = GrindDeviation{-0.0123, 560.0, Side::kRight};
-  r.achievedCrown = 0.085;
-  r.taper = -0.006;
-  r.largestResidual = 0.0021;
-  r.verdict = verdict;
-  r.protocolPath = "/home/jiri/protokoly/válec 17.TXT";
-  r.protocolBytes = std::string("Protokol\0\xFF\xFE\r\n\x80 end", 18);
-  return r;
-}
-
-// A record with nothing optional: the NULLs must come back as nothing.
-GrindRecord BareRecord() {
-  GrindRecord r;
-  r.uuid = NewUuid();
-  r.time = -5;
-  r.rollId = "B";
-  return r;
 }
 
 class SqliteHistoryTest : public ::testing::Test {
@@ -148,6 +110,27 @@ TEST_F(SqliteHistoryTest, NothingIsOpenedUntilFirstUse) {
   std::optional<double> scrap;
   ASSERT_TRUE(store.ScrapDiameter("W-1", scrap).ok());
   EXPECT_TRUE(std::filesystem::exists(path_));
+}
+
+TEST_F(SqliteHistoryTest, EveryGrindWaitsForTheServerUntilMarkedSentOldestFirst) {
+  SqliteHistory store(path_);
+  const GrindRecord later = FullRecord("W-1", 200, Verdict::kWithin);
+  const GrindRecord earlier = FullRecord("W-2", 100, Verdict::kOut);
+  ASSERT_TRUE(store.Record(later).ok());
+  ASSERT_TRUE(store.Record(earlier).ok());
+  std::vector<std::string> unsent;
+  ASSERT_TRUE(store.UnsentGrinds(10, unsent).ok());
+  EXPECT_EQ(unsent, (std::vector<std::string>{earlier.uuid, later.uuid}));
+  ASSERT_TRUE(store.MarkSent(earlier.uuid).ok());
+  ASSERT_TRUE(store.MarkSent(earlier.uuid).ok());  // a second confirmation is harmless
+  std::size_t count = 0;
+  ASSERT_TRUE(store.CountUnsent(count).ok());
+  EXPECT_EQ(count, 1u);
+  ASSERT_TRUE(store.UnsentGrinds(10, unsent).ok());
+  EXPECT_EQ(unsent, std::vector<std::string>{later.uuid});
+  // Sent is not forgotten: the grind itself stays.
+  GrindRecord loaded;
+  EXPECT_TRUE(store.LoadGrind(earlier.uuid, loaded).ok());
 }
 
 TEST_F(SqliteHistoryTest, AnUnknownGrindIsNotFound) {
@@ -386,13 +369,15 @@ const std::vector<std::string> kVersion1Grind = {
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, UpgradeTest,
-    ::testing::Values(UpgradeCase{"NoFile", -1, {}, "SELECT COUNT(*) FROM grind", 1},
-                      UpgradeCase{"EmptyFile", 0, {}, "SELECT COUNT(*) FROM grind", 1},
-                      UpgradeCase{
-                          "Version1", 1, kVersion1Grind,
-                          "SELECT COUNT(*) FROM grind g JOIN reading r ON r.grind_uuid = g.uuid "
-                          "JOIN roll l ON l.roll_id = g.roll_id WHERE l.scrap_diameter = 580",
-                          1}),
+    ::testing::Values(
+        UpgradeCase{"NoFile", -1, {}, "SELECT COUNT(*) FROM grind", 1},
+        UpgradeCase{"EmptyFile", 0, {}, "SELECT COUNT(*) FROM grind", 1},
+        UpgradeCase{"Version1", 1, kVersion1Grind,
+                    "SELECT COUNT(*) FROM grind g JOIN reading r ON r.grind_uuid = g.uuid "
+                    "JOIN roll l ON l.roll_id = g.roll_id WHERE l.scrap_diameter = 580",
+                    1},
+        // A grind kept before the shop had a server waits to be sent too.
+        UpgradeCase{"Version1Unsent", 1, kVersion1Grind, "SELECT COUNT(*) FROM unsent_grind", 2}),
     [](const auto& info) { return info.param.name; });
 
 struct FileState {

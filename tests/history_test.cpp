@@ -156,11 +156,15 @@ TEST(MigrationStatementsTest, SplitsSubstitutesAndDropsComments) {
   const auto statements = MigrationStatements(
       "-- heading; with a semicolon\n"
       "CREATE TABLE t (a @BYTES@, b TEXT DEFAULT 'x;--y'); -- trailing\n"
-      "INSERT INTO t (b) VALUES ('it''s');\n\n",
-      "BYTEA");
-  ASSERT_EQ(statements.size(), 2u);
+      "INSERT INTO t (b) VALUES ('it''s');\n"
+      "INSERT INTO u SELECT b FROM t WHERE @ON_PC@ = 1 AND b <> '@ON_PC@';\n\n",
+      kPostgresEngine);
+  ASSERT_EQ(statements.size(), 3u);
   EXPECT_EQ(statements[0], "CREATE TABLE t (a BYTEA, b TEXT DEFAULT 'x;--y')");
   EXPECT_EQ(statements[1], "INSERT INTO t (b) VALUES ('it''s')");
+  EXPECT_EQ(statements[2], "INSERT INTO u SELECT b FROM t WHERE 0 = 1 AND b <> '@ON_PC@'");
+  EXPECT_EQ(MigrationStatements("SELECT @ON_PC@, x @BYTES@", kSqliteEngine).front(),
+            "SELECT 1, x BLOB");
 }
 
 TEST(MigrationsTest, AreNumberedFromOneWithoutGapsAndFullySubstituted) {
@@ -168,7 +172,7 @@ TEST(MigrationsTest, AreNumberedFromOneWithoutGapsAndFullySubstituted) {
   ASSERT_FALSE(migrations.empty());
   for (std::size_t i = 0; i < migrations.size(); ++i) {
     EXPECT_EQ(migrations[i].version, static_cast<int>(i) + 1);
-    const auto statements = MigrationStatements(migrations[i].sql, "BLOB");
+    const auto statements = MigrationStatements(migrations[i].sql, kSqliteEngine);
     EXPECT_FALSE(statements.empty());
     for (const auto& s : statements) EXPECT_EQ(s.find('@'), std::string::npos) << s;
   }
@@ -177,7 +181,8 @@ TEST(MigrationsTest, AreNumberedFromOneWithoutGapsAndFullySubstituted) {
 
 TEST(MigrationsTest, TheFirstCreatesTheTables) {
   std::string all;
-  for (const auto& s : MigrationStatements(Migrations().front().sql, "BLOB")) all += s + "\n";
+  for (const auto& s : MigrationStatements(Migrations().front().sql, kSqliteEngine))
+    all += s + "\n";
   for (const char* table : {"schema_version (", "roll (", "grind (", "reading ("}) {
     EXPECT_NE(all.find(std::string("CREATE TABLE ") + table), std::string::npos) << table;
   }

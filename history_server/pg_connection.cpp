@@ -1,0 +1,238 @@
+#include "pg_connection.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <sys/select.h>
+#endif
+
+namespace brimtal {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// How often a wait looks at the stop flag.
+constexpr std::chrono::milliseconds kSlice{100};
+
+HistoryResult Problem(HistoryProblem problem, std::string detail) {
+  return {problem, std::move(detail)};
+}
+
+std::string Trimmed(const char* message) {
+  std::string text = message != nullptr ? message : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// What a failed statement's SQLSTATE means here.
+HistoryProblem ProblemOfState(std::string_view state) {
+  if (state == "42501") return HistoryProblem::kNotAllowed;
+  if (state == "53100") return HistoryProblem::kDiskFull;
+  if (state.substr(0, 2) == "28") return HistoryProblem::kLoginRefused;
+  if (state.substr(0, 2) == "08" || state.substr(0, 3) == "57P") {
+    return HistoryProblem::kUnreachable;
+  }
+  return HistoryProblem::kOther;
+}
+
+}  // namespace
+
+struct PgRows::Result {
+  PGresult* result = nullptr;
+  ~Result() { PQclear(result); }
+};
+
+PgRows::PgRows() = default;
+PgRows::~PgRows() = default;
+PgRows::PgRows(PgRows&&) noexcept = default;
+PgRows& PgRows::operator=(PgRows&&) noexcept = default;
+
+int PgRows::count() const {
+  return result_ ? PQntuples(result_->result) : 0;
+}
+
+bool PgRows::IsNull(int row, int column) const {
+  return PQgetisnull(result_->result, row, column) != 0;
+}
+
+std::string PgRows::Text(int row, int column) const {
+  return std::string(PQgetvalue(result_->result, row, column),
+                     static_cast<std::size_t>(PQgetlength(result_->result, row, column)));
+}
+
+std::string PgRows::Bytes(int row, int column) const {
+  std::size_t length = 0;
+  unsigned char* bytes = PQunescapeBytea(
+      reinterpret_cast<const unsigned char*>(PQgetvalue(result_->result, row, column)), &length);
+  if (bytes == nullptr) return {};
+  std::string out(reinterpret_cast<const char*>(bytes), length);
+  PQfreemem(bytes);
+  return out;
+}
+
+struct PgConnection::Link {
+  PGconn* conn = nullptr;
+  ~Link() { PQfinish(conn); }
+};
+
+PgConnection::PgConnection(std::string conninfo, PgTimeouts timeouts, const std::atomic<bool>* stop)
+    : conninfo_(std::move(conninfo)), timeouts_(timeouts), stop_(stop) {}
+
+PgConnection::~PgConnection() = default;
+
+bool PgConnection::connected() const {
+  return link_ != nullptr;
+}
+
+void PgConnection::Close() {
+  link_.reset();
+}
+
+std::string PgConnection::ServerVersion() const {
+  if (!link_) return {};
+  const char* version = PQparameterStatus(link_->conn, "server_version");
+  return version != nullptr ? version : "";
+}
+
+HistoryResult PgConnection::Broken(std::string detail) {
+  Close();
+  sqlState_.clear();
+  return Problem(HistoryProblem::kUnreachable, std::move(detail));
+}
+
+HistoryResult PgConnection::WaitFor(Wait wait, Clock::time_point deadline, std::string_view what) {
+  for (;;) {
+    if (stop_ != nullptr && stop_->load()) return Broken("stopped");
+    const auto now = Clock::now();
+    if (now >= deadline)
+      return Broken("no answer from the server within the time allowed to " + std::string(what));
+    const int socket = PQsocket(link_->conn);
+    if (socket < 0) return Broken("no connection");
+    const auto slice = std::min<Clock::duration>(kSlice, deadline - now);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(slice).count();
+    timeval timeout{static_cast<decltype(timeval::tv_sec)>(micros / 1000000),
+                    static_cast<decltype(timeval::tv_usec)>(micros % 1000000)};
+    fd_set set;
+    FD_ZERO(&set);
+#ifdef _WIN32
+    FD_SET(static_cast<SOCKET>(socket), &set);
+#else
+    FD_SET(socket, &set);
+#endif
+    const int ready = select(socket + 1, wait == Wait::kRead ? &set : nullptr,
+                             wait == Wait::kWrite ? &set : nullptr, nullptr, &timeout);
+    if (ready > 0) return {};
+    if (ready < 0 && errno != EINTR) return Broken("waiting for the server failed");
+  }
+}
+
+HistoryResult PgConnection::Connect() {
+  if (link_) return {};
+  sqlState_.clear();
+  // The connection string is expanded in place of dbname, so what it says wins over the
+  // name given here; what a service file says fills only what it leaves open.
+  const char* const keys[] = {"application_name", "dbname", nullptr};
+  const char* const values[] = {"brimtal", conninfo_.c_str(), nullptr};
+  link_ = std::make_unique<Link>();
+  link_->conn = PQconnectStartParams(keys, values, 1);
+  if (link_->conn == nullptr) return Broken("out of memory");
+  if (PQstatus(link_->conn) == CONNECTION_BAD) return Broken(Trimmed(PQerrorMessage(link_->conn)));
+  const auto deadline = Clock::now() + timeouts_.connect;
+  PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+  while (status != PGRES_POLLING_OK) {
+    if (status == PGRES_POLLING_FAILED) {
+      std::string detail = Trimmed(PQerrorMessage(link_->conn));
+      // Asked for a password it was not given, or given one the server refused.
+      const bool login =
+          PQconnectionNeedsPassword(link_->conn) != 0 || PQconnectionUsedPassword(link_->conn) != 0;
+      Close();
+      return Problem(login ? HistoryProblem::kLoginRefused : HistoryProblem::kUnreachable,
+                     std::move(detail));
+    }
+    HistoryResult waited =
+        WaitFor(status == PGRES_POLLING_READING ? Wait::kRead : Wait::kWrite, deadline, "connect");
+    if (!waited.ok()) return waited;
+    status = PQconnectPoll(link_->conn);
+  }
+  if (PQsetnonblocking(link_->conn, 1) != 0) return Broken(Trimmed(PQerrorMessage(link_->conn)));
+  return {};
+}
+
+HistoryResult PgConnection::Exec(std::string_view sql, const std::vector<PgParam>& params,
+                                 PgRows* rows) {
+  if (HistoryResult connected = Connect(); !connected.ok()) return connected;
+  sqlState_.clear();
+  std::vector<const char*> values;
+  std::vector<int> lengths, formats;
+  for (const PgParam& p : params) {
+    values.push_back(p.value ? p.value->c_str() : nullptr);
+    lengths.push_back(p.value ? static_cast<int>(p.value->size()) : 0);
+    formats.push_back(p.bytes ? 1 : 0);
+  }
+  const std::string text(sql);
+  PGconn* conn = link_->conn;
+  if (PQsendQueryParams(conn, text.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
+                        lengths.data(), formats.data(), 0) == 0) {
+    return Broken(Trimmed(PQerrorMessage(conn)));
+  }
+  const auto deadline = Clock::now() + timeouts_.statement;
+  for (;;) {
+    const int flushed = PQflush(conn);
+    if (flushed == 0) break;
+    if (flushed < 0) return Broken(Trimmed(PQerrorMessage(conn)));
+    if (HistoryResult w = WaitFor(Wait::kWrite, deadline, "send"); !w.ok()) return w;
+  }
+  HistoryResult outcome;
+  std::unique_ptr<PgRows::Result> last;
+  for (;;) {
+    while (PQisBusy(conn) != 0) {
+      if (HistoryResult w = WaitFor(Wait::kRead, deadline, "answer"); !w.ok()) return w;
+      if (PQconsumeInput(conn) == 0) return Broken(Trimmed(PQerrorMessage(conn)));
+    }
+    PGresult* result = PQgetResult(conn);
+    if (result == nullptr) break;
+    auto held = std::make_unique<PgRows::Result>();
+    held->result = result;
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && outcome.ok()) {
+      const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+      sqlState_ = state != nullptr ? state : "";
+      outcome = Problem(ProblemOfState(sqlState_), Trimmed(PQresultErrorMessage(result)));
+    }
+    last = std::move(held);
+  }
+  if (PQstatus(conn) == CONNECTION_BAD) {
+    std::string state = sqlState_;
+    HistoryResult broken = Broken(outcome.ok() ? Trimmed(PQerrorMessage(conn)) : outcome.detail);
+    sqlState_ = state;
+    return broken;
+  }
+  if (outcome.ok() && rows != nullptr) rows->result_ = std::move(last);
+  return outcome;
+}
+
+HistoryResult CheckConnectionString(std::string_view conninfo) {
+  char* error = nullptr;
+  const std::string text(conninfo);
+  PQconninfoOption* options = PQconninfoParse(text.c_str(), &error);
+  if (options == nullptr) {
+    std::string detail = Trimmed(error != nullptr ? error : "not a connection string");
+    PQfreemem(error);
+    return Problem(HistoryProblem::kBadServerSetting, std::move(detail));
+  }
+  HistoryResult result;
+  for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+    if (std::string_view(o->keyword) == "password" && o->val != nullptr && *o->val != '\0') {
+      result = Problem(HistoryProblem::kBadServerSetting,
+                       "a password belongs in the password file, not in the connection string");
+    }
+  }
+  PQconninfoFree(options);
+  return result;
+}
+
+}  // namespace brimtal

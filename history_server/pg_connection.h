@@ -1,0 +1,91 @@
+#pragma once
+// One connection to the shop's PostgreSQL server through libpq's non-blocking calls. Every
+// wait is cut into short slices that look at a stop flag and a deadline, so the thread
+// that uses it can always be stopped, and a server that has stopped answering (paused,
+// unplugged) costs at most the deadline. Use it from one thread only.
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/history_store.h"
+
+namespace brimtal {
+
+struct PgTimeouts {
+  std::chrono::milliseconds connect{5000};
+  std::chrono::milliseconds statement{30000};
+};
+
+// A statement's parameter: nothing is NULL; bytes go to the server unchanged.
+struct PgParam {
+  std::optional<std::string> value;
+  bool bytes = false;
+};
+
+// The rows of a statement's answer, in text form.
+class PgRows {
+ public:
+  PgRows();
+  ~PgRows();
+  PgRows(PgRows&&) noexcept;
+  PgRows& operator=(PgRows&&) noexcept;
+
+  int count() const;
+  bool IsNull(int row, int column) const;
+  std::string Text(int row, int column) const;
+  // A BYTEA column as the bytes it holds.
+  std::string Bytes(int row, int column) const;
+
+ private:
+  friend class PgConnection;
+  struct Result;
+  std::unique_ptr<Result> result_;
+};
+
+class PgConnection {
+ public:
+  // conninfo: a libpq connection string, taken as it stands (service=, host=, ...).
+  PgConnection(std::string conninfo, PgTimeouts timeouts, const std::atomic<bool>* stop);
+  ~PgConnection();
+  PgConnection(const PgConnection&) = delete;
+  PgConnection& operator=(const PgConnection&) = delete;
+
+  // Connects unless connected.
+  HistoryResult Connect();
+  bool connected() const;
+  // Runs one statement; rows may be null. A broken or timed-out connection is closed, so
+  // the next Connect starts anew.
+  HistoryResult Exec(std::string_view sql, const std::vector<PgParam>& params = {},
+                     PgRows* rows = nullptr);
+  void Close();
+
+  // The server's version, as it announced itself (e.g. "15.5"); empty when not connected.
+  std::string ServerVersion() const;
+
+  // The SQLSTATE of the last failed statement; empty after a success or a broken link.
+  const std::string& lastSqlState() const { return sqlState_; }
+
+ private:
+  enum class Wait { kRead, kWrite };
+  HistoryResult WaitFor(Wait wait, std::chrono::steady_clock::time_point deadline,
+                        std::string_view what);
+  HistoryResult Broken(std::string detail);
+
+  std::string conninfo_;
+  PgTimeouts timeouts_;
+  const std::atomic<bool>* stop_;
+  struct Link;
+  std::unique_ptr<Link> link_;
+  std::string sqlState_;
+};
+
+// Checks a connection string without connecting: one libpq can read, with no password in
+// it (passwords belong in libpq's password or service file). Empty detail when it is fine.
+HistoryResult CheckConnectionString(std::string_view conninfo);
+
+}  // namespace brimtal

@@ -1,0 +1,354 @@
+#include "postgres_history.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <system_error>
+
+#include "history/migrations.h"
+#include "history/utc_time.h"
+
+namespace brimtal {
+namespace {
+
+// Any two programs that migrate the same server take this lock first.
+constexpr std::string_view kMigrationLock = "SELECT pg_advisory_xact_lock(7451263)";
+
+// Numbers travel as text: the shortest form that reads back as the same double, in no
+// locale.
+PgParam Number(double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return {std::string(buffer, end)};
+}
+
+PgParam Number(std::optional<double> value) {
+  return value ? Number(*value) : PgParam{};
+}
+
+PgParam Integer(std::int64_t value) {
+  return {std::to_string(value)};
+}
+
+PgParam Text(std::string_view text) {
+  return {std::string(text)};
+}
+
+double ToDouble(const std::string& text) {
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::int64_t ToInteger(const std::string& text) {
+  std::int64_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::optional<double> OptionalNumber(const PgRows& rows, int row, int column) {
+  if (rows.IsNull(row, column)) return std::nullopt;
+  return ToDouble(rows.Text(row, column));
+}
+
+Side SideFromCode(std::int64_t code) {
+  return code == 0 ? Side::kLeft : Side::kRight;
+}
+
+int SideCode(Side side) {
+  return side == Side::kLeft ? 0 : 1;
+}
+
+PgParam Limit(std::size_t limit) {
+  return Integer(static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX)));
+}
+
+constexpr std::string_view kSummaryColumns =
+    "uuid, recorded_at, roll_id, grinder, operator_name, diameter_before, diameter_after, "
+    "crown_rise_h, achieved_crown, taper, verdict";
+
+GrindSummary ReadSummary(const PgRows& rows, int i) {
+  GrindSummary s;
+  s.uuid = rows.Text(i, 0);
+  s.time = ToInteger(rows.Text(i, 1));
+  s.rollId = rows.Text(i, 2);
+  s.grinder = rows.Text(i, 3);
+  s.operatorName = rows.Text(i, 4);
+  s.diameterAfter = OptionalNumber(rows, i, 6);
+  s.stockRemoved = StockRemoved(OptionalNumber(rows, i, 5), s.diameterAfter);
+  s.h = ToDouble(rows.Text(i, 7));
+  s.achievedCrown = OptionalNumber(rows, i, 8);
+  s.taper = OptionalNumber(rows, i, 9);
+  s.verdict = VerdictFromCode(ToInteger(rows.Text(i, 10))).value_or(Verdict::kNone);
+  return s;
+}
+
+}  // namespace
+
+PostgresHistory::PostgresHistory(std::string conninfo, PgTimeouts timeouts,
+                                 const std::atomic<bool>* stop)
+    : connection_(std::move(conninfo), timeouts, stop) {}
+
+PostgresHistory::~PostgresHistory() = default;
+
+std::string PostgresHistory::Describe() const {
+  return connection_.ServerVersion() + ", schema " + std::to_string(schemaVersion_);
+}
+
+HistoryResult PostgresHistory::ReadVersion(int& version) {
+  version = 0;
+  // Asked in two steps: a statement that names a missing table fails as a whole.
+  PgRows exists;
+  HistoryResult result =
+      connection_.Exec("SELECT to_regclass('schema_version') IS NOT NULL", {}, &exists);
+  if (!result.ok() || exists.count() != 1 || exists.Text(0, 0) != "t") return result;
+  PgRows rows;
+  result = connection_.Exec("SELECT COALESCE(MAX(version), 0) FROM schema_version", {}, &rows);
+  if (result.ok() && rows.count() == 1) version = static_cast<int>(ToInteger(rows.Text(0, 0)));
+  return result;
+}
+
+HistoryResult PostgresHistory::InTransaction(const std::function<HistoryResult()>& work) {
+  if (HistoryResult begun = connection_.Exec("BEGIN"); !begun.ok()) return begun;
+  HistoryResult result = work();
+  if (result.ok()) result = connection_.Exec("COMMIT");
+  if (!result.ok() && connection_.connected()) {
+    connection_.Exec("ROLLBACK");
+  }
+  return result;
+}
+
+// All missing migrations in one transaction under the migration lock: the schema is
+// either as it was or the newest, never between.
+HistoryResult PostgresHistory::Migrate() {
+  return InTransaction([&]() -> HistoryResult {
+    if (HistoryResult locked = connection_.Exec(kMigrationLock); !locked.ok()) return locked;
+    int version = 0;
+    if (HistoryResult read = ReadVersion(version); !read.ok()) return read;
+    for (const Migration& m : Migrations()) {
+      if (m.version <= version) continue;
+      for (const std::string& statement : MigrationStatements(m.sql, kPostgresEngine)) {
+        if (HistoryResult done = connection_.Exec(statement); !done.ok()) return done;
+      }
+      HistoryResult marked = connection_.Exec("INSERT INTO schema_version VALUES ($1, $2)",
+                                              {Integer(m.version), Integer(NowUtcSeconds())});
+      if (!marked.ok()) return marked;
+    }
+    return {};
+  });
+}
+
+HistoryResult PostgresHistory::Open() {
+  if (checked_ && connection_.connected()) return {};
+  checked_ = false;
+  if (HistoryResult connected = connection_.Connect(); !connected.ok()) return connected;
+  int version = 0;
+  if (HistoryResult read = ReadVersion(version); !read.ok()) return read;
+  schemaVersion_ = version;
+  if (version > LatestSchemaVersion()) {
+    return {HistoryProblem::kNewerSchema, "the server's schema version " + std::to_string(version) +
+                                              " is newer than " +
+                                              std::to_string(LatestSchemaVersion())};
+  }
+  if (version < LatestSchemaVersion()) {
+    HistoryResult migrated = Migrate();
+    if (migrated.problem == HistoryProblem::kNotAllowed) {
+      return {HistoryProblem::kSchemaMissing,
+              "the server's schema is at version " + std::to_string(version) + ", " +
+                  std::to_string(LatestSchemaVersion()) +
+                  " is needed, and this account may not make it: " + migrated.detail};
+    }
+    if (!migrated.ok()) return migrated;
+    if (HistoryResult read = ReadVersion(version); !read.ok()) return read;
+    schemaVersion_ = version;
+  }
+  checked_ = true;
+  return {};
+}
+
+HistoryResult PostgresHistory::Record(const GrindRecord& r) {
+  if (HistoryResult opened = Open(); !opened.ok()) return opened;
+  return InTransaction([&]() -> HistoryResult {
+    HistoryResult roll =
+        connection_.Exec("INSERT INTO roll (roll_id) VALUES ($1) ON CONFLICT (roll_id) DO NOTHING",
+                         {Text(r.rollId)});
+    if (!roll.ok()) return roll;
+    const auto& worst = r.largestDeviation;
+    std::vector<PgParam> params = {
+        Text(r.uuid),
+        Integer(r.time),
+        Text(r.rollId),
+        Text(r.grinder),
+        Text(r.operatorName),
+        Integer(r.language),
+        Number(r.L),
+        Number(r.S),
+        Number(r.h),
+        Number(r.M),
+        Number(r.D),
+        Number(r.VK),
+        Number(r.RK),
+        Number(r.tolerance),
+        Number(r.diameterBefore),
+        Number(r.diameterAfter),
+        Text(r.shape),
+        Text(r.shapeParameters),
+        Number(worst ? std::optional(worst->deviation) : std::nullopt),
+        Number(worst ? std::optional(worst->x) : std::nullopt),
+        worst ? Integer(SideCode(worst->side)) : PgParam{},
+        Number(r.achievedCrown),
+        Number(r.taper),
+        Number(r.largestResidual),
+        Integer(VerdictCode(r.verdict)),
+        Text(r.protocolPath),
+        PgParam{r.protocolBytes, true},
+    };
+    PgRows inserted;
+    HistoryResult grind = connection_.Exec(
+        "INSERT INTO grind (uuid, recorded_at, roll_id, grinder, operator_name, language, "
+        "length_l, wheel_width_s, crown_rise_h, spacing_m, circle_d, wheel_rise_vk, dressing_rk, "
+        "tolerance, diameter_before, diameter_after, shape, shape_parameters, largest_deviation, "
+        "largest_deviation_x, largest_deviation_side, achieved_crown, taper, largest_residual, "
+        "verdict, protocol_path, protocol) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
+        "$12, $13, $14, $15, $16, $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27) "
+        "ON CONFLICT (uuid) DO NOTHING RETURNING uuid",
+        params, &inserted);
+    if (!grind.ok()) return grind;
+    // Sent before, and its confirmation lost: the server has it whole already.
+    if (inserted.count() == 0) return {};
+    for (std::size_t i = 0; i < r.readings.size(); ++i) {
+      const GrindReading& reading = r.readings[i];
+      HistoryResult added =
+          connection_.Exec("INSERT INTO reading VALUES ($1, $2, $3, $4, $5)",
+                           {Text(r.uuid), Integer(static_cast<std::int64_t>(i)), Number(reading.x),
+                            Integer(SideCode(reading.side)), Number(reading.value)});
+      if (!added.ok()) return added;
+    }
+    return {};
+  });
+}
+
+HistoryResult PostgresHistory::FindRolls(std::string_view prefix, std::size_t limit,
+                                         std::vector<RollInfo>& out) {
+  out.clear();
+  if (HistoryResult opened = Open(); !opened.ok() || limit == 0) return opened;
+  // Byte order and a literal prefix, whatever the database's collation.
+  PgRows rows;
+  HistoryResult result = connection_.Exec(
+      "SELECT r.roll_id, r.scrap_diameter, "
+      "(SELECT COUNT(*) FROM grind g WHERE g.roll_id = r.roll_id) FROM roll r "
+      "WHERE substr(r.roll_id, 1, length($1)) = $1 ORDER BY r.roll_id COLLATE \"C\" LIMIT $2",
+      {Text(prefix), Limit(limit)}, &rows);
+  if (!result.ok()) return result;
+  for (int i = 0; i < rows.count(); ++i) {
+    out.push_back({rows.Text(i, 0), OptionalNumber(rows, i, 1),
+                   static_cast<std::size_t>(ToInteger(rows.Text(i, 2)))});
+  }
+  return result;
+}
+
+HistoryResult PostgresHistory::Summaries(std::string_view sql, const std::vector<PgParam>& params,
+                                         std::vector<GrindSummary>& out) {
+  PgRows rows;
+  HistoryResult result = connection_.Exec(sql, params, &rows);
+  if (!result.ok()) return result;
+  for (int i = 0; i < rows.count(); ++i) out.push_back(ReadSummary(rows, i));
+  return result;
+}
+
+HistoryResult PostgresHistory::RollGrinds(std::string_view rollId, std::size_t limit,
+                                          std::vector<GrindSummary>& out) {
+  out.clear();
+  if (HistoryResult opened = Open(); !opened.ok() || limit == 0) return opened;
+  return Summaries("SELECT " + std::string(kSummaryColumns) +
+                       " FROM grind WHERE roll_id = $1 "
+                       "ORDER BY recorded_at DESC, uuid DESC LIMIT $2",
+                   {Text(rollId), Limit(limit)}, out);
+}
+
+HistoryResult PostgresHistory::LastGrinds(std::size_t limit, bool outOfToleranceOnly,
+                                          std::vector<GrindSummary>& out) {
+  out.clear();
+  if (HistoryResult opened = Open(); !opened.ok() || limit == 0) return opened;
+  if (outOfToleranceOnly) {
+    return Summaries("SELECT " + std::string(kSummaryColumns) +
+                         " FROM grind WHERE verdict = $1 "
+                         "ORDER BY recorded_at DESC, uuid DESC LIMIT $2",
+                     {Integer(VerdictCode(Verdict::kOut)), Limit(limit)}, out);
+  }
+  return Summaries("SELECT " + std::string(kSummaryColumns) +
+                       " FROM grind ORDER BY recorded_at DESC, uuid DESC LIMIT $1",
+                   {Limit(limit)}, out);
+}
+
+HistoryResult PostgresHistory::LoadGrind(std::string_view uuid, GrindRecord& out) {
+  if (HistoryResult opened = Open(); !opened.ok()) return opened;
+  PgRows rows;
+  HistoryResult result = connection_.Exec(
+      "SELECT uuid, recorded_at, roll_id, grinder, operator_name, language, length_l, "
+      "wheel_width_s, crown_rise_h, spacing_m, circle_d, wheel_rise_vk, dressing_rk, "
+      "tolerance, diameter_before, diameter_after, shape, shape_parameters, "
+      "largest_deviation, largest_deviation_x, largest_deviation_side, achieved_crown, "
+      "taper, largest_residual, verdict, protocol_path, protocol FROM grind WHERE uuid = $1",
+      {Text(uuid)}, &rows);
+  if (!result.ok()) return result;
+  if (rows.count() == 0) return {HistoryProblem::kNotFound, "no grind " + std::string(uuid)};
+  GrindRecord r;
+  r.uuid = rows.Text(0, 0);
+  r.time = ToInteger(rows.Text(0, 1));
+  r.rollId = rows.Text(0, 2);
+  r.grinder = rows.Text(0, 3);
+  r.operatorName = rows.Text(0, 4);
+  r.language = static_cast<std::uint32_t>(ToInteger(rows.Text(0, 5)));
+  double* const numbers[] = {&r.L, &r.S, &r.h, &r.M, &r.D, &r.VK, &r.RK};
+  for (int i = 0; i < 7; ++i) *numbers[i] = ToDouble(rows.Text(0, 6 + i));
+  r.tolerance = OptionalNumber(rows, 0, 13);
+  r.diameterBefore = OptionalNumber(rows, 0, 14);
+  r.diameterAfter = OptionalNumber(rows, 0, 15);
+  r.shape = rows.Text(0, 16);
+  r.shapeParameters = rows.Text(0, 17);
+  if (!rows.IsNull(0, 18)) {
+    r.largestDeviation = GrindDeviation{ToDouble(rows.Text(0, 18)), ToDouble(rows.Text(0, 19)),
+                                        SideFromCode(ToInteger(rows.Text(0, 20)))};
+  }
+  r.achievedCrown = OptionalNumber(rows, 0, 21);
+  r.taper = OptionalNumber(rows, 0, 22);
+  r.largestResidual = OptionalNumber(rows, 0, 23);
+  r.verdict = VerdictFromCode(ToInteger(rows.Text(0, 24))).value_or(Verdict::kNone);
+  r.protocolPath = rows.Text(0, 25);
+  r.protocolBytes = rows.Bytes(0, 26);
+
+  PgRows readings;
+  result = connection_.Exec("SELECT x, side, value FROM reading WHERE grind_uuid = $1 ORDER BY idx",
+                            {Text(uuid)}, &readings);
+  if (!result.ok()) return result;
+  for (int i = 0; i < readings.count(); ++i) {
+    r.readings.push_back({ToDouble(readings.Text(i, 0)),
+                          SideFromCode(ToInteger(readings.Text(i, 1))),
+                          ToDouble(readings.Text(i, 2))});
+  }
+  out = std::move(r);
+  return result;
+}
+
+HistoryResult PostgresHistory::SetScrapDiameter(std::string_view rollId,
+                                                std::optional<double> diameter) {
+  if (HistoryResult opened = Open(); !opened.ok()) return opened;
+  return connection_.Exec(
+      "INSERT INTO roll (roll_id, scrap_diameter) VALUES ($1, $2) "
+      "ON CONFLICT (roll_id) DO UPDATE SET scrap_diameter = excluded.scrap_diameter",
+      {Text(rollId), Number(diameter)});
+}
+
+HistoryResult PostgresHistory::ScrapDiameter(std::string_view rollId, std::optional<double>& out) {
+  out.reset();
+  if (HistoryResult opened = Open(); !opened.ok()) return opened;
+  PgRows rows;
+  HistoryResult result =
+      connection_.Exec("SELECT scrap_diameter FROM roll WHERE roll_id = $1", {Text(rollId)}, &rows);
+  if (result.ok() && rows.count() == 1) out = OptionalNumber(rows, 0, 0);
+  return result;
+}
+
+}  // namespace brimtal

@@ -1,0 +1,237 @@
+// The shop's history on a real PostgreSQL server: every field back as it went in, a grind
+// sent twice stored once, the schema made by the owner and refused to a grinder, the
+// grants that keep a grinder from rewriting the past, and ten grinders at once.
+
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "history/migrations.h"
+#include "history_server/postgres_history.h"
+#include "pg_test_server.h"
+#include "sample_grinds.h"
+#include "temp_dir.h"
+
+namespace brimtal {
+namespace {
+
+using testing::BareRecord;
+using testing::FullRecord;
+using testing::PgTestServer;
+
+class PostgresHistoryTest : public testing::PgTest {
+ protected:
+  void SetUp() override {
+    PgTest::SetUp();
+    database_ = PgTestServer::NewDatabase();
+  }
+  std::string As(const std::string& role) const { return PgTestServer::Tcp(role, database_); }
+  long long Count(const std::string& sql) const { return PgTestServer::Count(database_, sql); }
+  void MakeSchema() {
+    PostgresHistory owner(As("brimtal_owner"));
+    const HistoryResult opened = owner.Open();
+    ASSERT_TRUE(opened.ok()) << opened.detail;
+  }
+
+  std::string database_;
+};
+
+TEST_F(PostgresHistoryTest, TheOwnerMakesTheSchemaAndAGrinderRecordsEveryFieldExactly) {
+  MakeSchema();
+  PostgresHistory grinder(As("brimtal_grinder"));
+  const GrindRecord full = FullRecord("W-4711", 1800000000, Verdict::kOut);
+  for (const GrindRecord& record : {full, BareRecord()}) {
+    ASSERT_TRUE(grinder.Record(record).ok());
+    GrindRecord loaded;
+    const HistoryResult read = grinder.LoadGrind(record.uuid, loaded);
+    ASSERT_TRUE(read.ok()) << read.detail;
+    EXPECT_EQ(loaded, record);
+  }
+  EXPECT_EQ(grinder.schemaVersion(), LatestSchemaVersion());
+  // The inspector reads what the grinder wrote, through the Unix socket too.
+  PostgresHistory inspector(PgTestServer::Socket("brimtal_inspector", database_));
+  std::vector<GrindSummary> last;
+  ASSERT_TRUE(inspector.LastGrinds(10, false, last).ok());
+  ASSERT_EQ(last.size(), 2u);
+  EXPECT_EQ(last[0], SummaryOf(full));
+}
+
+TEST_F(PostgresHistoryTest, AGrindSentAgainIsStoredOnce) {
+  MakeSchema();
+  PostgresHistory grinder(As("brimtal_grinder"));
+  const GrindRecord grind = FullRecord("W-1", 100, Verdict::kWithin);
+  ASSERT_TRUE(grinder.Record(grind).ok());
+  ASSERT_TRUE(grinder.Record(grind).ok());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM grind"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM reading"), static_cast<long long>(grind.readings.size()));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM roll"), 1);
+}
+
+TEST_F(PostgresHistoryTest, TheListsMatchAPcsHistory) {
+  MakeSchema();
+  PostgresHistory grinder(As("brimtal_grinder"));
+  const GrindRecord a = FullRecord("W-1", 100, Verdict::kWithin);
+  const GrindRecord b = FullRecord("W-1", 200, Verdict::kOut);
+  const GrindRecord c = FullRecord("W-%_2", 150, Verdict::kWithin);
+  for (const auto* r : {&a, &b, &c}) ASSERT_TRUE(grinder.Record(*r).ok());
+  std::vector<GrindSummary> grinds;
+  ASSERT_TRUE(grinder.RollGrinds("W-1", 10, grinds).ok());
+  ASSERT_EQ(grinds.size(), 2u);
+  EXPECT_EQ(grinds[0], SummaryOf(b));
+  EXPECT_EQ(grinds[1], SummaryOf(a));
+  ASSERT_TRUE(grinder.LastGrinds(10, true, grinds).ok());
+  ASSERT_EQ(grinds.size(), 1u);
+  EXPECT_EQ(grinds[0].uuid, b.uuid);
+  // The prefix is literal: % and _ are no wildcards, and the order is byte order.
+  std::vector<RollInfo> rolls;
+  ASSERT_TRUE(grinder.FindRolls("W-%", 10, rolls).ok());
+  ASSERT_EQ(rolls.size(), 1u);
+  EXPECT_EQ(rolls[0].rollId, "W-%_2");
+  ASSERT_TRUE(grinder.FindRolls("W-", 10, rolls).ok());
+  ASSERT_EQ(rolls.size(), 2u);
+  EXPECT_EQ(rolls[0].rollId, "W-%_2");
+  EXPECT_EQ(rolls[1].grinds, 2u);
+}
+
+// A grinder may add and read, never change or remove: the past cannot be rewritten.
+TEST_F(PostgresHistoryTest, TheGrantsKeepTheRolesToTheirWork) {
+  MakeSchema();
+  PostgresHistory grinder(As("brimtal_grinder"));
+  const GrindRecord grind = FullRecord("W-1", 100, Verdict::kWithin);
+  ASSERT_TRUE(grinder.Record(grind).ok());
+  EXPECT_EQ(grinder.SetScrapDiameter("W-1", 500.0).problem, HistoryProblem::kNotAllowed);
+  PgConnection raw(As("brimtal_grinder"), {}, nullptr);
+  for (const char* sql :
+       {"UPDATE grind SET crown_rise_h = 1", "DELETE FROM reading", "DELETE FROM grind",
+        "UPDATE reading SET value = 0", "DROP TABLE reading", "CREATE TABLE mine (a INTEGER)"}) {
+    EXPECT_EQ(raw.Exec(sql).problem, HistoryProblem::kNotAllowed) << sql;
+  }
+  PostgresHistory inspector(As("brimtal_inspector"));
+  EXPECT_EQ(inspector.Record(FullRecord("W-2", 1, Verdict::kOut)).problem,
+            HistoryProblem::kNotAllowed);
+  GrindRecord loaded;
+  ASSERT_TRUE(inspector.LoadGrind(grind.uuid, loaded).ok());
+  EXPECT_EQ(loaded, grind);
+  PostgresHistory owner(As("brimtal_owner"));
+  EXPECT_TRUE(owner.SetScrapDiameter("W-1", 500.0).ok());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM grind"), 1);
+}
+
+TEST_F(PostgresHistoryTest, AGrinderCannotMakeAMissingOrOlderSchemaAndNothingIsHalfMade) {
+  PostgresHistory early(As("brimtal_grinder"));
+  const HistoryResult missing = early.Record(FullRecord("W-1", 1, Verdict::kWithin));
+  EXPECT_EQ(missing.problem, HistoryProblem::kSchemaMissing) << missing.detail;
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'"), 0);
+
+  // The owner of an older Brimtal made version 1 only.
+  PgConnection owner(As("brimtal_owner"), {}, nullptr);
+  for (const std::string& s : MigrationStatements(Migrations().front().sql, kPostgresEngine)) {
+    ASSERT_TRUE(owner.Exec(s).ok()) << s;
+  }
+  ASSERT_TRUE(owner.Exec("INSERT INTO schema_version VALUES (1, 0)").ok());
+  PostgresHistory grinder(As("brimtal_grinder"));
+  EXPECT_EQ(grinder.Record(FullRecord("W-1", 1, Verdict::kWithin)).problem,
+            HistoryProblem::kSchemaMissing);
+  EXPECT_EQ(Count("SELECT MAX(version) FROM schema_version"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM grind"), 0);
+  // Once the owner has migrated, the same grinder's connection goes on.
+  MakeSchema();
+  EXPECT_EQ(Count("SELECT MAX(version) FROM schema_version"), LatestSchemaVersion());
+  EXPECT_TRUE(grinder.Record(FullRecord("W-1", 1, Verdict::kWithin)).ok());
+}
+
+TEST_F(PostgresHistoryTest, ANewerSchemaIsLeftAlone) {
+  MakeSchema();
+  PgConnection owner(As("brimtal_owner"), {}, nullptr);
+  const std::string newer = std::to_string(LatestSchemaVersion() + 1);
+  ASSERT_TRUE(owner.Exec("INSERT INTO schema_version VALUES (" + newer + ", 0)").ok());
+  for (const char* role : {"brimtal_owner", "brimtal_grinder"}) {
+    PostgresHistory store(As(role));
+    EXPECT_EQ(store.Record(FullRecord("W-1", 1, Verdict::kWithin)).problem,
+              HistoryProblem::kNewerSchema);
+  }
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM grind"), 0);
+}
+
+TEST_F(PostgresHistoryTest, LoginsAndAddressesThatFailSayWhy) {
+  testing::TempDir dir;
+  const std::string wrong = dir / "pgpass";
+  testing::WriteFile(wrong, "*:" + PgTestServer::Read("port") + ":*:brimtal_grinder:wrong\n");
+#ifndef _WIN32
+  chmod(wrong.c_str(), 0600);
+#endif
+  struct Case {
+    std::string conninfo;
+    HistoryProblem problem;
+  } cases[] = {
+      {"host=127.0.0.1 port=" + PgTestServer::Read("port") +
+           " user=brimtal_grinder dbname=" + database_ + " passfile=" + wrong,
+       HistoryProblem::kLoginRefused},
+      {"host=127.0.0.1 port=" + PgTestServer::Read("port") +
+           " user=brimtal_grinder dbname=" + database_ + " passfile=" + dir / "none",
+       HistoryProblem::kLoginRefused},
+      {"host=127.0.0.1 port=1 user=brimtal_grinder dbname=" + database_,
+       HistoryProblem::kUnreachable},
+      {"host=" + dir / "no-socket-here" + " user=brimtal_grinder", HistoryProblem::kUnreachable},
+  };
+  for (const Case& c : cases) {
+    PostgresHistory store(c.conninfo, {std::chrono::milliseconds(3000), {}});
+    const HistoryResult result = store.Record(FullRecord("W-1", 1, Verdict::kWithin));
+    EXPECT_EQ(result.problem, c.problem) << c.conninfo << ": " << result.detail;
+    EXPECT_FALSE(result.detail.empty());
+  }
+}
+
+TEST_F(PostgresHistoryTest, TenGrindersSendingAtOnceEachLandOnce) {
+  MakeSchema();
+  constexpr int kGrinders = 10, kGrinds = 20;
+  std::vector<std::vector<GrindRecord>> sent(kGrinders);
+  std::vector<std::thread> grinders;
+  std::atomic<int> failures{0};
+  for (int g = 0; g < kGrinders; ++g) {
+    for (int i = 0; i < kGrinds; ++i) {
+      // Every grinder grinds the same new rolls: their first grinds race for the roll row.
+      sent[g].push_back(FullRecord("R-" + std::to_string(i), g * 100 + i, Verdict::kWithin));
+    }
+    grinders.emplace_back([&, g] {
+      PostgresHistory store(As("brimtal_grinder"));
+      for (const GrindRecord& r : sent[g]) {
+        // Sent twice, as after a lost confirmation.
+        if (!store.Record(r).ok() || !store.Record(r).ok()) ++failures;
+      }
+    });
+  }
+  for (auto& t : grinders) t.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM grind"), kGrinders * kGrinds);
+  EXPECT_EQ(Count("SELECT COUNT(DISTINCT uuid) FROM grind"), kGrinders * kGrinds);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM roll"), kGrinds);
+}
+
+TEST(ConnectionStringTest, PasswordsAndUnreadableStringsAreRefused) {
+  struct Case {
+    const char* conninfo;
+    bool ok;
+  } cases[] = {
+      {"", true},
+      {"service=brimtal", true},
+      {"host=grinding-db dbname=rolls sslmode=verify-full", true},
+      {"postgresql://grinding-db/rolls", true},
+      {"host=db password=secret", false},
+      {"postgresql://grinder:secret@db/rolls", false},
+      {"host=db nonsense=1", false},
+      {"host='unterminated", false},
+      {"host", false},
+  };
+  for (const Case& c : cases) {
+    const HistoryResult result = CheckConnectionString(c.conninfo);
+    EXPECT_EQ(result.ok(), c.ok) << c.conninfo;
+    if (!c.ok) {
+      EXPECT_EQ(result.problem, HistoryProblem::kBadServerSetting);
+      EXPECT_EQ(result.detail.find("secret"), std::string::npos) << result.detail;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brimtal
