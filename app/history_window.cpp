@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -150,8 +151,27 @@ bool HistoryWindow::Check(const HistoryResult& result) {
   return result.ok();
 }
 
+void HistoryWindow::Read(HistoryServer::Query query, std::function<void()> apply) {
+  QPointer<HistoryWindow> self(this);
+  session_.Server().Read(std::move(query),
+                         [self, apply = std::move(apply)](HistoryResult result, bool fromServer) {
+                           if (!self) return;
+                           Guarded(self, [&] {
+                             self->ShowScope(fromServer);
+                             if (self->Check(result)) apply();
+                           });
+                         });
+}
+
+void HistoryWindow::ShowScope(bool fromServer) {
+  const TextId scope = fromServer                       ? txHistoryShopServer
+                       : session_.Server().configured() ? txHistoryServerAway
+                                                        : txHistoryLocalOnly;
+  lbScope->setText(FromCp1250(TextTable(scope, session_.language())));
+}
+
 void HistoryWindow::Refresh() {
-  if (session_.History() == nullptr) {
+  if (session_.History() == nullptr && !session_.Server().configured()) {
     Check({HistoryProblem::kCannotOpen, {}});
     return;
   }
@@ -160,12 +180,13 @@ void HistoryWindow::Refresh() {
 }
 
 void HistoryWindow::SearchRolls(const QString& prefix) {
-  HistoryStore* store = session_.History();
-  if (store == nullptr) return;
-  std::vector<RollInfo> rolls;
-  if (!Check(store->FindRolls(prefix.toStdString(), kRollsShown, rolls))) return;
-  lsRolls->clear();
-  for (const RollInfo& roll : rolls) lsRolls->addItem(QString::fromStdString(roll.rollId));
+  auto rolls = std::make_shared<std::vector<RollInfo>>();
+  Read([rolls, prefix = prefix.toStdString()](
+           HistoryStore& store) { return store.FindRolls(prefix, kRollsShown, *rolls); },
+       [this, rolls] {
+         lsRolls->clear();
+         for (const RollInfo& roll : *rolls) lsRolls->addItem(QString::fromStdString(roll.rollId));
+       });
 }
 
 void HistoryWindow::FillGrinds(QTableWidget* table, const std::vector<GrindSummary>& grinds) {
@@ -180,27 +201,39 @@ void HistoryWindow::FillGrinds(QTableWidget* table, const std::vector<GrindSumma
 }
 
 void HistoryWindow::ShowRoll(const QString& rollId) {
-  HistoryStore* store = session_.History();
-  if (store == nullptr || rollId.isEmpty()) return;
-  rollId_ = rollId.toStdString();
-  std::optional<double> scrap;
-  if (!Check(store->RollGrinds(rollId_, kRollGrindsShown, rollGrinds_))) return;
-  if (!Check(store->ScrapDiameter(rollId_, scrap))) return;
-  FillGrinds(tbRollGrinds, rollGrinds_);
-  edScrap->setText(scrap ? QString::fromStdString(FormatClassic("%.3lf", *scrap)) : QString());
-  pvHistory->SetGrinds(rollGrinds_, scrap);
+  if (rollId.isEmpty()) return;
+  struct Roll {
+    std::vector<GrindSummary> grinds;
+    std::optional<double> scrap;
+  };
+  auto roll = std::make_shared<Roll>();
+  Read(
+      [roll, id = rollId.toStdString()](HistoryStore& store) {
+        HistoryResult result = store.RollGrinds(id, kRollGrindsShown, roll->grinds);
+        return result.ok() ? store.ScrapDiameter(id, roll->scrap) : result;
+      },
+      [this, roll, id = rollId.toStdString()] {
+        rollId_ = id;
+        rollGrinds_ = roll->grinds;
+        FillGrinds(tbRollGrinds, rollGrinds_);
+        edScrap->setText(roll->scrap ? QString::fromStdString(FormatClassic("%.3lf", *roll->scrap))
+                                     : QString());
+        pvHistory->SetGrinds(rollGrinds_, roll->scrap);
+      });
 }
 
 void HistoryWindow::ShowLastGrinds() {
-  HistoryStore* store = session_.History();
-  if (store == nullptr) return;
-  if (!Check(store->LastGrinds(kLastGrindsShown, cbOutOnly->isChecked(), lastGrinds_))) return;
-  FillGrinds(tbLastGrinds, lastGrinds_);
+  auto grinds = std::make_shared<std::vector<GrindSummary>>();
+  Read([grinds, outOnly = cbOutOnly->isChecked()](
+           HistoryStore& store) { return store.LastGrinds(kLastGrindsShown, outOnly, *grinds); },
+       [this, grinds] {
+         lastGrinds_ = *grinds;
+         FillGrinds(tbLastGrinds, lastGrinds_);
+       });
 }
 
 void HistoryWindow::SetScrapDiameter() {
-  HistoryStore* store = session_.History();
-  if (store == nullptr || rollId_.empty()) return;
+  if (rollId_.empty()) return;
   std::optional<double> scrap;
   const std::string typed = ToCp1250(edScrap->text());
   if (!typed.empty()) {
@@ -210,14 +243,17 @@ void HistoryWindow::SetScrapDiameter() {
       return;
     }
   }
-  if (Check(store->SetScrapDiameter(rollId_, scrap))) ShowRoll(QString::fromStdString(rollId_));
+  Read([id = rollId_, scrap](HistoryStore& store) { return store.SetScrapDiameter(id, scrap); },
+       [this] { ShowRoll(QString::fromStdString(rollId_)); });
 }
 
 void HistoryWindow::OpenGrind(const std::string& uuid) {
-  HistoryStore* store = session_.History();
-  if (store == nullptr) return;
-  GrindRecord grind;
-  if (!Check(store->LoadGrind(uuid, grind))) return;
+  auto grind = std::make_shared<GrindRecord>();
+  Read([grind, uuid](HistoryStore& store) { return store.LoadGrind(uuid, *grind); },
+       [this, grind] { ShowGrind(std::move(*grind)); });
+}
+
+void HistoryWindow::ShowGrind(GrindRecord grind) {
   openGrind_ = std::move(grind);
   grindOpen_ = true;
   const MeasuringSheet sheet = SheetOfGrind(openGrind_, session_.language());

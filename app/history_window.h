@@ -3,7 +3,9 @@
 // the diameter's trend toward its scrap diameter and the crown achieved against the
 // target, the last grinds of all rolls (out of tolerance only, if asked), a grind's
 // readings, its PDF written anew, and the list as a CSV file. It reads the history and
-// changes nothing in it but a roll's scrap diameter.
+// changes nothing in it but a roll's scrap diameter. With a shop server it shows the
+// server's history, all grinders', and this PC's own while the server cannot be reached;
+// the answers come when they come, and the window never waits for them.
 
 #include <QDialog>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "history/grind_record.h"
 #include "history/grind_summary.h"
+#include "history/history_server.h"
 
 class QCheckBox;
 class QLabel;
@@ -49,7 +52,11 @@ class HistoryWindow : public QDialog {
   void SetScrapDiameter();
 
  private:
-  bool Check(const struct HistoryResult& result);
+  bool Check(const HistoryResult& result);
+  // Runs a read where the session says and applies its answer, if the window is still there.
+  void Read(HistoryServer::Query query, std::function<void()> apply);
+  void ShowScope(bool fromServer);
+  void ShowGrind(GrindRecord grind);
   void FillGrinds(QTableWidget* table, const std::vector<GrindSummary>& grinds);
 
   Session& session_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "error_box.h"
+#include "history_server/server_link.h"
 #include "history_sqlite/sqlite_history.h"
 #include "menu.h"
 #include "session/session.h"
@@ -24,7 +25,10 @@ int main(int, char** argv) {
     // The history is a SQLite file beside the settings, opened when first needed.
     brimtal::Session session(
         {}, [](const std::string& path) { return std::make_unique<brimtal::SqliteHistory>(path); });
-    brimtal::TWmenu window(session);
+    // The shop's server, when the preferences name one, through libpq.
+    brimtal::WindowEnvironment environment;
+    environment.historyServer = brimtal::OpenServerLink;
+    brimtal::TWmenu window(session, std::move(environment));
     window.show();
     QApplication::exec();
   });

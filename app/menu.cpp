@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <tuple>
 
@@ -81,6 +83,18 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const
 TWmenu::TWmenu(Session& session, WindowEnvironment environment)
     : session_(session), environment_(std::move(environment)) {
   if (!environment_.fileDialog) environment_.fileDialog = std::make_unique<QtFileDialog>();
+  // The server's answers come back as queued calls on this window's thread.
+  session_.UseHistoryServer(
+      std::move(environment_.historyServer),
+      [this](std::function<void()> task) {
+        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+      },
+      [this] { Guarded(this, [this] { HistoryServerChanged(); }); });
+  // Grinds that wait for the server go again every minute, and soon after the start.
+  auto* sendAgain = new QTimer(this);
+  connect(sendAgain, &QTimer::timeout, this, [this] { session_.Server().SendWaiting(); });
+  sendAgain->start(std::chrono::minutes(1));
+  QTimer::singleShot(std::chrono::seconds(2), this, [this] { session_.Server().SendWaiting(); });
   CreateControls();
   Guarded(this, [this] { FormCreate(); });
 }
@@ -286,8 +300,15 @@ void TWmenu::SetCaption(QLabel* label, const QString& text) {
 }
 
 void TWmenu::SetStatus(const QString& text) {
+  doneShown_ = false;
   if (traceStatus) traceStatus(text);
   SetCaption(lbHelp, text);
+}
+
+void TWmenu::HistoryServerChanged() {
+  if (!doneShown_) return;
+  SetStatus(FromCp1250(session_.DoneStatus()));
+  doneShown_ = true;
 }
 
 void TWmenu::showEvent(QShowEvent* event) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "file_dialog.h"
+#include "history/history_server.h"
 #include "texts/apply_texts.h"
 
 class QLabel;
@@ -29,6 +30,7 @@ enum TextId : int;
 // What the window takes from its surroundings; tests give their own.
 struct WindowEnvironment {
   std::unique_ptr<FileDialog> fileDialog;  // null: Qt's file dialog
+  HistoryServerOpener historyServer;       // null: no shop server, this PC's history only
 };
 
 // The window holds its controls and nothing else: the session owns the state and runs
@@ -114,6 +116,7 @@ class TWmenu : public QWidget {
   void SetCaption(QLabel* label, const QString& text);
   void SetStatus(const QString& text);
   void FitOuterSize();
+  void HistoryServerChanged();
 
   Session& session_;
   WindowEnvironment environment_;
@@ -122,6 +125,7 @@ class TWmenu : public QWidget {
   std::array<QWidget*, kCaptionCount> captionControls_{};
   QWidget* activeControl_ = nullptr;  // the control the operator is in, as the window sees it
   bool firstShowDone_ = false;
+  bool doneShown_ = false;  // the status line says a write was done, and may say what waits
   bool outerSizeFitted_ = false;
   bool placeRestored_ = false;
   std::vector<QKeySequence> shortcuts_;

@@ -93,6 +93,7 @@ void TWmenu::btVypocetClick() {
   if (result.path) edCSV->setText(FromCp1250(*result.path));
   SetCaption(lbCSVpost, FromCp1250(result.pathMessage));
   for (const std::string& status : result.statuses) SetStatus(FromCp1250(status));
+  doneShown_ = !result.error && result.recorded;
 }
 
 void TWmenu::btVypocetExit() {

@@ -2,9 +2,16 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 
+#include "error_box.h"
+#include "history_server/pg_connection.h"
 #include "qt_text.h"
+#include "session/history_texts.h"
 #include "session/session.h"
 #include "texts/text_table.h"
 
@@ -20,18 +27,75 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent)
   edGrinder = new QLineEdit(QString::fromStdString(session.GrinderName()), this);
   edGrinder->setObjectName(QStringLiteral("edGrinder"));
   for (QLineEdit* edit : {edOperator, edGrinder}) edit->setMaxLength(64);
+  edServer = new QLineEdit(QString::fromStdString(session.HistoryServerSetting()), this);
+  edServer->setObjectName(QStringLiteral("edServer"));
+  edServer->setMaxLength(1000);
+  edServer->setPlaceholderText(QStringLiteral("service=brimtal"));
+  edServer->setMinimumWidth(edServer->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
+  btTestConnection = new QPushButton(text(txTestConnection), this);
+  btTestConnection->setObjectName(QStringLiteral("btTestConnection"));
+  lbServerAnswer = new QLabel(this);
+  lbServerAnswer->setObjectName(QStringLiteral("lbServerAnswer"));
+  lbServerAnswer->setWordWrap(true);
+  lbServerAnswer->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(btTestConnection, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { TestConnection(); }); });
+  auto* server = new QHBoxLayout;
+  server->addWidget(edServer, 1);
+  server->addWidget(btTestConnection);
   auto* form = new QFormLayout(this);
   form->addRow(text(txOperatorName), edOperator);
   form->addRow(text(txGrinderName), edGrinder);
+  form->addRow(text(txHistoryServer), server);
+  form->addRow(QString(), lbServerAnswer);
   form->addRow(buttons);
 }
 
+QString SettingsDialog::Refusal(const QString& conninfo) const {
+  const HistoryResult checked = CheckConnectionString(conninfo.toStdString());
+  if (checked.ok()) return {};
+  return FromCp1250(HistoryProblemText(checked.problem, session_.language())) +
+         QStringLiteral(": ") + QString::fromStdString(checked.detail);
+}
+
+void SettingsDialog::TestConnection() {
+  const QString conninfo = edServer->text().trimmed();
+  if (const QString refusal = Refusal(conninfo); !refusal.isEmpty()) {
+    lbServerAnswer->setText(refusal);
+    return;
+  }
+  lbServerAnswer->setText(QStringLiteral("…"));
+  btTestConnection->setEnabled(false);
+  QPointer<SettingsDialog> self(this);
+  session_.Server().Test(
+      conninfo.toStdString(), [self](HistoryResult result, std::string described) {
+        if (!self) return;
+        self->btTestConnection->setEnabled(true);
+        const std::uint32_t language = self->session_.language();
+        self->lbServerAnswer->setText(
+            result.ok() ? FromCp1250(TextTable(txServerAnswers, language)) + QLatin1Char(' ') +
+                              QString::fromStdString(described)
+                        : FromCp1250(HistoryProblemText(result.problem, language)) +
+                              QStringLiteral(": ") + QString::fromStdString(result.detail));
+      });
+}
+
 void SettingsDialog::accept() {
+  const QString conninfo = edServer->text().trimmed();
+  if (const QString refusal = Refusal(conninfo); !refusal.isEmpty()) {
+    lbServerAnswer->setText(refusal);
+    edServer->setFocus();
+    return;
+  }
   session_.SetNames(edOperator->text().simplified().toStdString(),
                     edGrinder->text().simplified().toStdString());
+  if (const HistoryResult kept = session_.SetHistoryServer(conninfo.toStdString()); !kept.ok()) {
+    lbServerAnswer->setText(FromCp1250(HistoryProblemText(kept.problem, session_.language())));
+    return;
+  }
   QDialog::accept();
 }
 

@@ -78,6 +78,16 @@ std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language) {
       return std::string(TextTable(txHistoryBusy, language));
     case HistoryProblem::kDiskFull:
       return std::string(TextTable(txHistoryDiskFull, language));
+    case HistoryProblem::kUnreachable:
+      return std::string(TextTable(txServerUnreachable, language));
+    case HistoryProblem::kLoginRefused:
+      return std::string(TextTable(txServerLoginRefused, language));
+    case HistoryProblem::kNotAllowed:
+      return std::string(TextTable(txServerNotAllowed, language));
+    case HistoryProblem::kSchemaMissing:
+      return std::string(TextTable(txServerSchemaMissing, language));
+    case HistoryProblem::kBadServerSetting:
+      return std::string(TextTable(txServerBadSetting, language));
     case HistoryProblem::kNotFound:
     case HistoryProblem::kOther:
       break;

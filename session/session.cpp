@@ -58,6 +58,7 @@ void Session::Start() {
   preferencesPath_ = PreferencesPathFor(SettingsPath);
   preferences_ = LoadPreferences(PreferencesPathFor(location.load));
   measurements_.tolerance = preferences_.tolerance;
+  server_.Connect(HistoryServerSetting());
 }
 
 RowExit Session::LeaveRow(int tag, std::string_view editText) {
@@ -225,8 +226,46 @@ std::string Session::HistoryPath() const {
 }
 
 HistoryStore* Session::History() {
+  return LocalStore();
+}
+
+LocalHistory* Session::LocalStore() {
   if (!history_ && openHistory_) history_ = openHistory_(HistoryPath());
   return history_.get();
+}
+
+void Session::UseHistoryServer(HistoryServerOpener open, PostToSession post,
+                               std::function<void()> changed) {
+  server_.Use(std::move(open), std::move(post), std::move(changed));
+  if (!SettingsPath.empty()) server_.Connect(HistoryServerSetting());
+}
+
+std::string Session::HistoryServerSetting() const {
+  return preferences_.historyServer.value_or("");
+}
+
+HistoryResult Session::SetHistoryServer(const std::string& conninfo) {
+  if (conninfo == HistoryServerSetting()) return {};
+  HistoryResult connected = server_.Connect(conninfo);
+  if (!connected.ok()) {
+    server_.Connect(HistoryServerSetting());
+    return connected;
+  }
+  preferences_.historyServer =
+      conninfo.empty() ? std::nullopt : std::optional<std::string>(conninfo);
+  SavePreferencesNow();
+  server_.SendWaiting();
+  return {};
+}
+
+std::string Session::DoneStatus() const {
+  std::string status(TextTable(txDone, Settings.Language));
+  if (server_.configured() && server_.waiting() > 0 && !server_.lastProblem().ok()) {
+    std::string waiting(TextTable(txHistoryWaiting, Settings.Language));
+    waiting.replace(waiting.find('#'), 1, std::to_string(server_.waiting()));
+    status += " " + waiting;
+  }
+  return status;
 }
 
 void Session::RecordGrind(const std::string& path, WriteOutcome& result) {
@@ -471,6 +510,10 @@ WriteOutcome Session::Calculate(std::string_view pathText) {
     if (!result.recorded) {
       result.statuses.back() = std::string(TextTable(txHistoryNotWritten, Settings.Language)) +
                                ": " + HistoryProblemText(result.history.problem, Settings.Language);
+    } else {
+      // Kept on this PC: now to the shop's server, without waiting for it.
+      server_.SendWaiting();
+      result.statuses.back() = DoneStatus();
     }
   }
   return result;

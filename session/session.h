@@ -21,6 +21,7 @@
 #include "report/protocol.h"
 #include "report/protocol_path.h"
 #include "row_texts.h"
+#include "server_sync.h"
 #include "settings/preferences.h"
 #include "settings/settings_record.h"
 
@@ -69,7 +70,7 @@ struct WriteOutcome {
 };
 
 // Opens the history at a path; made in main() (a SQLite file), tests hand in their own.
-using HistoryOpener = std::function<std::unique_ptr<HistoryStore>(const std::string& path)>;
+using HistoryOpener = std::function<std::unique_ptr<LocalHistory>(const std::string& path)>;
 
 class Session {
  public:
@@ -172,6 +173,21 @@ class Session {
   HistoryStore* History();
   std::string HistoryPath() const;
 
+  // The shop's history server: how to reach one (made in main(), tests hand in theirs),
+  // and whom to tell when its state or what waits for it changed. The server kept in the
+  // preferences is used from Start() on.
+  void UseHistoryServer(HistoryServerOpener open, PostToSession post,
+                        std::function<void()> changed);
+  ServerSync& Server() { return server_; }
+  // The connection string kept (UTF-8), "" for none.
+  std::string HistoryServerSetting() const;
+  // Keeps a new connection string and talks to that server from now on; one libpq cannot
+  // read, or one holding a password, is refused and nothing changes.
+  HistoryResult SetHistoryServer(const std::string& conninfo);
+  // What the status line says after a good write (Windows-1250): "Done!", and how many
+  // grinds wait when the server has not taken them.
+  std::string DoneStatus() const;
+
   // Opens a protocol Brimtal wrote (UTF-8 path): L, h, M, the readings and the tolerance
   // come back, in the protocol's language; S stays. Anything else changes nothing.
   Reopening Reopen(std::string_view pathText);
@@ -194,7 +210,9 @@ class Session {
 
   std::string executablePath_;
   HistoryOpener openHistory_;
-  std::unique_ptr<HistoryStore> history_;
+  std::unique_ptr<LocalHistory> history_;
+  LocalHistory* LocalStore();
+  ServerSync server_{[this] { return LocalStore(); }};
   std::string rollId_;
   std::optional<double> diameterBefore_, diameterAfter_;
   bool rollIdRefused_ = false, diameterBeforeRefused_ = false, diameterAfterRefused_ = false;

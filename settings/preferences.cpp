@@ -16,11 +16,22 @@ constexpr std::string_view kTolerance = "tolerance=";
 constexpr std::string_view kWindow = "window=";
 constexpr std::string_view kOperator = "operator=";
 constexpr std::string_view kGrinder = "grinder=";
+constexpr std::string_view kServer = "server=";
 constexpr std::size_t kLongestName = 64;
+constexpr std::size_t kLongestConnectionString = 1000;
 
 // A name is one line of printable text; anything else is no name.
 std::optional<std::string> DecodeName(std::string_view text) {
   if (text.empty() || text.size() > kLongestName) return std::nullopt;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+  }
+  return std::string(text);
+}
+
+// One line of printable text, as libpq would read it; checking what it says is libpq's.
+std::optional<std::string> DecodeConnectionString(std::string_view text) {
+  if (text.empty() || text.size() > kLongestConnectionString) return std::nullopt;
   for (char c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
   }
@@ -66,6 +77,9 @@ std::string EncodePreferences(const Preferences& preferences) {
   if (const auto& w = preferences.window) {
     text += std::string(kWindow) + FormatClassic("%d,%d,%d,%d\n", w->x, w->y, w->width, w->height);
   }
+  if (const auto& server = preferences.historyServer; server && DecodeConnectionString(*server)) {
+    text += "[History]\n" + std::string(kServer) + *server + "\n";
+  }
   return text;
 }
 
@@ -82,6 +96,10 @@ Preferences DecodePreferences(std::string_view text) {
     }
     if (line.substr(0, kGrinder.size()) == kGrinder) {
       preferences.grinderName = DecodeName(line.substr(kGrinder.size()));
+      continue;
+    }
+    if (line.substr(0, kServer.size()) == kServer) {
+      preferences.historyServer = DecodeConnectionString(line.substr(kServer.size()));
       continue;
     }
     if (line.substr(0, kWindow.size()) == kWindow) {

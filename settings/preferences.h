@@ -21,6 +21,9 @@ struct Preferences {
   // Who grinds where, as each grind's record names them (UTF-8, one line); nothing: the
   // user's and the computer's names.
   std::optional<std::string> operatorName, grinderName;
+  // The shop's history server, a libpq connection string ("service=brimtal"), kept under
+  // [History]; nothing: this PC's history only. Never a password: libpq's files hold it.
+  std::optional<std::string> historyServer;
   bool operator==(const Preferences&) const = default;
 };
 

@@ -16,12 +16,15 @@ set(brimtal_unit_tests
   "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql")
 # Against the scratch PostgreSQL server the suite starts: Linux only, one at a time.
 set(brimtal_server_tests
-  "postgres_history_test|postgres_history_test.cpp|brimtal_history_server|history_server.")
+  "postgres_history_test|postgres_history_test.cpp|brimtal_history_server|history_server."
+  "server_sync_test|server_sync_test.cpp|brimtal_session,brimtal_history_server,brimtal_history_sqlite,Qt6::Sql|history_server.")
 # Widget tests: the real window on Qt's offscreen platform, with their own main. The
 # layout test's screen is a shop panel's logical 1280 x 720.
 set(brimtal_widget_tests window_focus_test window_calculate_test window_measuring_test
                          window_output_test window_layout_test window_history_test plot_test)
 set(brimtal_widget_test_screen_window_layout_test 1280x720)
+# The window against the scratch PostgreSQL server: Linux only.
+set(brimtal_widget_server_tests window_server_test)
 
 # Splits one entry of brimtal_unit_tests into the variables name, source, libraries and
 # prefix of the caller.

@@ -44,6 +44,9 @@ class WindowTest : public ::testing::Test {
   // Writes a settings file beside the fake executable before the window starts.
   void WriteSettingsFile(const std::string& bytes) { WriteFile(dir / "brimtal.CFG", bytes); }
 
+  // How the window reaches a shop server; none unless a test gives one.
+  HistoryServerOpener historyServer;
+
   void StartWindow() {
     auto dialog = std::make_unique<FakeFileDialog>();
     fileDialog = dialog.get();
@@ -51,7 +54,10 @@ class WindowTest : public ::testing::Test {
     session = std::make_unique<Session>(dir / "brimtal", [](const std::string& path) {
       return std::make_unique<SqliteHistory>(path);
     });
-    window = std::make_unique<TWmenu>(*session, WindowEnvironment{std::move(dialog)});
+    WindowEnvironment environment;
+    environment.fileDialog = std::move(dialog);
+    environment.historyServer = historyServer;
+    window = std::make_unique<TWmenu>(*session, std::move(environment));
     window->traceHandler = [this](const char* handler, QWidget* control) {
       trace.push_back(std::string(handler) + " " + control->objectName().toStdString());
     };

@@ -176,6 +176,36 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     {u8"Broušení válce", u8"Grinds of the roll", u8"Schliffe der Walze"},
     /* txGrindReadings       */
     {u8"Měření broušení", u8"Readings of the grind", u8"Istwerte des Schliffs"},
+    /* txHistoryServer       */
+    {u8"Server historie", u8"History server", u8"Verlaufsserver"},
+    /* txTestConnection      */
+    {u8"Vyzkoušet spojení", u8"Test connection", u8"Verbindung testen"},
+    /* txServerAnswers       */
+    {u8"Server odpovídá:", u8"The server answers:", u8"Der Server antwortet:"},
+    /* txHistoryWaiting      */
+    {u8"Historie: na server čeká #", u8"History: # waiting for the server",
+     u8"Verlauf: # warten auf den Server"},
+    /* txHistoryShopServer   */
+    {u8"Historie dílny na serveru", u8"The shop's history on the server",
+     u8"Verlauf der Werkstatt auf dem Server"},
+    /* txHistoryServerAway   */
+    {u8"Historie tohoto počítače: server je nedostupný",
+     u8"This PC's history: the server cannot be reached",
+     u8"Verlauf dieses Rechners: der Server ist nicht erreichbar"},
+    /* txServerUnreachable   */
+    {u8"server je nedostupný", u8"the server cannot be reached",
+     u8"der Server ist nicht erreichbar"},
+    /* txServerLoginRefused  */
+    {u8"server odmítl přihlášení", u8"the server refused the login",
+     u8"der Server hat die Anmeldung abgelehnt"},
+    /* txServerNotAllowed    */
+    {u8"tento účet to nesmí", u8"this account may not do that", u8"dieses Konto darf das nicht"},
+    /* txServerSchemaMissing */
+    {u8"databáze na serveru není připravena", u8"the server's database is not set up",
+     u8"die Datenbank auf dem Server ist nicht eingerichtet"},
+    /* txServerBadSetting    */
+    {u8"neplatné připojení k serveru", u8"an invalid server connection",
+     u8"ungültige Serververbindung"},
 };
 
 // Columns: metric, imperial.

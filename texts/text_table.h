@@ -117,6 +117,18 @@ enum TextId : int {
   txLastGrinds,
   txRollGrinds,
   txGrindReadings,
+  // The shop's history server.
+  txHistoryServer,
+  txTestConnection,
+  txServerAnswers,      // followed by what the server says of itself
+  txHistoryWaiting,     // '#' stands for the number of grinds
+  txHistoryShopServer,  // the history window's scope with the server
+  txHistoryServerAway,  // ... when the server cannot be reached: the PC's own
+  txServerUnreachable,
+  txServerLoginRefused,
+  txServerNotAllowed,
+  txServerSchemaMissing,
+  txServerBadSetting,
   kTextCount
 };
 

@@ -1,0 +1,161 @@
+// The shop's server as the operator and the inspector meet it, on a real PostgreSQL: the
+// history window shows every grinder's grinds, the status line counts what waits while the
+// server is away, the window goes on while the server is paused, and the settings dialog
+// tests a connection and refuses a password.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/history_window.h"
+#include "app/settings_dialog.h"
+#include "history_server/postgres_history.h"
+#include "history_server/server_link.h"
+#include "pg_test_server.h"
+#include "sample_grinds.h"
+#include "window_fixture.h"
+
+namespace brimtal::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the event loop until the condition holds, for at most ten seconds.
+bool Eventually(const std::function<bool()>& condition) {
+  return QTest::qWaitFor(condition, 10000);
+}
+
+class ServerWindowTest : public MeasurementTest {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(PgTestServer::State().empty()) << "run this test through ctest";
+    PgTestServer::Control("start");
+    database_ = PgTestServer::NewDatabase();
+    ASSERT_TRUE(PostgresHistory(PgTestServer::Tcp("brimtal_owner", database_)).Open().ok());
+    // Shorter waits than the program's, so that an absent server costs seconds.
+    historyServer = [](const std::string& conninfo, PostToSession post) {
+      return std::make_unique<ServerLink>(conninfo, std::move(post), PgTimeouts{2s, 3s});
+    };
+    WriteFile(dir / "brimtal.ini", "[Brimtal]\n[History]\nserver=" +
+                                       PgTestServer::Tcp("brimtal_grinder", database_) + "\n");
+  }
+  void Calculate() {
+    StartMeasuring(U("0.005"), U("W-4711"), U("812"), U("811,5"));
+    Gauge(U("0.001"));
+    Gauge(U("-0.001"));
+    window->btVypocet->setFocus();
+    QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  }
+  HistoryWindow* OpenHistory() {
+    QTest::keyClick(window->edL, Qt::Key_H, Qt::ControlModifier);
+    return window->findChild<HistoryWindow*>();
+  }
+  long long OnServer() const {
+    return PgTestServer::Count(database_, "SELECT COUNT(*) FROM grind");
+  }
+
+  std::string database_;
+};
+
+TEST_F(ServerWindowTest, TheHistoryWindowShowsEveryGrindersGrindsFromTheServer) {
+  // Grinder 2 ground W-4711 last month.
+  GrindRecord other = FullRecord("W-4711", 1700000000, Verdict::kWithin);
+  other.grinder = "Grinder 2";
+  ASSERT_TRUE(PostgresHistory(PgTestServer::Tcp("brimtal_grinder", database_)).Record(other).ok());
+  StartWindow();
+  Calculate();
+  EXPECT_EQ(window->lbHelp->text(), U("Done!"));
+  ASSERT_TRUE(Eventually([&] { return OnServer() == 2LL; }));
+  HistoryWindow* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(Eventually([&] { return history->tbLastGrinds->rowCount() == 2; }));
+  EXPECT_EQ(history->lbScope->text(), U("The shop's history on the server"));
+  QStringList grinders;
+  for (int row = 0; row < 2; ++row) grinders << history->tbLastGrinds->item(row, 2)->text();
+  EXPECT_TRUE(grinders.contains(U("Grinder 2"))) << grinders.join(U(",")).toStdString();
+  EXPECT_EQ(grinders.size(), 2);
+  // The grinder's account may not change a roll on the server: it says so.
+  history->edSearch->setText(U("W-4711"));
+  ASSERT_TRUE(Eventually([&] { return history->lsRolls->count() == 1; }));
+  history->lsRolls->setCurrentRow(0);
+  ASSERT_TRUE(Eventually([&] { return history->tbRollGrinds->rowCount() == 2; }));
+  history->edScrap->setText(U("780"));
+  history->SetScrapDiameter();
+  ASSERT_TRUE(
+      Eventually([&] { return history->lbProblem->text() == U("this account may not do that"); }));
+}
+
+TEST_F(ServerWindowTest, WhileTheServerIsAwayTheStatusCountsWhatWaitsAndItGoesWhenBack) {
+  PgTestServer::Control("stop");
+  StartWindow();
+  Calculate();
+  // Kept on the PC at once; the count comes when the send has failed.
+  ASSERT_TRUE(Eventually(
+      [&] { return window->lbHelp->text() == U("Done! History: 1 waiting for the server"); }));
+  HistoryWindow* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(Eventually([&] {
+    return history->lbScope->text() == U("This PC's history: the server cannot be reached");
+  }));
+  EXPECT_EQ(history->tbLastGrinds->rowCount(), 1);
+  history->close();
+  PgTestServer::Control("start");
+  session->Server().SendWaiting();  // what the minute's timer does
+  ASSERT_TRUE(Eventually([&] { return window->lbHelp->text() == U("Done!"); }));
+  EXPECT_EQ(OnServer(), 1);
+}
+
+TEST_F(ServerWindowTest, APausedServerNeverHoldsUpTheWindow) {
+  StartWindow();
+  PgTestServer::Control("pause");
+  Calculate();
+  // Calculate came back at once, and the window's loop runs while the send waits.
+  EXPECT_EQ(window->lbHelp->text(), U("Done!"));
+  ASSERT_TRUE(Eventually(
+      [&] { return window->lbHelp->text() == U("Done! History: 1 waiting for the server"); }));
+  // The operator goes on typing while the grind waits for the server.
+  window->edL->setFocus();
+  window->edL->selectAll();
+  Type(window->edL, U("3"));
+  EXPECT_EQ(window->edL->text(), U("3"));
+  EXPECT_EQ(session->Server().waiting(), 1u);
+  PgTestServer::Control("resume");
+  session->Server().SendWaiting();
+  ASSERT_TRUE(Eventually([&] { return session->Server().waiting() == 0u; }));
+  EXPECT_EQ(OnServer(), 1);
+}
+
+TEST_F(ServerWindowTest, TheSettingsDialogTestsTheConnectionAndRefusesAPassword) {
+  WriteSettingsFile(SettingsBytes(1, "p.txt"));  // English
+  StartWindow();
+  SettingsDialog dialog(*session, window.get());
+  EXPECT_EQ(dialog.edServer->text().toStdString(), PgTestServer::Tcp("brimtal_grinder", database_));
+  dialog.TestConnection();
+  ASSERT_TRUE(Eventually([&] {
+    return dialog.lbServerAnswer->text().startsWith(U("The server answers: 15."));
+  })) << dialog.lbServerAnswer->text().toStdString();
+  EXPECT_TRUE(dialog.lbServerAnswer->text().endsWith(U(", schema %1").arg(LatestSchemaVersion())))
+      << dialog.lbServerAnswer->text().toStdString();
+  dialog.edServer->setText(U("host=127.0.0.1 port=1 user=brimtal_grinder"));
+  dialog.TestConnection();
+  ASSERT_TRUE(Eventually([&] {
+    return dialog.lbServerAnswer->text().startsWith(U("the server cannot be reached"));
+  })) << dialog.lbServerAnswer->text().toStdString();
+  // A password never goes into Brimtal's files.
+  dialog.edServer->setText(U("host=db password=secret"));
+  dialog.accept();
+  EXPECT_TRUE(dialog.lbServerAnswer->text().startsWith(U("an invalid server connection")));
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(ReadFile(dir / "brimtal.ini").find("secret"), std::string::npos);
+  // Emptied: this PC's history only, kept so.
+  dialog.edServer->setText(QString());
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(session->Server().configured());
+  EXPECT_EQ(ReadFile(dir / "brimtal.ini").find("server="), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brimtal::testing
