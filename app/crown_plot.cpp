@@ -111,15 +111,38 @@ double CrownPlot::Exaggeration() const {
 }
 
 void CrownPlot::Paint(QPainter& painter) const {
+  PaintBackground(painter);
+  PaintForeground(painter);
+}
+
+void CrownPlot::PaintBackground(QPainter& painter) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   PaintAxes(painter);
   painter.setClipRect(frame_);
   PaintCurves(painter);
+  painter.restore();
+}
+
+void CrownPlot::PaintForeground(QPainter& painter) const {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The axes' font, for the legend.
+  QFont font = painter.font();
+  font.setPixelSize(static_cast<int>(std::max(6.0, std::max(1.0, area_.height() / 40) * 1.6)));
+  painter.setFont(font);
+  painter.setClipRect(frame_);
+  PaintFit(painter);
   PaintReadings(painter);
   painter.setClipping(false);
   PaintLegend(painter);
   painter.restore();
+}
+
+CrownPlot::BackgroundKey CrownPlot::Background() const {
+  return {
+      area_,        depthTop_,    depthBottom_,      data_.halfLength,  data_.tolerance,
+      data_.target, data_.points, data_.texts.axisX, data_.texts.axisY, data_.texts.exaggeration};
 }
 
 void CrownPlot::PaintAxes(QPainter& painter) const {
@@ -198,10 +221,22 @@ void CrownPlot::PaintCurves(QPainter& painter) const {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.strokePath(ticks, QPen(kTargetColour, unit * 0.15));
   painter.setRenderHint(QPainter::Antialiasing, true);
-  if (!data_.fit.empty()) {
-    painter.setPen(QPen(kFitColour, unit * 0.2, Qt::DashLine));
-    painter.drawPath(path(data_.fit, 0));
+}
+
+void CrownPlot::PaintFit(QPainter& painter) const {
+  if (data_.fit.empty()) return;
+  const double unit = std::max(1.0, area_.height() / 40);
+  QPainterPath line;
+  for (std::size_t i = 0; i < data_.fit.size(); ++i) {
+    const QPointF at = Map(data_.fit[i].x, data_.fit[i].depth);
+    if (i == 0) {
+      line.moveTo(at);
+    } else {
+      line.lineTo(at);
+    }
   }
+  painter.setPen(QPen(kFitColour, unit * 0.2, Qt::DashLine));
+  painter.drawPath(line);
 }
 
 void CrownPlot::PaintReadings(QPainter& painter) const {

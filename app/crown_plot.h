@@ -8,6 +8,9 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "session/measuring_sheet.h"
 
@@ -26,10 +29,26 @@ class CrownPlot {
   const QRectF& frame() const { return frame_; }
 
   void Paint(QPainter& painter) const;
+  // Paint in two layers: what stays while readings come in (the axes, the tolerance band,
+  // the target and its points), and the readings, the fit and the legend over it.
+  void PaintBackground(QPainter& painter) const;
+  void PaintForeground(QPainter& painter) const;
+
+  // Everything the background is drawn from: equal keys, equal backgrounds.
+  struct BackgroundKey {
+    QRectF area;
+    double depthTop = 0.0, depthBottom = 0.0, halfLength = 0.0;
+    std::optional<double> tolerance;
+    std::vector<PlotPoint> target, points;
+    std::string axisX, axisY, exaggeration;
+    bool operator==(const BackgroundKey&) const = default;
+  };
+  BackgroundKey Background() const;
 
  private:
   void PaintAxes(QPainter& painter) const;
   void PaintCurves(QPainter& painter) const;
+  void PaintFit(QPainter& painter) const;
   void PaintReadings(QPainter& painter) const;
   void PaintLegend(QPainter& painter) const;
 

@@ -18,8 +18,24 @@ void PlotView::SetSeries(PlotSeries series) {
 
 void PlotView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
-  if (series_.halfLength > 0) CrownPlot(series_, QRectF(rect())).Paint(painter);
+  if (series_.halfLength <= 0) {
+    painter.fillRect(rect(), Qt::white);
+    return;
+  }
+  const CrownPlot plot(series_, QRectF(rect()));
+  CrownPlot::BackgroundKey key = plot.Background();
+  const qreal ratio = devicePixelRatioF();
+  if (backgroundKey_ != key || background_.devicePixelRatio() != ratio) {
+    background_ = QPixmap(size() * ratio);
+    background_.setDevicePixelRatio(ratio);
+    background_.fill(Qt::white);
+    QPainter layer(&background_);
+    layer.setFont(font());
+    plot.PaintBackground(layer);
+    backgroundKey_ = std::move(key);
+  }
+  painter.drawPixmap(0, 0, background_);
+  plot.PaintForeground(painter);
 }
 
 }  // namespace brimtal

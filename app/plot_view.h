@@ -1,8 +1,12 @@
 #pragma once
-// The crown plot in the window: it repaints whatever series it was last given.
+// The crown plot in the window: it repaints whatever series it was last given. What stays
+// while readings come in is kept as a picture at the screen's pixel ratio, so a repaint
+// draws only the readings, the fit and the legend over it.
 
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 #include "crown_plot.h"
 
@@ -23,6 +27,8 @@ class PlotView : public QWidget {
  private:
   PlotSeries series_;
   QTimer repaint_;
+  QPixmap background_;
+  std::optional<CrownPlot::BackgroundKey> backgroundKey_;
 };
 
 }  // namespace brimtal

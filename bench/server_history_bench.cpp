@@ -66,29 +66,30 @@ bool Generate() {
   Run(admin, "DROP DATABASE IF EXISTS " + g_database);
   if (!Run(admin, "CREATE DATABASE " + g_database + " OWNER brimtal_owner")) return false;
   PgConnection grants(As("brimtal_admin", g_database), patient, nullptr);
-  for (const char* sql :
-       {"REVOKE ALL ON SCHEMA public FROM PUBLIC",
-        "GRANT USAGE ON SCHEMA public TO brimtal_grinder, brimtal_inspector",
-        "ALTER DEFAULT PRIVILEGES FOR ROLE brimtal_owner IN SCHEMA public "
-        "GRANT SELECT, INSERT ON TABLES TO brimtal_grinder"}) {
+  for (const char* sql : {"REVOKE ALL ON SCHEMA public FROM PUBLIC",
+                          "GRANT USAGE ON SCHEMA public TO brimtal_grinder, brimtal_inspector",
+                          "ALTER DEFAULT PRIVILEGES FOR ROLE brimtal_owner IN SCHEMA public "
+                          "GRANT SELECT, INSERT ON TABLES TO brimtal_grinder"}) {
     if (!Run(grants, sql)) return false;
   }
   if (!PostgresHistory(As("brimtal_owner", g_database)).Open().ok()) return false;
   PgConnection owner(As("brimtal_owner", g_database), patient, nullptr);
   const std::string n = std::to_string(g_grinds), r = std::to_string(g_rolls);
   const std::string uuid = "md5(g::text)::uuid::text";
-  return Run(owner, "INSERT INTO roll (roll_id) SELECT 'R-' || lpad(r::text, 6, '0') "
-                    "FROM generate_series(0, " + r + " - 1) r") &&
+  return Run(owner,
+             "INSERT INTO roll (roll_id) SELECT 'R-' || lpad(r::text, 6, '0') "
+             "FROM generate_series(0, " +
+                 r + " - 1) r") &&
          Run(owner,
              "INSERT INTO grind SELECT " + uuid + ", 1600000000 + g, 'R-' || lpad((g % " + r +
                  ")::text, 6, '0'), 'Herkules WS 2', 'Jana Novakova', 0, 2.4, 100, 0.1, 80, "
                  "14.4, 0.0007, 0.6, 0.01, 612.3, 612.0, 'circle', '', 0.004, 560, 1, 0.098, "
                  "0.001, 0.002, CASE WHEN g % 20 = 0 THEN 3 ELSE 2 END, '/home/op/Brimtal.TXT', "
-                 "convert_to(repeat('p', 1200), 'UTF8') FROM generate_series(0, " + n +
-                 " - 1) g") &&
+                 "convert_to(repeat('p', 1200), 'UTF8') FROM generate_series(0, " +
+                 n + " - 1) g") &&
          Run(owner, "INSERT INTO reading SELECT " + uuid +
-                        ", i, 80.0 * (i / 2), i % 2, 0.1 - 0.001 * i FROM generate_series(0, " +
-                        n + " - 1) g, generate_series(0, 29) i") &&
+                        ", i, 80.0 * (i / 2), i % 2, 0.1 - 0.001 * i FROM generate_series(0, " + n +
+                        " - 1) g, generate_series(0, 29) i") &&
          Run(owner, "ANALYZE");
 }
 

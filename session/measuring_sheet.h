@@ -57,6 +57,7 @@ struct PlotTexts {
 
 struct PlotPoint {
   double x = 0.0, depth = 0.0;  // mm, x signed from the middle
+  bool operator==(const PlotPoint&) const = default;
 };
 
 struct PlotReading {
