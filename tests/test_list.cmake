@@ -6,6 +6,7 @@ set(brimtal_unit_tests
   "settings_test|settings_test.cpp|brimtal_settings"
   "geometry_test|geometry_test.cpp|brimtal_geometry"
   "readings_test|readings_test.cpp|brimtal_geometry"
+  "shape_test|shape_test.cpp|brimtal_geometry"
   "record_test|record_test.cpp|brimtal_report"
   "report_test|report_test.cpp|brimtal_report"
   "measuring_sheet_test|measuring_sheet_test.cpp|brimtal_session"
