@@ -21,6 +21,9 @@ struct Preferences {
   // Who grinds where, as each grind's record names them (UTF-8, one line); nothing: the
   // user's and the computer's names.
   std::optional<std::string> operatorName, grinderName;
+  // The crown's shape as the session writes it: its name and its parameters' text, each
+  // one line of printable ASCII; nothing: the circle.
+  std::optional<std::string> shape, shapeParameters;
   bool operator==(const Preferences&) const = default;
 };
 
