@@ -9,12 +9,14 @@ set(brimtal_unit_tests
   "shape_test|shape_test.cpp|brimtal_geometry"
   "record_test|record_test.cpp|brimtal_report"
   "report_test|report_test.cpp|brimtal_report"
+  "shape_protocol_test|shape_protocol_test.cpp|brimtal_report"
   "measuring_sheet_test|measuring_sheet_test.cpp|brimtal_session"
   "row_texts_test|row_texts_test.cpp|brimtal_session"
   "session_test|session_test.cpp|brimtal_session"
   "history_test|history_test.cpp|brimtal_history|history."
   "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,Qt6::Sql|history_sqlite."
-  "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql")
+  "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
+  "shape_session_test|shape_session_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql")
 # Widget tests: the real window on Qt's offscreen platform, with their own main. The
 # layout test's screen is a shop panel's logical 1280 x 720.
 set(brimtal_widget_tests window_focus_test window_calculate_test window_measuring_test
