@@ -220,6 +220,15 @@ ShapeChange Session::ImportPointTable(std::string_view pathText) {
   return SetPointTable(read.table);
 }
 
+ShapeChange Session::ShapeNow() {
+  ShapeChange now;
+  now.accepted = !shapeFieldRefused_;
+  now.message = ShapeFieldTexts().message;
+  now.results = UpdateResultRows(Crown);  // derives D, VK and RK again: the same values
+  if (now.results.computed) now.texts = FormatResultRows(Crown, shape_.kind, Settings.Language);
+  return now;
+}
+
 void Session::RevertShapeField() {
   shapeFieldRefused_ = false;
 }

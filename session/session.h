@@ -205,6 +205,8 @@ class Session {
   // message names its line and why.
   ShapeChange ImportPointTable(std::string_view pathText);
   void RevertShapeField();  // a refused parameter's text was put back
+  // What the shape makes the rows show now, in the current language; changes nothing.
+  ShapeChange ShapeNow();
   ShapeFields ShapeFieldTexts() const;
   const CrownShape& shape() const { return shape_; }
 

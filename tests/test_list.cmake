@@ -20,7 +20,8 @@ set(brimtal_unit_tests
 # Widget tests: the real window on Qt's offscreen platform, with their own main. The
 # layout test's screen is a shop panel's logical 1280 x 720.
 set(brimtal_widget_tests window_focus_test window_calculate_test window_measuring_test
-                         window_output_test window_layout_test window_history_test plot_test)
+                         window_output_test window_layout_test window_history_test plot_test
+                         window_shape_test)
 set(brimtal_widget_test_screen_window_layout_test 1280x720)
 
 # Splits one entry of brimtal_unit_tests into the variables name, source, libraries and
