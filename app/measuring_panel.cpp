@@ -2,20 +2,24 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "error_box.h"
 #include "plot_view.h"
+#include "point_table_dialog.h"
 #include "qt_text.h"
 #include "reading_table.h"
 #include "session/session.h"
 #include "shop_look.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 namespace {
@@ -60,6 +64,36 @@ void MeasuringPanel::EnsureBuilt() {
   edDiameterAfter = edit("edDiameterAfter", 100);
   lbReadingsPost = MakeLabel(this, "lbReadingsPost");
   SetTextColour(lbReadingsPost, Qt::red);
+  lbShape = MakeLabel(this, "lbShape");
+  cbShape = new QComboBox(this);
+  cbShape->setObjectName(QStringLiteral("cbShape"));
+  cbShape->setFont(ShopFont(16));
+  for (int i = 0; i < kShapeKindCount; ++i) cbShape->addItem(QString());
+  lbShapeAngle = MakeLabel(this, "lbShapeAngle");
+  edShapeAngle = edit("edShapeAngle", 100);
+  lbShapeCoefficients = MakeLabel(this, "lbShapeCoefficients");
+  for (std::size_t i = 0; i < edShapeCoefficients.size(); ++i) {
+    const std::string name = "edShapeA" + std::to_string(i + 1);
+    edShapeCoefficients[i] = edit(name.c_str(), 110);
+    edShapeCoefficients[i]->setPlaceholderText(QStringLiteral("a%1").arg(i + 1));
+    connect(edShapeCoefficients[i], &QLineEdit::editingFinished, this,
+            [this, i] { Guarded(this, [this, i] { edShapeCoefficientExit(i); }); });
+  }
+  btShapeTable = new QPushButton(this);
+  btShapeTable->setObjectName(QStringLiteral("btShapeTable"));
+  btShapeImport = new QPushButton(this);
+  btShapeImport->setObjectName(QStringLiteral("btShapeImport"));
+  lbShapePost = MakeLabel(this, "lbShapePost");
+  SetTextColour(lbShapePost, Qt::red);
+  lbShapePost->setWordWrap(true);
+  connect(cbShape, qOverload<int>(&QComboBox::activated), this,
+          [this](int index) { Guarded(this, [this, index] { cbShapeChanged(index); }); });
+  connect(edShapeAngle, &QLineEdit::editingFinished, this,
+          [this] { Guarded(this, [this] { edShapeAngleExit(); }); });
+  connect(btShapeTable, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { btShapeTableClick(); }); });
+  connect(btShapeImport, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { btShapeImportClick(); }); });
   // The verdict and the fitted crown each on a line of their own, wrapped where the
   // panel is narrow, so that both stay whole at every width.
   lbVerdict = MakeLabel(this, "lbVerdict");
@@ -90,6 +124,22 @@ void MeasuringPanel::EnsureBuilt() {
   grindRow->addRow(lbDiameterBefore, edDiameterBefore);
   grindRow->addRow(lbDiameterAfter, edDiameterAfter);
 
+  // The shape: its choice, then the fields of the chosen one only.
+  auto* shapeRow = new QHBoxLayout;
+  shapeRow->setContentsMargins(0, 0, 0, 0);
+  shapeRow->addWidget(lbShape);
+  shapeRow->addWidget(cbShape);
+  shapeRow->addWidget(lbShapeAngle);
+  shapeRow->addWidget(edShapeAngle);
+  shapeRow->addWidget(btShapeTable);
+  shapeRow->addWidget(btShapeImport);
+  shapeRow->addStretch(1);
+  auto* coefficientRow = new QHBoxLayout;
+  coefficientRow->setContentsMargins(0, 0, 0, 0);
+  coefficientRow->addWidget(lbShapeCoefficients);
+  for (QLineEdit* field : edShapeCoefficients) coefficientRow->addWidget(field);
+  coefficientRow->addStretch(1);
+
   splitter_ = new QSplitter(Qt::Vertical, this);
   splitter_->setObjectName(QStringLiteral("spMeasuring"));
   splitter_->setChildrenCollapsible(false);
@@ -98,11 +148,15 @@ void MeasuringPanel::EnsureBuilt() {
   column->setContentsMargins(8, 24, 10, 10);
   column->addLayout(toleranceRow);
   column->addLayout(grindRow);
+  column->addLayout(shapeRow);
+  column->addLayout(coefficientRow);
+  column->addWidget(lbShapePost);
   column->addWidget(lbReadingsPost);  // a line of its own, below the fields it speaks of
   column->addWidget(lbVerdict);
   column->addWidget(lbFit);
   column->addWidget(splitter_, 1);
   if (onBuilt) onBuilt();
+  ShowShape();
   UpdateVisibility();
 }
 
@@ -117,6 +171,19 @@ void MeasuringPanel::UpdateVisibility() {
         static_cast<QWidget*>(lbDiameterAfter), static_cast<QWidget*>(edDiameterAfter)}) {
     w->setVisible(measurementShown_);
   }
+  const ShapeKind kind = session_.shape().kind;
+  const auto shown = [this](QWidget* w, bool visible) {
+    w->setVisible(measurementShown_ && visible);
+  };
+  shown(lbShape, true);
+  shown(cbShape, true);
+  shown(lbShapePost, true);
+  shown(lbShapeAngle, kind == ShapeKind::kCosine);
+  shown(edShapeAngle, kind == ShapeKind::kCosine);
+  shown(lbShapeCoefficients, kind == ShapeKind::kPolynomial);
+  for (QLineEdit* field : edShapeCoefficients) shown(field, kind == ShapeKind::kPolynomial);
+  shown(btShapeTable, kind == ShapeKind::kPointTable);
+  shown(btShapeImport, kind == ShapeKind::kPointTable);
   if (tbReadings != nullptr) tbReadings->setVisible(measurementShown_);
   const bool plotted = pvCrown != nullptr && pvCrown->isVisibleTo(this);
   setVisible(measurementShown_ || plotted);
@@ -163,6 +230,18 @@ ReadingTable* MeasuringPanel::MakeReadingTable() {
 
 void MeasuringPanel::ApplyTexts() {
   if (lbTolerance == nullptr) return;
+  const std::uint32_t language = session_.language();
+  const auto text = [language](TextId id) { return FromCp1250(TextTable(id, language)); };
+  lbShape->setText(text(txShape));
+  const TextId names[kShapeKindCount] = {txShapeCircle, txShapeCosine, txShapePolynomial,
+                                         txShapeTable};
+  for (int i = 0; i < kShapeKindCount; ++i) cbShape->setItemText(i, text(names[i]));
+  lbShapeAngle->setText(text(txShapeAngle));
+  lbShapeCoefficients->setText(text(txShapeCoefficient));
+  btShapeTable->setText(text(txShapeEditTable));
+  btShapeImport->setText(text(txShapeImportCsv));
+  // "circle only" beside D, VK and RK, and the shape's message, in the new language.
+  ApplyShapeChange(session_.ShapeNow());
   if (tbReadings != nullptr) {
     tbReadings->SetHeadings(SheetHeadings(session_.language()));
     ShowSummary();
@@ -250,6 +329,71 @@ void MeasuringPanel::edDiameterBeforeExit() {
 void MeasuringPanel::edDiameterAfterExit() {
   if (traceHandler) traceHandler("edDiameterAfterExit", edDiameterAfter);
   ApplyEntry(edDiameterAfter, session_.SetDiameterAfter(ToCp1250(edDiameterAfter->text())));
+}
+
+void MeasuringPanel::ShowShape() {
+  if (cbShape == nullptr) return;
+  const ShapeFields fields = session_.ShapeFieldTexts();
+  cbShape->setCurrentIndex(static_cast<int>(fields.kind));
+  edShapeAngle->setText(FromCp1250(fields.angle));
+  for (std::size_t i = 0; i < edShapeCoefficients.size(); ++i) {
+    edShapeCoefficients[i]->setText(FromCp1250(fields.coefficients[i]));
+  }
+  ShowShapeMessage(fields.message);
+  UpdateVisibility();
+}
+
+void MeasuringPanel::ShowShapeMessage(const std::string& cp1250Message) {
+  if (lbShapePost != nullptr) lbShapePost->setText(FromCp1250(cp1250Message));
+}
+
+void MeasuringPanel::ApplyShapeChange(const ShapeChange& change) {
+  ShowShapeMessage(change.message);
+  UpdateVisibility();
+  if (onShapeChanged) onShapeChanged(change);
+  if (change.pointsChanged) FillReadingTable();
+  ShowSummary();
+  if (onStateChanged) onStateChanged();
+}
+
+void MeasuringPanel::cbShapeChanged(int index) {
+  if (traceHandler) traceHandler("cbShapeChanged", cbShape);
+  if (index < 0 || index >= kShapeKindCount) return;
+  ApplyShapeChange(session_.ChooseShape(static_cast<ShapeKind>(index)));
+  ShowShape();
+}
+
+void MeasuringPanel::edShapeAngleExit() {
+  if (traceHandler) traceHandler("edShapeAngleExit", edShapeAngle);
+  const ShapeChange change = session_.SetShapeAngle(ToCp1250(edShapeAngle->text()));
+  if (change.accepted) edShapeAngle->setText(FromCp1250(change.shown));
+  ApplyShapeChange(change);
+}
+
+void MeasuringPanel::edShapeCoefficientExit(std::size_t index) {
+  QLineEdit* field = edShapeCoefficients.at(index);
+  if (traceHandler) traceHandler("edShapeCoefficientExit", field);
+  const ShapeChange change = session_.SetShapeCoefficient(index, ToCp1250(field->text()));
+  if (change.accepted) field->setText(FromCp1250(change.shown));
+  ApplyShapeChange(change);
+}
+
+void MeasuringPanel::btShapeTableClick() {
+  if (traceHandler) traceHandler("btShapeTableClick", btShapeTable);
+  PointTableDialog dialog(session_, this);
+  dialog.onChooseFile = onChooseTableFile;
+  dialog.onChanged = [this](const ShapeChange& change) {
+    if (change.accepted) ApplyShapeChange(change);
+  };
+  dialog.exec();
+}
+
+void MeasuringPanel::btShapeImportClick() {
+  if (traceHandler) traceHandler("btShapeImportClick", btShapeImport);
+  if (!onChooseTableFile) return;
+  const std::optional<QString> path = onChooseTableFile();
+  if (!path) return;
+  ApplyShapeChange(session_.ImportPointTable(ToUtf8(*path)));
 }
 
 void MeasuringPanel::CopyReadings() {

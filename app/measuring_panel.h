@@ -6,12 +6,16 @@
 // to the session.
 
 #include <QWidget>
+#include <array>
 #include <functional>
+#include <optional>
 
 #include "geometry/readings.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSplitter;
 
 namespace brimtal {
@@ -32,6 +36,14 @@ class MeasuringPanel : public QWidget {
   QLineEdit *edRoll = nullptr, *edDiameterBefore = nullptr, *edDiameterAfter = nullptr;
   QLabel* lbReadingsPost = nullptr;  // why a reading, the tolerance or a grind field was refused
   QLabel *lbVerdict = nullptr, *lbFit = nullptr;
+  // The crown's shape and its parameters: the angle of a cosine, a polynomial's five
+  // coefficients, a point table's editor and its CSV import; the shape's message below.
+  QLabel *lbShape = nullptr, *lbShapeAngle = nullptr, *lbShapeCoefficients = nullptr;
+  QComboBox* cbShape = nullptr;
+  QLineEdit* edShapeAngle = nullptr;
+  std::array<QLineEdit*, 5> edShapeCoefficients{};
+  QPushButton *btShapeTable = nullptr, *btShapeImport = nullptr;
+  QLabel* lbShapePost = nullptr;
   ReadingTable* tbReadings = nullptr;  // made when first shown
   PlotView* pvCrown = nullptr;         // made once L and h are accepted
 
@@ -47,12 +59,25 @@ class MeasuringPanel : public QWidget {
   void edRollExit();
   void edDiameterBeforeExit();
   void edDiameterAfterExit();
+  void cbShapeChanged(int index);
+  void edShapeAngleExit();
+  void edShapeCoefficientExit(std::size_t index);
+  void btShapeTableClick();
+  void btShapeImportClick();
+  // The shape's fields as the session holds them, and the message of its profile.
+  void ShowShape();
+  void ShowShapeMessage(const std::string& cp1250Message);
+  void ApplyShapeChange(const struct ShapeChange& change);
   bool ReadingEntered(int row, Side side, const QString& text);
   void CopyReadings();
 
   std::function<void()> onPastLast;      // after the last reading
   std::function<void()> onStateChanged;  // what the documents may show has changed
   std::function<void(QWidget* control)> onControlMade;
+  // The shape changed what the rows D, VK, RK and the Calculate button show.
+  std::function<void(const struct ShapeChange& change)> onShapeChanged;
+  // A CSV file of a point table to import (the window's file dialog); nothing: cancelled.
+  std::function<std::optional<QString>()> onChooseTableFile;
   std::function<void()> onBuilt;  // the panel's fields and labels now exist
   std::function<void(const char* handler, QWidget* control)> traceHandler;
 

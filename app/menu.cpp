@@ -18,6 +18,7 @@
 #include "file_dialog.h"
 #include "measuring_panel.h"
 #include "qt_text.h"
+#include "qt_translation.h"
 #include "reading_table.h"
 #include "session/session.h"
 #include "shop_look.h"
@@ -447,6 +448,18 @@ void TWmenu::MakeMeasuringPanel() {
     if (btVypocet->isVisible()) btVypocet->setFocus(Qt::TabFocusReason);
   };
   pnMeasuring->onStateChanged = [this] { UpdateDocumentButtons(); };
+  pnMeasuring->onShapeChanged = [this](const ShapeChange& change) {
+    ApplyResultRows(change.results, change.texts);
+  };
+  pnMeasuring->onChooseTableFile = [this]() -> std::optional<QString> {
+    FileDialogRequest request;
+    request.title = Text(txShapeImportCsv);
+    request.filters = {QStringLiteral("CSV (*.csv *.CSV)"),
+                       Text(txAllFiles) + QStringLiteral(" (*)")};
+    request.language = QtLanguageCode(session_.language());
+    request.openExisting = true;
+    return environment_.fileDialog->Run(this, request);
+  };
   pnMeasuring->onControlMade = [this](QWidget* table) {
     table->installEventFilter(this);
     setTabOrder(pnMeasuring->edDiameterAfter, table);

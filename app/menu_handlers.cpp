@@ -27,6 +27,7 @@ void TWmenu::edLExit(QLineEdit* sender) {
   }
   SetCaption(rows()[static_cast<std::size_t>(tag)].post, FromCp1250(exit.message));
   ApplyResultRows(exit.results, exit.texts);
+  pnMeasuring->ShowShapeMessage(exit.shapeMessage);
   if (exit.pointsChanged) pnMeasuring->FillReadingTable();
   UpdateDocumentButtons();
 }

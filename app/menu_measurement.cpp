@@ -42,6 +42,7 @@ void TWmenu::btOpenClick() {
   pnMeasuring->edTolerance->setText(FromCp1250(reopened.textTolerance));
   pnMeasuring->lbReadingsPost->clear();
   ApplyResultRows(reopened.results, reopened.texts);
+  pnMeasuring->ShowShape();
   pnMeasuring->FillReadingTable();
 }
 

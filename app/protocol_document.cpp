@@ -108,6 +108,13 @@ void PaintFirstPage(QPainter& painter, const ProtocolDocument& document) {
                      Ascii(d.values[i].number));
     painter.drawText(QPointF(column + 770, row), Ascii(d.values[i].unit));
   }
+  // Another shape than the circle, with its parameters, below the values.
+  if (!d.shapeLine.empty()) {
+    painter.drawText(QRectF(kMargin, y + 4 * 52 - 45, kPageWidth - 2 * kMargin, 52),
+                     Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(FromCp1250(d.shapeLine), Qt::ElideRight,
+                                                      static_cast<int>(kPageWidth - 2 * kMargin)));
+  }
   CrownPlot(d.plot, QRectF(kMargin, kMargin + 500, kPageWidth - 2 * kMargin, 760)).Paint(painter);
   // The summary lines are laid out in columns of characters, as in the text protocol.
   painter.setFont(Font(30, false, true));

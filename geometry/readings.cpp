@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "crown_shape.h"
 #include "field_number.h"
 #include "platform/classic_locale.h"
 
@@ -64,7 +65,81 @@ std::optional<CrownFit> FitCrown(const std::vector<Sample>& samples, double half
   return fit;
 }
 
+// y = a + b*t + k*u(x) with t = x/H and u the target scaled to a largest |u| of 1 (for the
+// cosine u(H) = 1, so k is the achieved crown itself).
+std::optional<CrownFit> FitShape(const std::vector<Sample>& samples, const ShapeProfile& profile) {
+  const double halfLength = profile.halfLength();
+  if (samples.size() < 3 || !(halfLength > 0)) return std::nullopt;
+  const long double scale =
+      profile.kind() == ShapeKind::kCosine ? profile.crownRise() : LargestDepth(profile);
+  if (!(scale > 0) || !std::isfinite(scale)) return std::nullopt;
+  const long double h = halfLength;
+  std::array<std::array<long double, 4>, 3> m{};
+  std::vector<std::array<long double, 3>> bases;
+  for (const Sample& s : samples) {
+    const std::array<long double, 3> basis = {1, s.x / h, profile.DepthExtended(s.x) / scale};
+    bases.push_back(basis);
+    for (std::size_t i = 0; i < 3; ++i) {
+      for (std::size_t j = 0; j < 3; ++j) m[i][j] += basis[i] * basis[j];
+      m[i][3] += basis[i] * s.y;
+    }
+  }
+  const auto v = Solve3(m);
+  if (!v) return std::nullopt;
+  CrownFit fit;
+  fit.a = static_cast<double>((*v)[0]);
+  fit.b = static_cast<double>((*v)[1] / h);
+  fit.share = static_cast<double>((*v)[2] / scale);
+  fit.crown = static_cast<double>((*v)[2] / scale * profile.crownRise());
+  if (profile.kind() == ShapeKind::kCosine) fit.crown = static_cast<double>((*v)[2]);
+  fit.taper = static_cast<double>(2 * (*v)[1]);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto& basis = bases[i];
+    const long double y = (*v)[0] * basis[0] + (*v)[1] * basis[1] + (*v)[2] * basis[2];
+    fit.largestResidual =
+        std::max(fit.largestResidual, static_cast<double>(std::fabs(samples[i].y - y)));
+  }
+  return fit;
+}
+
+template <typename Fit>
+Evaluation EvaluateWith(const std::vector<MeasuringPoint>& points,
+                        const std::vector<PointReadings>& readings, std::optional<double> tolerance,
+                        Fit fitOf) {
+  Evaluation result;
+  std::vector<Sample> samples;
+  bool anyOut = false;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const PointReadings taken = i < readings.size() ? readings[i] : PointReadings{};
+    for (Side side : {Side::kLeft, Side::kRight}) {
+      const std::optional<double>& reading = taken.at(side);
+      if (!reading) {
+        ++result.missing;
+        continue;
+      }
+      ++result.taken;
+      const double deviation = Deviation(*reading, TargetAt(points[i], side));
+      if (!result.worst || std::fabs(deviation) > std::fabs(result.worst->deviation)) {
+        result.worst = WorstReading{i, side, deviation};
+      }
+      if (tolerance && !WithinTolerance(deviation, *tolerance)) anyOut = true;
+      samples.push_back({side == Side::kLeft ? -points[i].x : points[i].x, *reading});
+    }
+  }
+  if (tolerance) {
+    result.verdict = anyOut               ? Verdict::kOut
+                     : result.missing > 0 ? Verdict::kIncomplete
+                                          : Verdict::kWithin;
+  }
+  result.fit = fitOf(samples);
+  return result;
+}
+
 }  // namespace
+
+double TargetAt(const MeasuringPoint& point, Side side) {
+  return side == Side::kLeft ? point.LeftDepth() : point.depth;
+}
 
 std::optional<double> ParseReading(std::string_view cp1250Text) {
   std::string work = SetWorkText(cp1250Text);
@@ -90,33 +165,27 @@ bool WithinTolerance(double deviation, double tolerance) {
 Evaluation Evaluate(const std::vector<MeasuringPoint>& points,
                     const std::vector<PointReadings>& readings, std::optional<double> tolerance,
                     double halfLength) {
-  Evaluation result;
-  std::vector<Sample> samples;
-  bool anyOut = false;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const PointReadings taken = i < readings.size() ? readings[i] : PointReadings{};
-    for (Side side : {Side::kLeft, Side::kRight}) {
-      const std::optional<double>& reading = taken.at(side);
-      if (!reading) {
-        ++result.missing;
-        continue;
-      }
-      ++result.taken;
-      const double deviation = Deviation(*reading, points[i].depth);
-      if (!result.worst || std::fabs(deviation) > std::fabs(result.worst->deviation)) {
-        result.worst = WorstReading{i, side, deviation};
-      }
-      if (tolerance && !WithinTolerance(deviation, *tolerance)) anyOut = true;
-      samples.push_back({side == Side::kLeft ? -points[i].x : points[i].x, *reading});
-    }
-  }
-  if (tolerance) {
-    result.verdict = anyOut               ? Verdict::kOut
-                     : result.missing > 0 ? Verdict::kIncomplete
-                                          : Verdict::kWithin;
-  }
-  result.fit = FitCrown(samples, halfLength);
-  return result;
+  return EvaluateWith(points, readings, tolerance, [halfLength](const std::vector<Sample>& s) {
+    return FitCrown(s, halfLength);
+  });
+}
+
+Evaluation Evaluate(const std::vector<MeasuringPoint>& points,
+                    const std::vector<PointReadings>& readings, std::optional<double> tolerance,
+                    const ShapeProfile& profile) {
+  return EvaluateWith(points, readings, tolerance, [&profile](const std::vector<Sample>& s) {
+    // The circle keeps the parabola it has always been fitted with, to the last digit.
+    if (profile.kind() != ShapeKind::kCircle) return FitShape(s, profile);
+    std::optional<CrownFit> fit = FitCrown(s, profile.halfLength());
+    if (fit && profile.crownRise() > 0) fit->share = fit->crown / profile.crownRise();
+    return fit;
+  });
+}
+
+double FittedDepth(const CrownFit& fit, const ShapeProfile& profile, double x) {
+  if (profile.kind() == ShapeKind::kCircle) return fit.a + fit.b * x + fit.c * x * x;
+  return static_cast<double>(fit.a + fit.b * static_cast<long double>(x) +
+                             fit.share * profile.DepthExtended(x));
 }
 
 }  // namespace brimtal

@@ -41,12 +41,14 @@ struct WorstReading {
   double deviation = 0.0;  // reading - target, mm
 };
 
-// The least-squares parabola y = a + b*x + c*x*x through every reading, x signed.
+// The least-squares fit through every reading, x signed: for the circle the parabola
+// y = a + b*x + c*x*x; for the other shapes y = a + b*x + share*target(x).
 struct CrownFit {
   double a = 0.0, b = 0.0, c = 0.0;
-  double crown = 0.0;            // c*H*H: the fitted depth at the ends, mm
+  double crown = 0.0;            // the fitted depth at the ends (circle, cosine), mm
   double taper = 0.0;            // b*2H: the right end's fitted depth minus the left's, mm
   double largestResidual = 0.0;  // the largest |reading - fit|, mm
+  double share = 0.0;            // the fitted multiple of the target profile: 1 is exact
 };
 
 struct Evaluation {
@@ -60,9 +62,23 @@ struct Evaluation {
 double Deviation(double reading, double target);
 bool WithinTolerance(double deviation, double tolerance);
 
-// halfLength: H in mm (L*500).
+// The target of a point on one side.
+double TargetAt(const MeasuringPoint& point, Side side);
+
+// halfLength: H in mm (L*500). The fit is the circle's parabola.
 Evaluation Evaluate(const std::vector<MeasuringPoint>& points,
                     const std::vector<PointReadings>& readings, std::optional<double> tolerance,
                     double halfLength);
+
+class ShapeProfile;
+
+// The same against a shape's targets, fitted to the shape; the circle's numbers are the
+// parabola's above.
+Evaluation Evaluate(const std::vector<MeasuringPoint>& points,
+                    const std::vector<PointReadings>& readings, std::optional<double> tolerance,
+                    const ShapeProfile& profile);
+
+// The fitted curve's depth at x mm (signed).
+double FittedDepth(const CrownFit& fit, const ShapeProfile& profile, double x);
 
 }  // namespace brimtal

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "geometry/measuring_points.h"
+#include "geometry/shape_text.h"
 #include "platform/classic_locale.h"
 #include "signed_zero.h"
 #include "texts/text_table.h"
@@ -13,19 +14,48 @@ namespace {
 constexpr char kCentreLine[] = "                                   |\r\n";
 constexpr char kBlank[] = "__________";
 
-void AppendHeader(std::string& out, const ProtocolValues& v, std::uint32_t language) {
-  const auto text = [language](TextId id) { return TextTable(id, language).data(); };
+void AppendTitle(std::string& out) {
   out += "                            Brimtal\r\n";
   out += "                       ==================\r\n\r\n";
+}
+
+void AppendColumnsHeading(std::string& out, std::uint32_t language) {
+  AppendClassic(out, "   %s\r\n", TextTable(txRepColumns, language).data());
+  out += "                             <-    0    ->\r\n";
+  out += kCentreLine;
+}
+
+// Another shape: its formula, L and h, its parameters in numbers that read back exactly,
+// and M; D and RK belong to the circle's crowning device and are left out.
+void AppendShapeHeader(std::string& out, const ProtocolValues& v, std::uint32_t language) {
+  const auto text = [language](TextId id) { return TextTable(id, language).data(); };
+  AppendTitle(out);
+  out += ShapeFormulaLine(v.shape.kind);
+  out += "\r\n\r\n";
+  AppendClassic(out, "   %s  [m] =%8.3lf\r\n", text(txRepL), v.ValL);
+  AppendClassic(out, "   %s [mm] =%8.3lf\r\n", text(txRepV), v.ValV);
+  for (const std::string& line : ShapeParameterLines(v.shape, language)) {
+    out += line;
+    out += "\r\n";
+  }
+  AppendClassic(out, "   %s [mm] =%8.3lf\r\n\r\n", text(txRepM), v.ValM);
+  AppendColumnsHeading(out, language);
+}
+
+void AppendHeader(std::string& out, const ProtocolValues& v, std::uint32_t language) {
+  if (v.shape.kind != ShapeKind::kCircle) {
+    AppendShapeHeader(out, v, language);
+    return;
+  }
+  const auto text = [language](TextId id) { return TextTable(id, language).data(); };
+  AppendTitle(out);
   out += "                     h[mm] =(L[m]/2)^2 / D[km]\r\n\r\n";
   AppendClassic(out, "   %s  [m] =%8.3lf\r\n", text(txRepL), v.ValL);
   AppendClassic(out, "   %s [mm] =%8.3lf\r\n", text(txRepV), v.ValV);
   AppendClassic(out, "   %s [km] =%8.3lf\r\n", text(txRepR), v.ValR);
   AppendClassic(out, "   %s [km] =%8.3lf\r\n", text(txRepRK), v.ValRK);
   AppendClassic(out, "   %s [mm] =%8.3lf\r\n\r\n", text(txRepM), v.ValM);
-  AppendClassic(out, "   %s\r\n", text(txRepColumns));
-  out += "                             <-    0    ->\r\n";
-  out += kCentreLine;
+  AppendColumnsHeading(out, language);
 }
 
 // A reading in the ten columns of its blank.
@@ -43,7 +73,10 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
                                       const Measurements& m, const ProtocolValues& v,
                                       std::uint32_t language) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
-  const Evaluation e = Evaluate(points, m.readings, m.tolerance, v.ValL * 500);
+  const Evaluation e =
+      v.shape.kind == ShapeKind::kCircle
+          ? Evaluate(points, m.readings, m.tolerance, v.ValL * 500)
+          : Evaluate(points, m.readings, m.tolerance, ShapeProfile(v.shape, v.ValL, v.ValV));
   std::vector<std::string> lines;
   const auto none = [&](TextId label) {
     lines.push_back(FormatClassic("   %s [mm] =     ---", text(label)));
@@ -58,7 +91,9 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
                                   e.worst->deviation, points[e.worst->point].x,
                                   text(e.worst->side == Side::kLeft ? txLeft : txRight)));
   }
-  if (e.fit) {
+  if (e.fit && ReportsShare(v.shape.kind)) {
+    lines.push_back(FormatClassic("   %s  [-] =%8.3lf", text(txRepShare), e.fit->share));
+  } else if (e.fit) {
     lines.push_back(
         FormatClassic("   %s [mm] =%8.3lf   (h =%8.3lf)", text(txRepCrown), e.fit->crown, v.ValV));
     lines.push_back(FormatClassic("   %s [mm] =", text(txRepTaper)) +
@@ -66,7 +101,7 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
     lines.push_back(
         FormatClassic("   %s [mm] =%8.3lf", text(txRepFitResidual), e.fit->largestResidual));
   } else {
-    none(txRepCrown);
+    none(ReportsShare(v.shape.kind) ? txRepShare : txRepCrown);
   }
   const TextId verdict = VerdictText(e.verdict);
   std::string last = FormatClassic("   %s      : %s", text(txRepVerdict), text(verdict));
@@ -92,6 +127,56 @@ TextId VerdictText(Verdict verdict) {
   return txVerdictNone;
 }
 
+std::vector<MeasuringPoint> ProtocolPoints(const ProtocolValues& v) {
+  if (v.shape.kind == ShapeKind::kCircle) return MeasuringPoints(v.ValL, v.ValR, v.ValM);
+  return MeasuringPoints(ShapeProfile(v.shape, v.ValL, v.ValV), v.ValL, v.ValM);
+}
+
+bool ReportsShare(ShapeKind kind) {
+  return kind == ShapeKind::kPolynomial || kind == ShapeKind::kPointTable;
+}
+
+std::string ShapeFormulaLine(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::kCircle:
+      return "                     h[mm] =(L[m]/2)^2 / D[km]";
+    case ShapeKind::kCosine:
+      return "        h(x)[mm] =h*(1-cos(T*x/H))/(1-cos(T)), H =L/2";
+    case ShapeKind::kPolynomial:
+      return "    h(x)[mm] =-(a1*x + a2*x^2 + a3*x^3 + a4*x^4 + a5*x^5), x[mm]";
+    case ShapeKind::kPointTable:
+      return "                h(x)[mm] =spline(x[mm], h[mm])";
+  }
+  return {};
+}
+
+std::vector<std::string> ShapeParameterLines(const CrownShape& shape, std::uint32_t language) {
+  const auto text = [language](TextId id) { return TextTable(id, language).data(); };
+  std::vector<std::string> lines;
+  switch (shape.kind) {
+    case ShapeKind::kCircle:
+      break;
+    case ShapeKind::kCosine:
+      lines.push_back(FormatClassic("   %s  [\xB0] =%s", text(txRepAngle),
+                                    ShortestNumber(shape.angle).c_str()));
+      break;
+    case ShapeKind::kPolynomial:
+      for (std::size_t i = 0; i < shape.coefficients.size(); ++i) {
+        lines.push_back(FormatClassic("   %s  a%zu =%s", text(txRepCoefficient), i + 1,
+                                      ShortestNumber(shape.coefficients[i]).c_str()));
+      }
+      break;
+    case ShapeKind::kPointTable:
+      lines.push_back(FormatClassic("   %s [mm] =%4zu", text(txRepTable), shape.table.size()));
+      for (const TablePoint& p : shape.table) {
+        lines.push_back(FormatClassic("   %24s %24s", ShortestNumber(p.x).c_str(),
+                                      ShortestNumber(p.depth).c_str()));
+      }
+      break;
+  }
+  return lines;
+}
+
 bool Measurements::AnyReading() const {
   return std::any_of(readings.begin(), readings.end(),
                      [](const PointReadings& r) { return r.left || r.right; });
@@ -106,11 +191,18 @@ std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language,
   std::string out;
   out.reserve(900 + 150 * 302);
   AppendHeader(out, v, language);
-  const std::vector<MeasuringPoint> points = MeasuringPoints(v.ValL, v.ValR, v.ValM);
+  const std::vector<MeasuringPoint> points = ProtocolPoints(v);
+  const bool bothSides = !IsSymmetric(v.shape);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const PointReadings taken =
         i < measurements.readings.size() ? measurements.readings[i] : PointReadings{};
-    AppendClassic(out, "%6.0lf %10.3lf                  |\r\n", points[i].x, points[i].depth);
+    if (bothSides) {
+      // Each side's target stands above its reading.
+      AppendClassic(out, "%6.0lf               %10.3lf   |   %10.3lf\r\n", points[i].x,
+                    points[i].LeftDepth(), points[i].depth);
+    } else {
+      AppendClassic(out, "%6.0lf %10.3lf                  |\r\n", points[i].x, points[i].depth);
+    }
     out += "                      ";
     AppendReading(out, taken.left);
     out += "   |   ";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/crown_shape.h"
 #include "geometry/measuring_points.h"
 #include "geometry/readings.h"
 #include "texts/text_table.h"
@@ -20,7 +21,13 @@ struct ProtocolValues {
   double ValR = 0.0;   // km
   double ValRK = 0.0;  // km
   double ValM = 0.0;   // mm, the table's step
+  // The circle writes what the protocol always held; another shape writes its own formula
+  // and parameters instead of D and RK, and a target on each side where it is asymmetric.
+  CrownShape shape{};
 };
+
+// The measuring points a protocol's table holds: for the circle those of its D.
+std::vector<MeasuringPoint> ProtocolPoints(const ProtocolValues& values);
 
 // What was measured: one entry per measuring point (missing entries: not measured).
 struct Measurements {
@@ -29,6 +36,14 @@ struct Measurements {
 
   bool AnyReading() const;
 };
+
+// Polynomials and tables report the achieved share of their profile instead of a crown.
+bool ReportsShare(ShapeKind kind);
+
+// The header's formula line (without its line end), and the lines that carry a shape's
+// parameters: numbers in the shortest form that reads back to the same value.
+std::string ShapeFormulaLine(ShapeKind kind);
+std::vector<std::string> ShapeParameterLines(const CrownShape& shape, std::uint32_t language);
 
 // A protocol is written only for a crown circle of at least 1 m and a step of at least 1 mm.
 bool ProtocolPreconditionHolds(double valR, double valM);

@@ -5,6 +5,7 @@
 
 #include "geometry/crown_formulas.h"
 #include "geometry/measuring_points.h"
+#include "geometry/shape_text.h"
 #include "platform/classic_locale.h"
 #include "texts/text_table.h"
 
@@ -61,12 +62,133 @@ std::string WithUnsignedZeroTaper(std::string_view bytes, std::uint32_t language
   return text;
 }
 
+// "<prefix><number>" with the number as ShortestNumber writes it.
+std::optional<double> Exact(std::string_view line, const std::string& prefix) {
+  if (line.substr(0, prefix.size()) != prefix) return std::nullopt;
+  return StrictNumber(line.substr(prefix.size()));
+}
+
+// The parameters' lines of a shape from line `at` on; `at` is left after them.
+std::optional<CrownShape> ShapeParameters(ShapeKind kind, const std::vector<std::string_view>& l,
+                                          std::size_t& at, std::uint32_t language) {
+  CrownShape shape;
+  shape.kind = kind;
+  const auto line = [&l, &at]() -> std::string_view { return at < l.size() ? l[at++] : "\n"; };
+  switch (kind) {
+    case ShapeKind::kCircle:
+      return std::nullopt;
+    case ShapeKind::kCosine: {
+      const auto angle = Exact(line(), Label(txRepAngle, language, "  [\xB0] ="));
+      if (!angle) return std::nullopt;
+      shape.angle = *angle;
+      break;
+    }
+    case ShapeKind::kPolynomial:
+      for (std::size_t i = 0; i < shape.coefficients.size(); ++i) {
+        const auto a =
+            Exact(line(), Label(txRepCoefficient, language, "") + FormatClassic("  a%zu =", i + 1));
+        if (!a) return std::nullopt;
+        shape.coefficients[i] = *a;
+      }
+      break;
+    case ShapeKind::kPointTable: {
+      const std::string prefix = Label(txRepTable, language, " [mm] =");
+      const std::string_view heading = line();
+      if (heading.size() != prefix.size() + 4 || heading.substr(0, prefix.size()) != prefix) {
+        return std::nullopt;
+      }
+      std::string_view rest = heading.substr(prefix.size());
+      rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+      const auto count = StrictNumber(rest);
+      if (!count || *count < 1 || *count > static_cast<double>(kMostTablePoints)) {
+        return std::nullopt;
+      }
+      for (int i = 0; i < static_cast<int>(*count); ++i) {
+        const std::string_view pair = line();
+        if (pair.size() != 52) return std::nullopt;
+        const auto number = [](std::string_view field) {
+          field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
+          return StrictNumber(field);
+        };
+        const auto vx = number(pair.substr(3, 24));
+        const auto vd = number(pair.substr(28, 24));
+        if (!vx || !vd) return std::nullopt;
+        shape.table.push_back({*vx, *vd});
+      }
+      break;
+    }
+  }
+  if (!CheckParameters(shape).ok()) return std::nullopt;
+  return shape;
+}
+
+// The readings' lines of the table from line `at` on, one per point, and the tolerance
+// after them.
+std::optional<Measurements> ReadMeasurements(const std::vector<std::string_view>& l, std::size_t at,
+                                             std::size_t pointCount, std::uint32_t language) {
+  Measurements read;
+  for (std::size_t i = 0; i < pointCount; ++i, at += 3) {
+    if (at + 3 > l.size()) return std::nullopt;
+    const std::string_view taken = l[at + 1];
+    if (taken.size() != 49) return std::nullopt;
+    const auto left = Reading(taken.substr(22, 10));
+    const auto right = Reading(taken.substr(39, 10));
+    if (!left || !right) return std::nullopt;
+    read.readings.push_back({*left, *right});
+  }
+  if (read.AnyReading()) {
+    if (at + 2 > l.size() || !l[at].empty()) return std::nullopt;
+    const std::string toleranceLabel = Label(txRepTolerance, language, " [mm] =");
+    if (l[at + 1] != toleranceLabel + "     ---") {
+      read.tolerance = Labelled(l[at + 1], toleranceLabel);
+      if (!read.tolerance) return std::nullopt;
+    }
+  }
+  return read;
+}
+
+// A protocol of another shape than the circle. Its values are read from their lines; the
+// whole protocol must then be what they write, byte for byte.
+std::optional<ParsedProtocol> ParseShapeProtocol(const std::vector<std::string_view>& l,
+                                                 std::string_view bytes) {
+  std::optional<ShapeKind> kind;
+  for (ShapeKind k : {ShapeKind::kCosine, ShapeKind::kPolynomial, ShapeKind::kPointTable}) {
+    if (l[3] == ShapeFormulaLine(k)) kind = k;
+  }
+  if (!kind) return std::nullopt;
+  for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+    const auto L = Labelled(l[5], Label(txRepL, language, "  [m] ="));
+    const auto V = Labelled(l[6], Label(txRepV, language, " [mm] ="));
+    if (!L || !V) continue;
+    std::size_t at = 7;
+    const std::optional<CrownShape> shape = ShapeParameters(*kind, l, at, language);
+    if (!shape || at + 5 > l.size()) return std::nullopt;
+    const auto M = Labelled(l[at], Label(txRepM, language, " [mm] ="));
+    if (!M || !(*M >= 1)) return std::nullopt;
+    ParsedProtocol read;
+    read.language = language;
+    read.ValL = *L;
+    read.ValV = *V;
+    read.ValM = *M;
+    read.shape = *shape;
+    const ProtocolValues values{*L, *V, CrownDiameter(*L, *V), 0.0, *M, *shape};
+    const std::vector<MeasuringPoint> points = ProtocolPoints(values);
+    const auto measurements = ReadMeasurements(l, at + 5, points.size(), language);
+    if (!measurements) return std::nullopt;
+    read.measurements = *measurements;
+    if (FormatProtocol(values, language, read.measurements) != bytes) return std::nullopt;
+    return read;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ParsedProtocol> ParseProtocol(std::string_view bytes) {
   const auto lines = SplitCrLf(bytes);
   if (!lines || lines->size() < 17) return std::nullopt;
   const auto& l = *lines;
+  if (l[3] != "                     h[mm] =(L[m]/2)^2 / D[km]") return ParseShapeProtocol(l, bytes);
   if (l[0] != "                            Brimtal" ||
       l[1] != "                       ==================" || !l[2].empty() ||
       l[3] != "                     h[mm] =(L[m]/2)^2 / D[km]" || !l[4].empty() || !l[10].empty() ||

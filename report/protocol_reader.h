@@ -14,6 +14,7 @@ struct ParsedProtocol {
   std::uint32_t language = 0;
   double ValL = 0.0, ValV = 0.0, ValM = 0.0;  // as printed, three decimals
   Measurements measurements;                  // readings and tolerance
+  CrownShape shape;                           // as its parameters' lines give it
 };
 
 // Nothing unless the bytes are such a protocol: the header, the table rows of the very

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "geometry/shape_text.h"
+
 namespace brimtal {
 
 MeasuringSheet SheetOfGrind(const GrindRecord& grind, std::uint32_t language) {
@@ -14,7 +16,14 @@ MeasuringSheet SheetOfGrind(const GrindRecord& grind, std::uint32_t language) {
   crown.ValR = grind.D;
   crown.ValVK = grind.VK;
   crown.ValRK = grind.RK;
-  const std::vector<MeasuringPoint> points = MeasuringPoints(grind.L, grind.D, grind.M);
+  // A grind of another shape is read on that shape's targets; one the history cannot read
+  // back is shown on the circle's, as before shapes were kept.
+  CrownShape shape;
+  if (auto stored = ParseShape(grind.shape, grind.shapeParameters)) shape = std::move(*stored);
+  const ShapeProfile profile(shape, grind.L, grind.h);
+  const std::vector<MeasuringPoint> points = shape.kind == ShapeKind::kCircle
+                                                 ? MeasuringPoints(grind.L, grind.D, grind.M)
+                                                 : MeasuringPoints(profile, grind.L, grind.M);
   Measurements measurements;
   measurements.tolerance = grind.tolerance;
   measurements.readings.resize(points.size());
@@ -26,7 +35,7 @@ MeasuringSheet SheetOfGrind(const GrindRecord& grind, std::uint32_t language) {
       break;
     }
   }
-  return MakeMeasuringSheet({crown, points, measurements, language});
+  return MakeMeasuringSheet({crown, points, measurements, language, &profile});
 }
 
 }  // namespace brimtal

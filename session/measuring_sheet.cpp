@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/crown_formulas.h"
+#include "geometry/shape_text.h"
 #include "platform/classic_locale.h"
 #include "report/signed_zero.h"
 #include "texts/cp1250.h"
@@ -48,8 +49,34 @@ std::vector<PlotPoint> Sampled(double halfLength, DepthAt depthAt) {
 }
 
 Evaluation EvaluationOf(const SheetSource& source) {
+  if (source.profile != nullptr) {
+    return Evaluate(source.points, source.measurements.readings, source.measurements.tolerance,
+                    *source.profile);
+  }
   return Evaluate(source.points, source.measurements.readings, source.measurements.tolerance,
                   source.crown.ValL * 500);
+}
+
+ShapeKind KindOf(const SheetSource& source) {
+  return source.profile != nullptr ? source.profile->kind() : ShapeKind::kCircle;
+}
+
+bool BothSides(const SheetSource& source) {
+  return source.profile != nullptr && !source.profile->symmetric();
+}
+
+TextId ShapeNameText(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::kCosine:
+      return txShapeCosine;
+    case ShapeKind::kPolynomial:
+      return txShapePolynomial;
+    case ShapeKind::kPointTable:
+      return txShapeTable;
+    case ShapeKind::kCircle:
+      break;
+  }
+  return txShapeCircle;
 }
 
 }  // namespace
@@ -78,12 +105,34 @@ std::optional<Rgb> MarkBackground(Mark mark) {
   return std::nullopt;
 }
 
-std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language) {
+std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language, bool bothSides) {
   std::array<std::string, kSheetColumns> headings;
-  const TextId ids[kSheetColumns] = {txColDistance, txColTarget,   txColLeft,     txColRight,
-                                     txColDevLeft,  txColDevRight, txColMarkLeft, txColMarkRight};
+  const TextId ids[kSheetColumns] = {txColDistance, bothSides ? txColTargetSides : txColTarget,
+                                     txColLeft,     txColRight,
+                                     txColDevLeft,  txColDevRight,
+                                     txColMarkLeft, txColMarkRight};
   for (std::size_t i = 0; i < kSheetColumns; ++i) headings[i] = Text(ids[i], language);
   return headings;
+}
+
+std::string ShapeLine(const CrownShape& shape, std::uint32_t language) {
+  std::string line = Text(txShape, language) + ": " + Text(ShapeNameText(shape.kind), language);
+  switch (shape.kind) {
+    case ShapeKind::kCircle:
+      break;
+    case ShapeKind::kCosine:
+      line += ", T = " + ShortestNumber(shape.angle) + "\xB0";
+      break;
+    case ShapeKind::kPolynomial:
+      for (std::size_t i = 0; i < shape.coefficients.size(); ++i) {
+        line += FormatClassic(", a%zu = ", i + 1) + ShortestNumber(shape.coefficients[i]);
+      }
+      break;
+    case ShapeKind::kPointTable:
+      line += FormatClassic(", %s %zu", Text(txPointCount, language).c_str(), shape.table.size());
+      break;
+  }
+  return line;
 }
 
 SheetRow MakeSheetRow(const SheetSource& source, std::size_t point) {
@@ -92,15 +141,17 @@ SheetRow MakeSheetRow(const SheetSource& source, std::size_t point) {
   const MeasuringPoint& p = source.points[point];
   row.x = p.x;
   row.target = p.depth;
+  row.targets = {p.LeftDepth(), p.depth};
   row.distanceText = FormatClassic("%.0lf", p.x);
-  row.targetText = FormatClassic("%.3lf", p.depth);
+  row.targetText = BothSides(source) ? FormatClassic("%.3lf / %.3lf", p.LeftDepth(), p.depth)
+                                     : FormatClassic("%.3lf", p.depth);
   if (point >= source.measurements.readings.size()) return row;
   const PointReadings& taken = source.measurements.readings[point];
   for (std::size_t i = 0; i < 2; ++i) {
     const std::optional<double>& reading = taken.at(i == 0 ? Side::kLeft : Side::kRight);
     if (!reading) continue;
     row.reading[i] = reading;
-    row.deviation[i] = Deviation(*reading, p.depth);
+    row.deviation[i] = Deviation(*reading, row.targets[i]);
     row.mark[i] = MarkOf(row.deviation[i], source.measurements.tolerance);
     row.readingText[i] = FormatClassic("%.3lf", *reading);
     row.deviationText[i] = FormatClassic("%+.3lf", row.deviation[i]);
@@ -119,7 +170,11 @@ SheetVerdict MakeSheetVerdict(const SheetSource& source) {
                   Text(e.worst->side == Side::kLeft ? txLeft : txRight, language).c_str(),
                   e.worst->deviation);
   }
-  if (e.fit) {
+  if (e.fit && ReportsShare(KindOf(source))) {
+    verdict.fitLine = FormatClassic("%s %.3lf   %s ", Trimmed(Text(txRepShare, language)).c_str(),
+                                    e.fit->share, Trimmed(Text(txRepTaper, language)).c_str()) +
+                      FormatWithoutNegativeZero("%+.3lf", e.fit->taper);
+  } else if (e.fit) {
     verdict.fitLine =
         FormatClassic("%s %.3lf (h %.3lf)   %s ", Trimmed(Text(txRepCrown, language)).c_str(),
                       e.fit->crown, source.crown.ValV,
@@ -136,22 +191,31 @@ PlotSeries MakePlotSeries(const SheetSource& source) {
   const double h = crown.ValL * 500;
   const double diameter = CrownDiameter(crown.ValL, crown.ValV);
   plot.halfLength = h;
-  plot.target = Sampled(h, [diameter](double x) { return ProfileDepth(std::abs(x), diameter); });
+  const ShapeProfile* profile = source.profile;
+  if (profile != nullptr) {
+    plot.target = Sampled(h, [profile](double x) { return profile->Depth(x); });
+  } else {
+    plot.target = Sampled(h, [diameter](double x) { return ProfileDepth(std::abs(x), diameter); });
+  }
   plot.tolerance = source.measurements.tolerance;
   for (std::size_t i = 0; i < source.points.size(); ++i) {
     const MeasuringPoint& p = source.points[i];
-    plot.points.push_back({-p.x, p.depth});
+    plot.points.push_back({-p.x, p.LeftDepth()});
     plot.points.push_back({p.x, p.depth});
     if (i >= source.measurements.readings.size()) continue;
     for (Side side : {Side::kLeft, Side::kRight}) {
       const std::optional<double>& reading = source.measurements.readings[i].at(side);
       if (!reading) continue;
       plot.readings.push_back({{side == Side::kLeft ? -p.x : p.x, *reading},
-                               MarkOf(Deviation(*reading, p.depth), plot.tolerance)});
+                               MarkOf(Deviation(*reading, TargetAt(p, side)), plot.tolerance)});
     }
   }
   if (const std::optional<CrownFit> fit = EvaluationOf(source).fit) {
-    plot.fit = Sampled(h, [&fit](double x) { return fit->a + fit->b * x + fit->c * x * x; });
+    if (profile != nullptr) {
+      plot.fit = Sampled(h, [&fit, profile](double x) { return FittedDepth(*fit, *profile, x); });
+    } else {
+      plot.fit = Sampled(h, [&fit](double x) { return fit->a + fit->b * x + fit->c * x * x; });
+    }
   }
   const std::uint32_t language = source.language;
   plot.texts = {Text(txPlotX, language),
@@ -171,14 +235,16 @@ MeasuringSheet MakeMeasuringSheet(const SheetSource& source) {
   const CrownState& crown = source.crown;
   MeasuringSheet sheet;
   sheet.language = language;
-  sheet.headings = SheetHeadings(language);
+  sheet.bothSides = BothSides(source);
+  sheet.headings = SheetHeadings(language, sheet.bothSides);
   sheet.rows.reserve(source.points.size());
   for (std::size_t i = 0; i < source.points.size(); ++i) {
     sheet.rows.push_back(MakeSheetRow(source, i));
   }
   sheet.verdict = MakeSheetVerdict(source);
   if (source.measurements.AnyReading()) {
-    const ProtocolValues values{crown.ValL, crown.ValV, crown.ValR, crown.ValRK, crown.ValM};
+    ProtocolValues values{crown.ValL, crown.ValV, crown.ValR, crown.ValRK, crown.ValM};
+    if (source.profile != nullptr) values.shape = source.profile->shape();
     sheet.summary = SummaryLines(source.points, source.measurements, values, language);
   }
   const auto value = [&](TextId caption, double number, const char* unit) {
@@ -188,6 +254,11 @@ MeasuringSheet MakeMeasuringSheet(const SheetSource& source) {
                   value(txLabelV, crown.ValV, "mm"),  value(txLabelM, crown.ValM, "mm"),
                   value(txLabelR, crown.ValR, "km"),  value(txLabelVK, crown.ValVK, "mm"),
                   value(txLabelRK, crown.ValRK, "km")};
+  if (KindOf(source) != ShapeKind::kCircle) {
+    // D, VK and RK belong to the circle's crowning device.
+    for (std::size_t i = 4; i < 7; ++i) sheet.values[i].number = "---";
+    sheet.shapeLine = ShapeLine(source.profile->shape(), language);
+  }
   sheet.title = Text(txPdfTitle, language);
   sheet.dateLabel = Text(txPdfDate, language);
   sheet.inputsLabel = Text(txPdfInputs, language);
@@ -206,9 +277,11 @@ std::string Number(double value, char decimalMark) {
   return text;
 }
 
-std::string SpreadsheetRow(const SheetRow& row, SpreadsheetFormat format) {
+std::string SpreadsheetRow(const SheetRow& row, SpreadsheetFormat format, bool bothSides) {
   const char s = format.separator;
-  std::string line = Number(row.x, format.decimalMark) + s + Number(row.target, format.decimalMark);
+  std::string line = Number(row.x, format.decimalMark) + s;
+  if (bothSides) line += Number(row.targets[0], format.decimalMark) + s;
+  line += Number(row.target, format.decimalMark);
   std::string deviations, marks;
   for (std::size_t side = 0; side < 2; ++side) {
     line += s;
@@ -228,13 +301,21 @@ std::string Spreadsheet(const MeasuringSheet& sheet, SpreadsheetFormat format, c
     for (std::size_t i = 0; i < sheet.rows.size(); ++i) rows.push_back(i);
   }
   std::string out;
-  for (const std::string& heading : sheet.headings) {
+  std::vector<std::string> headings(sheet.headings.begin(), sheet.headings.end());
+  if (sheet.bothSides) {
+    // A number a cell: each side's target in a column of its own.
+    headings[1] = Text(txColTargetRight, sheet.language);
+    headings.insert(headings.begin() + 1, Text(txColTargetLeft, sheet.language));
+  }
+  for (const std::string& heading : headings) {
     if (!out.empty()) out += format.separator;
     out += Cp1250ToUtf8(heading);
   }
   out += lineEnd;
   for (std::size_t i : rows) {
-    if (i < sheet.rows.size()) out += SpreadsheetRow(sheet.rows[i], format) + lineEnd;
+    if (i < sheet.rows.size()) {
+      out += SpreadsheetRow(sheet.rows[i], format, sheet.bothSides) + lineEnd;
+    }
   }
   return out;
 }

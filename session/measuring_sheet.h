@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/crown_shape.h"
 #include "geometry/crown_state.h"
 #include "geometry/measuring_points.h"
 #include "geometry/readings.h"
@@ -33,12 +34,14 @@ std::optional<Rgb> MarkBackground(Mark mark);
 inline constexpr std::size_t kSheetColumns = 8;
 
 struct SheetRow {
-  double x = 0.0, target = 0.0;                    // mm
+  double x = 0.0, target = 0.0;                    // mm; target: the right side's
+  std::array<double, 2> targets{};                 // [0] left (-x), [1] right (+x)
   std::array<std::optional<double>, 2> reading{};  // [0] left (-x), [1] right (+x)
   std::array<double, 2> deviation{};               // meaningful where a reading is
   std::array<Mark, 2> mark{Mark::kNone, Mark::kNone};
   // As the protocol prints them: distance "%.0lf", target and readings "%.3lf",
-  // deviations "%+.3lf"; empty where nothing was read.
+  // deviations "%+.3lf"; empty where nothing was read. An asymmetric shape's target
+  // column holds both sides: "left / right".
   std::string distanceText, targetText;
   std::array<std::string, 2> readingText, deviationText;
 };
@@ -84,24 +87,31 @@ struct SheetValue {
 
 struct MeasuringSheet {
   std::uint32_t language = 0;
+  bool bothSides = false;  // an asymmetric shape: a target on each side
   std::array<std::string, kSheetColumns> headings;
   std::vector<SheetRow> rows;
   SheetVerdict verdict;
   std::vector<std::string> summary;  // the protocol's lines after its table; none without readings
   std::vector<SheetValue> values;    // every input and derived value, S and VK included
+  std::string shapeLine;             // the shape and its parameters; empty for the circle
   std::string title, dateLabel, inputsLabel, operatorLabel, inspectorLabel, pageLabel;
   PlotSeries plot;
 };
 
-// What a sheet is made of: the session's state at one moment.
+// What a sheet is made of: the session's state at one moment. Without a profile the
+// crown is the circle.
 struct SheetSource {
   const CrownState& crown;
   const std::vector<MeasuringPoint>& points;
   const Measurements& measurements;
   std::uint32_t language;
+  const ShapeProfile* profile = nullptr;
 };
 
-std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language);
+std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language,
+                                                     bool bothSides = false);
+// The shape and its parameters in words (Windows-1250): "Shape: cosine, T = 60°".
+std::string ShapeLine(const CrownShape& shape, std::uint32_t language);
 SheetRow MakeSheetRow(const SheetSource& source, std::size_t point);
 SheetVerdict MakeSheetVerdict(const SheetSource& source);
 PlotSeries MakePlotSeries(const SheetSource& source);

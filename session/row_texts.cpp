@@ -27,3 +27,44 @@ ResultRowTexts FormatResultRows(const CrownState& state) {
 }
 
 }  // namespace brimtal
+
+namespace brimtal {
+
+ResultRowTexts FormatResultRows(const CrownState& state, ShapeKind shape, std::uint32_t language) {
+  if (shape == ShapeKind::kCircle) return FormatResultRows(state);
+  const std::string circleOnly(TextTable(txCircleOnly, language));
+  return {circleOnly, circleOnly, circleOnly};
+}
+
+std::string ShapeProblemText(const ShapeCheck& check, TextChoice texts) {
+  const auto text = [&texts](TextId id) { return TextTable(id, texts.language).data(); };
+  const char* mm = UnitTable(unSmall, texts.unitSystem).data();
+  switch (check.problem) {
+    case ShapeProblem::kNone:
+      break;
+    case ShapeProblem::kAngleTooSmall:
+      return FormatClassic("%s  >  %5.3lf \xB0", text(txMinValue), check.bound);
+    case ShapeProblem::kAngleTooLarge:
+      return FormatClassic("%s  <  %5.3lf \xB0", text(txMaxValue), check.bound);
+    case ShapeProblem::kTooFewPoints:
+      return FormatClassic("%s: %s  >  %.0lf", text(txPointCount), text(txMinValue), check.bound);
+    case ShapeProblem::kTooManyPoints:
+      return FormatClassic("%s: %s  <  %.0lf", text(txPointCount), text(txMaxValue), check.bound);
+    case ShapeProblem::kNotIncreasing:
+      return FormatClassic("%s: %s %zu", text(txTableNotIncreasing), text(txTableLine),
+                           check.point + 1);
+    case ShapeProblem::kNotCovering:
+      return FormatClassic("%s%5.3lf %s", text(txTableNotCovering), check.bound, mm);
+    case ShapeProblem::kNotFinite:
+      return text(txProfileNotFinite);
+    case ShapeProblem::kTooDeep:
+      return FormatClassic("%s: %s  <  %5.3lf %s", text(txProfileDepth), text(txMaxValue),
+                           check.bound, mm);
+    case ShapeProblem::kFlat:
+      return FormatClassic("%s: %s  >  %5.3lf %s", text(txProfileDepth), text(txMinValue),
+                           check.bound, mm);
+  }
+  return {};
+}
+
+}  // namespace brimtal

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "geometry/crown_shape.h"
 #include "geometry/crown_state.h"
 
 namespace brimtal {
@@ -22,5 +23,13 @@ struct ResultRowTexts {
 };
 
 ResultRowTexts FormatResultRows(const CrownState& state);
+
+// D, VK and RK belong to the circle's crowning device: for another shape each row says so
+// (Windows-1250) instead of a number that means nothing for it.
+ResultRowTexts FormatResultRows(const CrownState& state, ShapeKind shape, std::uint32_t language);
+
+// Why a shape's parameter or its whole profile is refused (Windows-1250), naming the bound;
+// empty when it is not.
+std::string ShapeProblemText(const ShapeCheck& check, TextChoice texts);
 
 }  // namespace brimtal

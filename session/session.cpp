@@ -2,6 +2,8 @@
 
 #include "geometry/crown_formulas.h"
 #include "geometry/field_number.h"
+#include "geometry/point_table_csv.h"
+#include "geometry/shape_text.h"
 #include "history/roll_id.h"
 #include "history/utc_time.h"
 #include "history/uuid.h"
@@ -59,6 +61,13 @@ void Session::Start() {
   preferences_ = LoadPreferences(PreferencesPathFor(location.load));
   measurements_.tolerance = preferences_.tolerance;
   server_.Connect(HistoryServerSetting());
+  // A shape the preferences do not hold whole is the circle.
+  if (preferences_.shape) {
+    if (auto kept = ParseShape(*preferences_.shape, preferences_.shapeParameters.value_or(""))) {
+      shape_ = std::move(*kept);
+    }
+  }
+  FollowTheShape();
 }
 
 RowExit Session::LeaveRow(int tag, std::string_view editText) {
@@ -69,17 +78,184 @@ RowExit Session::LeaveRow(int tag, std::string_view editText) {
     exit.message =
         Zobr4(v.outcome, tag, v.maximum, v.minimum, {Settings.Language, Settings.UnitSystem});
     exit.results = UpdateResultRows(Crown);
-    if (exit.results.computed) exit.texts = FormatResultRows(Crown);
+    if (exit.results.computed) {
+      exit.texts = FormatResultRows(Crown, shape_.kind, Settings.Language);
+    }
+    FollowTheShape();
     FollowThePoints(exit);
+    exit.shapeMessage = ShapeFieldTexts().message;
   }
   return exit;
 }
 
+void Session::FollowTheShape() {
+  profile_ = ShapeProfile(shape_, Crown.ValL, Crown.ValV);
+  // The whole profile needs its length and rise; until then its parameters alone.
+  profileCheck_ =
+      Crown.OkL == 1 && Crown.OkV == 1 ? CheckProfile(profile_) : CheckParameters(shape_);
+}
+
+ShapeChange Session::ShapeChanged(bool keep) {
+  ShapeChange change;
+  change.accepted = true;
+  shapeFieldRefused_ = false;
+  FollowTheShape();
+  change.message = ShapeFieldTexts().message;
+  change.results = UpdateResultRows(Crown);
+  if (change.results.computed) {
+    change.texts = FormatResultRows(Crown, shape_.kind, Settings.Language);
+  }
+  RowExit exit;
+  FollowThePoints(exit);
+  change.pointsChanged = exit.pointsChanged;
+  if (keep) {
+    preferences_.shape = std::string(ShapeName(shape_.kind));
+    preferences_.shapeParameters = ShapeParametersText(shape_);
+    SavePreferencesNow();
+  }
+  return change;
+}
+
+ShapeChange Session::RefusedShape(std::string_view text, std::string message) {
+  shapeFieldRefused_ = true;
+  ShapeChange change;
+  change.shown = std::string(text);
+  change.message = std::move(message);
+  change.results = UpdateResultRows(Crown);
+  if (change.results.computed) {
+    change.texts = FormatResultRows(Crown, shape_.kind, Settings.Language);
+  }
+  return change;
+}
+
+ShapeChange Session::ChooseShape(ShapeKind kind) {
+  if (kind == shape_.kind) return ShapeChanged(false);
+  shape_.kind = kind;
+  return ShapeChanged(true);
+}
+
+ShapeChange Session::SetShapeAngle(std::string_view text) {
+  const std::optional<double> angle = ParseReading(text);
+  if (!angle) return RefusedShape(text, std::string(TextTable(txNotANumber, Settings.Language)));
+  CrownShape candidate = shape_;
+  candidate.angle = *angle;
+  candidate.kind = ShapeKind::kCosine;
+  const ShapeCheck check = CheckParameters(candidate);
+  if (!check.ok()) {
+    return RefusedShape(text, ShapeProblemText(check, {Settings.Language, Settings.UnitSystem}));
+  }
+  shape_.angle = *angle;
+  ShapeChange change = ShapeChanged(true);
+  change.shown = ShortestNumber(*angle);
+  return change;
+}
+
+ShapeChange Session::SetShapeCoefficient(std::size_t index, std::string_view text) {
+  if (index >= shape_.coefficients.size()) return {};
+  // An empty coefficient is a term the drawing leaves out.
+  const bool empty = SetWorkText(text).find_first_not_of(' ') == std::string::npos;
+  const std::optional<double> value = empty ? std::optional<double>(0.0) : ParseReading(text);
+  if (!value) return RefusedShape(text, std::string(TextTable(txNotANumber, Settings.Language)));
+  shape_.coefficients[index] = *value;
+  ShapeChange change = ShapeChanged(true);
+  change.shown = ShortestNumber(*value);
+  return change;
+}
+
+ShapeChange Session::SetPointTable(std::vector<TablePoint> table) {
+  CrownShape candidate = shape_;
+  candidate.kind = ShapeKind::kPointTable;
+  candidate.table = std::move(table);
+  const ShapeCheck check = CheckParameters(candidate);
+  if (!check.ok()) {
+    ShapeChange refused;
+    refused.message = ShapeProblemText(check, {Settings.Language, Settings.UnitSystem});
+    return refused;
+  }
+  shape_ = std::move(candidate);
+  return ShapeChanged(true);
+}
+
+ShapeChange Session::ImportPointTable(std::string_view pathText) {
+  const auto text = [this](TextId id) { return std::string(TextTable(id, Settings.Language)); };
+  std::string bytes;
+  const CheckedPath checked = CheckProtocolPath(pathText);
+  ShapeChange refused;
+  if (checked.problem != PathProblem::kNone ||
+      ReadFileStart(FileSystemPath(checked.path), kLargestTableFile, bytes)) {
+    refused.message = text(txTableFileUnreadable);
+    return refused;
+  }
+  const TableFileImport read = ParsePointTableCsv(bytes);
+  if (!read.ok()) {
+    std::string reason;
+    switch (read.problem) {
+      case TableFileProblem::kNoPairs:
+        reason = text(txTableNoPairs);
+        break;
+      case TableFileProblem::kNotTwoFields:
+        reason = text(txTableNotTwoFields);
+        break;
+      case TableFileProblem::kNotANumber:
+        reason = text(txNotANumber);
+        break;
+      case TableFileProblem::kNotIncreasing:
+        reason = text(txTableNotIncreasing);
+        break;
+      case TableFileProblem::kTooManyPoints:
+        reason = FormatClassic("%s: %s  <  %zu", text(txPointCount).c_str(),
+                               text(txMaxValue).c_str(), kMostTablePoints);
+        break;
+      case TableFileProblem::kTooFewPoints:
+        reason = FormatClassic("%s: %s  >  %zu", text(txPointCount).c_str(),
+                               text(txMinValue).c_str(), kFewestTablePoints);
+        break;
+      case TableFileProblem::kNone:
+        break;
+    }
+    refused.message = read.line > 0 ? FormatClassic("%s %zu: %s", text(txTableLine).c_str(),
+                                                    read.line, reason.c_str())
+                                    : reason;
+    return refused;
+  }
+  return SetPointTable(read.table);
+}
+
+ShapeChange Session::ShapeNow() {
+  ShapeChange now;
+  now.accepted = !shapeFieldRefused_;
+  now.message = ShapeFieldTexts().message;
+  now.results = UpdateResultRows(Crown);  // derives D, VK and RK again: the same values
+  if (now.results.computed) now.texts = FormatResultRows(Crown, shape_.kind, Settings.Language);
+  return now;
+}
+
+void Session::RevertShapeField() {
+  shapeFieldRefused_ = false;
+}
+
+ShapeFields Session::ShapeFieldTexts() const {
+  ShapeFields fields;
+  fields.kind = shape_.kind;
+  fields.angle = ShortestNumber(shape_.angle);
+  for (std::size_t i = 0; i < shape_.coefficients.size(); ++i) {
+    fields.coefficients[i] = ShortestNumber(shape_.coefficients[i]);
+  }
+  fields.table = shape_.table;
+  fields.message = ShapeProblemText(profileCheck_, {Settings.Language, Settings.UnitSystem});
+  return fields;
+}
+
+ProtocolValues Session::Values() const {
+  return ProtocolValues{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM, shape_};
+}
+
 void Session::FollowThePoints(RowExit& exit) {
-  // The points follow L, h and M alone; D is what they give, whatever S is.
+  // The points follow L, h, M and the shape alone; D is what they give, whatever S is.
   if (Crown.OkL != 1 || Crown.OkV != 1 || Crown.OkM != 1) return;
-  std::vector<MeasuringPoint> points =
-      MeasuringPoints(Crown.ValL, CrownDiameter(Crown.ValL, Crown.ValV), Crown.ValM);
+  // A profile refused at this length shows no targets at all rather than stale ones.
+  std::vector<MeasuringPoint> points;
+  if (profileCheck_.ok()) points = MeasuringPoints(profile_, Crown.ValL, Crown.ValM);
   if (points == points_) return;
   // A protocol must never mix readings with another table.
   points_ = std::move(points);
@@ -95,7 +271,7 @@ void Session::MakeSettingsFolder() const {
 }
 
 Evaluation Session::evaluation() const {
-  return Evaluate(points_, measurements_.readings, measurements_.tolerance, Crown.ValL * 500);
+  return Evaluate(points_, measurements_.readings, measurements_.tolerance, profile_);
 }
 
 MeasuringSheet Session::Sheet() const {
@@ -143,7 +319,8 @@ void Session::RevertReading(std::size_t point, Side side) {
 bool Session::EverythingShownAccepted() const {
   return Crown.OkL == 1 && Crown.OkS == 1 && Crown.OkV == 1 && Crown.OkM == 1 &&
          !toleranceRefused_ && refusedReadings_.empty() && !rollIdRefused_ &&
-         !diameterBeforeRefused_ && !diameterAfterRefused_;
+         !diameterBeforeRefused_ && !diameterAfterRefused_ && !shapeFieldRefused_ &&
+         profileCheck_.ok();
 }
 
 ValueEntry Session::SetRollId(std::string_view text) {
@@ -285,6 +462,8 @@ void Session::RecordGrind(const std::string& path, WriteOutcome& result) {
   record.tolerance = measurements_.tolerance;
   record.diameterBefore = diameterBefore_;
   record.diameterAfter = diameterAfter_;
+  record.shape = std::string(ShapeName(shape_.kind));
+  record.shapeParameters = ShapeParametersText(shape_);
   for (std::size_t i = 0; i < points_.size() && i < measurements_.readings.size(); ++i) {
     for (Side side : {Side::kLeft, Side::kRight}) {
       if (const auto& value = measurements_.readings[i].at(side)) {
@@ -297,14 +476,14 @@ void Session::RecordGrind(const std::string& path, WriteOutcome& result) {
         GrindDeviation{e.worst->deviation, points_[e.worst->point].x, e.worst->side};
   }
   if (e.fit) {
-    record.achievedCrown = e.fit->crown;
+    // A polynomial's or a table's achieved crown is the share of its profile.
+    record.achievedCrown = ReportsShare(shape_.kind) ? e.fit->share : e.fit->crown;
     record.taper = e.fit->taper;
     record.largestResidual = e.fit->largestResidual;
   }
   record.verdict = e.verdict;
   record.protocolPath = FileSystemPath(path);
-  const ProtocolValues values{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM};
-  record.protocolBytes = FormatProtocol(values, Settings.Language, measurements_);
+  record.protocolBytes = FormatProtocol(Values(), Settings.Language, measurements_);
   // The same measurement written again is the same grind, not a second one.
   std::string key = record.rollId + '\n' + record.protocolBytes;
   AppendClassic(key, "%.17g %.17g %.17g", record.S, record.diameterBefore.value_or(-1),
@@ -330,6 +509,7 @@ std::string Session::DocumentRefusal() const {
 }
 
 void Session::SavePreferencesNow() {
+  if (preferencesPath_.empty()) return;  // not started: nowhere to keep them
   preferences_.tolerance = measurements_.tolerance;
   MakeSettingsFolder();
   SavePreferences(preferences_, preferencesPath_);  // silent, like the settings
@@ -391,9 +571,26 @@ Reopening Session::Reopen(std::string_view pathText) {
   }
   Crown = crown;
   result.results = UpdateResultRows(Crown);
-  if (result.results.computed) result.texts = FormatResultRows(Crown);
+  if (result.results.computed) {
+    result.texts = FormatResultRows(Crown, read->shape.kind, read->language);
+  }
   toleranceRefused_ = false;
   refusedReadings_.clear();
+  shapeFieldRefused_ = false;
+  // A circle's protocol keeps the other shapes' parameters the operator set.
+  CrownShape reopened = shape_;
+  if (read->shape.kind == ShapeKind::kCircle) {
+    reopened.kind = ShapeKind::kCircle;
+  } else {
+    reopened = read->shape;
+  }
+  if (reopened != shape_) {
+    shape_ = std::move(reopened);
+    preferences_.shape = std::string(ShapeName(shape_.kind));
+    preferences_.shapeParameters = ShapeParametersText(shape_);
+    SavePreferencesNow();
+  }
+  FollowTheShape();
   RowExit exit;
   FollowThePoints(exit);
   // A blank protocol carries no tolerance; the one the operator set stays.
@@ -495,8 +692,7 @@ WriteOutcome Session::Calculate(std::string_view pathText) {
     if (withCsv) {
       if (std::error_code refused = RefuseOwnFiles(csv)) return refused;
     }
-    const ProtocolValues values{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM};
-    std::error_code error = WriteProtocol(path, values, Settings.Language, measurements_);
+    std::error_code error = WriteProtocol(path, Values(), Settings.Language, measurements_);
     if (!error && withCsv) {
       error =
           ReplaceFile(FileSystemPath(csv), FormatCsv(Sheet()), InPlaceFallback::kWhenNoTempFile);

@@ -3,6 +3,7 @@
 // them, and the workflows the window's handlers run. Nothing here knows the window; each
 // operation returns what the window is to show, and the window applies it.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "geometry/crown_shape.h"
 #include "geometry/crown_state.h"
 #include "geometry/result_rows.h"
 #include "geometry/validation.h"
@@ -34,6 +36,26 @@ struct RowExit {
   ResultRows results;          // meaningful only when validation.validated
   ResultRowTexts texts;        // D, VK and RK as shown, when results.computed
   bool pointsChanged = false;  // a new table of points: the readings were cleared
+  std::string shapeMessage;    // Windows-1250: the shape's problem at this L and h; "" clears
+};
+
+// The shape was chosen, a parameter field left, or a point table entered or imported.
+struct ShapeChange {
+  bool accepted = false;
+  std::string shown;     // Windows-1250: what the parameter field shows now
+  std::string message;   // Windows-1250: why the value, the file or the profile is refused
+  ResultRows results;    // the rows D, VK and RK, and the Calculate button
+  ResultRowTexts texts;  // as the rows show them, when results.computed
+  bool pointsChanged = false;
+};
+
+// The shape's fields as the panel shows them (Windows-1250).
+struct ShapeFields {
+  ShapeKind kind = ShapeKind::kCircle;
+  std::string angle;
+  std::array<std::string, 5> coefficients;
+  std::vector<TablePoint> table;
+  std::string message;  // the profile's problem at the accepted L and h; ""
 };
 
 // A reading cell or the tolerance field was left.
@@ -187,6 +209,21 @@ class Session {
   // What the status line says after a good write (Windows-1250): "Done!", and how many
   // grinds wait when the server has not taken them.
   std::string DoneStatus() const;
+  // The crown's shape, kept in the preferences. Each parameter is checked as its field is
+  // left; the whole profile once L and h are accepted, and again when they change. While a
+  // parameter is refused or the profile is, no document is written.
+  ShapeChange ChooseShape(ShapeKind kind);
+  ShapeChange SetShapeAngle(std::string_view text);
+  ShapeChange SetShapeCoefficient(std::size_t index, std::string_view text);
+  ShapeChange SetPointTable(std::vector<TablePoint> table);
+  // A CSV file of pairs (UTF-8 path); a file that is no such table changes nothing and the
+  // message names its line and why.
+  ShapeChange ImportPointTable(std::string_view pathText);
+  void RevertShapeField();  // a refused parameter's text was put back
+  // What the shape makes the rows show now, in the current language; changes nothing.
+  ShapeChange ShapeNow();
+  ShapeFields ShapeFieldTexts() const;
+  const CrownShape& shape() const { return shape_; }
 
   // Opens a protocol Brimtal wrote (UTF-8 path): L, h, M, the readings and the tolerance
   // come back, in the protocol's language; S stays. Anything else changes nothing.
@@ -199,7 +236,13 @@ class Session {
   void MakeSettingsFolder() const;
   void SavePreferencesNow();
   std::error_code RefuseOwnFiles(const std::string& cp1250Path) const;
-  SheetSource Source() const { return {Crown, points_, measurements_, Settings.Language}; }
+  SheetSource Source() const {
+    return {Crown, points_, measurements_, Settings.Language, &profile_};
+  }
+  void FollowTheShape();
+  ShapeChange ShapeChanged(bool keep);
+  ShapeChange RefusedShape(std::string_view text, std::string message);
+  ProtocolValues Values() const;
   // The precondition, the path checks and the status texts around one write.
   WriteOutcome Write(std::string_view pathText,
                      const std::function<std::error_code(const std::string& path)>& write);
@@ -226,6 +269,10 @@ class Session {
   Measurements measurements_;
   Preferences preferences_;
   bool toleranceRefused_ = false;
+  CrownShape shape_;
+  ShapeProfile profile_;
+  ShapeCheck profileCheck_;
+  bool shapeFieldRefused_ = false;
   std::set<std::pair<std::size_t, Side>> refusedReadings_;
 };
 

@@ -11,7 +11,8 @@
 namespace brimtal {
 namespace {
 
-constexpr std::size_t kLargestFile = 4096;
+// A point table of 500 pairs in the shape's line is some 20 KB.
+constexpr std::size_t kLargestFile = 64 * 1024;
 constexpr std::string_view kTolerance = "tolerance=";
 constexpr std::string_view kWindow = "window=";
 constexpr std::string_view kOperator = "operator=";
@@ -19,6 +20,18 @@ constexpr std::string_view kGrinder = "grinder=";
 constexpr std::string_view kServer = "server=";
 constexpr std::size_t kLongestName = 64;
 constexpr std::size_t kLongestConnectionString = 1000;
+constexpr std::string_view kShape = "shape=";
+constexpr std::string_view kShapeParameters = "shape_parameters=";
+constexpr std::size_t kLongestShapeText = 40 * 1024;
+
+// A shape's text is one line of printable ASCII; anything else is none.
+std::optional<std::string> DecodeShapeText(std::string_view text) {
+  if (text.size() > kLongestShapeText) return std::nullopt;
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7E) return std::nullopt;
+  }
+  return std::string(text);
+}
 
 // A name is one line of printable text; anything else is no name.
 std::optional<std::string> DecodeName(std::string_view text) {
@@ -77,6 +90,11 @@ std::string EncodePreferences(const Preferences& preferences) {
   if (const auto& w = preferences.window) {
     text += std::string(kWindow) + FormatClassic("%d,%d,%d,%d\n", w->x, w->y, w->width, w->height);
   }
+  if (preferences.shape && DecodeShapeText(*preferences.shape) &&
+      DecodeShapeText(preferences.shapeParameters.value_or(""))) {
+    text += std::string(kShape) + *preferences.shape + "\n";
+    text += std::string(kShapeParameters) + preferences.shapeParameters.value_or("") + "\n";
+  }
   if (const auto& server = preferences.historyServer; server && DecodeConnectionString(*server)) {
     text += "[History]\n" + std::string(kServer) + *server + "\n";
   }
@@ -96,6 +114,14 @@ Preferences DecodePreferences(std::string_view text) {
     }
     if (line.substr(0, kGrinder.size()) == kGrinder) {
       preferences.grinderName = DecodeName(line.substr(kGrinder.size()));
+      continue;
+    }
+    if (line.substr(0, kShape.size()) == kShape) {
+      preferences.shape = DecodeShapeText(line.substr(kShape.size()));
+      continue;
+    }
+    if (line.substr(0, kShapeParameters.size()) == kShapeParameters) {
+      preferences.shapeParameters = DecodeShapeText(line.substr(kShapeParameters.size()));
       continue;
     }
     if (line.substr(0, kServer.size()) == kServer) {

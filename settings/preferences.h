@@ -24,6 +24,9 @@ struct Preferences {
   // The shop's history server, a libpq connection string ("service=brimtal"), kept under
   // [History]; nothing: this PC's history only. Never a password: libpq's files hold it.
   std::optional<std::string> historyServer;
+  // The crown's shape as the session writes it: its name and its parameters' text, each
+  // one line of printable ASCII; nothing: the circle.
+  std::optional<std::string> shape, shapeParameters;
   bool operator==(const Preferences&) const = default;
 };
 

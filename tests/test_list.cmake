@@ -6,14 +6,17 @@ set(brimtal_unit_tests
   "settings_test|settings_test.cpp|brimtal_settings"
   "geometry_test|geometry_test.cpp|brimtal_geometry"
   "readings_test|readings_test.cpp|brimtal_geometry"
+  "shape_test|shape_test.cpp|brimtal_geometry"
   "record_test|record_test.cpp|brimtal_report"
   "report_test|report_test.cpp|brimtal_report"
+  "shape_protocol_test|shape_protocol_test.cpp|brimtal_report"
   "measuring_sheet_test|measuring_sheet_test.cpp|brimtal_session"
   "row_texts_test|row_texts_test.cpp|brimtal_session"
   "session_test|session_test.cpp|brimtal_session"
   "history_test|history_test.cpp|brimtal_history|history."
   "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,Qt6::Sql|history_sqlite."
-  "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql")
+  "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
+  "shape_session_test|shape_session_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql")
 # Against the scratch PostgreSQL server the suite starts: Linux only, one at a time.
 set(brimtal_server_tests
   "postgres_history_test|postgres_history_test.cpp|brimtal_history_server|history_server."
@@ -21,7 +24,8 @@ set(brimtal_server_tests
 # Widget tests: the real window on Qt's offscreen platform, with their own main. The
 # layout test's screen is a shop panel's logical 1280 x 720.
 set(brimtal_widget_tests window_focus_test window_calculate_test window_measuring_test
-                         window_output_test window_layout_test window_history_test plot_test)
+                         window_output_test window_layout_test window_history_test plot_test
+                         window_shape_test)
 set(brimtal_widget_test_screen_window_layout_test 1280x720)
 # The window against the scratch PostgreSQL server: Linux only.
 set(brimtal_widget_server_tests window_server_test)

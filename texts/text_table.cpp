@@ -206,6 +206,45 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txServerBadSetting    */
     {u8"neplatné připojení k serveru", u8"an invalid server connection",
      u8"ungültige Serververbindung"},
+    /* txShape               */ {u8"Tvar", u8"Shape", u8"Form"},
+    /* txShapeCircle         */ {u8"kruh", u8"circle", u8"Kreis"},
+    /* txShapeCosine         */ {u8"kosinus", u8"cosine", u8"Kosinus"},
+    /* txShapePolynomial     */ {u8"polynom (CVC)", u8"polynomial (CVC)", u8"Polynom (CVC)"},
+    /* txShapeTable          */ {u8"tabulka bodů", u8"point table", u8"Punkttabelle"},
+    /* txShapeAngle          */ {u8"Úhel tvaru [°]", u8"Shape angle [°]", u8"Formwinkel [°]"},
+    /* txShapeCoefficient    */ {u8"Koeficient", u8"Coefficient", u8"Koeffizient"},
+    /* txShapeEditTable      */ {u8"Tabulka bodů...", u8"Point table...", u8"Punkttabelle..."},
+    /* txShapeImportCsv      */ {u8"Import CSV...", u8"Import CSV...", u8"CSV importieren..."},
+    /* txCircleOnly          */ {u8"jen pro kruh", u8"circle only", u8"nur für Kreis"},
+    /* txPointCount          */ {u8"Počet bodů", u8"Number of points", u8"Punktanzahl"},
+    /* txTableNotIncreasing  */
+    {u8"x musí stoupat", u8"x must increase", u8"x muss steigen"},
+    /* txTableNotCovering    */
+    {u8"Tabulka musí pokrýt délku ±", u8"The table must cover the length ±",
+     u8"Die Tabelle muss die Länge abdecken ±"},
+    /* txProfileNotFinite    */
+    {u8"Profil není konečný", u8"The profile is not finite", u8"Das Profil ist nicht endlich"},
+    /* txProfileDepth        */ {u8"Hloubka profilu", u8"Profile depth", u8"Profiltiefe"},
+    /* txTableLine           */ {u8"řádek", u8"line", u8"Zeile"},
+    /* txTableNoPairs        */
+    {u8"žádná dvojice čísel", u8"no pair of numbers", u8"kein Zahlenpaar"},
+    /* txTableNotTwoFields   */
+    {u8"nejsou to dvě pole", u8"not two fields", u8"nicht zwei Felder"},
+    /* txTableFileUnreadable */
+    {u8"Soubor nelze číst", u8"The file cannot be read", u8"Die Datei ist nicht lesbar"},
+    // The protocol's lines of the other shapes: 24 characters, like the header's labels.
+    /* txRepAngle            */
+    {u8"   Úhel tvaru T         ", u8"Shape angle T           ", u8"Formwinkel T            "},
+    /* txRepCoefficient      */
+    {u8"   Koeficient           ", u8"Coefficient             ", u8"Koeffizient             "},
+    /* txRepTable            */
+    {u8"   Tabulka bodů         ", u8"Point table             ", u8"Punkttabelle            "},
+    /* txRepShare            */
+    {u8"   Dosažený podíl       ", u8"Achieved share          ", u8"Erreichter Anteil       "},
+    /* txShareOfTarget       */ {u8"podíl profilu", u8"share of the profile", u8"Anteil am Profil"},
+    /* txColTargetSides      */ {u8"Zadaná L / P", u8"Target L / R", u8"Sollwert L / R"},
+    /* txColTargetLeft       */ {u8"Zadaná L", u8"Target L", u8"Sollwert L"},
+    /* txColTargetRight      */ {u8"Zadaná P", u8"Target R", u8"Sollwert R"},
 };
 
 // Columns: metric, imperial.

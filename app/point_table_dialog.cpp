@@ -1,0 +1,141 @@
+#include "point_table_dialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "geometry/point_table_csv.h"
+#include "geometry/readings.h"
+#include "geometry/shape_text.h"
+#include "qt_text.h"
+#include "session/session.h"
+#include "shop_look.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+namespace {
+
+constexpr int kEmptyRows = 5;  // room to type beyond the pairs
+
+}  // namespace
+
+PointTableDialog::PointTableDialog(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
+  setObjectName(QStringLiteral("dlgPointTable"));
+  tbPoints = new QTableWidget(0, 2, this);
+  tbPoints->setObjectName(QStringLiteral("tbPoints"));
+  tbPoints->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  lbMessage = new QLabel(this);
+  lbMessage->setObjectName(QStringLiteral("lbTableMessage"));
+  lbMessage->setWordWrap(true);
+  SetTextColour(lbMessage, Qt::red);
+  auto* import = new QPushButton(this);
+  import->setObjectName(QStringLiteral("btTableImport"));
+  import->setText(FromCp1250(TextTable(txShapeImportCsv, session_.language())));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->addButton(import, QDialogButtonBox::ActionRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { Confirm(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(import, &QPushButton::clicked, this, [this] { Import(); });
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(tbPoints, 1);
+  column->addWidget(lbMessage);
+  column->addWidget(buttons);
+  ApplyTexts();
+  Show(session_.shape().table);
+  resize(420, 520);
+}
+
+void PointTableDialog::ApplyTexts() {
+  const std::uint32_t language = session_.language();
+  setWindowTitle(FromCp1250(TextTable(txShapeTable, language)));
+  tbPoints->setHorizontalHeaderLabels(
+      {QStringLiteral("x [mm]"), FromCp1250(TextTable(txPlotY, language))});
+}
+
+void PointTableDialog::Show(const std::vector<TablePoint>& table) {
+  tbPoints->setRowCount(static_cast<int>(table.size()) + kEmptyRows);
+  tbPoints->clearContents();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const int row = static_cast<int>(i);
+    tbPoints->setItem(row, 0,
+                      new QTableWidgetItem(QString::fromStdString(ShortestNumber(table[i].x))));
+    tbPoints->setItem(row, 1,
+                      new QTableWidgetItem(QString::fromStdString(ShortestNumber(table[i].depth))));
+  }
+}
+
+std::optional<std::vector<TablePoint>> PointTableDialog::Pairs() {
+  std::vector<TablePoint> table;
+  for (int row = 0; row < tbPoints->rowCount(); ++row) {
+    QString cells[2];
+    for (int c = 0; c < 2; ++c) {
+      if (const QTableWidgetItem* item = tbPoints->item(row, c)) cells[c] = item->text().trimmed();
+    }
+    if (cells[0].isEmpty() && cells[1].isEmpty()) continue;  // an empty row is no pair
+    const std::optional<double> x = ParseReading(ToCp1250(cells[0]));
+    const std::optional<double> depth = ParseReading(ToCp1250(cells[1]));
+    if (!x || !depth) {
+      const std::uint32_t language = session_.language();
+      lbMessage->setText(FromCp1250(std::string(TextTable(txTableLine, language)) + " " +
+                                    std::to_string(row + 1) + ": " +
+                                    std::string(TextTable(txNotANumber, language))));
+      tbPoints->setCurrentCell(row, x ? 1 : 0);
+      return std::nullopt;
+    }
+    table.push_back({*x, *depth});
+  }
+  return table;
+}
+
+void PointTableDialog::Paste(const QString& text) {
+  // A spreadsheet's copy is tab-separated; the file's rules read it once tabs are ';'.
+  QString csv = text;
+  csv.replace(QLatin1Char('\t'), QLatin1Char(';'));
+  const TableFileImport read = ParsePointTableCsv(ToCp1250(csv));
+  if (!read.ok()) {
+    lbMessage->setText(FromCp1250(TextTable(txNotANumber, session_.language())));
+    return;
+  }
+  lbMessage->clear();
+  Show(read.table);
+}
+
+void PointTableDialog::Confirm() {
+  const std::optional<std::vector<TablePoint>> table = Pairs();
+  if (!table) return;
+  const ShapeChange change = session_.SetPointTable(*table);
+  if (onChanged) onChanged(change);
+  if (!change.accepted) {
+    lbMessage->setText(FromCp1250(change.message));
+    return;
+  }
+  accept();
+}
+
+void PointTableDialog::Import() {
+  if (!onChooseFile) return;
+  const std::optional<QString> path = onChooseFile();
+  if (!path) return;
+  const ShapeChange change = session_.ImportPointTable(ToUtf8(*path));
+  if (onChanged) onChanged(change);
+  lbMessage->setText(FromCp1250(change.message));
+  if (change.accepted) Show(session_.shape().table);
+}
+
+void PointTableDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    Paste(QApplication::clipboard()->text());
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace brimtal

@@ -1,0 +1,149 @@
+// The protocol of each shape: the circle's bytes as always, the other shapes' formula,
+// parameters and targets, and reading every one of them back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "crlf_lines.h"
+#include "geometry/crown_formulas.h"
+#include "report/protocol.h"
+#include "report/protocol_reader.h"
+#include "temp_dir.h"
+
+namespace brimtal {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return testing::ReadFile(std::string(BRIMTAL_FIXTURES) + "/" + name);
+}
+
+CrownShape Cosine(double angle) {
+  CrownShape shape;
+  shape.kind = ShapeKind::kCosine;
+  shape.angle = angle;
+  return shape;
+}
+
+// A CVC roll: 20 um above the middle at the left end, below it at the right.
+CrownShape Cvc() {
+  CrownShape shape;
+  shape.kind = ShapeKind::kPolynomial;
+  shape.coefficients = {0, 0, 2e-11, 0, 0};
+  return shape;
+}
+
+CrownShape AsymmetricTable() {
+  CrownShape shape;
+  shape.kind = ShapeKind::kPointTable;
+  shape.table = {{-1000, 0.05}, {-600, 0.02}, {-200, 0.001}, {100, 0}, {500, -0.01}, {1000, -0.04}};
+  return shape;
+}
+
+ProtocolValues Values(CrownShape shape, double m = 500) {
+  return {2, 0.1, CrownDiameter(2, 0.1), 0.5, m, std::move(shape)};
+}
+
+TEST(ShapeProtocol, TheCirclesProtocolIsTheOneItAlwaysWas) {
+  // Whatever the other shapes' parameters hold, a circle writes the same bytes.
+  CrownShape circle = AsymmetricTable();
+  circle.kind = ShapeKind::kCircle;
+  circle.angle = 33;
+  const ProtocolValues values{2, 0.1, 10, 0.5, 300, circle};
+  EXPECT_EQ(FormatProtocol(values, 1), Fixture("protocol_en.txt"));
+  EXPECT_EQ(FormatProtocol(values, 0), Fixture("protocol_cs.txt"));
+  EXPECT_EQ(FormatProtocol(values, 2), Fixture("protocol_de.txt"));
+}
+
+TEST(ShapeProtocol, ACosinesProtocolCarriesItsFormulaAngleAndTargets) {
+  const std::vector<std::string> lines =
+      testing::CrLfLines(FormatProtocol(Values(Cosine(60)), kEnglish));
+  ASSERT_GE(lines.size(), 20u);
+  EXPECT_EQ(lines[3], "        h(x)[mm] =h*(1-cos(T*x/H))/(1-cos(T)), H =L/2");
+  EXPECT_EQ(lines[5], "   Cylinder length           [m] =   2.000");
+  EXPECT_EQ(lines[6], "   Reach over               [mm] =   0.100");
+  EXPECT_EQ(lines[7], "   Shape angle T             [\xB0] =60");
+  EXPECT_EQ(lines[8], "   Measer Points Distance   [mm] = 500.000");
+  // D and RK are the circle's: not written.
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("Circumscribe"), std::string::npos);
+    EXPECT_EQ(line.find("Wheel Diameter"), std::string::npos);
+  }
+  // 0, 500 (a quarter of the length: 0.268 h) and 1000.
+  EXPECT_EQ(lines[13], "     0      0.000                  |");
+  EXPECT_EQ(lines[16], "   500      0.027                  |");
+  EXPECT_EQ(lines[19], "  1000      0.100                  |");
+  const std::vector<std::string> czech =
+      testing::CrLfLines(FormatProtocol(Values(Cosine(60)), kCzech));
+  EXPECT_EQ(czech[7], "      \xDAhel tvaru T           [\xB0] =60");
+}
+
+TEST(ShapeProtocol, AnAsymmetricShapeHasATargetOnEachSideAboveItsReading) {
+  Measurements m;
+  // Ground the wrong way round: the share of the profile is -1.
+  m.readings = {{0.0, 0.0}, {-0.0025, 0.0025}, {-0.02, 0.02}};
+  m.tolerance = 0.005;
+  const std::vector<std::string> lines =
+      testing::CrLfLines(FormatProtocol(Values(Cvc()), kEnglish, m));
+  EXPECT_EQ(lines[7], "   Coefficient               a1 =0");
+  EXPECT_EQ(lines[9], "   Coefficient               a3 =2e-11");
+  // The left end stands 0.020 below the middle's depth, the right end 0.020 above it.
+  EXPECT_EQ(lines[23], "  1000                    0.020   |       -0.020");
+  EXPECT_EQ(lines[24], "                          -0.020   |        0.020");
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "   Largest deviation        [mm] =  -0.040   1000 left"),
+            lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "   Achieved share            [-] =  -1.000"),
+            lines.end());
+}
+
+TEST(ShapeProtocol, EveryShapeReopensInEveryLanguage) {
+  CrownShape half;
+  half.kind = ShapeKind::kPointTable;
+  half.table = {{0, 0}, {400, 0.02}, {1000, 0.1}};
+  for (const CrownShape& shape : {Cosine(60), Cosine(0.5), Cvc(), AsymmetricTable(), half}) {
+    const ProtocolValues values = Values(shape, 300);
+    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+      Measurements m;
+      m.readings = {{0.001, -0.002}, {std::nullopt, 0.01}, {0.03, 0.02}, {}, {0.1, 0.09}};
+      m.tolerance = 0.01;
+      const std::string bytes = FormatProtocol(values, language, m);
+      const auto read = ParseProtocol(bytes);
+      ASSERT_TRUE(read) << language << "\n" << bytes;
+      EXPECT_EQ(read->language, language);
+      EXPECT_EQ(read->shape, shape);
+      EXPECT_EQ(read->ValM, 300);
+      EXPECT_EQ(read->measurements.readings, m.readings);
+      EXPECT_EQ(read->measurements.tolerance, m.tolerance);
+      const auto blank = ParseProtocol(FormatProtocol(values, language));
+      ASSERT_TRUE(blank);
+      EXPECT_EQ(blank->shape, shape);
+    }
+  }
+}
+
+TEST(ShapeProtocol, AnEditedShapeProtocolIsRefused) {
+  Measurements m;
+  m.readings = {{0.001, -0.002}, {0.03, 0.02}, {0.1, 0.09}};
+  const std::string cosine = FormatProtocol(Values(Cosine(60)), kEnglish, m);
+  const std::string table = FormatProtocol(Values(AsymmetricTable()), kGerman, m);
+  const auto edited = [](std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  const std::string refused[] = {
+      edited(cosine, "[\xB0] =60\r\n", "[\xB0] =90\r\n"),   // targets of another angle
+      edited(cosine, "[\xB0] =60\r\n", "[\xB0] =060\r\n"),  // not as written
+      edited(cosine, "[\xB0] =60\r\n", "[\xB0] =200\r\n"),  // out of range
+      edited(cosine, "(1-cos(T))", "(1-cos(T) )"),          // another formula
+      edited(table, "    -0.04\r\n", "    -0.05\r\n"),      // a point moved
+      edited(table, "=   6\r\n", "=   5\r\n"),              // a point fewer
+      cosine.substr(0, cosine.size() - 2),
+  };
+  for (const std::string& bytes : refused) EXPECT_FALSE(ParseProtocol(bytes)) << bytes;
+}
+
+}  // namespace
+}  // namespace brimtal

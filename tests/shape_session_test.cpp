@@ -1,0 +1,199 @@
+// The session's shape: chosen, checked as each parameter is left and as L and h change,
+// kept in the preferences, written, reopened and recorded in a real SQLite history.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "history_sqlite/sqlite_history.h"
+#include "session/grind_sheet.h"
+#include "session/session.h"
+#include "settings_bytes.h"
+#include "temp_dir.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+namespace {
+
+using testing::ReadFile;
+using testing::SettingsBytes;
+using testing::TempDir;
+using testing::WriteFile;
+
+class ShapeSessionTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Session> MakeSession() {
+    return std::make_unique<Session>(dir / "brimtal", [](const std::string& path) {
+      return std::make_unique<SqliteHistory>(path, SqliteHistoryOptions{});
+    });
+  }
+  // English settings; L 2, S 100, h 0.1, M 500 accepted: points 0, 500, 1000.
+  void Start(Session& s) {
+    if (!std::filesystem::exists(dir / "brimtal.CFG")) {
+      WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
+    }
+    s.Start();
+    for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "500"}})
+      ASSERT_EQ(s.LeaveRow(row, text).validation.outcome, kAccepted);
+  }
+  TempDir dir;
+};
+
+TEST_F(ShapeSessionTest, ACosineChangesTheTargetsAndTheRowsOfDVkAndRk) {
+  auto session = MakeSession();
+  Start(*session);
+  EXPECT_EQ(session->Sheet().rows[1].targetText, "0.025");
+  ASSERT_TRUE(session->EnterReading(1, Side::kLeft, "0.025").accepted);
+  const ShapeChange chosen = session->ChooseShape(ShapeKind::kCosine);
+  EXPECT_TRUE(chosen.accepted);
+  EXPECT_EQ(chosen.texts.textR, "circle only");
+  EXPECT_EQ(chosen.texts.textRK, "circle only");
+  // The default angle is 90 degrees: 1 - cos 45 at a quarter of the length.
+  EXPECT_TRUE(chosen.pointsChanged);
+  EXPECT_EQ(session->Sheet().rows[1].targetText, "0.029");
+  EXPECT_EQ(session->measurements().readings[1], PointReadings{});  // another table
+  const ShapeChange angle = session->SetShapeAngle("60");
+  EXPECT_TRUE(angle.accepted);
+  EXPECT_EQ(angle.shown, "60");
+  EXPECT_EQ(session->Sheet().rows[1].targetText, "0.027");
+  EXPECT_EQ(session->Sheet().values[4].number, "---");
+  // The row of h, left again, still says D is the circle's.
+  EXPECT_EQ(session->LeaveRow(kRowV, "0.1").texts.textVK, "circle only");
+  // Back to the circle: its numbers again.
+  EXPECT_EQ(session->ChooseShape(ShapeKind::kCircle).texts.textR, "10.000");
+}
+
+TEST_F(ShapeSessionTest, ABadParameterIsRefusedNamingItsBoundAndHoldsTheDocuments) {
+  auto session = MakeSession();
+  Start(*session);
+  session->ChooseShape(ShapeKind::kCosine);
+  const ShapeChange zero = session->SetShapeAngle("0");
+  EXPECT_FALSE(zero.accepted);
+  EXPECT_EQ(zero.shown, "0");
+  EXPECT_EQ(zero.message, "Min. value  >  0.000 \xB0");
+  EXPECT_EQ(session->DocumentRefusal(), "Correct the refused values first");
+  EXPECT_EQ(session->SetShapeAngle("180,5").message, "Max. value  <  180.000 \xB0");
+  EXPECT_EQ(session->SetShapeAngle("abc").message, "Not a number");
+  EXPECT_TRUE(session->SetShapeAngle("180").accepted);
+  EXPECT_EQ(session->DocumentRefusal(), "");
+
+  session->ChooseShape(ShapeKind::kPolynomial);
+  EXPECT_EQ(session->ShapeFieldTexts().message, "Profile depth: Min. value  >  0.001 mm");
+  EXPECT_FALSE(session->DocumentRefusal().empty());
+  EXPECT_TRUE(session->points().empty());  // no stale targets
+  EXPECT_EQ(session->SetShapeCoefficient(1, "-1.2e-5").message,
+            "Profile depth: Max. value  <  10.000 mm");
+  const ShapeChange cvc = session->SetShapeCoefficient(1, "-1,25e-8");
+  EXPECT_EQ(cvc.message, "");
+  EXPECT_EQ(cvc.shown, "-1.25e-08");
+  EXPECT_EQ(session->points().size(), 3u);
+  EXPECT_EQ(session->DocumentRefusal(), "");
+}
+
+TEST_F(ShapeSessionTest, ATableThatNoLongerCoversTheLengthIsRefusedWhenLChanges) {
+  auto session = MakeSession();
+  Start(*session);
+  EXPECT_TRUE(session->SetPointTable({{-1000, 0.1}, {0, 0}, {1000, 0.1}}).accepted);
+  EXPECT_EQ(session->points().size(), 3u);
+  const RowExit longer = session->LeaveRow(kRowL, "3");
+  EXPECT_EQ(longer.shapeMessage,
+            "The table must cover the length \xB1"
+            "1500.000 mm");
+  EXPECT_TRUE(session->points().empty());
+  EXPECT_FALSE(session->DocumentRefusal().empty());
+  EXPECT_EQ(session->LeaveRow(kRowL, "2").shapeMessage, "");
+  EXPECT_EQ(session->points().size(), 3u);
+  EXPECT_EQ(session->SetPointTable({{0, 0}, {0, 1}}).message, "x must increase: line 2");
+  EXPECT_EQ(session->shape().table.size(), 3u);
+}
+
+TEST_F(ShapeSessionTest, ImportsATableFileOrRefusesItWithTheLineAndReason) {
+  auto session = MakeSession();
+  Start(*session);
+  WriteFile(dir / "cvc.csv", "x;depth\r\n-1000;-0,02\r\n0;0\r\n1000;0,02\r\n");
+  const ShapeChange imported = session->ImportPointTable(dir / "cvc.csv");
+  EXPECT_TRUE(imported.accepted) << imported.message;
+  EXPECT_EQ(session->shape().kind, ShapeKind::kPointTable);
+  EXPECT_TRUE(session->Sheet().bothSides);
+  EXPECT_EQ(session->Sheet().rows[2].targetText, "-0.020 / 0.020");
+
+  const CrownShape before = session->shape();
+  WriteFile(dir / "bad.csv", "x;depth\r\n-1000;0\r\n1000;0\r\n500;0,1\r\n");
+  EXPECT_EQ(session->ImportPointTable(dir / "bad.csv").message, "line 4: x must increase");
+  WriteFile(dir / "words.csv", "0;0\r\n1000;deep\r\n");
+  EXPECT_EQ(session->ImportPointTable(dir / "words.csv").message, "line 2: Not a number");
+  std::filesystem::create_directory(dir / "folder.csv");
+  EXPECT_EQ(session->ImportPointTable(dir / "folder.csv").message, "The file cannot be read");
+  EXPECT_EQ(session->shape(), before);
+}
+
+TEST_F(ShapeSessionTest, TheShapeIsKeptForTheNextStart) {
+  {
+    auto session = MakeSession();
+    Start(*session);
+    session->ChooseShape(ShapeKind::kPolynomial);
+    session->SetShapeCoefficient(2, "2e-11");
+  }
+  const std::string ini = ReadFile(dir / "brimtal.ini");
+  EXPECT_NE(ini.find("shape=polynomial\nshape_parameters=a1=0 a2=0 a3=2e-11 a4=0 a5=0\n"),
+            std::string::npos)
+      << ini;
+  auto again = MakeSession();
+  Start(*again);
+  EXPECT_EQ(again->shape().kind, ShapeKind::kPolynomial);
+  EXPECT_EQ(again->shape().coefficients[2], 2e-11);
+  EXPECT_EQ(again->ShapeFieldTexts().coefficients[2], "2e-11");
+  // A damaged shape line is the circle.
+  WriteFile(dir / "brimtal.ini", "[Brimtal]\nshape=polynomial\nshape_parameters=a1=x\n");
+  auto damaged = MakeSession();
+  Start(*damaged);
+  EXPECT_EQ(damaged->shape().kind, ShapeKind::kCircle);
+}
+
+TEST_F(ShapeSessionTest, ACosineGrindIsWrittenReopenedAndRecordedWithItsShape) {
+  auto session = MakeSession();
+  Start(*session);
+  session->ChooseShape(ShapeKind::kCosine);
+  session->SetShapeAngle("120");
+  session->SetTolerance("0.005");
+  ASSERT_TRUE(session->SetRollId("W-1").accepted);
+  for (auto [point, side, text] : {std::tuple{0u, Side::kLeft, "0"},
+                                   {1u, Side::kLeft, "0.033"},
+                                   {1u, Side::kRight, "0.034"},
+                                   {2u, Side::kRight, "0.1"}}) {
+    ASSERT_TRUE(session->EnterReading(point, side, text).accepted);
+  }
+  const WriteOutcome written = session->Calculate(dir / "p.txt");
+  ASSERT_EQ(written.statuses.back(), "Done!");
+  const std::string protocol = ReadFile(dir / "p.txt");
+
+  // Another operator on the circle opens it: the cosine comes back with it.
+  std::filesystem::remove(dir / "brimtal.ini");
+  auto other = MakeSession();
+  Start(*other);
+  ASSERT_EQ(other->shape().kind, ShapeKind::kCircle);
+  const Reopening reopened = other->Reopen(dir / "p.txt");
+  ASSERT_TRUE(reopened.opened) << reopened.message;
+  EXPECT_EQ(other->shape(), session->shape());
+  EXPECT_EQ(reopened.texts.textR, "circle only");
+  ASSERT_EQ(other->Calculate(dir / "again.txt").statuses.back(), "Done!");
+  EXPECT_EQ(ReadFile(dir / "again.txt"), protocol);
+
+  std::vector<GrindSummary> grinds;
+  ASSERT_TRUE(session->History()->RollGrinds("W-1", 10, grinds).ok());
+  ASSERT_EQ(grinds.size(), 1u);
+  GrindRecord grind;
+  ASSERT_TRUE(session->History()->LoadGrind(grinds[0].uuid, grind).ok());
+  EXPECT_EQ(grind.shape, "cosine");
+  EXPECT_EQ(grind.shapeParameters, "theta=120");
+  EXPECT_EQ(grind.protocolBytes, protocol);
+  // Shown again from the history, on the cosine's targets.
+  const MeasuringSheet sheet = SheetOfGrind(grind, kEnglish);
+  EXPECT_EQ(sheet.rows[1].targetText, "0.033");
+  EXPECT_EQ(sheet.shapeLine, "Shape: cosine, T = 120\xB0");
+  EXPECT_EQ(sheet.summary, session->Sheet().summary);
+}
+
+}  // namespace
+}  // namespace brimtal
