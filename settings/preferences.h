@@ -21,6 +21,9 @@ struct Preferences {
   // Who grinds where, as each grind's record names them (UTF-8, one line); nothing: the
   // user's and the computer's names.
   std::optional<std::string> operatorName, grinderName;
+  // The gauge on a serial port, in a [Gauge] section written only once one is chosen: its
+  // port (a system name or a path) and its profile's id.
+  std::optional<std::string> gaugePort, gaugeProfile;
   bool operator==(const Preferences&) const = default;
 };
 
