@@ -14,7 +14,8 @@ set(brimtal_unit_tests
   "history_test|history_test.cpp|brimtal_history|history."
   "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,Qt6::Sql|history_sqlite."
   "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
-  "gauge_test|gauge_test.cpp|brimtal_gauge|gauge.")
+  "gauge_test|gauge_test.cpp|brimtal_gauge|gauge."
+  "session_gauge_test|session_gauge_test.cpp|brimtal_session")
 # Widget tests: the real window on Qt's offscreen platform, with their own main. The
 # layout test's screen is a shop panel's logical 1280 x 720.
 set(brimtal_widget_tests window_focus_test window_calculate_test window_measuring_test
