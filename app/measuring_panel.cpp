@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "error_box.h"
+#include "gauge_bar.h"
 #include "plot_view.h"
 #include "qt_text.h"
 #include "reading_table.h"
@@ -101,6 +102,8 @@ void MeasuringPanel::EnsureBuilt() {
   column->addWidget(lbReadingsPost);  // a line of its own, below the fields it speaks of
   column->addWidget(lbVerdict);
   column->addWidget(lbFit);
+  MakeGaugeBar();
+  column->addWidget(gaugeBar);
   column->addWidget(splitter_, 1);
   if (onBuilt) onBuilt();
   UpdateVisibility();
@@ -118,6 +121,7 @@ void MeasuringPanel::UpdateVisibility() {
     w->setVisible(measurementShown_);
   }
   if (tbReadings != nullptr) tbReadings->setVisible(measurementShown_);
+  gaugeBar->setVisible(measurementShown_ && gaugeBar->hasGauge());
   const bool plotted = pvCrown != nullptr && pvCrown->isVisibleTo(this);
   setVisible(measurementShown_ || plotted);
 }

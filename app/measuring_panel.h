@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "gauge/line_decoder.h"
 #include "geometry/readings.h"
 
 class QLabel;
@@ -16,6 +17,7 @@ class QSplitter;
 
 namespace brimtal {
 
+class GaugeBar;
 class PlotView;
 class ReadingTable;
 class Session;
@@ -35,6 +37,9 @@ class MeasuringPanel : public QWidget {
   ReadingTable* tbReadings = nullptr;  // made when first shown
   PlotView* pvCrown = nullptr;         // made once L and h are accepted
 
+  // The gauge on a serial port: its state and Read (made with the panel's fields).
+  GaugeBar* gaugeBar = nullptr;
+
   void EnsureBuilt();
   // The table and the tolerance come and go with the Calculate button.
   void ShowMeasurement(bool shown);
@@ -49,11 +54,16 @@ class MeasuringPanel : public QWidget {
   void edDiameterAfterExit();
   bool ReadingEntered(int row, Side side, const QString& text);
   void CopyReadings();
+  // A line from the gauge, for the table's current cell; the status and Read as the
+  // window has them, shown once the panel is built.
+  void TakeGaugeLine(const GaugeLine& line);
+  void ShowGaugeState(const QString& status, bool canRequest);
 
   std::function<void()> onPastLast;      // after the last reading
   std::function<void()> onStateChanged;  // what the documents may show has changed
   std::function<void(QWidget* control)> onControlMade;
-  std::function<void()> onBuilt;  // the panel's fields and labels now exist
+  std::function<void()> onBuilt;         // the panel's fields and labels now exist
+  std::function<void()> onGaugeRequest;  // Read
   std::function<void(const char* handler, QWidget* control)> traceHandler;
 
  private:
@@ -62,10 +72,13 @@ class MeasuringPanel : public QWidget {
   void ShowSummary();
   void UpdateVisibility();
   void ApplyEntry(QLineEdit* edit, const struct ValueEntry& entry);
+  void MakeGaugeBar();
 
   Session& session_;
   QSplitter* splitter_ = nullptr;
   bool measurementShown_ = false;
+  QString gaugeStatus_;
+  bool gaugeCanRequest_ = false;
 };
 
 }  // namespace brimtal

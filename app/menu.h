@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "file_dialog.h"
+#include "session/session.h"
 #include "texts/apply_texts.h"
 
 class QLabel;
@@ -18,6 +19,7 @@ class QPushButton;
 
 namespace brimtal {
 
+class GaugeLink;
 class HistoryWindow;
 class MeasuringPanel;
 class Session;
@@ -28,7 +30,8 @@ enum TextId : int;
 
 // What the window takes from its surroundings; tests give their own.
 struct WindowEnvironment {
-  std::unique_ptr<FileDialog> fileDialog;  // null: Qt's file dialog
+  std::unique_ptr<FileDialog> fileDialog;                     // null: Qt's file dialog
+  std::function<std::unique_ptr<GaugeLink>()> makeGaugeLink;  // null: a serial port
 };
 
 // The window holds its controls and nothing else: the session owns the state and runs
@@ -81,6 +84,9 @@ class TWmenu : public QWidget {
   void btPrintClick();
   void btHistoryClick();
   void btSettingsClick();
+  void btReadClick();  // Read or F2: asks the gauge for a reading
+
+  GaugeLink& gauge() const { return *gauge_; }
 
   // Tests observe the handlers and the status line through these, in the order they run.
   std::function<void(const char* handler, QWidget* control)> traceHandler;
@@ -114,6 +120,9 @@ class TWmenu : public QWidget {
   void SetCaption(QLabel* label, const QString& text);
   void SetStatus(const QString& text);
   void FitOuterSize();
+  void MakeGaugeControls();
+  void StartGauge();
+  void ShowGaugeState();
 
   Session& session_;
   WindowEnvironment environment_;
@@ -127,6 +136,11 @@ class TWmenu : public QWidget {
   std::vector<QKeySequence> shortcuts_;
   QPointer<HistoryWindow> historyWindow_;  // the window's own, taken before any field's
   bool panelRoomMade_ = false;
+  // The gauge on a serial port, connected as the session's choice says.
+  std::unique_ptr<GaugeLink> gauge_;
+  GaugeChoice gaugeChoice_;
+  bool gaugeProfileMissing_ = false;
+  bool gaugeCanRequest_ = false;
 };
 
 }  // namespace brimtal

@@ -4,13 +4,14 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include "gauge_settings.h"
 #include "qt_text.h"
 #include "session/session.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
 
-SettingsDialog::SettingsDialog(Session& session, QWidget* parent)
+SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gauge)
     : QDialog(parent), session_(session) {
   setObjectName(QStringLiteral("dlgSettings"));
   const auto text = [&](TextId id) { return FromCp1250(TextTable(id, session.language())); };
@@ -26,12 +27,15 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent)
   auto* form = new QFormLayout(this);
   form->addRow(text(txOperatorName), edOperator);
   form->addRow(text(txGrinderName), edGrinder);
+  gaugeSettings = new GaugeSettings(session, gauge, this);
+  form->addRow(gaugeSettings);
   form->addRow(buttons);
 }
 
 void SettingsDialog::accept() {
   session_.SetNames(edOperator->text().simplified().toStdString(),
                     edGrinder->text().simplified().toStdString());
+  session_.ChooseGauge(gaugeSettings->choice());
   QDialog::accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The small settings dialog: who grinds where, as each grind's record names them.
+// The small settings dialog: who grinds where, as each grind's record names them; the
+// gauge on a serial port.
 
 #include <QDialog>
 
@@ -7,12 +8,16 @@ class QLineEdit;
 
 namespace brimtal {
 
+class GaugeLink;
+class GaugeSettings;
 class Session;
 
 class SettingsDialog : public QDialog {
  public:
-  SettingsDialog(Session& session, QWidget* parent);
+  // gauge: the window's link to its gauge, which Test reads through.
+  SettingsDialog(Session& session, QWidget* parent, GaugeLink* gauge = nullptr);
   QLineEdit *edOperator, *edGrinder;
+  GaugeSettings* gaugeSettings;  // the gauge on a serial port
 
   // Keeps the names when the dialog is confirmed.
   void accept() override;

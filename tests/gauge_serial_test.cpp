@@ -6,6 +6,7 @@
 
 #include <QSerialPort>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -143,8 +144,11 @@ TEST_F(SerialGaugeTest, ABurstOf602ReadingsArrivesWholeAndInOrder) {
   std::string burst;
   std::vector<std::string> sent;
   for (int i = 0; i < 602; ++i) {
+    // In thousandths of a mm, so that no locale comes between the test and its bytes.
+    const int thousandths = (i % 2 ? -1 : 1) * i * 7;
     char value[16];
-    std::snprintf(value, sizeof value, "%+09.3f", (i % 2 ? -1 : 1) * (i * 0.007));
+    std::snprintf(value, sizeof value, "%c%04d.%03d", thousandths < 0 ? '-' : '+',
+                  std::abs(thousandths) / 1000, std::abs(thousandths) % 1000);
     char line[32];
     std::snprintf(line, sizeof line, "%02dA%s\r", i % 30 + 1, value);
     burst += line;

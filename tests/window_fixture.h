@@ -21,6 +21,7 @@
 #include "app/measuring_panel.h"
 #include "app/menu.h"
 #include "app/reading_table.h"
+#include "gauge/gauge_link.h"
 #include "history_sqlite/sqlite_history.h"
 #include "platform/file_replacement.h"
 #include "session/session.h"
@@ -51,7 +52,8 @@ class WindowTest : public ::testing::Test {
     session = std::make_unique<Session>(dir / "brimtal", [](const std::string& path) {
       return std::make_unique<SqliteHistory>(path);
     });
-    window = std::make_unique<TWmenu>(*session, WindowEnvironment{std::move(dialog)});
+    window =
+        std::make_unique<TWmenu>(*session, WindowEnvironment{std::move(dialog), makeGaugeLink});
     window->traceHandler = [this](const char* handler, QWidget* control) {
       trace.push_back(std::string(handler) + " " + control->objectName().toStdString());
     };
@@ -89,6 +91,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<Session> session;
   std::unique_ptr<TWmenu> window;
   FakeFileDialog* fileDialog = nullptr;
+  std::function<std::unique_ptr<GaugeLink>()> makeGaugeLink;  // null: a serial port
   std::vector<std::string> trace;
   std::vector<std::string> statuses;
 };
