@@ -66,8 +66,13 @@ std::optional<std::string> Unescaped(std::string_view text) {
   return bytes;
 }
 
+// Longer than any line a gauge sends needs: the regular expression engine recurses, and a
+// huge pattern is no gauge's.
+constexpr std::size_t kLongestPattern = 200;
+
 // The number of groups a pattern has, or nothing when it does not compile.
 std::optional<unsigned> PatternGroups(const std::string& pattern) {
+  if (pattern.size() > kLongestPattern) return std::nullopt;
   try {
     return static_cast<unsigned>(std::regex(pattern, std::regex::ECMAScript).mark_count());
   } catch (const std::regex_error&) {

@@ -100,8 +100,9 @@ void SerialGaugeLink::ClosePort() {
   if (!serial_) return;
   QObject::disconnect(serial_.get(), nullptr, nullptr, nullptr);
   serial_->close();
-  // This may run inside one of the port's own signals: it goes once they are done.
-  serial_.release()->deleteLater();
+  // This may run inside one of the port's own signals: the port is deleted at the next
+  // close, or with the link, when they are long done.
+  closed_ = std::move(serial_);
 }
 
 void SerialGaugeLink::TryOpen() {

@@ -40,6 +40,7 @@ class SerialGaugeLink final : public GaugeLink {
   void SetState(GaugeState state);
 
   std::unique_ptr<QSerialPort> serial_;
+  std::unique_ptr<QSerialPort> closed_;  // the port closed last
   std::unique_ptr<GaugeLineDecoder> decoder_;
   GaugeProfile profile_;
   std::string port_;

@@ -124,6 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
             {{1, ProfileFault::kBadValue, "baud"}, {2, ProfileFault::kBadValue, "flow control"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(GaugeProfileTest, APatternLongerThanAnyGaugeNeedsIsRefused) {
+  const std::string pattern = "^(" + std::string(200, '1') + ")$";
+  EXPECT_EQ(ParseGaugeProfile("pattern = " + pattern + "\n", "x").problems,
+            (std::vector<ProfileProblem>{{1, ProfileFault::kBadPattern, "pattern"}}));
+  EXPECT_TRUE(ParseGaugeProfile("pattern = ^(" + std::string(190, '1') + ")$\n", "x").ok());
+}
+
 TEST(GaugeProfileTest, AFileTooLargeIsNoProfile) {
   const std::string huge = std::string(kPattern) + std::string(kLargestProfile, '#');
   EXPECT_EQ(ParseGaugeProfile(huge, "x").problems,
