@@ -185,16 +185,27 @@ void BM_GaugeLineToCellPainted(benchmark::State& state) {
       before = table.item(row, column) ? table.item(row, column)->text() : QString();
       const int value = ++reading % 1000;
       send("+0." + std::to_string(value / 100));
-      while (w->gauge().state() != GaugeState::kReading) QApplication::processEvents();
+      // Bounded, so that a gauge that never answers fails the run instead of hanging it.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      const auto waitFor = [&](const auto& done) {
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+          QApplication::processEvents();
+        return done();
+      };
+      if (!waitFor([&] { return w->gauge().state() == GaugeState::kReading; })) {
+        state.SkipWithError("the line's start was not read");
+        break;
+      }
       Window::Settle();
       const auto start = std::chrono::steady_clock::now();
       send(std::to_string(value / 10 % 10) + std::to_string(value % 10) + "\r");
-      while (table.item(row, column) == nullptr || table.item(row, column)->text() == before)
-        QApplication::processEvents();
+      const bool painted = waitFor([&] {
+        return table.item(row, column) != nullptr && table.item(row, column)->text() != before;
+      });
       Window::Settle();
       state.SetIterationTime(
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-      if (!w->pnMeasuring->lbReadingsPost->text().isEmpty()) {
+      if (!painted || !w->pnMeasuring->lbReadingsPost->text().isEmpty()) {
         state.SkipWithError("a reading was refused");
         break;
       }

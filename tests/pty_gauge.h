@@ -48,10 +48,14 @@ class PtyGauge {
     std::filesystem::rename(temporary, link_);
   }
 
-  // The master closed: the slave's path disappears, the port is gone.
+  // The master closed: the slave's path disappears, and the port's link with it, as a USB
+  // adapter's device does. (A link left behind could lead to another test's pair that
+  // happens to get the same number.)
   void Unplug() {
     JoinWriter();
     if (master_ < 0) return;
+    std::error_code ignored;
+    std::filesystem::remove(link_, ignored);
     close(master_);
     master_ = -1;
   }
