@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "error_box.h"
+#include "gauge_bar.h"
 #include "plot_view.h"
 #include "point_table_dialog.h"
 #include "qt_text.h"
@@ -154,6 +155,8 @@ void MeasuringPanel::EnsureBuilt() {
   column->addWidget(lbReadingsPost);  // a line of its own, below the fields it speaks of
   column->addWidget(lbVerdict);
   column->addWidget(lbFit);
+  MakeGaugeBar();
+  column->addWidget(gaugeBar);
   column->addWidget(splitter_, 1);
   if (onBuilt) onBuilt();
   ShowShape();
@@ -185,6 +188,7 @@ void MeasuringPanel::UpdateVisibility() {
   shown(btShapeTable, kind == ShapeKind::kPointTable);
   shown(btShapeImport, kind == ShapeKind::kPointTable);
   if (tbReadings != nullptr) tbReadings->setVisible(measurementShown_);
+  gaugeBar->setVisible(measurementShown_ && gaugeBar->hasGauge());
   const bool plotted = pvCrown != nullptr && pvCrown->isVisibleTo(this);
   setVisible(measurementShown_ || plotted);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "gauge/line_decoder.h"
 #include "geometry/readings.h"
 
 class QComboBox;
@@ -20,6 +21,7 @@ class QSplitter;
 
 namespace brimtal {
 
+class GaugeBar;
 class PlotView;
 class ReadingTable;
 class Session;
@@ -47,6 +49,9 @@ class MeasuringPanel : public QWidget {
   ReadingTable* tbReadings = nullptr;  // made when first shown
   PlotView* pvCrown = nullptr;         // made once L and h are accepted
 
+  // The gauge on a serial port: its state and Read (made with the panel's fields).
+  GaugeBar* gaugeBar = nullptr;
+
   void EnsureBuilt();
   // The table and the tolerance come and go with the Calculate button.
   void ShowMeasurement(bool shown);
@@ -70,6 +75,10 @@ class MeasuringPanel : public QWidget {
   void ApplyShapeChange(const struct ShapeChange& change);
   bool ReadingEntered(int row, Side side, const QString& text);
   void CopyReadings();
+  // A line from the gauge, for the table's current cell; the status and Read as the
+  // window has them, shown once the panel is built.
+  void TakeGaugeLine(const GaugeLine& line);
+  void ShowGaugeState(const QString& status, bool canRequest);
 
   std::function<void()> onPastLast;      // after the last reading
   std::function<void()> onStateChanged;  // what the documents may show has changed
@@ -78,7 +87,8 @@ class MeasuringPanel : public QWidget {
   std::function<void(const struct ShapeChange& change)> onShapeChanged;
   // A CSV file of a point table to import (the window's file dialog); nothing: cancelled.
   std::function<std::optional<QString>()> onChooseTableFile;
-  std::function<void()> onBuilt;  // the panel's fields and labels now exist
+  std::function<void()> onBuilt;         // the panel's fields and labels now exist
+  std::function<void()> onGaugeRequest;  // Read
   std::function<void(const char* handler, QWidget* control)> traceHandler;
 
  private:
@@ -87,10 +97,13 @@ class MeasuringPanel : public QWidget {
   void ShowSummary();
   void UpdateVisibility();
   void ApplyEntry(QLineEdit* edit, const struct ValueEntry& entry);
+  void MakeGaugeBar();
 
   Session& session_;
   QSplitter* splitter_ = nullptr;
   bool measurementShown_ = false;
+  QString gaugeStatus_;
+  bool gaugeCanRequest_ = false;
 };
 
 }  // namespace brimtal

@@ -16,6 +16,7 @@
 
 #include "error_box.h"
 #include "file_dialog.h"
+#include "gauge/gauge_link.h"
 #include "measuring_panel.h"
 #include "qt_text.h"
 #include "qt_translation.h"
@@ -176,6 +177,7 @@ void TWmenu::CreateControls() {
   BindCaption(T::btHistory, btHistory);
   BindCaption(T::btSettings, btSettings);
   MakeMeasuringPanel();
+  MakeGaugeControls();
   setFont(ShopFont(11));
 
   auto* layout = new QHBoxLayout(this);
@@ -219,6 +221,7 @@ void TWmenu::FormCreate() {
   ApplyTexts();
   ArrangeRows();
   UpdateDocumentButtons();
+  StartGauge();
   if (const std::optional<WindowPlace> place = session_.windowPlace()) {
     placeRestored_ = true;
     setGeometry(place->x, place->y, place->width, place->height);
@@ -285,6 +288,7 @@ void TWmenu::ApplyTexts() {
   }
   // The table's headings, the verdict and the plot follow the language too.
   pnMeasuring->ApplyTexts();
+  ShowGaugeState();
 }
 
 QString TWmenu::Text(TextId id) const {

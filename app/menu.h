@@ -11,6 +11,7 @@
 
 #include "file_dialog.h"
 #include "history/history_server.h"
+#include "session/session.h"
 #include "texts/apply_texts.h"
 
 class QLabel;
@@ -19,6 +20,7 @@ class QPushButton;
 
 namespace brimtal {
 
+class GaugeLink;
 class HistoryWindow;
 class MeasuringPanel;
 class Session;
@@ -31,6 +33,7 @@ enum TextId : int;
 struct WindowEnvironment {
   std::unique_ptr<FileDialog> fileDialog;  // null: Qt's file dialog
   HistoryServerOpener historyServer;       // null: no shop server, this PC's history only
+  std::function<std::unique_ptr<GaugeLink>()> makeGaugeLink;  // null: a serial port
 };
 
 // The window holds its controls and nothing else: the session owns the state and runs
@@ -83,6 +86,9 @@ class TWmenu : public QWidget {
   void btPrintClick();
   void btHistoryClick();
   void btSettingsClick();
+  void btReadClick();  // Read or F2: asks the gauge for a reading
+
+  GaugeLink& gauge() const { return *gauge_; }
 
   // Tests observe the handlers and the status line through these, in the order they run.
   std::function<void(const char* handler, QWidget* control)> traceHandler;
@@ -117,6 +123,9 @@ class TWmenu : public QWidget {
   void SetStatus(const QString& text);
   void FitOuterSize();
   void HistoryServerChanged();
+  void MakeGaugeControls();
+  void StartGauge();
+  void ShowGaugeState();
 
   Session& session_;
   WindowEnvironment environment_;
@@ -131,6 +140,11 @@ class TWmenu : public QWidget {
   std::vector<QKeySequence> shortcuts_;
   QPointer<HistoryWindow> historyWindow_;  // the window's own, taken before any field's
   bool panelRoomMade_ = false;
+  // The gauge on a serial port, connected as the session's choice says.
+  std::unique_ptr<GaugeLink> gauge_;
+  GaugeChoice gaugeChoice_;
+  bool gaugeProfileMissing_ = false;
+  bool gaugeCanRequest_ = false;
 };
 
 }  // namespace brimtal

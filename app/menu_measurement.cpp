@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "file_dialog.h"
+#include "gauge_settings.h"
 #include "history_window.h"
 #include "measuring_panel.h"
 #include "menu.h"
@@ -67,8 +68,13 @@ void TWmenu::btHistoryClick() {
 
 void TWmenu::btSettingsClick() {
   if (traceHandler) traceHandler("btSettingsClick", btSettings);
-  SettingsDialog dialog(session_, this);
-  dialog.exec();
+  bool gaugeTested = false;
+  {
+    SettingsDialog dialog(session_, this, gauge_.get());
+    dialog.exec();
+    gaugeTested = dialog.gaugeSettings->tested();
+  }  // the gauge's lines come to the window again
+  if (gaugeTested || session_.Gauge() != gaugeChoice_) StartGauge();
 }
 
 }  // namespace brimtal

@@ -111,13 +111,30 @@ std::vector<std::size_t> ReadingTable::SelectedRows() const {
 }
 
 void ReadingTable::MoveOn(int row, int column) {
-  if (column == kLeftReadingColumn) {
-    setCurrentCell(row, kRightReadingColumn);
-  } else if (row + 1 < rowCount()) {
-    setCurrentCell(row + 1, kLeftReadingColumn);
-  } else if (onPastLast) {
-    onPastLast();
+  const std::optional<ReadingCell> next = NextReadingCell(
+      {static_cast<std::size_t>(row), SideOf(column)}, static_cast<std::size_t>(rowCount()));
+  GoTo(next);
+  if (!next && onPastLast) onPastLast();
+}
+
+std::optional<ReadingCell> ReadingTable::CurrentReadingCell() const {
+  if (currentRow() < 0 || !IsReadingColumn(currentColumn())) return std::nullopt;
+  return ReadingCell{static_cast<std::size_t>(currentRow()), SideOf(currentColumn())};
+}
+
+void ReadingTable::AbandonTyping() {
+  Revert();
+}
+
+void ReadingTable::GoTo(std::optional<ReadingCell> cell) {
+  if (!cell) {
+    // Past the last reading no cell is current, so that a gauge's next reading cannot
+    // overwrite it.
+    setCurrentIndex(QModelIndex());
+    return;
   }
+  setCurrentCell(static_cast<int>(cell->point),
+                 cell->side == Side::kLeft ? kLeftReadingColumn : kRightReadingColumn);
 }
 
 void ReadingTable::Type(const QString& text) {

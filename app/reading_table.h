@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "session/measuring_sheet.h"
+#include "session/reading_cells.h"
 
 namespace brimtal {
 
@@ -36,6 +37,12 @@ class ReadingTable : public QTableWidget {
   std::function<void()> onPastLast;
   std::function<void(int row, Side side)> onRevert;  // Esc put a refused text back
   std::function<void()> onCopy;                      // Ctrl+C
+
+  // Where a gauge's reading goes: the current reading cell, if any. What was being typed
+  // there gives way to the gauge. GoTo makes a cell current; nothing: none is.
+  std::optional<ReadingCell> CurrentReadingCell() const;
+  void AbandonTyping();
+  void GoTo(std::optional<ReadingCell> cell);
 
   // The rows selected, in order; empty when none are.
   std::vector<std::size_t> SelectedRows() const;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "error_box.h"
+#include "gauge_settings.h"
 #include "history_server/pg_connection.h"
 #include "qt_text.h"
 #include "session/history_texts.h"
@@ -17,7 +18,7 @@
 
 namespace brimtal {
 
-SettingsDialog::SettingsDialog(Session& session, QWidget* parent)
+SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gauge)
     : QDialog(parent), session_(session) {
   setObjectName(QStringLiteral("dlgSettings"));
   const auto text = [&](TextId id) { return FromCp1250(TextTable(id, session.language())); };
@@ -49,6 +50,8 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent)
   auto* form = new QFormLayout(this);
   form->addRow(text(txOperatorName), edOperator);
   form->addRow(text(txGrinderName), edGrinder);
+  gaugeSettings = new GaugeSettings(session, gauge, this);
+  form->addRow(gaugeSettings);
   form->addRow(text(txHistoryServer), server);
   form->addRow(QString(), lbServerAnswer);
   form->addRow(buttons);
@@ -92,6 +95,7 @@ void SettingsDialog::accept() {
   }
   session_.SetNames(edOperator->text().simplified().toStdString(),
                     edGrinder->text().simplified().toStdString());
+  session_.ChooseGauge(gaugeSettings->choice());
   if (const HistoryResult kept = session_.SetHistoryServer(conninfo.toStdString()); !kept.ok()) {
     lbServerAnswer->setText(FromCp1250(HistoryProblemText(kept.problem, session_.language())));
     return;

@@ -1,6 +1,7 @@
 #pragma once
-// The small settings dialog: who grinds where, as each grind's record names them, and the
-// shop's history server, with a button that asks the server and shows its answer.
+// The small settings dialog: who grinds where, as each grind's record names them; the
+// gauge on a serial port; and the shop's history server, with a button that asks the
+// server and shows its answer.
 
 #include <QDialog>
 
@@ -10,14 +11,18 @@ class QPushButton;
 
 namespace brimtal {
 
+class GaugeLink;
+class GaugeSettings;
 class Session;
 
 class SettingsDialog : public QDialog {
  public:
-  SettingsDialog(Session& session, QWidget* parent);
+  // gauge: the window's link to its gauge, which Test reads through.
+  SettingsDialog(Session& session, QWidget* parent, GaugeLink* gauge = nullptr);
   QLineEdit *edOperator, *edGrinder, *edServer;
   QPushButton* btTestConnection;
   QLabel* lbServerAnswer;
+  GaugeSettings* gaugeSettings;  // the gauge on a serial port
 
   // Keeps the names and the server when the dialog is confirmed; a server setting that
   // cannot be used keeps the dialog open and says why.

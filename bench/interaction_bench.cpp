@@ -3,17 +3,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "app/measuring_panel.h"
 #include "app/menu.h"
 #include "app/reading_table.h"
+#include "gauge/gauge_link.h"
 #include "session/session.h"
 
 namespace brimtal {
@@ -34,6 +41,7 @@ class Window {
     if (!QTest::qWaitForWindowActive(window_.get())) std::abort();
     Settle();
   }
+  Session& session() { return session_; }
   TWmenu& operator*() { return *window_; }
   TWmenu* operator->() { return window_.get(); }
 
@@ -133,6 +141,80 @@ void BM_ReadingAccepted(benchmark::State& state) {
   if (w->pnMeasuring->lbVerdict->text().isEmpty()) state.SkipWithError("no verdict shown");
 }
 BENCHMARK(BM_ReadingAccepted)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A gauge on a serial port, played on a pseudo-terminal: from a line's end written by the
+// gauge to its reading's cell painted in a 301-row table, the pseudo-terminal's own delay
+// and the event loop's wake-up included. The line's start is sent and read beforehand.
+void BM_GaugeLineToCellPainted(benchmark::State& state) {
+  int master = -1, slave = -1;
+  char name[256] = {};
+  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  termios raw{};
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave, TCSANOW, &raw);
+  close(slave);
+  std::filesystem::create_directories(Directory() / "gauges");
+  std::filesystem::copy_file(BRIMTAL_GAUGE_PROFILES "/plain.gauge",
+                             Directory() / "gauges" / "plain.gauge",
+                             std::filesystem::copy_options::overwrite_existing);
+  {
+    Session chooser((Directory() / "brimtal").string());
+    chooser.Start();
+    chooser.ChooseGauge({name, "plain"});
+  }
+  {
+    Window w;
+    EnterLargestTable(w);
+    ReadingTable& table = *w->pnMeasuring->tbReadings;
+    if (table.rowCount() != 301 || w->gauge().state() != GaugeState::kConnected)
+      state.SkipWithError("no 301-row table with a gauge");
+    const auto send = [master](const std::string& bytes) {
+      return write(master, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    };
+    int reading = 0;
+    QString before;
+    for (auto _ : state) {
+      if (!table.CurrentReadingCell()) table.GoTo(ReadingCell{0, Side::kLeft});
+      const ReadingCell cell = *table.CurrentReadingCell();
+      const int row = static_cast<int>(cell.point);
+      const int column = cell.side == Side::kLeft ? kLeftReadingColumn : kRightReadingColumn;
+      before = table.item(row, column) ? table.item(row, column)->text() : QString();
+      const int value = ++reading % 1000;
+      send("+0." + std::to_string(value / 100));
+      // Bounded, so that a gauge that never answers fails the run instead of hanging it.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      const auto waitFor = [&](const auto& done) {
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+          QApplication::processEvents();
+        return done();
+      };
+      if (!waitFor([&] { return w->gauge().state() == GaugeState::kReading; })) {
+        state.SkipWithError("the line's start was not read");
+        break;
+      }
+      Window::Settle();
+      const auto start = std::chrono::steady_clock::now();
+      send(std::to_string(value / 10 % 10) + std::to_string(value % 10) + "\r");
+      const bool painted = waitFor([&] {
+        return table.item(row, column) != nullptr && table.item(row, column)->text() != before;
+      });
+      Window::Settle();
+      state.SetIterationTime(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      if (!painted || !w->pnMeasuring->lbReadingsPost->text().isEmpty()) {
+        state.SkipWithError("a reading was refused");
+        break;
+      }
+    }
+    w.session().ChooseGauge({});  // the other benchmarks go without
+  }
+  close(master);
+}
+BENCHMARK(BM_GaugeLineToCellPainted)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A 301-row measurement with every reading taken, for the plot and the PDF.
 void FillLargestTable(Window& w) {

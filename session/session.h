@@ -14,12 +14,16 @@
 #include <system_error>
 #include <vector>
 
+#include "gauge/gauge_state.h"
+#include "gauge/line_decoder.h"
+#include "gauge/profile_catalog.h"
 #include "geometry/crown_shape.h"
 #include "geometry/crown_state.h"
 #include "geometry/result_rows.h"
 #include "geometry/validation.h"
 #include "history/history_store.h"
 #include "measuring_sheet.h"
+#include "reading_cells.h"
 #include "report/protocol.h"
 #include "report/protocol_path.h"
 #include "row_texts.h"
@@ -89,6 +93,29 @@ struct WriteOutcome {
   std::optional<std::string> path;    // Windows-1250: what the path edit shows from now on
   std::string pathMessage;            // Windows-1250, beside the path edit; "" clears
   std::error_code error;              // why the protocol could not be written
+};
+
+// The gauge on a serial port, as the preferences name it (UTF-8): its port and the id of
+// its profile.
+struct GaugeChoice {
+  std::string port;
+  std::string profile;
+  bool operator==(const GaugeChoice&) const = default;
+};
+
+// A profile ready to use, or why there is none (Windows-1250).
+struct GaugeProfileChoice {
+  std::optional<GaugeProfile> profile;
+  std::string problem;
+};
+
+// A line from the gauge: the cell it went into, or why it went nowhere.
+struct GaugeReading {
+  bool taken = false;
+  ReadingCell cell;                 // where it went, when taken
+  std::string shown;                // Windows-1250: what that cell shows now
+  std::optional<ReadingCell> next;  // where the next one goes; nothing: past the last
+  std::string message;              // Windows-1250: why it was refused; "" clears
 };
 
 // Opens the history at a path; made in main() (a SQLite file), tests hand in their own.
@@ -224,6 +251,21 @@ class Session {
   ShapeChange ShapeNow();
   ShapeFields ShapeFieldTexts() const;
   const CrownShape& shape() const { return shape_; }
+  // The gauge on a serial port. Profiles are "*.gauge" files shipped beside the program
+  // (or in its installed data folder) and added by the shop in a "gauges" folder beside
+  // the settings.
+  GaugeChoice Gauge() const;
+  void ChooseGauge(const GaugeChoice& choice);  // kept in the preferences
+  std::vector<std::string> GaugeProfileFolders() const;
+  std::vector<CatalogProfile> GaugeProfiles() const;
+  GaugeProfileChoice GaugeProfileById(const std::string& id) const;
+  // A line the gauge sent, for the reading table's current cell (nothing when it has
+  // none): it goes there exactly as a typed reading with Enter, and says where the next
+  // goes. A refused line changes nothing and says why.
+  GaugeReading TakeGaugeReading(std::optional<ReadingCell> cell, const GaugeLine& line);
+  // Windows-1250: the gauge's state for the panel, and a line as the settings' Test shows it.
+  std::string GaugeStatus(GaugeState state, std::string_view port) const;
+  std::string GaugeLineText(const GaugeLine& line) const;
 
   // Opens a protocol Brimtal wrote (UTF-8 path): L, h, M, the readings and the tolerance
   // come back, in the protocol's language; S stays. Anything else changes nothing.

@@ -32,6 +32,10 @@ std::optional<std::string> DecodeShapeText(std::string_view text) {
   }
   return std::string(text);
 }
+constexpr std::string_view kGaugeSection = "[Gauge]";
+constexpr std::string_view kGaugePort = "port=";
+constexpr std::string_view kGaugeProfile = "profile=";
+constexpr std::size_t kLongestGaugeText = 255;
 
 // A name is one line of printable text; anything else is no name.
 std::optional<std::string> DecodeName(std::string_view text) {
@@ -69,6 +73,37 @@ std::optional<WindowPlace> DecodeWindowPlace(std::string_view text) {
   return WindowPlace{values[0], values[1], values[2], values[3]};
 }
 
+// A port or profile is one line of printable text.
+std::optional<std::string> DecodeGaugeText(std::string_view text) {
+  if (text.empty() || text.size() > kLongestGaugeText) return std::nullopt;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+  }
+  return std::string(text);
+}
+
+void EncodeGauge(const Preferences& preferences, std::string& text) {
+  const auto port = preferences.gaugePort ? DecodeGaugeText(*preferences.gaugePort) : std::nullopt;
+  const auto profile =
+      preferences.gaugeProfile ? DecodeGaugeText(*preferences.gaugeProfile) : std::nullopt;
+  if (!port && !profile) return;
+  text += std::string(kGaugeSection) + "\n";
+  if (port) text += std::string(kGaugePort) + *port + "\n";
+  if (profile) text += std::string(kGaugeProfile) + *profile + "\n";
+}
+
+// A [Gauge] line; false when the line is none of its keys.
+bool DecodeGaugeLine(std::string_view line, Preferences& preferences) {
+  for (auto [key, value] : {std::pair{kGaugePort, &preferences.gaugePort},
+                            std::pair{kGaugeProfile, &preferences.gaugeProfile}}) {
+    if (line.substr(0, key.size()) == key) {
+      *value = DecodeGaugeText(line.substr(key.size()));
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string PreferencesPathFor(std::string_view settingsPath) {
@@ -95,6 +130,7 @@ std::string EncodePreferences(const Preferences& preferences) {
     text += std::string(kShape) + *preferences.shape + "\n";
     text += std::string(kShapeParameters) + preferences.shapeParameters.value_or("") + "\n";
   }
+  EncodeGauge(preferences, text);
   if (const auto& server = preferences.historyServer; server && DecodeConnectionString(*server)) {
     text += "[History]\n" + std::string(kServer) + *server + "\n";
   }
@@ -103,11 +139,14 @@ std::string EncodePreferences(const Preferences& preferences) {
 
 Preferences DecodePreferences(std::string_view text) {
   Preferences preferences;
+  bool inGauge = false;  // the keys of the [Gauge] section are its own
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.front() == '[') inGauge = line == kGaugeSection;
+    if (inGauge && DecodeGaugeLine(line, preferences)) continue;
     if (line.substr(0, kOperator.size()) == kOperator) {
       preferences.operatorName = DecodeName(line.substr(kOperator.size()));
       continue;

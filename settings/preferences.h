@@ -27,6 +27,9 @@ struct Preferences {
   // The crown's shape as the session writes it: its name and its parameters' text, each
   // one line of printable ASCII; nothing: the circle.
   std::optional<std::string> shape, shapeParameters;
+  // The gauge on a serial port, in a [Gauge] section written only once one is chosen: its
+  // port (a system name or a path) and its profile's id.
+  std::optional<std::string> gaugePort, gaugeProfile;
   bool operator==(const Preferences&) const = default;
 };
 

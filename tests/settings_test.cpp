@@ -8,6 +8,7 @@
 
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
+#include "settings/preferences.h"
 #include "settings/settings_file.h"
 #include "settings_bytes.h"
 #include "temp_dir.h"
@@ -275,6 +276,54 @@ TEST_F(SaveSettingsFaultTest, SymbolicLinkKeepsPointingAtTheReplacedFile) {
   EXPECT_EQ(ReadFile(path_)[0], '\x02');
 }
 #endif
+
+}  // namespace
+}  // namespace brimtal
+
+namespace brimtal {
+namespace {
+
+TEST(GaugePreferences, AreWrittenInTheirOwnSectionOnlyOnceChosen) {
+  Preferences preferences;
+  preferences.tolerance = 0.01;
+  EXPECT_EQ(EncodePreferences(preferences), "[Brimtal]\ntolerance=0.010\n");
+  preferences.gaugePort = "/dev/ttyUSB0";
+  preferences.gaugeProfile = "request-7e2";
+  const std::string text = EncodePreferences(preferences);
+  EXPECT_EQ(text, "[Brimtal]\ntolerance=0.010\n[Gauge]\nport=/dev/ttyUSB0\nprofile=request-7e2\n");
+  EXPECT_EQ(DecodePreferences(text), preferences);
+}
+
+struct GaugeLines {
+  const char* name;
+  const char* text;
+  std::optional<std::string> port, profile;
+};
+
+void PrintTo(const GaugeLines& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GaugePreferencesDecodeTest : public ::testing::TestWithParam<GaugeLines> {};
+
+TEST_P(GaugePreferencesDecodeTest, ReadsOnlyTheGaugeSectionsKeys) {
+  const Preferences preferences = DecodePreferences(GetParam().text);
+  EXPECT_EQ(preferences.gaugePort, GetParam().port);
+  EXPECT_EQ(preferences.gaugeProfile, GetParam().profile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GaugePreferencesDecodeTest,
+    ::testing::Values(
+        GaugeLines{"windows_line_ends", "[Gauge]\r\nport=COM3\r\nprofile=plain\r\n", "COM3",
+                   "plain"},
+        GaugeLines{"outside_the_section", "[Brimtal]\nport=COM3\nprofile=plain\n", {}, {}},
+        GaugeLines{
+            "after_another_section", "[Gauge]\nport=COM3\n[Other]\nprofile=plain\n", "COM3", {}},
+        GaugeLines{"empty_port", "[Gauge]\nport=\nprofile=plain\n", {}, "plain"},
+        GaugeLines{"control_character", "[Gauge]\nport=COM\x01\n", {}, {}},
+        GaugeLines{"the_other_keys_still_read", "[Gauge]\nport=/dev/ttyS0\n", "/dev/ttyS0", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brimtal

@@ -16,7 +16,9 @@ set(brimtal_unit_tests
   "history_test|history_test.cpp|brimtal_history|history."
   "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,Qt6::Sql|history_sqlite."
   "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
-  "shape_session_test|shape_session_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql")
+  "shape_session_test|shape_session_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
+  "gauge_test|gauge_test.cpp|brimtal_gauge|gauge."
+  "session_gauge_test|session_gauge_test.cpp|brimtal_session")
 # Against the scratch PostgreSQL server the suite starts: Linux only, one at a time.
 set(brimtal_server_tests
   "postgres_history_test|postgres_history_test.cpp|brimtal_history_server|history_server."

@@ -21,6 +21,7 @@
 #include "app/measuring_panel.h"
 #include "app/menu.h"
 #include "app/reading_table.h"
+#include "gauge/gauge_link.h"
 #include "history_sqlite/sqlite_history.h"
 #include "platform/file_replacement.h"
 #include "session/session.h"
@@ -57,6 +58,7 @@ class WindowTest : public ::testing::Test {
     WindowEnvironment environment;
     environment.fileDialog = std::move(dialog);
     environment.historyServer = historyServer;
+    environment.makeGaugeLink = makeGaugeLink;
     window = std::make_unique<TWmenu>(*session, std::move(environment));
     window->traceHandler = [this](const char* handler, QWidget* control) {
       trace.push_back(std::string(handler) + " " + control->objectName().toStdString());
@@ -95,6 +97,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<Session> session;
   std::unique_ptr<TWmenu> window;
   FakeFileDialog* fileDialog = nullptr;
+  std::function<std::unique_ptr<GaugeLink>()> makeGaugeLink;  // null: a serial port
   std::vector<std::string> trace;
   std::vector<std::string> statuses;
 };

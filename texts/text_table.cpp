@@ -245,6 +245,64 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txColTargetSides      */ {u8"Zadaná L / P", u8"Target L / R", u8"Sollwert L / R"},
     /* txColTargetLeft       */ {u8"Zadaná L", u8"Target L", u8"Sollwert L"},
     /* txColTargetRight      */ {u8"Zadaná P", u8"Target R", u8"Sollwert R"},
+    /* txGauge               */ {u8"Měřidlo", u8"Gauge", u8"Messgerät"},
+    /* txGaugePort           */ {u8"Port", u8"Port", u8"Anschluss"},
+    /* txGaugeProfile        */ {u8"Profil", u8"Profile", u8"Profil"},
+    /* txGaugeTest           */ {u8"Test", u8"Test", u8"Test"},
+    /* txGaugeRead           */ {u8"Číst", u8"Read", u8"Lesen"},
+    /* txGaugeNoPort         */ {u8"(žádné)", u8"(none)", u8"(keines)"},
+    /* txGaugeConnected      */ {u8"připojeno", u8"connected", u8"verbunden"},
+    /* txGaugeReading        */ {u8"čte", u8"reading", u8"liest"},
+    /* txGaugeWaiting        */
+    {u8"čeká na hodnotu", u8"waiting for the reading", u8"wartet auf den Messwert"},
+    /* txGaugeNoAnswer       */
+    {u8"neodpovědělo", u8"no answer", u8"keine Antwort"},
+    /* txGaugeGone           */
+    {u8"odpojeno, čeká na opětovné připojení", u8"gone: unplugged, waiting for it to return",
+     u8"getrennt, wartet auf erneuten Anschluss"},
+    /* txGaugeBusy           */
+    {u8"port je obsazen jiným programem", u8"the port is busy: another program holds it",
+     u8"Anschluss belegt: ein anderes Programm hält ihn"},
+    /* txGaugeNotFound       */
+    {u8"port neexistuje", u8"no such port", u8"Anschluss nicht vorhanden"},
+    /* txGaugeNoProfile      */
+    {u8"profil chybí nebo je vadný", u8"the profile is missing or faulty",
+     u8"Profil fehlt oder ist fehlerhaft"},
+    /* txGaugeFailed         */ {u8"chyba portu", u8"port error", u8"Anschlussfehler"},
+    /* txGaugeRefused        */
+    {u8"Hodnota z měřidla odmítnuta", u8"Gauge reading refused", u8"Messwert abgelehnt"},
+    /* txGaugeNoMatch        */
+    {u8"řádek neodpovídá profilu", u8"the line does not match the profile",
+     u8"Zeile passt nicht zum Profil"},
+    /* txGaugeNotMm          */
+    {u8"jednotka není mm", u8"the unit is not mm", u8"Einheit ist nicht mm"},
+    /* txGaugeErrorCode      */
+    {u8"chyba nebo překročení rozsahu měřidla", u8"the gauge's error or over-range code",
+     u8"Fehler- oder Überlaufcode des Messgeräts"},
+    /* txGaugeCut            */
+    {u8"řádek přerušen pauzou", u8"the line was cut short by a pause",
+     u8"Zeile durch eine Pause abgebrochen"},
+    /* txGaugeNoise          */
+    {u8"rušení na lince", u8"noise on the line", u8"Störung auf der Leitung"},
+    /* txGaugeNoCell         */
+    {u8"není zvolena buňka", u8"no cell is chosen for it", u8"keine Zelle gewählt"},
+    /* txProfileLine         */ {u8"řádek", u8"line", u8"Zeile"},
+    /* txProfileNotKeyValue  */
+    {u8"očekáváno klíč = hodnota", u8"expected key = value", u8"erwartet Schlüssel = Wert"},
+    /* txProfileUnknownKey   */
+    {u8"neznámý klíč", u8"unknown key", u8"unbekannter Schlüssel"},
+    /* txProfileBadValue     */
+    {u8"neplatná hodnota", u8"invalid value", u8"ungültiger Wert"},
+    /* txProfileBadPattern   */
+    {u8"neplatný vzor", u8"invalid pattern", u8"ungültiges Muster"},
+    /* txProfileMissingPattern */
+    {u8"chybí vzor (pattern)", u8"no pattern", u8"kein Muster (pattern)"},
+    /* txProfileBadGroup     */
+    {u8"vzor takovou skupinu nemá", u8"the pattern has no such group",
+     u8"das Muster hat keine solche Gruppe"},
+    /* txProfileTooLarge     */
+    {u8"soubor nelze číst jako profil", u8"the file cannot be read as a profile",
+     u8"die Datei ist kein lesbares Profil"},
 };
 
 // Columns: metric, imperial.

@@ -22,6 +22,9 @@ for size in 16 32 48 256; do
   [ -s "$prefix/usr/share/icons/hicolor/${size}x${size}/apps/cz.brimtal.Brimtal.png" ] ||
     fail "no ${size}px icon"
 done
+for profile in plain channel-header request-7e2; do
+  [ -s "$prefix/usr/share/brimtal/gauges/$profile.gauge" ] || fail "no gauge profile $profile"
+done
 exec_line=$(sed -n 's/^Exec=//p' "$app")
 
 if [ "$(id -u)" -eq 0 ]; then user=nobody; else user=$(id -un); chmod 555 "$prefix/usr/bin"; fi

@@ -1,0 +1,49 @@
+// The measuring panel's part in the gauge on a serial port: the session places each
+// reading; the panel shows it and moves on as a typed reading with Enter does.
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "gauge_bar.h"
+#include "measuring_panel.h"
+#include "qt_text.h"
+#include "reading_table.h"
+#include "session/session.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+
+void MeasuringPanel::MakeGaugeBar() {
+  gaugeBar = new GaugeBar(this);
+  connect(gaugeBar->btRead, &QPushButton::clicked, this, [this] {
+    if (onGaugeRequest) onGaugeRequest();
+  });
+  ShowGaugeState(gaugeStatus_, gaugeCanRequest_);
+}
+
+void MeasuringPanel::ShowGaugeState(const QString& status, bool canRequest) {
+  gaugeStatus_ = status;
+  gaugeCanRequest_ = canRequest;
+  if (gaugeBar == nullptr) return;
+  gaugeBar->btRead->setText(FromCp1250(TextTable(txGaugeRead, session_.language())));
+  gaugeBar->Show(status, canRequest);
+  gaugeBar->setVisible(measurementShown_ && gaugeBar->hasGauge());
+}
+
+void MeasuringPanel::TakeGaugeLine(const GaugeLine& line) {
+  std::optional<ReadingCell> cell;
+  if (tbReadings != nullptr && tbReadings->isVisible()) {
+    cell = tbReadings->CurrentReadingCell();
+    if (cell) tbReadings->AbandonTyping();
+  }
+  const GaugeReading reading = session_.TakeGaugeReading(cell, line);
+  if (lbReadingsPost != nullptr) lbReadingsPost->setText(FromCp1250(reading.message));
+  if (onStateChanged) onStateChanged();
+  if (!reading.taken) return;
+  ShowReadingRow(static_cast<int>(reading.cell.point));
+  ShowSummary();
+  tbReadings->GoTo(reading.next);
+  if (!reading.next && onPastLast) onPastLast();
+}
+
+}  // namespace brimtal

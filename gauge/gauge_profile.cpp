@@ -1,0 +1,208 @@
+#include "gauge_profile.h"
+
+#include <charconv>
+#include <optional>
+#include <regex>
+
+namespace brimtal {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<int> Number(std::string_view text, int least, int most) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+    return std::nullopt;
+  return value;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// \r, \n, \t, \\ and \xHH; any other backslash is a mistake, not a byte.
+std::optional<std::string> Unescaped(std::string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      bytes += text[i];
+      continue;
+    }
+    if (++i == text.size()) return std::nullopt;
+    switch (text[i]) {
+      case 'r':
+        bytes += '\r';
+        break;
+      case 'n':
+        bytes += '\n';
+        break;
+      case 't':
+        bytes += '\t';
+        break;
+      case '\\':
+        bytes += '\\';
+        break;
+      case 'x': {
+        const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes += static_cast<char>(high * 16 + low);
+        i += 2;
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  return bytes;
+}
+
+// Longer than any line a gauge sends needs: the regular expression engine recurses, and a
+// huge pattern is no gauge's.
+constexpr std::size_t kLongestPattern = 200;
+
+// The number of groups a pattern has, or nothing when it does not compile.
+std::optional<unsigned> PatternGroups(const std::string& pattern) {
+  if (pattern.size() > kLongestPattern) return std::nullopt;
+  try {
+    return static_cast<unsigned>(std::regex(pattern, std::regex::ECMAScript).mark_count());
+  } catch (const std::regex_error&) {
+    return std::nullopt;
+  }
+}
+
+template <typename Choice>
+struct Named {
+  std::string_view name;
+  Choice choice;
+};
+
+template <typename Choice, std::size_t N>
+std::optional<Choice> Chosen(std::string_view text, const Named<Choice> (&names)[N]) {
+  for (const auto& named : names) {
+    if (named.name == text) return named.choice;
+  }
+  return std::nullopt;
+}
+
+constexpr Named<Parity> kParities[] = {{"none", Parity::kNone},
+                                       {"even", Parity::kEven},
+                                       {"odd", Parity::kOdd},
+                                       {"mark", Parity::kMark},
+                                       {"space", Parity::kSpace}};
+constexpr Named<FlowControl> kFlowControls[] = {{"none", FlowControl::kNone},
+                                                {"hardware", FlowControl::kHardware},
+                                                {"software", FlowControl::kSoftware}};
+
+}  // namespace
+
+ProfileParse ParseGaugeProfile(std::string_view text, std::string_view fallbackName) {
+  ProfileParse parse;
+  GaugeProfile& profile = parse.profile;
+  if (text.size() > kLargestProfile) {
+    parse.problems.push_back({0, ProfileFault::kTooLarge, {}});
+    return parse;
+  }
+  int patternLine = 0, valueGroupLine = 0, unitGroupLine = 0;
+  bool patternGiven = false;  // a pattern line, even a refused one
+  for (int number = 1; !text.empty(); ++number) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = Trimmed(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || Trimmed(line.substr(0, equals)).empty()) {
+      parse.problems.push_back({number, ProfileFault::kNotKeyValue, {}});
+      continue;
+    }
+    const std::string key(Trimmed(line.substr(0, equals)));
+    const std::string_view value = Trimmed(line.substr(equals + 1));
+    const auto bad = [&] { parse.problems.push_back({number, ProfileFault::kBadValue, key}); };
+    const auto number_into = [&](int& into, int least, int most) {
+      if (const auto n = Number(value, least, most)) {
+        into = *n;
+      } else {
+        bad();
+      }
+    };
+    if (key == "name") {
+      if (value.empty()) bad();
+      profile.name = value;
+    } else if (key == "baud") {
+      number_into(profile.baud, 50, 4000000);
+    } else if (key == "data bits") {
+      number_into(profile.dataBits, 5, 8);
+    } else if (key == "stop bits") {
+      number_into(profile.stopBits, 1, 2);
+    } else if (key == "parity") {
+      if (const auto parity = Chosen(value, kParities)) {
+        profile.parity = *parity;
+      } else {
+        bad();
+      }
+    } else if (key == "flow control") {
+      if (const auto flow = Chosen(value, kFlowControls)) {
+        profile.flowControl = *flow;
+      } else {
+        bad();
+      }
+    } else if (key == "request" || key == "line end") {
+      const std::optional<std::string> bytes = Unescaped(value);
+      if (!bytes || (key == "line end" && bytes->empty())) {
+        bad();
+      } else {
+        (key == "request" ? profile.request : profile.lineEnd) = *bytes;
+      }
+    } else if (key == "pattern" || key == "error") {
+      const std::string pattern(value);
+      patternGiven = patternGiven || key == "pattern";
+      if (pattern.empty() || !PatternGroups(pattern)) {
+        parse.problems.push_back({number, ProfileFault::kBadPattern, key});
+      } else if (key == "pattern") {
+        profile.pattern = pattern;
+        patternLine = number;
+      } else {
+        profile.errorPatterns.push_back(pattern);
+      }
+    } else if (key == "value group") {
+      number_into(profile.valueGroup, 1, 99);
+      valueGroupLine = number;
+    } else if (key == "unit group") {
+      number_into(profile.unitGroup, 1, 99);
+      unitGroupLine = number;
+    } else if (key == "unit") {
+      if (value.empty()) bad();
+      profile.unit = value;
+    } else if (key == "line timeout") {
+      number_into(profile.lineTimeoutMs, 10, 60000);
+    } else {
+      parse.problems.push_back({number, ProfileFault::kUnknownKey, key});
+    }
+  }
+  if (profile.name.empty()) profile.name = fallbackName;
+  if (patternLine == 0) {
+    if (!patternGiven) parse.problems.push_back({0, ProfileFault::kMissingPattern, {}});
+    return parse;
+  }
+  // The groups must be the pattern's own.
+  const unsigned groups = PatternGroups(profile.pattern).value_or(0);
+  if (profile.valueGroup > static_cast<int>(groups)) {
+    parse.problems.push_back(
+        {valueGroupLine ? valueGroupLine : patternLine, ProfileFault::kBadGroup, "value group"});
+  }
+  if (profile.unitGroup > static_cast<int>(groups)) {
+    parse.problems.push_back({unitGroupLine, ProfileFault::kBadGroup, "unit group"});
+  }
+  return parse;
+}
+
+}  // namespace brimtal

@@ -1,0 +1,49 @@
+#include "profile_catalog.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "platform/file_reading.h"
+
+namespace brimtal {
+namespace {
+
+std::filesystem::path Utf8Path(const std::string& text) {
+  return std::u8string(text.begin(), text.end());
+}
+
+std::string Utf8Text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
+}  // namespace
+
+std::vector<CatalogProfile> LoadGaugeProfiles(const std::vector<std::string>& folders) {
+  std::map<std::string, CatalogProfile> byId;
+  for (const std::string& folder : folders) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(Utf8Path(folder), error), end; !error && it != end;
+         it.increment(error)) {
+      const std::filesystem::path& path = it->path();
+      if (path.extension() != kGaugeProfileExtension || !it->is_regular_file(error)) continue;
+      CatalogProfile entry;
+      entry.id = Utf8Text(path.stem());
+      entry.path = Utf8Text(path);
+      std::string text;
+      if (ReadFileStart(entry.path, kLargestProfile + 1, text)) {
+        entry.parse.profile.name = entry.id;
+        entry.parse.problems.push_back({0, ProfileFault::kTooLarge, "unreadable"});
+      } else {
+        entry.parse = ParseGaugeProfile(text, entry.id);
+      }
+      byId[entry.id] = std::move(entry);
+    }
+  }
+  std::vector<CatalogProfile> profiles;
+  for (auto& [id, entry] : byId) profiles.push_back(std::move(entry));
+  return profiles;
+}
+
+}  // namespace brimtal

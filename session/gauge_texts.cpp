@@ -1,0 +1,101 @@
+#include "gauge_texts.h"
+
+#include "gauge/profile_catalog.h"
+#include "texts/cp1250.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+namespace {
+
+TextId StateText(GaugeState state) {
+  switch (state) {
+    case GaugeState::kConnected:
+      return txGaugeConnected;
+    case GaugeState::kReading:
+      return txGaugeReading;
+    case GaugeState::kWaiting:
+      return txGaugeWaiting;
+    case GaugeState::kNoAnswer:
+      return txGaugeNoAnswer;
+    case GaugeState::kGone:
+      return txGaugeGone;
+    case GaugeState::kBusy:
+      return txGaugeBusy;
+    case GaugeState::kNotFound:
+      return txGaugeNotFound;
+    case GaugeState::kNoProfile:
+      return txGaugeNoProfile;
+    case GaugeState::kNone:
+    case GaugeState::kFailed:
+      break;
+  }
+  return txGaugeFailed;
+}
+
+TextId RefusalText(GaugeRefusal refusal) {
+  switch (refusal) {
+    case GaugeRefusal::kNotMm:
+      return txGaugeNotMm;
+    case GaugeRefusal::kErrorCode:
+      return txGaugeErrorCode;
+    case GaugeRefusal::kCut:
+      return txGaugeCut;
+    case GaugeRefusal::kNoise:
+      return txGaugeNoise;
+    case GaugeRefusal::kNone:
+    case GaugeRefusal::kNoMatch:
+      break;
+  }
+  return txGaugeNoMatch;
+}
+
+TextId FaultText(ProfileFault fault) {
+  switch (fault) {
+    case ProfileFault::kNotKeyValue:
+      return txProfileNotKeyValue;
+    case ProfileFault::kUnknownKey:
+      return txProfileUnknownKey;
+    case ProfileFault::kBadValue:
+      return txProfileBadValue;
+    case ProfileFault::kBadPattern:
+      return txProfileBadPattern;
+    case ProfileFault::kMissingPattern:
+      return txProfileMissingPattern;
+    case ProfileFault::kBadGroup:
+      return txProfileBadGroup;
+    case ProfileFault::kTooLarge:
+      break;
+  }
+  return txProfileTooLarge;
+}
+
+}  // namespace
+
+std::string GaugeStateText(GaugeState state, std::string_view port, std::uint32_t language) {
+  if (state == GaugeState::kNone) return {};
+  std::string text(TextTable(txGauge, language));
+  if (!port.empty()) text += " " + Utf8ToCp1250(port);
+  return text + ": " + std::string(TextTable(StateText(state), language));
+}
+
+std::string GaugeRefusalText(const GaugeLine& line, std::uint32_t language) {
+  std::string text = std::string(TextTable(txGaugeRefused, language)) + ": " +
+                     std::string(TextTable(RefusalText(line.refusal), language));
+  if (!line.shown.empty()) text += ": " + line.shown;  // printable ASCII
+  return text;
+}
+
+std::string ProfileProblemText(std::string_view id, const ProfileProblem& problem,
+                               std::uint32_t language) {
+  std::string text = Utf8ToCp1250(id) + kGaugeProfileExtension;
+  if (problem.line > 0) {
+    text +=
+        ", " + std::string(TextTable(txProfileLine, language)) + " " + std::to_string(problem.line);
+  }
+  text += ": " + std::string(TextTable(FaultText(problem.fault), language));
+  if (!problem.detail.empty() && problem.fault != ProfileFault::kTooLarge)
+    text += ": " + Utf8ToCp1250(problem.detail);
+  return text;
+}
+
+}  // namespace brimtal

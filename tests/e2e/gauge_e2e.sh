@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# A gauge on a serial port, end to end: the real brimtal binary in a real X server, its
+# port a pseudo-terminal that a simulated gauge sends 602 readings through in one burst
+# into a 301-row table; the protocol must hold every value in order. Run it under
+# scripts/with-xvfb --wm.
+# Usage: gauge_e2e.sh BRIMTAL FAKE_GAUGE GAUGE_PROFILES_DIR
+set -euo pipefail
+
+brimtal=$1
+fake_gauge=$2
+profiles=$3
+work=$(mktemp -d /tmp/brimtal-gauge-e2e-XXXXXX)
+cleanup() {
+  [ -z "${app_pid:-}" ] || kill "$app_pid" 2>/dev/null || true
+  [ -z "${gauge_pid:-}" ] || kill "$gauge_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ ! -s "$work/brimtal.log" ] || { echo "--- brimtal's output:" >&2; cat "$work/brimtal.log" >&2; }
+  [ ! -s "$work/gauge.log" ] || { echo "--- the gauge's output:" >&2; cat "$work/gauge.log" >&2; }
+  exit 1
+}
+
+screenshot() {
+  [ -n "${BRIMTAL_SCREENSHOTS:-}" ] || return 0
+  mkdir -p "$BRIMTAL_SCREENSHOTS"
+  import -window root "$BRIMTAL_SCREENSHOTS/$1.png" 2>/dev/null || true
+}
+
+# English settings, no stored path; the gauge chosen in the preferences.
+mkdir -p "$work/app/gauges"
+cp "$brimtal" "$work/app/brimtal"
+cp "$profiles"/*.gauge "$work/app/gauges/"
+{ printf '\x01\x00\x00\x00\x00\x00\x00\x00'; head -c 1000 /dev/zero; } >"$work/app/brimtal.CFG"
+printf '[Brimtal]\ntolerance=\n[Gauge]\nport=%s\nprofile=plain\n' "$work/gauge" >"$work/app/brimtal.ini"
+
+# 602 readings, CR LF after each, as a plain gauge sends them.
+for i in $(seq 0 601); do
+  printf '+%d.%03d\r\n' $((i / 300)) $((i * 7 % 1000))
+done >"$work/readings"
+"$fake_gauge" "$work/gauge" "$work/readings" >"$work/gauge.log" 2>&1 &
+gauge_pid=$!
+for _ in $(seq 50); do [ -L "$work/gauge" ] && break; sleep 0.1; done
+[ -L "$work/gauge" ] || fail "the simulated gauge did not start"
+
+echo "1. Brimtal opens the gauge's port at start."
+(cd "$work/app" && LC_ALL=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8 ./brimtal >"$work/brimtal.log" 2>&1) &
+app_pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name "Brimtal  verze" | head -n 1) || true
+[ -n "$wid" ] || fail "no window"
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+sleep 0.3
+
+echo "2. A 301-row table, to its first reading; then the gauge sends 602 readings at once."
+measured="$work/measured.txt"
+for v in 6 100 1 10; do xdotool type --delay 20 "$v"; xdotool key Return; done
+xdotool key ctrl+a
+xdotool type --delay 5 "$measured"
+xdotool key Return Tab Tab   # path -> Folder -> Calculate -> tolerance
+xdotool type --delay 20 "0.05"
+xdotool key Return Return Return Return  # past the roll and the diameters to the first reading
+sleep 0.5
+kill -USR1 "$gauge_pid"
+for _ in $(seq 100); do grep -q "sent" "$work/gauge.log" && break; sleep 0.1; done
+grep -q "sent" "$work/gauge.log" || fail "the gauge could not send its readings"
+sleep 1.5
+screenshot gauge-measured
+
+echo "3. After the last reading Space on Calculate writes the protocol with every value in order."
+xdotool key space
+for _ in $(seq 100); do [ -s "$measured" ] && break; sleep 0.1; done
+sleep 0.3
+[ -s "$measured" ] || fail "no protocol after the gauge's readings"
+got=$(tr -d '\r' <"$measured" | awk 'NR > 14 && NR <= 14 + 3 * 301 && (NR - 15) % 3 == 1 { print $1; print $3 }')
+want=$(for i in $(seq 0 601); do printf '%d.%03d\n' $((i / 300)) $((i * 7 % 1000)); done)
+[ "$got" = "$want" ] || fail "readings in the protocol differ: $(diff <(echo "$want") <(echo "$got") | head -5)"
+
+echo "4. Closing the window ends Brimtal with exit code 0."
+xdotool key --clearmodifiers alt+F4
+rc=0
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$app_pid" || rc=$?
+app_pid=
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+
+echo "4 passed, 0 failed"

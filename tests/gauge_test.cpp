@@ -1,0 +1,290 @@
+// Gauge profiles, their catalog and the decoding of a gauge's bytes into readings: no
+// port, no display.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gauge/gauge_profile.h"
+#include "gauge/line_decoder.h"
+#include "gauge/profile_catalog.h"
+#include "temp_dir.h"
+
+namespace brimtal {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+using namespace std::string_literals;
+
+const std::string kShipped = BRIMTAL_GAUGE_PROFILES;
+
+GaugeProfile Shipped(const std::string& id) {
+  const ProfileParse parse = ParseGaugeProfile(ReadFile(kShipped + "/" + id + ".gauge"), id);
+  EXPECT_TRUE(parse.ok()) << id;
+  return parse.profile;
+}
+
+TEST(GaugeProfileTest, TheShippedProfilesSayWhatTheirGaugesDo) {
+  const GaugeProfile plain = Shipped("plain");
+  EXPECT_EQ(plain.baud, 9600);
+  EXPECT_EQ(plain.dataBits, 8);
+  EXPECT_EQ(plain.parity, Parity::kNone);
+  EXPECT_EQ(plain.stopBits, 1);
+  EXPECT_EQ(plain.request, "");
+  EXPECT_EQ(plain.lineEnd, "\r");
+  const GaugeProfile channel = Shipped("channel-header");
+  EXPECT_EQ(channel.baud, 9600);
+  EXPECT_EQ(channel.valueGroup, 2);
+  const GaugeProfile onRequest = Shipped("request-7e2");
+  EXPECT_EQ(onRequest.baud, 4800);
+  EXPECT_EQ(onRequest.dataBits, 7);
+  EXPECT_EQ(onRequest.parity, Parity::kEven);
+  EXPECT_EQ(onRequest.stopBits, 2);
+  EXPECT_EQ(onRequest.flowControl, FlowControl::kNone);
+  EXPECT_EQ(onRequest.request, "?\r");
+  EXPECT_EQ(onRequest.name, "7E2 on request, 4800");
+}
+
+TEST(GaugeProfileTest, EscapesBecomeBytesAndTheNameFallsBackToTheFile) {
+  const ProfileParse parse = ParseGaugeProfile(
+      "# comment\n\n  request = \\x05R\\t\\\\ \r\nline end = \\r\\n\npattern = ^(.*)$\n", "mine");
+  ASSERT_TRUE(parse.ok());
+  EXPECT_EQ(parse.profile.request, std::string("\x05R\t\\", 4));
+  EXPECT_EQ(parse.profile.lineEnd, "\r\n");
+  EXPECT_EQ(parse.profile.name, "mine");
+}
+
+struct BadProfile {
+  const char* name;
+  const char* text;
+  std::vector<ProfileProblem> problems;
+};
+
+void PrintTo(const BadProfile& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BadProfileTest : public ::testing::TestWithParam<BadProfile> {};
+
+TEST_P(BadProfileTest, IsRefusedWithTheLineAndTheReason) {
+  EXPECT_EQ(ParseGaugeProfile(GetParam().text, "x").problems, GetParam().problems);
+}
+
+constexpr char kPattern[] = "pattern = ^([0-9]+)$\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadProfileTest,
+    ::testing::Values(
+        BadProfile{"no_pattern", "baud = 9600\n", {{0, ProfileFault::kMissingPattern, ""}}},
+        BadProfile{
+            "not_key_value", "pattern = ^(1)$\nbaud 9600\n", {{2, ProfileFault::kNotKeyValue, ""}}},
+        BadProfile{"unknown_key",
+                   "pattern = ^(1)$\n\nspeed = 9600\n",
+                   {{3, ProfileFault::kUnknownKey, "speed"}}},
+        BadProfile{"baud_not_a_number",
+                   "pattern = ^(1)$\nbaud = 96OO\n",
+                   {{2, ProfileFault::kBadValue, "baud"}}},
+        BadProfile{"data_bits_out_of_range",
+                   "data bits = 9\npattern = ^(1)$\n",
+                   {{1, ProfileFault::kBadValue, "data bits"}}},
+        BadProfile{"parity_unknown",
+                   "parity = uneven\npattern = ^(1)$\n",
+                   {{1, ProfileFault::kBadValue, "parity"}}},
+        BadProfile{"stop_bits_three",
+                   "stop bits = 3\npattern = ^(1)$\n",
+                   {{1, ProfileFault::kBadValue, "stop bits"}}},
+        BadProfile{"bad_escape",
+                   "request = \\q\npattern = ^(1)$\n",
+                   {{1, ProfileFault::kBadValue, "request"}}},
+        BadProfile{"cut_hex_escape",
+                   "line end = \\x0\npattern = ^(1)$\n",
+                   {{1, ProfileFault::kBadValue, "line end"}}},
+        BadProfile{"pattern_does_not_compile",
+                   "pattern = ^([0-9]+$\n",
+                   {{1, ProfileFault::kBadPattern, "pattern"}}},
+        BadProfile{"error_pattern_does_not_compile",
+                   "error = [E\npattern = ^(1)$\n",
+                   {{1, ProfileFault::kBadPattern, "error"}}},
+        BadProfile{"value_group_beyond_the_pattern",
+                   "pattern = ^([0-9]+)$\nvalue group = 2\n",
+                   {{2, ProfileFault::kBadGroup, "value group"}}},
+        BadProfile{"unit_group_beyond_the_pattern",
+                   "pattern = ^([0-9]+)$\nunit group = 2\n",
+                   {{2, ProfileFault::kBadGroup, "unit group"}}},
+        BadProfile{"pattern_without_groups",
+                   "pattern = ^[0-9]+$\n",
+                   {{1, ProfileFault::kBadGroup, "value group"}}},
+        BadProfile{
+            "two_faults",
+            "baud = fast\nflow control = maybe\npattern = ^([0-9]+)$\n",
+            {{1, ProfileFault::kBadValue, "baud"}, {2, ProfileFault::kBadValue, "flow control"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GaugeProfileTest, APatternLongerThanAnyGaugeNeedsIsRefused) {
+  const std::string pattern = "^(" + std::string(200, '1') + ")$";
+  EXPECT_EQ(ParseGaugeProfile("pattern = " + pattern + "\n", "x").problems,
+            (std::vector<ProfileProblem>{{1, ProfileFault::kBadPattern, "pattern"}}));
+  EXPECT_TRUE(ParseGaugeProfile("pattern = ^(" + std::string(190, '1') + ")$\n", "x").ok());
+}
+
+TEST(GaugeProfileTest, AFileTooLargeIsNoProfile) {
+  const std::string huge = std::string(kPattern) + std::string(kLargestProfile, '#');
+  EXPECT_EQ(ParseGaugeProfile(huge, "x").problems,
+            (std::vector<ProfileProblem>{{0, ProfileFault::kTooLarge, ""}}));
+}
+
+struct Expected {
+  GaugeRefusal refusal;
+  std::string valueText;
+};
+
+struct DecodeCase {
+  const char* name;
+  const char* profile;
+  std::string bytes;
+  std::vector<Expected> lines;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+std::vector<Expected> Outcomes(const std::vector<GaugeLine>& lines) {
+  std::vector<Expected> outcomes;
+  for (const GaugeLine& line : lines) outcomes.push_back({line.refusal, line.valueText});
+  return outcomes;
+}
+
+bool operator==(const Expected& a, const Expected& b) {
+  return a.refusal == b.refusal && a.valueText == b.valueText;
+}
+
+void PrintTo(const Expected& e, std::ostream* os) {
+  *os << "{" << static_cast<int>(e.refusal) << ", \"" << e.valueText << "\"}";
+}
+
+TEST_P(DecodeTest, AllAtOnce) {
+  GaugeLineDecoder decoder(Shipped(GetParam().profile));
+  EXPECT_EQ(Outcomes(decoder.Feed(GetParam().bytes)), GetParam().lines);
+  EXPECT_FALSE(decoder.LineBegun());
+}
+
+TEST_P(DecodeTest, AByteAtATime) {
+  GaugeLineDecoder decoder(Shipped(GetParam().profile));
+  std::vector<GaugeLine> lines;
+  for (char c : GetParam().bytes) {
+    for (GaugeLine& line : decoder.Feed(std::string(1, c))) lines.push_back(std::move(line));
+  }
+  EXPECT_EQ(Outcomes(lines), GetParam().lines);
+}
+
+constexpr GaugeRefusal kRead = GaugeRefusal::kNone;
+constexpr GaugeRefusal kNoMatch = GaugeRefusal::kNoMatch;
+constexpr GaugeRefusal kNotMm = GaugeRefusal::kNotMm;
+constexpr GaugeRefusal kErrorCode = GaugeRefusal::kErrorCode;
+constexpr GaugeRefusal kNoise = GaugeRefusal::kNoise;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DecodeTest,
+    ::testing::Values(
+        DecodeCase{"plain_cr", "plain", "+0.123\r", {{kRead, "+0.123"}}},
+        DecodeCase{"plain_cr_lf_twice",
+                   "plain",
+                   "-12.3456\r\n0.5\r\n",
+                   {{kRead, "-12.3456"}, {kRead, "0.5"}}},
+        DecodeCase{"plain_with_mm", "plain", "0.120 mm\r", {{kRead, "0.120"}}},
+        DecodeCase{"plain_inch", "plain", "+0.0049 in\r", {{kNotMm, ""}}},
+        DecodeCase{"plain_inch_mark", "plain", "+0.0049\"\r", {{kNotMm, ""}}},
+        DecodeCase{"plain_error", "plain", "E-01\r", {{kErrorCode, ""}}},
+        DecodeCase{"plain_over_range", "plain", "-OL\r", {{kErrorCode, ""}}},
+        DecodeCase{"plain_words", "plain", "hello\r", {{kNoMatch, ""}}},
+        DecodeCase{"plain_exponent", "plain", "1e3\r", {{kNoMatch, ""}}},
+        DecodeCase{"plain_two_points", "plain", "1.2.3\r", {{kNoMatch, ""}}},
+        DecodeCase{"noise_bytes", "plain", "\x13\xff\x00+0.1\r"s, {{kNoise, ""}}},
+        DecodeCase{"noise_then_good", "plain", "\xfe\xfe\r+0.2\r", {{kNoise, ""}, {kRead, "+0.2"}}},
+        DecodeCase{"blank_lines_pass", "plain", "\r\n \r\n+0.3\r\n", {{kRead, "+0.3"}}},
+        DecodeCase{"channel", "channel-header", "01A+0000.123\r", {{kRead, "+0000.123"}}},
+        DecodeCase{"channel_negative",
+                   "channel-header",
+                   "07A-0012.346\r12A+0000.001\r",
+                   {{kRead, "-0012.346"}, {kRead, "+0000.001"}}},
+        DecodeCase{"channel_error_status", "channel-header", "01E+9999.999\r", {{kErrorCode, ""}}},
+        DecodeCase{"channel_over_range", "channel-header", "03O+9999.999\r", {{kErrorCode, ""}}},
+        DecodeCase{"channel_unsigned", "channel-header", "01A0000.123\r", {{kNoMatch, ""}}},
+        DecodeCase{"channel_plain_number", "channel-header", "+0.123\r", {{kNoMatch, ""}}},
+        DecodeCase{"request_answer", "request-7e2", "+0.123\r", {{kRead, "+0.123"}}},
+        DecodeCase{"request_unsigned", "request-7e2", "0.123\r", {{kNoMatch, ""}}},
+        DecodeCase{"request_error", "request-7e2", "E2\r", {{kErrorCode, ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GaugeLineDecoderTest, HalfALineThenAPauseIsCutAndItsRestIsNoReading) {
+  GaugeLineDecoder decoder(Shipped("plain"));
+  EXPECT_TRUE(decoder.Feed("+0.1").empty());
+  EXPECT_TRUE(decoder.LineBegun());
+  const std::optional<GaugeLine> cut = decoder.Cut();
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->refusal, GaugeRefusal::kCut);
+  EXPECT_EQ(cut->shown, "+0.1");
+  EXPECT_FALSE(decoder.LineBegun());
+  // The rest, alone, is not the reading that was sent: ".23" matches no number.
+  EXPECT_EQ(Outcomes(decoder.Feed("23 in\r")), (std::vector<Expected>{{kNotMm, ""}}));
+  EXPECT_EQ(Outcomes(decoder.Feed(".23\r")), (std::vector<Expected>{{kNoMatch, ""}}));
+}
+
+TEST(GaugeLineDecoderTest, TheLfOfACrLfIsNoLineWhenCut) {
+  GaugeLineDecoder decoder(Shipped("plain"));
+  EXPECT_EQ(decoder.Feed("+0.1\r\n").size(), 1u);
+  EXPECT_FALSE(decoder.LineBegun());
+  EXPECT_EQ(decoder.Cut(), std::nullopt);
+}
+
+TEST(GaugeLineDecoderTest, ALineThatNeverEndsIsNoise) {
+  GaugeLineDecoder decoder(Shipped("plain"));
+  const std::vector<GaugeLine> lines = decoder.Feed(std::string(kLongestGaugeLine + 1, '1'));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].refusal, GaugeRefusal::kNoise);
+  EXPECT_EQ(Outcomes(decoder.Feed("+0.5\r")), (std::vector<Expected>{{kRead, "+0.5"}}));
+}
+
+TEST(GaugeLineDecoderTest, ATwoByteLineEndSplitAcrossChunks) {
+  ProfileParse parse = ParseGaugeProfile("line end = \\r\\n\npattern = ^([0-9.]+)$\n", "x");
+  ASSERT_TRUE(parse.ok());
+  GaugeLineDecoder decoder(parse.profile);
+  EXPECT_TRUE(decoder.Feed("1.5\r").empty());
+  EXPECT_EQ(Outcomes(decoder.Feed("\n2.5\r\n")),
+            (std::vector<Expected>{{kRead, "1.5"}, {kRead, "2.5"}}));
+}
+
+TEST(GaugeLineDecoderTest, NoiseIsShownAsItsBytes) {
+  GaugeLineDecoder decoder(Shipped("plain"));
+  const std::vector<GaugeLine> lines = decoder.Feed("A\x01\xff\r");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].shown, "A\\x01\\xFF");
+}
+
+TEST(GaugeCatalogTest, TheShopsProfilesJoinAndOverrideTheShippedOnes) {
+  TempDir shop;
+  WriteFile(shop / "plain.gauge", "name = Our plain gauge\npattern = ^([0-9.]+)$\n");
+  WriteFile(shop / "broken.gauge", "pattern = ^(\n");
+  WriteFile(shop / "notes.txt", "pattern = ^(1)$\n");
+  std::filesystem::create_directory(shop.path() / "folder.gauge");
+  const std::vector<CatalogProfile> profiles =
+      LoadGaugeProfiles({kShipped, shop / "missing", shop.path().string()});
+  std::vector<std::string> ids;
+  for (const CatalogProfile& p : profiles) ids.push_back(p.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"broken", "channel-header", "plain", "request-7e2"}));
+  EXPECT_FALSE(profiles[0].parse.ok());
+  EXPECT_EQ(profiles[0].parse.problems[0].line, 1);
+  EXPECT_EQ(profiles[2].parse.profile.name, "Our plain gauge");
+  EXPECT_EQ(profiles[2].path, shop / "plain.gauge");
+  EXPECT_TRUE(profiles[3].parse.ok());
+}
+
+}  // namespace
+}  // namespace brimtal

@@ -1,0 +1,182 @@
+// The session's part in a gauge on a serial port, without a port or a window: where each
+// line goes, why one is refused, which profiles there are, and what is kept.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gauge/line_decoder.h"
+#include "session/session.h"
+#include "settings_bytes.h"
+#include "temp_dir.h"
+
+namespace brimtal {
+namespace {
+
+using testing::ReadFile;
+using testing::SettingsBytes;
+using testing::TempDir;
+using testing::WriteFile;
+
+GaugeLine Reading(const std::string& value) {
+  return {GaugeRefusal::kNone, value, value};
+}
+
+class SessionGaugeTest : public ::testing::Test {
+ protected:
+  // English; L 2, S 100, h 0.1, M 300: points 0, 300, 600, 900, 1000.
+  void StartWithExample() {
+    WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
+    session.Start();
+    for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
+      ASSERT_EQ(session.LeaveRow(row, text).validation.outcome, kAccepted);
+    ASSERT_EQ(session.points().size(), 5u);
+  }
+
+  TempDir dir;
+  Session session{dir / "brimtal"};
+};
+
+TEST(ReadingCellsTest, LeftRightThenTheNextRowAndNothingAfterTheLast) {
+  const ReadingCell first{0, Side::kLeft};
+  EXPECT_EQ(NextReadingCell(first, 2), (ReadingCell{0, Side::kRight}));
+  EXPECT_EQ(NextReadingCell({0, Side::kRight}, 2), (ReadingCell{1, Side::kLeft}));
+  EXPECT_EQ(NextReadingCell({1, Side::kLeft}, 2), (ReadingCell{1, Side::kRight}));
+  EXPECT_EQ(NextReadingCell({1, Side::kRight}, 2), std::nullopt);
+  EXPECT_EQ(NextReadingCell({2, Side::kLeft}, 2), std::nullopt);
+}
+
+TEST_F(SessionGaugeTest, AReadingFillsItsCellAndSaysWhereTheNextGoes) {
+  StartWithExample();
+  std::optional<ReadingCell> cell = ReadingCell{0, Side::kLeft};
+  const char* values[] = {"+0.001", "-0.001", "+0000.012", "0.008", "0.036",
+                          "0.030",  "0.121",  "0.080",     "0.100", "+0.1"};
+  for (const char* value : values) {
+    ASSERT_TRUE(cell);
+    const GaugeReading reading = session.TakeGaugeReading(cell, Reading(value));
+    ASSERT_TRUE(reading.taken) << value;
+    EXPECT_EQ(reading.cell, *cell);
+    EXPECT_EQ(reading.message, "");
+    cell = reading.next;
+  }
+  EXPECT_EQ(cell, std::nullopt);  // past the last: Calculate
+  EXPECT_EQ(session.measurements().readings[0].right, -0.001);
+  EXPECT_EQ(session.measurements().readings[1].left, 0.012);
+  EXPECT_EQ(session.measurements().readings[4].right, 0.1);
+  EXPECT_EQ(session.Row(1).readingText[0], "0.012");
+}
+
+struct Refused {
+  const char* name;
+  GaugeRefusal refusal;
+  const char* shown;
+  const char* message;
+};
+
+void PrintTo(const Refused& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SessionGaugeRefusalTest : public SessionGaugeTest,
+                                public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(SessionGaugeRefusalTest, LeavesTheCellAsItWasAndSaysWhy) {
+  StartWithExample();
+  ASSERT_TRUE(session.EnterReading(0, Side::kLeft, "0.005").accepted);
+  const GaugeReading reading = session.TakeGaugeReading(ReadingCell{0, Side::kLeft},
+                                                        {GetParam().refusal, "", GetParam().shown});
+  EXPECT_FALSE(reading.taken);
+  EXPECT_EQ(reading.message, GetParam().message);
+  EXPECT_EQ(session.measurements().readings[0].left, 0.005);
+  EXPECT_TRUE(session.EverythingShownAccepted());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SessionGaugeRefusalTest,
+    ::testing::Values(
+        Refused{"no_match", GaugeRefusal::kNoMatch, "hello",
+                "Gauge reading refused: the line does not match the profile: hello"},
+        Refused{"inch", GaugeRefusal::kNotMm, "+0.0049 in",
+                "Gauge reading refused: the unit is not mm: +0.0049 in"},
+        Refused{"error_code", GaugeRefusal::kErrorCode, "01E+9999.999",
+                "Gauge reading refused: the gauge's error or over-range code: 01E+9999.999"},
+        Refused{"cut", GaugeRefusal::kCut, "+0.1",
+                "Gauge reading refused: the line was cut short by a pause: +0.1"},
+        Refused{"noise", GaugeRefusal::kNoise, "\\x13\\xFF",
+                "Gauge reading refused: noise on the line: \\x13\\xFF"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionGaugeTest, WithoutACurrentCellAReadingGoesNowhere) {
+  StartWithExample();
+  for (std::optional<ReadingCell> cell :
+       {std::optional<ReadingCell>(), std::optional<ReadingCell>(ReadingCell{5, Side::kLeft})}) {
+    const GaugeReading reading = session.TakeGaugeReading(cell, Reading("0.002"));
+    EXPECT_FALSE(reading.taken);
+    EXPECT_EQ(reading.message, "Gauge reading refused: no cell is chosen for it: 0.002");
+  }
+  EXPECT_FALSE(session.measurements().AnyReading());
+}
+
+TEST_F(SessionGaugeTest, AReadingOverARefusedTypedTextClearsTheRefusal) {
+  StartWithExample();
+  ASSERT_FALSE(session.EnterReading(0, Side::kLeft, "abc").accepted);
+  ASSERT_FALSE(session.EverythingShownAccepted());
+  EXPECT_TRUE(session.TakeGaugeReading(ReadingCell{0, Side::kLeft}, Reading("0.003")).taken);
+  EXPECT_TRUE(session.EverythingShownAccepted());
+}
+
+TEST_F(SessionGaugeTest, StatesAreSaidInTheWindowsLanguage) {
+  StartWithExample();
+  EXPECT_EQ(session.GaugeStatus(GaugeState::kNone, "/dev/ttyUSB0"), "");
+  EXPECT_EQ(session.GaugeStatus(GaugeState::kGone, "/dev/ttyUSB0"),
+            "Gauge /dev/ttyUSB0: gone: unplugged, waiting for it to return");
+  EXPECT_EQ(session.GaugeStatus(GaugeState::kBusy, "COM3"),
+            "Gauge COM3: the port is busy: another program holds it");
+  ASSERT_TRUE(session.ChooseLanguage(0));
+  // Windows-1250: "Měřidlo COM3: připojeno".
+  EXPECT_EQ(session.GaugeStatus(GaugeState::kConnected, "COM3"),
+            "M\xec\xf8idlo COM3: p\xf8ipojeno");
+}
+
+TEST_F(SessionGaugeTest, TheChoiceIsKeptInThePreferencesAndReadAtTheNextStart) {
+  StartWithExample();
+  EXPECT_EQ(session.Gauge(), GaugeChoice{});
+  session.ChooseGauge({"/dev/ttyUSB0", "channel-header"});
+  EXPECT_NE(
+      ReadFile(dir / "brimtal.ini").find("[Gauge]\nport=/dev/ttyUSB0\nprofile=channel-header\n"),
+      std::string::npos);
+  Session again{dir / "brimtal"};
+  again.Start();
+  EXPECT_EQ(again.Gauge(), (GaugeChoice{"/dev/ttyUSB0", "channel-header"}));
+}
+
+TEST_F(SessionGaugeTest, ProfilesComeFromBesideTheProgramAndTheShopsFolder) {
+  // The program's own folder is the settings folder here: a portable install.
+  std::filesystem::create_directories(dir.path() / "gauges");
+  std::filesystem::copy(BRIMTAL_GAUGE_PROFILES "/plain.gauge", dir.path() / "gauges");
+  WriteFile(dir / "gauges/ours.gauge", "name = Ours\nbaud = fast\npattern = ^([0-9]+)$\n");
+  WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
+  session.Start();
+  std::vector<std::string> ids;
+  for (const CatalogProfile& profile : session.GaugeProfiles()) ids.push_back(profile.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"ours", "plain"}));
+  const GaugeProfileChoice plain = session.GaugeProfileById("plain");
+  ASSERT_TRUE(plain.profile);
+  EXPECT_EQ(plain.profile->baud, 9600);
+  const GaugeProfileChoice ours = session.GaugeProfileById("ours");
+  EXPECT_FALSE(ours.profile);
+  EXPECT_EQ(ours.problem, "ours.gauge, line 2: invalid value: baud");
+  EXPECT_FALSE(session.GaugeProfileById("gone").profile);
+}
+
+TEST_F(SessionGaugeTest, TheTestShowsAReadingInMmOrTheReason) {
+  StartWithExample();
+  EXPECT_EQ(session.GaugeLineText(Reading("+0000.123")), "0.123 mm");
+  EXPECT_EQ(session.GaugeLineText({GaugeRefusal::kNotMm, "", "0.1 in"}),
+            "Gauge reading refused: the unit is not mm: 0.1 in");
+}
+
+}  // namespace
+}  // namespace brimtal

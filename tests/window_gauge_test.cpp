@@ -1,0 +1,273 @@
+// The gauge on a serial port in the window, against gauges played on pseudo-terminals:
+// readings pushed or asked for fill the table as typed ones do, every bad line is refused
+// with its reason, unplugging loses nothing, a burst lands whole, and the settings
+// dialog's Test reads one value.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/gauge_bar.h"
+#include "app/gauge_settings.h"
+#include "app/settings_dialog.h"
+#include "gauge_serial/serial_gauge_link.h"
+#include "pty_gauge.h"
+#include "window_fixture.h"
+
+namespace brimtal::testing {
+namespace {
+
+class GaugeWindowTest : public MeasurementTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(BRIMTAL_GAUGE_PROFILES, dir.path() / "gauges");
+    // Looked for again quickly, so that plugging in again shows at once.
+    makeGaugeLink = [] {
+      auto link = std::make_unique<SerialGaugeLink>();
+      link->SetRetryInterval(50);
+      return link;
+    };
+  }
+  void ChooseGauge(const std::string& port, const std::string& profile) {
+    WriteFile(dir / "brimtal.ini",
+              "[Brimtal]\ntolerance=\n[Gauge]\nport=" + port + "\nprofile=" + profile + "\n");
+  }
+  QString GaugeStatus() const { return window->pnMeasuring->gaugeBar->lbGauge->text(); }
+  QString Post() const { return window->pnMeasuring->lbReadingsPost->text(); }
+  bool WaitForStatus(const QString& ending) {
+    return QTest::qWaitFor([&] { return GaugeStatus().endsWith(ending); }, 5000);
+  }
+  std::optional<ReadingCell> Current() const {
+    return window->pnMeasuring->tbReadings->CurrentReadingCell();
+  }
+  bool WaitForReadings(std::size_t count) {
+    return QTest::qWaitFor(
+        [&] {
+          std::size_t taken = 0;
+          for (const PointReadings& r : session->measurements().readings)
+            taken += r.left.has_value() + r.right.has_value();
+          return taken >= count;
+        },
+        10000);
+  }
+
+  PtyGauge gauge{dir / "gauge"};
+};
+
+TEST_F(GaugeWindowTest, PushedReadingsFillTheTableAsTypedOnesAndEndOnCalculate) {
+  ChooseGauge(gauge.port(), "plain");
+  StartMeasuring(U("0.005"));
+  EXPECT_EQ(GaugeStatus(), QString::fromStdString("Gauge " + gauge.port() + ": connected"));
+  EXPECT_TRUE(window->pnMeasuring->gaugeBar->isVisible());
+  EXPECT_FALSE(window->pnMeasuring->gaugeBar->btRead->isVisible());  // nothing to ask
+  gauge.Send(
+      "+0.001\r\n-0.001\r\n+0.012\r\n0.008\r\n0.036\r\n0.030\r\n0.121\r\n0.080\r\n"
+      "0.100\r\n+0.1\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Focused() == window->btVypocet; }, 10000));
+  EXPECT_EQ(Cell(0, kLeftReadingColumn), U("0.001"));
+  EXPECT_EQ(Cell(0, kRightReadingColumn), U("-0.001"));
+  EXPECT_EQ(Cell(3, 4), U("+0.040"));
+  EXPECT_EQ(Cell(4, kRightReadingColumn), U("0.100"));
+  EXPECT_EQ(Post(), QString());
+  // Past the last reading no cell takes another: it would overwrite the last one.
+  EXPECT_EQ(Current(), std::nullopt);
+  gauge.Send("0.555\r");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Post().isEmpty(); }, 5000));
+  EXPECT_EQ(Post(), U("Gauge reading refused: no cell is chosen for it: 0.555"));
+  EXPECT_EQ(session->measurements().readings[4].right, 0.1);
+  QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  EXPECT_EQ(window->lbHelp->text(), U("Done!"));
+  EXPECT_NE(ReadFile(dir / "p.txt").find("                           0.121   |        0.080\r\n"),
+            std::string::npos);
+}
+
+struct BadLine {
+  const char* name;
+  std::string bytes;
+  const char* message;
+};
+
+void PrintTo(const BadLine& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GaugeBadLineTest : public GaugeWindowTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(GaugeBadLineTest, IsRefusedWithItsReasonAndTheCellStaysAsItWas) {
+  ChooseGauge(gauge.port(), "plain");
+  StartMeasuring(U("0.005"));
+  Gauge(U("0.002"));  // typed: now in the right cell of the first row
+  Keys(U("0.00"));    // and typing there when the bad line comes
+  gauge.Send(GetParam().bytes);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Post().isEmpty(); }, 5000));
+  EXPECT_EQ(Post(), U(GetParam().message));
+  EXPECT_EQ(Cell(0, kRightReadingColumn), QString());
+  EXPECT_EQ(session->measurements().readings[0].right, std::nullopt);
+  EXPECT_EQ(Current(), (ReadingCell{0, Side::kRight}));
+  // The next good line takes the cell, and the message goes.
+  gauge.Send("\r+0.004\r");
+  ASSERT_TRUE(WaitForReadings(2));
+  EXPECT_EQ(Cell(0, kRightReadingColumn), U("0.004"));
+  EXPECT_EQ(Post(), QString());
+  EXPECT_EQ(Current(), (ReadingCell{1, Side::kLeft}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GaugeBadLineTest,
+    ::testing::Values(BadLine{"noise", std::string("\x11\xfe\x00\x83\r", 5),
+                              "Gauge reading refused: noise on the line: \\x11\\xFE\\x00\\x83"},
+                      BadLine{"inch", "+0.0049 in\r",
+                              "Gauge reading refused: the unit is not mm: +0.0049 in"},
+                      BadLine{"error_code", "E-01\r",
+                              "Gauge reading refused: the gauge's error or over-range code: E-01"},
+                      BadLine{"no_match", "READY\r",
+                              "Gauge reading refused: the line does not match the profile: READY"},
+                      BadLine{"half_a_line_then_a_pause", "+0.00",
+                              "Gauge reading refused: the line was cut short by a pause: +0.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GaugeWindowTest, F2AndReadAskAndOnlyTheAnswerFillsTheCell) {
+  ChooseGauge(gauge.port(), "request-7e2");
+  StartMeasuring(QString());
+  ASSERT_TRUE(window->pnMeasuring->gaugeBar->btRead->isVisible());
+  EXPECT_EQ(window->pnMeasuring->gaugeBar->btRead->text(), U("Read"));
+  const auto ask = [&](const std::function<void()>& press, const std::string& answer) {
+    press();
+    std::string asked;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (asked += gauge.Received()).size() >= 2; }, 5000));
+    EXPECT_EQ(asked, "?\r");
+    EXPECT_TRUE(GaugeStatus().endsWith(U("waiting for the reading")));
+    gauge.Send(answer);
+  };
+  // F2 from the table, as a foot switch types it.
+  ask([&] { QTest::keyClick(Focused(), Qt::Key_F2); }, "+0.011\r");
+  ASSERT_TRUE(WaitForReadings(1));
+  EXPECT_TRUE(GaugeStatus().endsWith(U("connected")));
+  ask([&] { QTest::mouseClick(window->pnMeasuring->gaugeBar->btRead, Qt::LeftButton); },
+      "-0.013\r");
+  ASSERT_TRUE(WaitForReadings(2));
+  EXPECT_EQ(session->measurements().readings[0].left, 0.011);
+  EXPECT_EQ(session->measurements().readings[0].right, -0.013);
+  EXPECT_EQ(Current(), (ReadingCell{1, Side::kLeft}));
+  // The table keeps the focus: the next reading can be typed as well.
+  EXPECT_EQ(Focused(), window->pnMeasuring->tbReadings);
+}
+
+TEST_F(GaugeWindowTest, UnpluggedTheReadingsStayAndPluggedInAgainItGoesOn) {
+  ChooseGauge(gauge.port(), "plain");
+  StartMeasuring(U("0.005"));
+  gauge.Send("0.001\r0.002\r");
+  ASSERT_TRUE(WaitForReadings(2));
+  gauge.Unplug();
+  ASSERT_TRUE(WaitForStatus(U("gone: unplugged, waiting for it to return")));
+  EXPECT_EQ(session->measurements().readings[0].left, 0.001);
+  EXPECT_EQ(session->measurements().readings[0].right, 0.002);
+  EXPECT_EQ(Cell(0, kRightReadingColumn), U("0.002"));
+  gauge.PlugIn();
+  ASSERT_TRUE(WaitForStatus(U(": connected")));
+  gauge.Send("0.003\r");
+  ASSERT_TRUE(WaitForReadings(3));
+  EXPECT_EQ(Cell(1, kLeftReadingColumn), U("0.003"));
+}
+
+TEST_F(GaugeWindowTest, APortThatDoesNotExistIsSaidSo) {
+  ChooseGauge(dir / "ttyUSB7", "plain");
+  StartMeasuring(QString());
+  EXPECT_EQ(GaugeStatus(), QString::fromStdString("Gauge " + (dir / "ttyUSB7") + ": no such port"));
+}
+
+TEST_F(GaugeWindowTest, AMissingProfileIsSaidSo) {
+  ChooseGauge(gauge.port(), "vanished");
+  StartMeasuring(QString());
+  EXPECT_EQ(GaugeStatus(),
+            QString::fromStdString("Gauge " + gauge.port() +
+                                   ": the profile is missing or faulty: the profile is missing "
+                                   "or faulty: vanished.gauge"));
+}
+
+TEST_F(GaugeWindowTest, ABurstOf602ReadingsFillsA301RowTableInOrder) {
+  ChooseGauge(gauge.port(), "channel-header");
+  WriteSettingsFile(SettingsBytes(1, "big.txt"));
+  StartWindow();
+  for (auto [edit, text] :
+       {std::pair{window->edL, "6"}, {window->edS, "100"}, {window->edV, "1"}, {window->edM, "10"}})
+    TypeAndEnter(edit, U(text));
+  ASSERT_EQ(window->pnMeasuring->tbReadings->rowCount(), 301);
+  window->pnMeasuring->tbReadings->EnterFirstReading();
+  std::string burst;
+  std::vector<double> sent;
+  for (int i = 0; i < 602; ++i) {
+    // In thousandths of a mm, so that no locale comes between the test and its bytes.
+    const int value = (i % 7) * 11 - i;
+    char line[32];
+    std::snprintf(line, sizeof line, "%02dA%c%04d.%03d\r", i % 30 + 1, value < 0 ? '-' : '+',
+                  std::abs(value) / 1000, std::abs(value) % 1000);
+    burst += line;
+    sent.push_back(value / 1000.0);
+  }
+  gauge.Send(burst);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Focused() == window->btVypocet; }, 20000))
+      << Post().toStdString() << " " << (Focused() ? Focused()->objectName().toStdString() : "-");
+  std::vector<double> taken;
+  for (const PointReadings& r : session->measurements().readings) {
+    taken.push_back(r.left.value_or(999));
+    taken.push_back(r.right.value_or(999));
+  }
+  EXPECT_EQ(taken, sent);
+  EXPECT_EQ(Post(), QString());
+}
+
+TEST_F(GaugeWindowTest, TheSettingsDialogChoosesTheGaugeAndTestReadsOneValue) {
+  StartMeasuring(QString());
+  EXPECT_FALSE(window->pnMeasuring->gaugeBar->isVisible());  // no gauge chosen yet
+  bool tested = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<SettingsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    GaugeSettings& settings = *dialog->gaugeSettings;
+    settings.cbPort->setEditText(QString::fromStdString(gauge.port()));
+    settings.cbProfile->setCurrentIndex(settings.cbProfile->findData(U("request-7e2")));
+    QTest::mouseClick(settings.btTest, Qt::LeftButton);
+    std::string asked;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (asked += gauge.Received()).size() >= 2; }, 5000));
+    gauge.Send("+0000.125\r");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings.lbTest->text() == U("0.125 mm"); }, 5000))
+        << settings.lbTest->text().toStdString();
+    tested = true;
+    dialog->accept();
+  });
+  QTest::mouseClick(window->btSettings, Qt::LeftButton);
+  ASSERT_TRUE(tested);
+  // The value Test read went into no cell.
+  EXPECT_FALSE(session->measurements().AnyReading());
+  EXPECT_NE(ReadFile(dir / "brimtal.ini")
+                .find("[Gauge]\nport=" + gauge.port() + "\nprofile=request-7e2\n"),
+            std::string::npos);
+  ASSERT_TRUE(WaitForStatus(U(": connected")));
+  EXPECT_TRUE(window->pnMeasuring->gaugeBar->isVisible());
+  // From now on the gauge fills the table: the first cell, as Enter from the fields leads.
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  window->pnMeasuring->tbReadings->EnterFirstReading();
+  QTest::keyClick(window->pnMeasuring->tbReadings, Qt::Key_F2);
+  std::string asked;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (asked += gauge.Received()).size() >= 2; }, 5000));
+  gauge.Send("+0.007\r");
+  ASSERT_TRUE(WaitForReadings(1));
+  EXPECT_EQ(session->measurements().readings[0].left, 0.007);
+}
+
+TEST_F(GaugeWindowTest, TheStatusFollowsTheLanguage) {
+  ChooseGauge(gauge.port(), "request-7e2");
+  StartMeasuring(QString());
+  QTest::mouseClick(window->btD, Qt::LeftButton);
+  EXPECT_EQ(GaugeStatus(),
+            QString::fromStdString("Messger\xc3\xa4t " + gauge.port() + ": verbunden"));
+  EXPECT_EQ(window->pnMeasuring->gaugeBar->btRead->text(), U("Lesen"));
+}
+
+}  // namespace
+}  // namespace brimtal::testing
