@@ -124,7 +124,7 @@ void CrownPlot::PaintBackground(QPainter& painter) const {
   painter.restore();
 }
 
-void CrownPlot::PaintForeground(QPainter& painter) const {
+void CrownPlot::PaintForeground(QPainter& painter, const MarkerStamps* stamps) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   // The axes' font, for the legend.
@@ -133,7 +133,7 @@ void CrownPlot::PaintForeground(QPainter& painter) const {
   painter.setFont(font);
   painter.setClipRect(frame_);
   PaintFit(painter);
-  PaintReadings(painter);
+  PaintReadings(painter, stamps);
   painter.setClipping(false);
   PaintLegend(painter);
   painter.restore();
@@ -239,7 +239,37 @@ void CrownPlot::PaintFit(QPainter& painter) const {
   painter.drawPath(line);
 }
 
-void CrownPlot::PaintReadings(QPainter& painter) const {
+CrownPlot::MarkerStamps CrownPlot::MakeStamps(double pixelRatio) const {
+  const double unit = std::max(1.0, area_.height() / 40);
+  const double size = unit * 0.5, pen = unit * 0.2;
+  const double side = std::ceil(2 * size + pen + 2);
+  MarkerStamps stamps;
+  stamps.offset = QPointF(-side / 2, -side / 2);
+  for (bool out : {false, true}) {
+    QPixmap stamp(QSize(static_cast<int>(std::ceil(side * pixelRatio)),
+                        static_cast<int>(std::ceil(side * pixelRatio))));
+    stamp.setDevicePixelRatio(pixelRatio);
+    stamp.fill(Qt::transparent);
+    QPainter painter(&stamp);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(out ? kOutColour : kWithinColour, pen));
+    painter.setBrush(Qt::NoBrush);
+    Marker(painter, QPointF(side / 2, side / 2), size, out);
+    painter.end();
+    (out ? stamps.out : stamps.within) = std::move(stamp);
+  }
+  return stamps;
+}
+
+void CrownPlot::PaintReadings(QPainter& painter, const MarkerStamps* stamps) const {
+  if (stamps != nullptr) {
+    for (const PlotReading& r : data_.readings) {
+      const bool isOut = r.mark == Mark::kOut;
+      painter.drawPixmap(Map(r.at.x, r.at.depth) + stamps->offset,
+                         isOut ? stamps->out : stamps->within);
+    }
+    return;
+  }
   const double unit = std::max(1.0, area_.height() / 40);
   QPainterPath within, out;
   for (const PlotReading& r : data_.readings) {

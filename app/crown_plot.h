@@ -6,6 +6,7 @@
 // exaggeration is stated on its axis. One painter for every device: the window, the
 // printer, the PDF (as vectors) and, for tests, an image.
 
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <optional>
@@ -32,7 +33,17 @@ class CrownPlot {
   // Paint in two layers: what stays while readings come in (the axes, the tolerance band,
   // the target and its points), and the readings, the fit and the legend over it.
   void PaintBackground(QPainter& painter) const;
-  void PaintForeground(QPainter& painter) const;
+  // stamps: the readings' markers as pictures, for a screen; none: drawn as vectors.
+  struct MarkerStamps;
+  void PaintForeground(QPainter& painter, const MarkerStamps* stamps = nullptr) const;
+
+  // The two markers drawn once at a device's pixel ratio and stamped at each reading: a
+  // screen repaints 602 readings without stroking each one.
+  struct MarkerStamps {
+    QPixmap within, out;
+    QPointF offset;  // from a reading's place to its stamp's top left
+  };
+  MarkerStamps MakeStamps(double pixelRatio) const;
 
   // Everything the background is drawn from: equal keys, equal backgrounds.
   struct BackgroundKey {
@@ -49,7 +60,7 @@ class CrownPlot {
   void PaintAxes(QPainter& painter) const;
   void PaintCurves(QPainter& painter) const;
   void PaintFit(QPainter& painter) const;
-  void PaintReadings(QPainter& painter) const;
+  void PaintReadings(QPainter& painter, const MarkerStamps* stamps) const;
   void PaintLegend(QPainter& painter) const;
 
   const PlotSeries& data_;

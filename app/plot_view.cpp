@@ -32,10 +32,11 @@ void PlotView::paintEvent(QPaintEvent*) {
     QPainter layer(&background_);
     layer.setFont(font());
     plot.PaintBackground(layer);
+    stamps_ = plot.MakeStamps(ratio);
     backgroundKey_ = std::move(key);
   }
   painter.drawPixmap(0, 0, background_);
-  plot.PaintForeground(painter);
+  plot.PaintForeground(painter, &stamps_);
 }
 
 }  // namespace brimtal

@@ -28,6 +28,7 @@ class PlotView : public QWidget {
   PlotSeries series_;
   QTimer repaint_;
   QPixmap background_;
+  CrownPlot::MarkerStamps stamps_;
   std::optional<CrownPlot::BackgroundKey> backgroundKey_;
 };
 
