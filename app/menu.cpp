@@ -1,6 +1,7 @@
 #include "menu.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,8 +89,15 @@ TWmenu::TWmenu(Session& session, WindowEnvironment environment)
   // The server's answers come back as queued calls on this window's thread.
   session_.UseHistoryServer(
       std::move(environment_.historyServer),
-      [this](std::function<void()> task) {
-        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+      // Posted to the application, which outlives this window, and run only while the
+      // window is there: the server's threads may answer as it closes.
+      [window = QPointer<TWmenu>(this)](std::function<void()> task) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [window, task = std::move(task)] {
+              if (window) task();
+            },
+            Qt::QueuedConnection);
       },
       [this] { Guarded(this, [this] { HistoryServerChanged(); }); });
   // Grinds that wait for the server go again every minute, and soon after the start.

@@ -1,77 +1,92 @@
 #include "server_link.h"
 
+#include <chrono>
+
 #include "postgres_history.h"
 
 namespace brimtal {
 
 ServerLink::ServerLink(std::string conninfo, PostToSession post, PgTimeouts timeouts)
-    : post_(std::move(post)) {
-  thread_ = std::thread([this, conninfo = std::move(conninfo), timeouts]() mutable {
-    Run(std::move(conninfo), timeouts);
-  });
+    : shared_(std::make_shared<Shared>()) {
+  shared_->post = std::move(post);
+  thread_ = std::thread(&ServerLink::Run, shared_, std::move(conninfo), timeouts);
 }
 
 ServerLink::~ServerLink() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
+  std::unique_lock lock(shared_->mutex);
+  shared_->stop = true;
+  shared_->wake.notify_all();
+  // Every wait of the thread's looks at the stop flag ten times a second.
+  if (shared_->wake.wait_for(lock, std::chrono::seconds(1), [&] { return shared_->finished; })) {
+    lock.unlock();
+    thread_.join();
+  } else {
+    lock.unlock();
+    thread_.detach();
   }
-  wake_.notify_all();
-  thread_.join();
 }
 
 void ServerLink::Enqueue(Task task) {
   {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
+    std::lock_guard lock(shared_->mutex);
+    shared_->tasks.push_back(std::move(task));
   }
-  wake_.notify_one();
+  shared_->wake.notify_all();
 }
 
-void ServerLink::Run(std::string conninfo, PgTimeouts timeouts) {
-  PostgresHistory server(std::move(conninfo), timeouts, &stop_);
-  for (;;) {
-    Task task;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stop_.load() || !tasks_.empty(); });
-      if (stop_) return;
-      task = std::move(tasks_.front());
-      tasks_.pop_front();
+void ServerLink::Run(const std::shared_ptr<Shared>& shared, std::string conninfo,
+                     PgTimeouts timeouts) {
+  {
+    PostgresHistory server(std::move(conninfo), timeouts, &shared->stop);
+    for (;;) {
+      Task task;
+      {
+        std::unique_lock lock(shared->mutex);
+        shared->wake.wait(lock, [&] { return shared->stop.load() || !shared->tasks.empty(); });
+        if (shared->stop) break;
+        task = std::move(shared->tasks.front());
+        shared->tasks.pop_front();
+      }
+      task(server);
     }
-    task(server);
   }
+  std::lock_guard lock(shared->mutex);
+  shared->finished = true;
+  shared->wake.notify_all();
 }
 
 void ServerLink::Send(std::vector<GrindRecord> grinds, SendDone done) {
-  Enqueue([this, grinds = std::move(grinds), done = std::move(done)](PostgresHistory& server) {
+  Enqueue([shared = shared_.get(), grinds = std::move(grinds),
+           done = std::move(done)](PostgresHistory& server) {
     std::vector<std::string> sent;
     HistoryResult result;
     for (const GrindRecord& grind : grinds) {
       result = server.Record(grind);
-      if (!result.ok() || stop_) break;
+      if (!result.ok() || shared->stop) break;
       sent.push_back(grind.uuid);
     }
-    if (stop_) return;
-    post_([done, sent = std::move(sent), result]() mutable { done(std::move(sent), result); });
+    if (shared->stop) return;
+    shared->post(
+        [done, sent = std::move(sent), result]() mutable { done(std::move(sent), result); });
   });
 }
 
 void ServerLink::Read(Query query, std::function<void(HistoryResult)> done) {
-  Enqueue([this, query = std::move(query), done = std::move(done)](PostgresHistory& server) {
+  Enqueue([shared = shared_.get(), query = std::move(query),
+           done = std::move(done)](PostgresHistory& server) {
     HistoryResult result = server.Open();
     if (result.ok()) result = query(server);
-    if (stop_) return;
-    post_([done, result] { done(result); });
+    if (shared->stop) return;
+    shared->post([done, result] { done(result); });
   });
 }
 
 void ServerLink::Check(std::function<void(HistoryResult, std::string)> done) {
-  Enqueue([this, done = std::move(done)](PostgresHistory& server) {
+  Enqueue([shared = shared_.get(), done = std::move(done)](PostgresHistory& server) {
     const HistoryResult result = server.Open();
     std::string described = result.ok() ? server.Describe() : std::string();
-    if (stop_) return;
-    post_([done, result, described = std::move(described)] { done(result, described); });
+    if (shared->stop) return;
+    shared->post([done, result, described = std::move(described)] { done(result, described); });
   });
 }
 

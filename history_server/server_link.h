@@ -1,11 +1,14 @@
 #pragma once
 // The shop's server worked on one thread of its own, one task after another, so that the
-// window's thread never waits on the network. Dropping the link stops the thread at once:
-// a task in flight is abandoned (its transaction rolls back on the server) and its answer
-// never comes.
+// window's thread never waits on the network. Dropping the link stops the thread: a task in
+// flight is abandoned (its transaction rolls back on the server) and its answer never
+// comes. A thread stuck where no wait can be cut (libpq resolving a host name) is left to
+// end by itself, so dropping the link never takes longer than a moment either.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -29,14 +32,19 @@ class ServerLink final : public HistoryServer {
 
  private:
   using Task = std::function<void(PostgresHistory&)>;
+  // What the thread uses, kept alive by the thread itself when the link is gone first.
+  struct Shared {
+    PostToSession post;
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Task> tasks;
+    bool finished = false;
+  };
   void Enqueue(Task task);
-  void Run(std::string conninfo, PgTimeouts timeouts);
+  static void Run(const std::shared_ptr<Shared>& shared, std::string conninfo, PgTimeouts timeouts);
 
-  PostToSession post_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Task> tasks_;
+  std::shared_ptr<Shared> shared_;
   std::thread thread_;
 };
 

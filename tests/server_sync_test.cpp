@@ -200,6 +200,22 @@ TEST_F(ServerSyncTest, APausedServerNeverHoldsUpTheCallerAndTheGrindsGoWhenItRes
   EXPECT_TRUE(*fromServer);
 }
 
+// A link dropped (the window closing, the server setting changed) while its thread waits
+// on a server that never answers does not wait with it, and its answer never comes.
+TEST_F(ServerSyncTest, DroppingALinkWhoseServerIsPausedEndsAtOnce) {
+  PgTestServer::Control("pause");
+  bool answered = false;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    ServerLink link(Grinder(), tasks_.Post(), PgTimeouts{10min, 10min});
+    link.Send({FullRecord("W-1", 1, Verdict::kWithin)},
+              [&](std::vector<std::string>, HistoryResult) { answered = true; });
+    std::this_thread::sleep_for(300ms);  // connected, waiting for the server's greeting
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1min);  // not the ten minutes
+  EXPECT_FALSE(tasks_.PumpUntil([&] { return answered; }, 1s));
+}
+
 TEST_F(ServerSyncTest, AWrongPasswordOrAMissingSchemaKeepsTheGrindsOnThePc) {
   const std::string fresh = PgTestServer::NewDatabase();
   testing::TempDir passwords;
