@@ -74,8 +74,14 @@ TextId FaultText(ProfileFault fault) {
 std::string GaugeStateText(GaugeState state, std::string_view port, std::uint32_t language) {
   if (state == GaugeState::kNone) return {};
   std::string text(TextTable(txGauge, language));
-  if (!port.empty()) text += " " + Utf8ToCp1250(port);
-  return text + ": " + std::string(TextTable(StateText(state), language));
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + string.
+  if (!port.empty()) {
+    text += ' ';
+    text += Utf8ToCp1250(port);
+  }
+  text += ": ";
+  text += TextTable(StateText(state), language);
+  return text;
 }
 
 std::string GaugeRefusalText(const GaugeLine& line, std::uint32_t language) {
