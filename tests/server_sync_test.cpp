@@ -75,7 +75,6 @@ class ServerSyncTest : public testing::PgTest {
     PostgresSchema();
   }
   void PostgresSchema() {
-    PgConnection owner(PgTestServer::Tcp("brimtal_owner", database_), {}, nullptr);
     ASSERT_TRUE(PostgresHistory(PgTestServer::Tcp("brimtal_owner", database_)).Open().ok());
   }
   std::string Grinder() const { return PgTestServer::Tcp("brimtal_grinder", database_); }
