@@ -99,7 +99,8 @@ TEST_F(ServerWindowTest, WhileTheServerIsAwayTheStatusCountsWhatWaitsAndItGoesWh
   ASSERT_TRUE(Eventually([&] {
     return history->lbScope->text() == U("This PC's history: the server cannot be reached");
   }));
-  EXPECT_EQ(history->tbLastGrinds->rowCount(), 1);
+  // The rolls and the last grinds are two reads; the scope shows with whichever comes first.
+  ASSERT_TRUE(Eventually([&] { return history->tbLastGrinds->rowCount() == 1; }));
   history->close();
   PgTestServer::Control("start");
   session->Server().SendWaiting();  // what the minute's timer does
