@@ -3,11 +3,15 @@
 // portable use, one folder holding the program and its settings. Otherwise (installed in
 // /usr/bin, or under Program Files) in the user's own configuration folder, under the
 // same file name: $XDG_CONFIG_HOME/brimtal/, or ~/.config/brimtal/ (%APPDATA%\Brimtal\ on
-// Windows).
+// Windows). An installer marks its copy with kInstalledMarker beside the executable: an
+// installed program never writes beside itself, even where it could (an administrator's
+// Program Files), so that upgrades and uninstalls never touch the user's files.
 
 #include <string>
 
 namespace brimtal {
+
+inline constexpr const char* kInstalledMarker = "brimtal.installed";
 
 struct SettingsLocation {
   std::string load;  // the file to read

@@ -223,6 +223,17 @@ TEST_F(ReadOnlyProgramFolder, AFileBesideTheProgramIsReadUntilTheUserHasTheirOwn
   EXPECT_EQ(LocateSettings(program).load, dir / "config/brimtal/brimtal.CFG");
 }
 
+// Runs as root too: the marker, not the permission bits, decides.
+TEST(SettingsLocation, AnInstalledProgramNeverWritesBesideItselfEvenWhereItCould) {
+  TempDir dir;
+  WriteFile(dir / kInstalledMarker, "");
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  const SettingsLocation location = LocateSettings(dir / "brimtal.CFG");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(location.load, dir / "config/brimtal/brimtal.CFG");
+  EXPECT_EQ(location.save, dir / "config/brimtal/brimtal.CFG");
+}
+
 TEST(SettingsLocation, AWritableProgramFolderKeepsThemBesideTheProgram) {
   TempDir dir;
   const SettingsLocation location = LocateSettings(dir / "brimtal.CFG");

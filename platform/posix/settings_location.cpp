@@ -31,7 +31,9 @@ std::string UserSettingsFolder() {
 
 SettingsLocation LocateSettings(const std::string& besideExecutable) {
   // A folder the user may write keeps the settings beside the program, as always.
-  if (access(FolderOf(besideExecutable).c_str(), W_OK) == 0) {
+  const std::string folderOfProgram = FolderOf(besideExecutable);
+  if (!Exists(folderOfProgram + "/" + kInstalledMarker) &&
+      access(folderOfProgram.c_str(), W_OK) == 0) {
     return {besideExecutable, besideExecutable};
   }
   const std::string folder = UserSettingsFolder();

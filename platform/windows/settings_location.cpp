@@ -39,7 +39,10 @@ std::string UserSettingsFolder() {
 }
 
 SettingsLocation LocateSettings(const std::string& besideExecutable) {
-  if (FolderIsWritable(FolderOf(besideExecutable))) return {besideExecutable, besideExecutable};
+  const std::string folderOfProgram = FolderOf(besideExecutable);
+  if (!Exists(folderOfProgram + "\\" + kInstalledMarker) && FolderIsWritable(folderOfProgram)) {
+    return {besideExecutable, besideExecutable};
+  }
   const std::string folder = UserSettingsFolder();
   if (folder.empty()) return {besideExecutable, besideExecutable};
   const std::string own = folder + "\\" + NameOf(besideExecutable);

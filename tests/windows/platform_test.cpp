@@ -8,6 +8,7 @@
 #undef ReplaceFile
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/directories.h"
@@ -203,6 +204,14 @@ class UnwritableProgramFolder : public ::testing::Test {
 TEST_F(UnwritableProgramFolder, SettingsGoToAppData) {
   EXPECT_EQ(UserSettingsFolder(), dir / "roaming\\Brimtal");
   const SettingsLocation location = LocateSettings(beside);
+  EXPECT_EQ(location.load, own);
+  EXPECT_EQ(location.save, own);
+}
+
+TEST_F(UnwritableProgramFolder, AnInstalledProgramNeverWritesBesideItselfEvenWhereItCould) {
+  std::filesystem::create_directories(dir.path() / L"Brimtal");
+  std::ofstream(dir.path() / L"Brimtal" / kInstalledMarker).put('\n');
+  const SettingsLocation location = LocateSettings(dir / "Brimtal\\brimtal.CFG");
   EXPECT_EQ(location.load, own);
   EXPECT_EQ(location.save, own);
 }
