@@ -6,14 +6,9 @@ namespace brimtal {
 
 std::vector<SerialPortEntry> AvailableSerialPorts() {
   std::vector<SerialPortEntry> ports;
+  // The device's path says the most: /dev/ttyUSB0.
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    // Windows opens "COM3" by its name; elsewhere the device's path says the most.
-#ifdef _WIN32
-    const QString port = info.portName();
-#else
-    const QString port = info.systemLocation();
-#endif
-    ports.push_back({port.toStdString(), info.description().toStdString()});
+    ports.push_back({info.systemLocation().toStdString(), info.description().toStdString()});
   }
   return ports;
 }

@@ -1,52 +1,6 @@
 #include "serial_gauge_link.h"
 
-#include <QSerialPort>
-
 namespace brimtal {
-namespace {
-
-QSerialPort::DataBits DataBitsOf(int bits) {
-  switch (bits) {
-    case 5:
-      return QSerialPort::Data5;
-    case 6:
-      return QSerialPort::Data6;
-    case 7:
-      return QSerialPort::Data7;
-    default:
-      return QSerialPort::Data8;
-  }
-}
-
-QSerialPort::Parity ParityOf(Parity parity) {
-  switch (parity) {
-    case Parity::kEven:
-      return QSerialPort::EvenParity;
-    case Parity::kOdd:
-      return QSerialPort::OddParity;
-    case Parity::kMark:
-      return QSerialPort::MarkParity;
-    case Parity::kSpace:
-      return QSerialPort::SpaceParity;
-    case Parity::kNone:
-      break;
-  }
-  return QSerialPort::NoParity;
-}
-
-QSerialPort::FlowControl FlowOf(FlowControl flow) {
-  switch (flow) {
-    case FlowControl::kHardware:
-      return QSerialPort::HardwareControl;
-    case FlowControl::kSoftware:
-      return QSerialPort::SoftwareControl;
-    case FlowControl::kNone:
-      break;
-  }
-  return QSerialPort::NoFlowControl;
-}
-
-}  // namespace
 
 SerialGaugeLink::SerialGaugeLink() {
   retry_.setInterval(kRetryMs);
@@ -98,8 +52,9 @@ void SerialGaugeLink::Disconnect() {
 
 void SerialGaugeLink::ClosePort() {
   if (!serial_) return;
-  QObject::disconnect(serial_.get(), nullptr, nullptr, nullptr);
-  serial_->close();
+  serial_->onReadyRead = nullptr;
+  serial_->onError = nullptr;
+  serial_->Close();
   // This may run inside one of the port's own signals: the port is deleted at the next
   // close, or with the link, when they are long done.
   closed_ = std::move(serial_);
@@ -107,41 +62,35 @@ void SerialGaugeLink::ClosePort() {
 
 void SerialGaugeLink::TryOpen() {
   if (!decoder_) return;
-  auto serial = std::make_unique<QSerialPort>();
-  serial->setPortName(QString::fromStdString(port_));
-  serial->setBaudRate(profile_.baud);
-  serial->setDataBits(DataBitsOf(profile_.dataBits));
-  serial->setParity(ParityOf(profile_.parity));
-  serial->setStopBits(profile_.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-  serial->setFlowControl(FlowOf(profile_.flowControl));
-  if (!serial->open(QIODevice::ReadWrite)) {
-    failure_ = serial->errorString().toStdString();
-    const QSerialPort::SerialPortError error = serial->error();
+  std::unique_ptr<SerialPort> serial = MakeSerialPort();
+  if (!serial->Open(port_, profile_)) {
+    failure_ = serial->errorText();
     // A port that went away stays "gone" while it is looked for, not "not found".
-    if (error == QSerialPort::PermissionError) {
-      SetState(GaugeState::kBusy);
-    } else if (error == QSerialPort::DeviceNotFoundError) {
-      if (state_ != GaugeState::kGone) SetState(GaugeState::kNotFound);
-    } else {
-      SetState(GaugeState::kFailed);
+    switch (serial->error()) {
+      case SerialError::kBusy:
+        SetState(GaugeState::kBusy);
+        break;
+      case SerialError::kNotFound:
+        if (state_ != GaugeState::kGone) SetState(GaugeState::kNotFound);
+        break;
+      default:
+        SetState(GaugeState::kFailed);
     }
     retry_.start();
     return;
   }
   serial_ = std::move(serial);
-  QObject::connect(serial_.get(), &QSerialPort::readyRead, serial_.get(),
-                   [this] { ReadAvailable(); });
-  QObject::connect(serial_.get(), &QSerialPort::errorOccurred, serial_.get(),
-                   [this](QSerialPort::SerialPortError error) { PortFailed(error); });
+  serial_->onReadyRead = [this] { ReadAvailable(); };
+  serial_->onError = [this](SerialError error) { PortFailed(error); };
   failure_.clear();
   SetState(GaugeState::kConnected);
   // Bytes that came while the port was being opened.
-  if (serial_->bytesAvailable() > 0) ReadAvailable();
+  ReadAvailable();
 }
 
-void SerialGaugeLink::PortFailed(int error) {
-  if (error == QSerialPort::NoError || !serial_) return;
-  failure_ = serial_->errorString().toStdString();
+void SerialGaugeLink::PortFailed(SerialError error) {
+  if (error == SerialError::kNone || !serial_) return;
+  failure_ = serial_->errorText();
   ClosePort();
   lineCut_.stop();
   answer_.stop();
@@ -151,19 +100,17 @@ void SerialGaugeLink::PortFailed(int error) {
     if (onLine) onLine(*cut);
   }
   if (generation != generation_) return;
-  SetState(error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
-                   error == QSerialPort::DeviceNotFoundError
-               ? GaugeState::kGone
-               : GaugeState::kFailed);
+  SetState(error == SerialError::kGone || error == SerialError::kNotFound ? GaugeState::kGone
+                                                                          : GaugeState::kFailed);
   retry_.start();
 }
 
 void SerialGaugeLink::ReadAvailable() {
   if (!serial_ || !decoder_) return;
-  const QByteArray bytes = serial_->readAll();
+  const std::string bytes = serial_->ReadAll();
+  if (bytes.empty()) return;
   const unsigned generation = generation_;
-  for (const GaugeLine& line : decoder_->Feed(
-           std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+  for (const GaugeLine& line : decoder_->Feed(bytes)) {
     answer_.stop();
     if (state_ == GaugeState::kWaiting || state_ == GaugeState::kNoAnswer)
       SetState(GaugeState::kConnected);
@@ -181,7 +128,7 @@ void SerialGaugeLink::ReadAvailable() {
 
 bool SerialGaugeLink::Request() {
   if (!serial_ || profile_.request.empty()) return false;
-  serial_->write(profile_.request.data(), static_cast<qint64>(profile_.request.size()));
+  serial_->Write(profile_.request);
   SetState(GaugeState::kWaiting);
   answer_.start();
   return true;

@@ -1,16 +1,15 @@
 #pragma once
-// A gauge on a serial port (RS-232, or USB presenting a virtual COM port) through Qt
-// Serial Port, event-driven on the loop of the thread that makes it: nothing here waits
-// for the port. A port that is missing, busy or goes away (a USB adapter unplugged) is
-// looked for again every retry interval and opened when it is back.
+// A gauge on a serial port (RS-232, or USB presenting a virtual COM port), event-driven
+// on the loop of the thread that makes it: nothing here waits for the port. A port that is missing,
+// busy or goes away (a USB adapter unplugged) is looked for again every retry interval and opened
+// when it is back.
 
 #include <QTimer>
 #include <memory>
 #include <string>
 
 #include "gauge/gauge_link.h"
-
-class QSerialPort;
+#include "serial_port.h"
 
 namespace brimtal {
 
@@ -34,13 +33,13 @@ class SerialGaugeLink final : public GaugeLink {
 
  private:
   void TryOpen();
-  void PortFailed(int error);
+  void PortFailed(SerialError error);
   void ReadAvailable();
   void ClosePort();
   void SetState(GaugeState state);
 
-  std::unique_ptr<QSerialPort> serial_;
-  std::unique_ptr<QSerialPort> closed_;  // the port closed last
+  std::unique_ptr<SerialPort> serial_;
+  std::unique_ptr<SerialPort> closed_;  // the port closed last
   std::unique_ptr<GaugeLineDecoder> decoder_;
   GaugeProfile profile_;
   std::string port_;

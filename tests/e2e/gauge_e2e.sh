@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # A gauge on a serial port, end to end: the real brimtal binary in a real X server, its
 # port a pseudo-terminal that a simulated gauge sends 602 readings through in one burst
-# into a 301-row table; the protocol must hold every value in order. Run it under
-# scripts/with-xvfb --wm.
+# into a 301-row table; the protocol must hold every value in order. The Windows build
+# runs the same under Wine, its port COM9: a link in the prefix's dosdevices to the
+# pseudo-terminal. Run it under scripts/with-xvfb --wm.
 # Usage: gauge_e2e.sh BRIMTAL FAKE_GAUGE GAUGE_PROFILES_DIR
+#        gauge_e2e.sh --wine ZIP FAKE_GAUGE
 set -euo pipefail
 
+wine=
+[ "$1" != --wine ] || { wine=yes; shift; }
 brimtal=$1
 fake_gauge=$2
-profiles=$3
+profiles=${3:-}
 work=$(mktemp -d /tmp/brimtal-gauge-e2e-XXXXXX)
 cleanup() {
   [ -z "${app_pid:-}" ] || kill "$app_pid" 2>/dev/null || true
   [ -z "${gauge_pid:-}" ] || kill "$gauge_pid" 2>/dev/null || true
+  [ -z "$wine" ] || wineserver -k 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -31,35 +36,58 @@ screenshot() {
   import -window root "$BRIMTAL_SCREENSHOTS/$1.png" 2>/dev/null || true
 }
 
+# The program with its shipped gauge profiles; its port, and the link the gauge makes.
+if [ -n "$wine" ]; then
+  export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+  unzip -q "$brimtal" -d "$work"
+  mv "$work/brimtal-windows-x64" "$work/app"
+  wineboot -i >/dev/null 2>&1
+  port=COM9
+  link="$WINEPREFIX/dosdevices/com9"
+  start=(wine brimtal.exe)
+else
+  mkdir -p "$work/app/gauges"
+  cp "$brimtal" "$work/app/brimtal"
+  cp "$profiles"/*.gauge "$work/app/gauges/"
+  port="$work/gauge"
+  link=$port
+  start=(./brimtal)
+fi
 # English settings, no stored path; the gauge chosen in the preferences.
-mkdir -p "$work/app/gauges"
-cp "$brimtal" "$work/app/brimtal"
-cp "$profiles"/*.gauge "$work/app/gauges/"
 { printf '\x01\x00\x00\x00\x00\x00\x00\x00'; head -c 1000 /dev/zero; } >"$work/app/brimtal.CFG"
-printf '[Brimtal]\ntolerance=\n[Gauge]\nport=%s\nprofile=plain\n' "$work/gauge" >"$work/app/brimtal.ini"
+printf '[Brimtal]\ntolerance=\n[Gauge]\nport=%s\nprofile=plain\n' "$port" >"$work/app/brimtal.ini"
 
 # 602 readings, CR LF after each, as a plain gauge sends them.
 for i in $(seq 0 601); do
   printf '+%d.%03d\r\n' $((i / 300)) $((i * 7 % 1000))
 done >"$work/readings"
-"$fake_gauge" "$work/gauge" "$work/readings" >"$work/gauge.log" 2>&1 &
+"$fake_gauge" "$link" "$work/readings" >"$work/gauge.log" 2>&1 &
 gauge_pid=$!
-for _ in $(seq 50); do [ -L "$work/gauge" ] && break; sleep 0.1; done
-[ -L "$work/gauge" ] || fail "the simulated gauge did not start"
+for _ in $(seq 50); do [ -L "$link" ] && break; sleep 0.1; done
+[ -L "$link" ] || fail "the simulated gauge did not start"
 
 echo "1. Brimtal opens the gauge's port at start."
-(cd "$work/app" && LC_ALL=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8 ./brimtal >"$work/brimtal.log" 2>&1) &
+(cd "$work/app" && LC_ALL=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8 "${start[@]}" >"$work/brimtal.log" 2>&1) &
 app_pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name "Brimtal  verze" | head -n 1) || true
+# Polled rather than `search --sync`: Wine makes and drops short-lived windows while it
+# starts, and an X error on one of those ends xdotool.
+wid=
+for _ in $(seq 240); do
+  wid=$(xdotool search --onlyvisible --name "Brimtal  verze" 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.5
+done
 [ -n "$wid" ] || fail "no window"
 xdotool windowactivate --sync "$wid" 2>/dev/null || true
 sleep 0.3
 
 echo "2. A 301-row table, to its first reading; then the gauge sends 602 readings at once."
 measured="$work/measured.txt"
+typed=$measured
+[ -z "$wine" ] || typed=$(winepath -w "$measured")
 for v in 6 100 1 10; do xdotool type --delay 20 "$v"; xdotool key Return; done
 xdotool key ctrl+a
-xdotool type --delay 5 "$measured"
+xdotool type --delay 5 "$typed"
 xdotool key Return Tab Tab   # path -> Folder -> Calculate -> tolerance
 xdotool type --delay 20 "0.05"
 xdotool key Return Return Return Return  # past the roll and the diameters to the first reading
