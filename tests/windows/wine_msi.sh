@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine, in a fresh prefix, as a shop's IT deploys it: a
+# silent install; the files, the Start-menu shortcut and the uninstall entry; the
+# installed program writing a protocol with its data in %APPDATA% and nothing in Program
+# Files; a newer build installed over it keeping that data; an older one refused; a silent
+# uninstall that leaves the user's data. Run it under scripts/with-xvfb --wm.
+# Usage: wine_msi.sh MSI NEWER_MSI WXS
+set -euo pipefail
+msi=$1
+newer=$2
+wxs=$3
+work=$(mktemp -d /tmp/brimtal-msi-XXXXXX)
+# No Linux menu entries from the shortcut, no Mono or Gecko prompts.
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+passed=0
+pass() { echo "  ok: $*"; passed=$((passed + 1)); }
+
+wineboot -i >/dev/null 2>&1
+drive_c="$WINEPREFIX/drive_c"
+program="$drive_c/Program Files/Brimtal"
+data="$drive_c/users/$(id -un)/AppData/Roaming/Brimtal"
+# Wine puts a per-machine shortcut in the user's Start menu; Windows in ProgramData's.
+shortcuts=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Brimtal.lnk"
+           "$drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brimtal.lnk")
+shortcut_exists() { [ -f "${shortcuts[0]}" ] || [ -f "${shortcuts[1]}" ]; }
+uninstall_entry() {  # the Brimtal block of the uninstall keys, CR-free
+  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+    tr -d '\r' | awk '/^HKEY/ { block = "" } { block = block $0 "\n" }
+                      /DisplayName +REG_SZ +Brimtal$/ { found = 1 }
+                      /^$/ { if (found) { printf "%s", block; exit } }'
+}
+version_of() { sed -n 's/.*brimtal-\(.*\)-x64\.msi$/\1/p' <<<"$1"; }
+installed_files() { (cd "$program" && find . -type f | sed 's|^\./||' | sort); }
+
+echo "1. A silent install."
+wine msiexec /i "$(winepath -w "$msi")" /qn || fail "msiexec /i exit code $?"
+pass "installed with no questions"
+
+echo "2. The files, the shortcut and the uninstall entry."
+expected=$( (grep -o 'Source="[^"]*"' "$wxs" | sed 's/^Source="//; s/"$//') | sort)
+[ "$(installed_files)" = "$expected" ] || fail "Program Files\\Brimtal holds: $(installed_files | tr '\n' ' ')"
+shortcut_exists || fail "no Brimtal.lnk in the Start menu"
+entry=$(uninstall_entry)
+grep -q "DisplayVersion +REG_SZ +$(version_of "$msi")$" <<<"$entry" || fail "uninstall entry: $entry"
+grep -q "Publisher +REG_SZ +Brimtal developers$" <<<"$entry" || fail "no publisher: $entry"
+grep -q "HelpLink +REG_SZ +https://" <<<"$entry" || fail "no help link: $entry"
+grep -q "UninstallString .*MsiExec.exe /X{" <<<"$entry" || fail "no uninstall command: $entry"
+pass "files, Start-menu shortcut and uninstall entry"
+
+echo "3. The installed program writes a protocol; its data lands in %APPDATA% only."
+before=$(installed_files)
+(cd "$drive_c" && wine 'C:\Program Files\Brimtal\brimtal.exe' >"$work/log" 2>&1) &
+app=$!
+wid=
+for _ in $(seq 240); do
+  wid=$(xdotool search --onlyvisible --name "Brimtal  verze" 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.5
+done
+[ -n "$wid" ] || fail "the installed brimtal.exe shows no window"
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+sleep 0.5
+for v in 0,1 10 0,05 45; do xdotool type --delay 30 "$v"; xdotool key Return; done
+xdotool key ctrl+a
+xdotool type --delay 30 'C:\protokol.txt'
+xdotool key Return Tab Tab          # path -> Folder -> Calculate -> tolerance
+xdotool type --delay 30 "0,05"
+xdotool key Return
+xdotool type --delay 30 "W-4711"    # the roll, so that the grind goes into the history
+xdotool key Return Return Return    # past the diameters to the first reading
+xdotool type --delay 30 "0,001"
+xdotool key Return
+# The rest of the table left empty: Escape steps over a cell, and past the last one to
+# Calculate, where a further Escape does nothing.
+for _ in $(seq 12); do xdotool key Escape; done
+xdotool key space
+for _ in $(seq 50); do [ -s "$drive_c/protokol.txt" ] && break; sleep 0.2; done
+[ -s "$drive_c/protokol.txt" ] || fail "no protocol written: $(tr -d '\r' <"$work/log")"
+sleep 1
+xdotool key --clearmodifiers alt+F4
+rc=0
+wait "$app" || rc=$?
+[ "$rc" -eq 0 ] || fail "brimtal.exe exit code $rc"
+[ -s "$data/brimtal.CFG" ] || fail "no settings in %APPDATA%\\Brimtal"
+[ -s "$data/brimtal-history.sqlite" ] || fail "no history in %APPDATA%\\Brimtal"
+[ "$(installed_files)" = "$before" ] || fail "Brimtal wrote into Program Files: $(installed_files | tr '\n' ' ')"
+mkdir "$work/kept"
+cp "$data/brimtal.CFG" "$data/brimtal-history.sqlite" "$work/kept/"
+pass "protocol written, settings and history in %APPDATA%, Program Files untouched"
+
+echo "4. A newer build over it keeps the data; an older one is refused."
+wine msiexec /i "$(winepath -w "$newer")" /qn || fail "upgrade: msiexec exit code $?"
+entry=$(uninstall_entry)
+grep -q "DisplayVersion +REG_SZ +$(version_of "$newer")$" <<<"$entry" || fail "after the upgrade: $entry"
+[ "$(grep -c 'DisplayName +REG_SZ +Brimtal$' < <(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r'))" -eq 1 ] ||
+  fail "two Brimtals under Apps after the upgrade"
+[ "$(installed_files)" = "$expected" ] || fail "after the upgrade Program Files holds: $(installed_files | tr '\n' ' ')"
+for f in brimtal.CFG brimtal-history.sqlite; do cmp "$work/kept/$f" "$data/$f" || fail "$f changed by the upgrade"; done
+pass "upgraded in place; settings and history unchanged"
+rc=0
+wine msiexec /i "$(winepath -w "$msi")" /qn || rc=$?
+[ "$rc" -ne 0 ] || fail "the older package installed over the newer one"
+grep -q "DisplayVersion +REG_SZ +$(version_of "$newer")$" <<<"$(uninstall_entry)" || fail "the downgrade changed the install"
+msiinfo export "$msi" LaunchCondition | grep -q "A newer version of Brimtal is already installed" ||
+  fail "the refusal has no message"
+pass "downgrade refused (exit code $rc), with its message"
+
+echo "5. A silent uninstall removes the program and leaves the user's data."
+wine msiexec /x "$(winepath -w "$newer")" /qn || fail "msiexec /x exit code $?"
+[ ! -e "$program" ] || fail "Program Files\\Brimtal is still there: $(installed_files | tr '\n' ' ')"
+! shortcut_exists || fail "the Start-menu shortcut is still there"
+[ -z "$(uninstall_entry)" ] || fail "still under Apps"
+for f in brimtal.CFG brimtal-history.sqlite; do cmp "$work/kept/$f" "$data/$f" || fail "$f changed by the uninstall"; done
+pass "uninstalled; %APPDATA%\\Brimtal kept"
+echo "$passed passed, 0 failed"
