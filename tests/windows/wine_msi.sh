@@ -43,10 +43,10 @@ expected=$( (grep -o 'Source="[^"]*"' "$wxs" | sed 's/^Source="//; s/"$//') | so
 [ "$(installed_files)" = "$expected" ] || fail "Program Files\\Brimtal holds: $(installed_files | tr '\n' ' ')"
 shortcut_exists || fail "no Brimtal.lnk in the Start menu"
 entry=$(uninstall_entry)
-grep -q "DisplayVersion +REG_SZ +$(version_of "$msi")$" <<<"$entry" || fail "uninstall entry: $entry"
-grep -q "Publisher +REG_SZ +Brimtal developers$" <<<"$entry" || fail "no publisher: $entry"
-grep -q "HelpLink +REG_SZ +https://" <<<"$entry" || fail "no help link: $entry"
-grep -q "UninstallString .*MsiExec.exe /X{" <<<"$entry" || fail "no uninstall command: $entry"
+grep -Eq "DisplayVersion +REG_SZ +$(version_of "$msi")$" <<<"$entry" || fail "uninstall entry: $entry"
+grep -Eq "Publisher +REG_SZ +Brimtal developers$" <<<"$entry" || fail "no publisher: $entry"
+grep -Eq "HelpLink +REG_SZ +https://" <<<"$entry" || fail "no help link: $entry"
+grep -Eq "UninstallString .*MsiExec.exe /X[{]" <<<"$entry" || fail "no uninstall command: $entry"
 pass "files, Start-menu shortcut and uninstall entry"
 
 echo "3. The installed program writes a protocol; its data lands in %APPDATA% only."
@@ -93,8 +93,8 @@ pass "protocol written, settings and history in %APPDATA%, Program Files untouch
 echo "4. A newer build over it keeps the data; an older one is refused."
 wine msiexec /i "$(winepath -w "$newer")" /qn || fail "upgrade: msiexec exit code $?"
 entry=$(uninstall_entry)
-grep -q "DisplayVersion +REG_SZ +$(version_of "$newer")$" <<<"$entry" || fail "after the upgrade: $entry"
-[ "$(grep -c 'DisplayName +REG_SZ +Brimtal$' < <(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r'))" -eq 1 ] ||
+grep -Eq "DisplayVersion +REG_SZ +$(version_of "$newer")$" <<<"$entry" || fail "after the upgrade: $entry"
+[ "$(grep -Ec 'DisplayName +REG_SZ +Brimtal$' < <(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r'))" -eq 1 ] ||
   fail "two Brimtals under Apps after the upgrade"
 [ "$(installed_files)" = "$expected" ] || fail "after the upgrade Program Files holds: $(installed_files | tr '\n' ' ')"
 for f in brimtal.CFG brimtal-history.sqlite; do cmp "$work/kept/$f" "$data/$f" || fail "$f changed by the upgrade"; done
@@ -102,7 +102,7 @@ pass "upgraded in place; settings and history unchanged"
 rc=0
 wine msiexec /i "$(winepath -w "$msi")" /qn || rc=$?
 [ "$rc" -ne 0 ] || fail "the older package installed over the newer one"
-grep -q "DisplayVersion +REG_SZ +$(version_of "$newer")$" <<<"$(uninstall_entry)" || fail "the downgrade changed the install"
+grep -Eq "DisplayVersion +REG_SZ +$(version_of "$newer")$" <<<"$(uninstall_entry)" || fail "the downgrade changed the install"
 msiinfo export "$msi" LaunchCondition | grep -q "A newer version of Brimtal is already installed" ||
   fail "the refusal has no message"
 pass "downgrade refused (exit code $rc), with its message"
