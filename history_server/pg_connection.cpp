@@ -28,6 +28,27 @@ std::string Trimmed(const char* message) {
   return text;
 }
 
+// libpq's complaint about a URI quotes the URI, "user:password@" and all: the password
+// must not reach the screen. It is what lies between the first ':' and the '@' that ends
+// the credentials, before any '/', as libpq reads them.
+std::string WithoutUriPassword(std::string detail, std::string_view conninfo) {
+  for (std::string_view scheme : {"postgresql://", "postgres://"}) {
+    if (conninfo.substr(0, scheme.size()) != scheme) continue;
+    const std::string_view rest = conninfo.substr(scheme.size());
+    const std::size_t at = rest.find_first_of("@/");
+    if (at == std::string_view::npos || rest[at] != '@') break;
+    const std::size_t colon = rest.substr(0, at).find(':');
+    if (colon == std::string_view::npos || colon + 1 == at) break;
+    const std::string secret = ":" + std::string(rest.substr(colon + 1, at - colon - 1)) + "@";
+    for (std::size_t found = detail.find(secret); found != std::string::npos;
+         found = detail.find(secret, found + 5)) {
+      detail.replace(found, secret.size(), ":***@");
+    }
+    break;
+  }
+  return detail;
+}
+
 // What a failed statement's SQLSTATE means here.
 HistoryProblem ProblemOfState(std::string_view state) {
   if (state == "42501") return HistoryProblem::kNotAllowed;
@@ -216,13 +237,18 @@ HistoryResult PgConnection::Exec(std::string_view sql, const std::vector<PgParam
 }
 
 HistoryResult CheckConnectionString(std::string_view conninfo) {
+  // libpq reads up to the first NUL: whatever follows it would pass unchecked.
+  if (conninfo.find('\0') != std::string_view::npos) {
+    return Problem(HistoryProblem::kBadServerSetting, "a NUL byte in the connection string");
+  }
   char* error = nullptr;
   const std::string text(conninfo);
   PQconninfoOption* options = PQconninfoParse(text.c_str(), &error);
   if (options == nullptr) {
     std::string detail = Trimmed(error != nullptr ? error : "not a connection string");
     PQfreemem(error);
-    return Problem(HistoryProblem::kBadServerSetting, std::move(detail));
+    return Problem(HistoryProblem::kBadServerSetting,
+                   WithoutUriPassword(std::move(detail), conninfo));
   }
   HistoryResult result;
   for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
