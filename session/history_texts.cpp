@@ -104,9 +104,10 @@ std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint3
     for (std::size_t i = 0; i < kHistoryColumns; ++i) {
       if (i > 0) out += separator;
       std::string cell = Cp1250ToUtf8(cells[i]);
-      // Numbers take the language's decimal mark; a text holding the separator is quoted.
+      // Numbers take the language's decimal mark; a text holding the separator, a quote or
+      // a line break (another program may have written one into a name) is quoted.
       if (numbers && i >= 4 && i <= 8) std::replace(cell.begin(), cell.end(), '.', decimalMark);
-      if (cell.find_first_of(std::string(1, separator) + "\"") != std::string::npos) {
+      if (cell.find_first_of(std::string(1, separator) + "\"\r\n") != std::string::npos) {
         std::string quoted = "\"";
         for (char c : cell) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
         cell = quoted + "\"";
