@@ -28,25 +28,21 @@ std::string Trimmed(const char* message) {
   return text;
 }
 
-// libpq's complaint about a URI quotes the URI, "user:password@" and all: the password
-// must not reach the screen. It is what lies between the first ':' and the '@' that ends
-// the credentials, before any '/', as libpq reads them.
-std::string WithoutUriPassword(std::string detail, std::string_view conninfo) {
+constexpr const char* kPasswordRefused =
+    "a password belongs in the password file, not in the connection string";
+
+// Whether a URI names a password: "user:password@", up to an '@' before any '/', as libpq
+// reads the credentials.
+bool UriHoldsPassword(std::string_view conninfo) {
   for (std::string_view scheme : {"postgresql://", "postgres://"}) {
     if (conninfo.substr(0, scheme.size()) != scheme) continue;
     const std::string_view rest = conninfo.substr(scheme.size());
     const std::size_t at = rest.find_first_of("@/");
-    if (at == std::string_view::npos || rest[at] != '@') break;
+    if (at == std::string_view::npos || rest[at] != '@') return false;
     const std::size_t colon = rest.substr(0, at).find(':');
-    if (colon == std::string_view::npos || colon + 1 == at) break;
-    const std::string secret = ":" + std::string(rest.substr(colon + 1, at - colon - 1)) + "@";
-    for (std::size_t found = detail.find(secret); found != std::string::npos;
-         found = detail.find(secret, found + 5)) {
-      detail.replace(found, secret.size(), ":***@");
-    }
-    break;
+    return colon != std::string_view::npos && colon + 1 < at;
   }
-  return detail;
+  return false;
 }
 
 // What a failed statement's SQLSTATE means here.
@@ -241,20 +237,22 @@ HistoryResult CheckConnectionString(std::string_view conninfo) {
   if (conninfo.find('\0') != std::string_view::npos) {
     return Problem(HistoryProblem::kBadServerSetting, "a NUL byte in the connection string");
   }
+  // Before libpq reads it: its complaint about a URI would quote the password (even
+  // percent-encoded), and a later "?password=" must not hide the one written first.
+  if (UriHoldsPassword(conninfo))
+    return Problem(HistoryProblem::kBadServerSetting, kPasswordRefused);
   char* error = nullptr;
   const std::string text(conninfo);
   PQconninfoOption* options = PQconninfoParse(text.c_str(), &error);
   if (options == nullptr) {
     std::string detail = Trimmed(error != nullptr ? error : "not a connection string");
     PQfreemem(error);
-    return Problem(HistoryProblem::kBadServerSetting,
-                   WithoutUriPassword(std::move(detail), conninfo));
+    return Problem(HistoryProblem::kBadServerSetting, std::move(detail));
   }
   HistoryResult result;
   for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
     if (std::string_view(o->keyword) == "password" && o->val != nullptr && *o->val != '\0') {
-      result = Problem(HistoryProblem::kBadServerSetting,
-                       "a password belongs in the password file, not in the connection string");
+      result = Problem(HistoryProblem::kBadServerSetting, kPasswordRefused);
     }
   }
   PQconninfoFree(options);

@@ -228,6 +228,10 @@ TEST(ConnectionStringTest, PasswordsAndUnreadableStringsAreRefused) {
       {"postgresql://grinder:secret@[db/rolls", false},
       {"postgresql://grinder:secret@db:port/rolls", false},
       {"postgres://grinder:secret@db/rolls?sslmode", false},
+      {"postgresql://grinder:***@[db/rolls", false},
+      {"postgresql://grinder:se%zzcret@db/rolls", false},
+      // The password written first is refused even where a later parameter empties it.
+      {"postgresql://grinder:secret@db/rolls?password=", false},
   };
   for (const Case& c : cases) {
     const HistoryResult result = CheckConnectionString(c.conninfo);
@@ -235,6 +239,8 @@ TEST(ConnectionStringTest, PasswordsAndUnreadableStringsAreRefused) {
     if (!c.ok) {
       EXPECT_EQ(result.problem, HistoryProblem::kBadServerSetting);
       EXPECT_EQ(result.detail.find("secret"), std::string::npos) << result.detail;
+      EXPECT_EQ(result.detail.find("***"), std::string::npos) << result.detail;
+      EXPECT_EQ(result.detail.find("se%zz"), std::string::npos) << result.detail;
     }
   }
 }

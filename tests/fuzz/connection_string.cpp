@@ -1,6 +1,7 @@
 // Any bytes as the history server's connection string: no crash; one that is taken is
 // one libpq reads whole, with no password in it; one that is refused says why, in UTF-8
-// when it was UTF-8, and never repeats the password it held.
+// when it was UTF-8, and a URI naming a password is refused for the password, never with
+// libpq's complaint that would repeat it.
 #include <libpq-fe.h>
 
 #include <string>
@@ -49,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   FUZZ_CHECK(checked.problem == HistoryProblem::kBadServerSetting);
   FUZZ_CHECK(!checked.detail.empty());
   if (ValidUtf8(text)) FUZZ_CHECK(ValidUtf8(checked.detail));
-  const std::string password = UriPassword(text);
-  if (!password.empty()) {
-    FUZZ_CHECK(checked.detail.find(":" + password + "@") == std::string::npos);
-  }
+  // A URI that names a password is refused for it, whatever else is wrong with it: libpq's
+  // own complaint would quote the password.
+  static const std::string passwordRefused = CheckConnectionString("host=db password=x").detail;
+  if (!UriPassword(text).empty()) FUZZ_CHECK(checked.detail == passwordRefused);
   return 0;
 }
