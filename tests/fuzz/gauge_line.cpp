@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,11 +102,30 @@ Session& TheSession() {
 
 }  // namespace
 
+// Two decoders per shipped profile, made once: compiling their patterns costs more than
+// decoding. A cut empties a decoder for the next input.
+struct Decoders {
+  std::unique_ptr<GaugeLineDecoder> pieces, whole;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   static const std::vector<GaugeProfile> shipped = ShippedProfiles();
+  static const std::vector<Decoders> made = [] {
+    std::vector<Decoders> decoders;
+    for (const GaugeProfile& p : shipped) {
+      decoders.push_back(
+          {std::make_unique<GaugeLineDecoder>(p), std::make_unique<GaugeLineDecoder>(p)});
+    }
+    return decoders;
+  }();
   FuzzedDataProvider in(data, size);
   const std::uint8_t choice = in.ConsumeIntegral<std::uint8_t>();
   GaugeProfile profile = shipped[choice % shipped.size()];
+  Decoders parsed;
+  GaugeLineDecoder* pieces = made[choice % shipped.size()].pieces.get();
+  GaugeLineDecoder* whole = made[choice % shipped.size()].whole.get();
+  pieces->Cut();
+  whole->Cut();
   if (choice & 0x80) {
     // A profile the shop wrote: only one that parses without problems is ever used.
     const std::string text = in.ConsumeRandomLengthString(kLargestProfile + 1);
@@ -123,25 +143,27 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FUZZ_CHECK(p.lineTimeoutMs >= 10 && p.lineTimeoutMs <= 60000);
     FUZZ_CHECK(p.valueGroup >= 1 && p.unitGroup >= 0);
     profile = p;
+    parsed = {std::make_unique<GaugeLineDecoder>(p), std::make_unique<GaugeLineDecoder>(p)};
+    pieces = parsed.pieces.get();
+    whole = parsed.whole.get();
   }
 
   // The bytes in pieces, a cut now and then; and the same bytes again in one piece.
-  GaugeLineDecoder pieces(profile);
   std::vector<GaugeLine> lines;
   std::string all;
   bool cut = false;
   while (in.remaining_bytes() > 0) {
     const std::string piece = in.ConsumeRandomLengthString(256);
     all += piece;
-    for (const GaugeLine& line : pieces.Feed(piece)) {
+    for (const GaugeLine& line : pieces->Feed(piece)) {
       CheckLine(line);
       lines.push_back(line);
     }
     if (in.ConsumeBool()) {
-      const bool begun = pieces.LineBegun();
-      const std::optional<GaugeLine> rest = pieces.Cut();
+      const bool begun = pieces->LineBegun();
+      const std::optional<GaugeLine> rest = pieces->Cut();
       FUZZ_CHECK(rest.has_value() == begun);
-      FUZZ_CHECK(!pieces.LineBegun());
+      FUZZ_CHECK(!pieces->LineBegun());
       if (rest) {
         CheckLine(*rest);
         FUZZ_CHECK(rest->refusal == GaugeRefusal::kCut);
@@ -150,8 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
   }
   if (!cut && LinesShort(all, profile.lineEnd)) {
-    GaugeLineDecoder whole(profile);
-    FUZZ_CHECK(SameLines(whole.Feed(all), lines));
+    FUZZ_CHECK(SameLines(whole->Feed(all), lines));
   }
 
   // Each line as the window hands it to the session, into the cell after the last.
