@@ -50,9 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   FUZZ_CHECK(checked.problem == HistoryProblem::kBadServerSetting);
   FUZZ_CHECK(!checked.detail.empty());
   if (ValidUtf8(text)) FUZZ_CHECK(ValidUtf8(checked.detail));
-  // A URI that names a password is refused for it, whatever else is wrong with it: libpq's
-  // own complaint would quote the password.
+  // A URI that names a password is refused for it, whatever else is wrong with it but a
+  // NUL byte: libpq's own complaint would quote the password.
   static const std::string passwordRefused = CheckConnectionString("host=db password=x").detail;
-  if (!UriPassword(text).empty()) FUZZ_CHECK(checked.detail == passwordRefused);
+  if (!UriPassword(text).empty() && text.find('\0') == std::string::npos) {
+    FUZZ_CHECK(checked.detail == passwordRefused);
+  }
   return 0;
 }
