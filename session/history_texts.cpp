@@ -58,8 +58,10 @@ std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
 #else
   if (localtime_r(&time, &local) == nullptr) return {};
 #endif
-  return FormatClassic("%04d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                       local.tm_mday, local.tm_hour, local.tm_min);
+  // A time another program stored may lie billions of years ahead: tm_year then fits an
+  // int, the calendar year does not.
+  return FormatClassic("%04lld-%02d-%02d %02d:%02d", static_cast<long long>(local.tm_year) + 1900,
+                       local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
 }
 
 std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language) {

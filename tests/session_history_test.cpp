@@ -284,6 +284,19 @@ TEST(HistoryTexts, CsvQuotesCellsWithLineBreaks) {
       << csv;
 }
 
+// The largest year the C library's calendar holds is larger than an int once 1900 is
+// added; a time from another program may be that far ahead, or behind.
+TEST(HistoryTexts, TimesAtTheCalendarsEndsKeepTheirYear) {
+  for (const auto& [seconds, year] :
+       {std::pair<std::int64_t, const char*>{67768007790477456, "21474"},
+        {-67768040609740800, "-21474"}}) {
+    const std::string text = LocalTimeText(seconds);
+    if (!text.empty()) {
+      EXPECT_EQ(text.substr(0, std::string(year).size()), year) << text;
+    }
+  }
+}
+
 // A reading is shown at the point whose place it has; one without a place (NaN, as
 // another program may store it) is at no point, whatever the table.
 TEST(GrindSheet, ReadingsOnlyAtTheirOwnPoints) {
