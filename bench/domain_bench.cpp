@@ -1,5 +1,6 @@
 // The domain code on its own: one field exit, the protocol in memory, the protocol on disk
-// beside its floor (the same bytes, one write call, the same flush and rename).
+// beside its floor (the same bytes, one write call, the same flush and rename), and a
+// small file read under a large limit beside its floor.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -9,8 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include "geometry/point_table_csv.h"
 #include "geometry/result_rows.h"
 #include "geometry/validation.h"
+#include "platform/file_reading.h"
 #include "report/protocol.h"
 #include "report/protocol_writer.h"
 #include "session/row_texts.h"
@@ -87,6 +90,23 @@ void BM_ProtocolToFileFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProtocolToFileFloor)->UseRealTime();
+
+// A small point table imported under the table file's limit, beside the same file read
+// under a limit just above its size: reading must cost what the file holds, not the limit.
+void BM_SmallFileRead(benchmark::State& state, std::size_t limit) {
+  const std::string path = BenchDirectory() + "/table.csv";
+  if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+    std::fputs("x;depth\n-1000;0,1\n0;0\n1000;0,1\n", file);
+    std::fclose(file);
+  }
+  std::string bytes;
+  for (auto _ : state) {
+    if (ReadFileStart(path, limit, bytes)) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK_CAPTURE(BM_SmallFileRead, TableLimit, kLargestTableFile)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SmallFileRead, Floor, 64)->UseRealTime();
 
 }  // namespace
 }  // namespace brimtal

@@ -28,6 +28,23 @@ std::string Trimmed(const char* message) {
   return text;
 }
 
+constexpr const char* kPasswordRefused =
+    "a password belongs in the password file, not in the connection string";
+
+// Whether a URI names a password: "user:password@", up to an '@' before any '/', as libpq
+// reads the credentials.
+bool UriHoldsPassword(std::string_view conninfo) {
+  for (std::string_view scheme : {"postgresql://", "postgres://"}) {
+    if (conninfo.substr(0, scheme.size()) != scheme) continue;
+    const std::string_view rest = conninfo.substr(scheme.size());
+    const std::size_t at = rest.find_first_of("@/");
+    if (at == std::string_view::npos || rest[at] != '@') return false;
+    const std::size_t colon = rest.substr(0, at).find(':');
+    return colon != std::string_view::npos && colon + 1 < at;
+  }
+  return false;
+}
+
 // What a failed statement's SQLSTATE means here.
 HistoryProblem ProblemOfState(std::string_view state) {
   if (state == "42501") return HistoryProblem::kNotAllowed;
@@ -216,6 +233,14 @@ HistoryResult PgConnection::Exec(std::string_view sql, const std::vector<PgParam
 }
 
 HistoryResult CheckConnectionString(std::string_view conninfo) {
+  // libpq reads up to the first NUL: whatever follows it would pass unchecked.
+  if (conninfo.find('\0') != std::string_view::npos) {
+    return Problem(HistoryProblem::kBadServerSetting, "a NUL byte in the connection string");
+  }
+  // Before libpq reads it: its complaint about a URI would quote the password (even
+  // percent-encoded), and a later "?password=" must not hide the one written first.
+  if (UriHoldsPassword(conninfo))
+    return Problem(HistoryProblem::kBadServerSetting, kPasswordRefused);
   char* error = nullptr;
   const std::string text(conninfo);
   PQconninfoOption* options = PQconninfoParse(text.c_str(), &error);
@@ -227,8 +252,7 @@ HistoryResult CheckConnectionString(std::string_view conninfo) {
   HistoryResult result;
   for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
     if (std::string_view(o->keyword) == "password" && o->val != nullptr && *o->val != '\0') {
-      result = Problem(HistoryProblem::kBadServerSetting,
-                       "a password belongs in the password file, not in the connection string");
+      result = Problem(HistoryProblem::kBadServerSetting, kPasswordRefused);
     }
   }
   PQconninfoFree(options);

@@ -30,7 +30,8 @@ MeasuringSheet SheetOfGrind(const GrindRecord& grind, std::uint32_t language) {
   for (const GrindReading& reading : grind.readings) {
     for (std::size_t i = 0; i < points.size(); ++i) {
       // The stored x is the point's own value: equal, but compared with a margin anyway.
-      if (std::abs(points[i].x - reading.x) > 1e-6) continue;
+      // Written so that a NaN place (or a NaN table) matches no point.
+      if (!(std::abs(points[i].x - reading.x) <= 1e-6)) continue;
       measurements.readings[i].at(reading.side) = reading.value;
       break;
     }

@@ -58,8 +58,10 @@ std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
 #else
   if (localtime_r(&time, &local) == nullptr) return {};
 #endif
-  return FormatClassic("%04d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                       local.tm_mday, local.tm_hour, local.tm_min);
+  // A time another program stored may lie billions of years ahead: tm_year then fits an
+  // int, the calendar year does not.
+  return FormatClassic("%04lld-%02d-%02d %02d:%02d", static_cast<long long>(local.tm_year) + 1900,
+                       local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
 }
 
 std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language) {
@@ -104,9 +106,10 @@ std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint3
     for (std::size_t i = 0; i < kHistoryColumns; ++i) {
       if (i > 0) out += separator;
       std::string cell = Cp1250ToUtf8(cells[i]);
-      // Numbers take the language's decimal mark; a text holding the separator is quoted.
+      // Numbers take the language's decimal mark; a text holding the separator, a quote or
+      // a line break (another program may have written one into a name) is quoted.
       if (numbers && i >= 4 && i <= 8) std::replace(cell.begin(), cell.end(), '.', decimalMark);
-      if (cell.find_first_of(std::string(1, separator) + "\"") != std::string::npos) {
+      if (cell.find_first_of(std::string(1, separator) + "\"\r\n") != std::string::npos) {
         std::string quoted = "\"";
         for (char c : cell) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
         cell = quoted + "\"";

@@ -101,6 +101,31 @@ TEST(ReadFileStart, ReadsAtMostTheBytesAsked) {
   EXPECT_TRUE(ReadFileStart(dir.path(), 1008, read));
 }
 
+// The buffer follows the file's size, so a file that says less than it holds (as /proc's
+// do: size 0) must still be read to its end or to the limit.
+TEST(ReadFileStart, ReadsPastTheSizeAFileStates) {
+  std::string whole, start;
+  EXPECT_FALSE(ReadFileStart("/proc/self/status", 1 << 20, whole));
+  EXPECT_EQ(whole.compare(0, 5, "Name:"), 0);
+  EXPECT_EQ(whole.back(), '\n');
+  EXPECT_FALSE(ReadFileStart("/proc/self/status", 100, start));
+  EXPECT_EQ(start, whole.substr(0, 100));
+}
+
+TEST(ReadFileStart, ReadsAFileLargerThanOneStepWhole) {
+  TempDir dir;
+  std::string content;
+  for (int i = 0; content.size() < 100000; ++i) content += std::to_string(i) + ";";
+  WriteFile(dir / "f", content);
+  std::string read;
+  EXPECT_FALSE(ReadFileStart(dir / "f", 1 << 20, read));
+  EXPECT_EQ(read, content);
+  EXPECT_FALSE(ReadFileStart(dir / "f", content.size(), read));
+  EXPECT_EQ(read, content);
+  EXPECT_FALSE(ReadFileStart(dir / "f", 0, read));
+  EXPECT_EQ(read, "");
+}
+
 TEST(ReplaceFile, NamesUpToTheFileSystemsLimitAreWritten) {
   TempDir dir;
   const std::string path = dir / std::string(255, 'n');

@@ -210,7 +210,7 @@ TEST_F(PostgresHistoryTest, TenGrindersSendingAtOnceEachLandOnce) {
 
 TEST(ConnectionStringTest, PasswordsAndUnreadableStringsAreRefused) {
   struct Case {
-    const char* conninfo;
+    std::string conninfo;
     bool ok;
   } cases[] = {
       {"", true},
@@ -222,6 +222,16 @@ TEST(ConnectionStringTest, PasswordsAndUnreadableStringsAreRefused) {
       {"host=db nonsense=1", false},
       {"host='unterminated", false},
       {"host", false},
+      // libpq would read up to the NUL and never see the password after it.
+      {std::string("host=db\0password=secret", 23), false},
+      // A URI libpq cannot read: its complaint quotes the URI, but not the password.
+      {"postgresql://grinder:secret@[db/rolls", false},
+      {"postgresql://grinder:secret@db:port/rolls", false},
+      {"postgres://grinder:secret@db/rolls?sslmode", false},
+      {"postgresql://grinder:***@[db/rolls", false},
+      {"postgresql://grinder:se%zzcret@db/rolls", false},
+      // The password written first is refused even where a later parameter empties it.
+      {"postgresql://grinder:secret@db/rolls?password=", false},
   };
   for (const Case& c : cases) {
     const HistoryResult result = CheckConnectionString(c.conninfo);
@@ -229,6 +239,8 @@ TEST(ConnectionStringTest, PasswordsAndUnreadableStringsAreRefused) {
     if (!c.ok) {
       EXPECT_EQ(result.problem, HistoryProblem::kBadServerSetting);
       EXPECT_EQ(result.detail.find("secret"), std::string::npos) << result.detail;
+      EXPECT_EQ(result.detail.find("***"), std::string::npos) << result.detail;
+      EXPECT_EQ(result.detail.find("se%zz"), std::string::npos) << result.detail;
     }
   }
 }

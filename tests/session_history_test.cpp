@@ -8,11 +8,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "history/roll_id.h"
 #include "history_sqlite/sqlite_history.h"
 #include "platform/identity.h"
+#include "session/grind_sheet.h"
 #include "session/history_texts.h"
 #include "session/session.h"
 #include "settings_bytes.h"
@@ -267,6 +269,56 @@ TEST(HistoryTexts, ListsAndCsvFollowTheLanguage) {
   EXPECT_NE(en.find(",811.900,0.600,0.100,0.085,+0.000,Out of tolerance\r\n"), std::string::npos);
   EXPECT_EQ(HistoryProblemText(HistoryProblem::kNewerSchema, kCzech),
             "soubor historie je z nov\xECj\x9A\xED verze");
+}
+
+// Names come from the history, where another program may have put anything: a line
+// break stays inside its cell, so each grind is still one row of the CSV.
+TEST(HistoryTexts, CsvQuotesCellsWithLineBreaks) {
+  GrindSummary grind;
+  grind.rollId = "W-1";
+  grind.grinder = "Bruska\r\n3";
+  grind.operatorName = "Jana\nNov\xC3\xA1kov\xC3\xA1";
+  grind.h = 0.1;
+  const std::string csv = FormatHistoryCsv({grind}, kEnglish);
+  EXPECT_NE(csv.find(",\"Bruska\r\n3\",\"Jana\nNov\xC3\xA1kov\xC3\xA1\","), std::string::npos)
+      << csv;
+}
+
+// The largest year the C library's calendar holds is larger than an int once 1900 is
+// added; a time from another program may be that far ahead, or behind.
+TEST(HistoryTexts, TimesAtTheCalendarsEndsKeepTheirYear) {
+  for (const auto& [seconds, year] :
+       {std::pair<std::int64_t, const char*>{67768007790477456, "21474"},
+        {-67768040609740800, "-21474"}}) {
+    const std::string text = LocalTimeText(seconds);
+    if (!text.empty()) {
+      EXPECT_EQ(text.substr(0, std::string(year).size()), year) << text;
+    }
+  }
+}
+
+// A reading is shown at the point whose place it has; one without a place (NaN, as
+// another program may store it) is at no point, whatever the table.
+TEST(GrindSheet, ReadingsOnlyAtTheirOwnPoints) {
+  GrindRecord grind;
+  grind.L = 2;
+  grind.h = 0.1;
+  grind.M = 300;
+  grind.D = 10;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  grind.readings = {
+      {nan, Side::kLeft, 0.5}, {0, Side::kRight, 0.001}, {300.0000001, Side::kLeft, 0.01}};
+  const MeasuringSheet sheet = SheetOfGrind(grind, kEnglish);
+  ASSERT_GE(sheet.rows.size(), 2u);
+  EXPECT_EQ(sheet.rows[0].reading[0], std::nullopt);
+  EXPECT_EQ(sheet.rows[0].reading[1], 0.001);
+  EXPECT_EQ(sheet.rows[1].reading[0], 0.01);
+
+  grind.M = nan;
+  for (const SheetRow& row : SheetOfGrind(grind, kEnglish).rows) {
+    EXPECT_EQ(row.reading[0], std::nullopt);
+    EXPECT_EQ(row.reading[1], std::nullopt);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace brimtal {
@@ -20,10 +21,15 @@ std::error_code ReadFileStart(const std::string& path, std::size_t maxBytes, std
   } else if (!S_ISREG(st.st_mode)) {
     ec = std::make_error_code(std::errc::invalid_argument);
   } else {
-    bytes.resize(maxBytes);
+    // Sized by the file rather than by the limit: a 40-byte table read under a 1 MiB
+    // limit must not zero a megabyte first. The byte past the size sees the end in the
+    // first read; a file that grows meanwhile grows the buffer, up to the limit.
+    const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    bytes.resize(std::min(maxBytes, size + 1));
     std::size_t done = 0;
     while (done < maxBytes) {
-      const ssize_t n = read(fd, bytes.data() + done, maxBytes - done);
+      if (done == bytes.size()) bytes.resize(std::min(maxBytes, 2 * done + 4096));
+      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         ec = {errno, std::generic_category()};

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "wide_path.h"
 
 namespace brimtal {
@@ -18,11 +20,19 @@ std::error_code ReadFileStart(const std::string& path, std::size_t maxBytes, std
   if (GetFileType(file) != FILE_TYPE_DISK) {
     ec = std::make_error_code(std::errc::invalid_argument);
   } else {
-    bytes.resize(maxBytes);
+    // Sized by the file rather than by the limit: a 40-byte table read under a 1 MiB
+    // limit must not zero a megabyte first. The byte past the size sees the end in the
+    // first read; a file that grows meanwhile grows the buffer, up to the limit.
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) size.QuadPart = 0;
+    bytes.resize(static_cast<std::size_t>(
+        std::min<ULONGLONG>(maxBytes, static_cast<ULONGLONG>(size.QuadPart) + 1)));
     std::size_t done = 0;
     while (done < maxBytes) {
+      if (done == bytes.size()) bytes.resize(std::min(maxBytes, 2 * done + 4096));
       DWORD n = 0;
-      if (!ReadFile(file, bytes.data() + done, static_cast<DWORD>(maxBytes - done), &n, nullptr)) {
+      if (!ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n,
+                    nullptr)) {
         ec = {static_cast<int>(GetLastError()), std::system_category()};
         break;
       }
