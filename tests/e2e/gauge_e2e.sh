@@ -7,6 +7,7 @@
 # Usage: gauge_e2e.sh BRIMTAL FAKE_GAUGE GAUGE_PROFILES_DIR
 #        gauge_e2e.sh --wine ZIP FAKE_GAUGE
 set -euo pipefail
+. "$(dirname "$0")/main_window.sh"
 
 wine=
 [ "$1" != --wine ] || { wine=yes; shift; }
@@ -69,14 +70,7 @@ for _ in $(seq 50); do [ -L "$link" ] && break; sleep 0.1; done
 echo "1. Brimtal opens the gauge's port at start."
 (cd "$work/app" && LC_ALL=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8 "${start[@]}" >"$work/brimtal.log" 2>&1) &
 app_pid=$!
-# Polled rather than `search --sync`: Wine makes and drops short-lived windows while it
-# starts, and an X error on one of those ends xdotool.
-wid=
-for _ in $(seq 240); do
-  wid=$(xdotool search --onlyvisible --name "Brimtal  verze" 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.5
-done
+wid=$(main_window) || true
 [ -n "$wid" ] || fail "no window"
 xdotool windowactivate --sync "$wid" 2>/dev/null || true
 sleep 0.3

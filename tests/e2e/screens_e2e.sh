@@ -5,6 +5,7 @@
 # may scale it (1920x1080 at 1.5 is a logical 1280x720).
 # Usage: screens_e2e.sh BRIMTAL NAME    (BRIMTAL_SCREENSHOTS=DIR keeps DIR/NAME.png)
 set -euo pipefail
+. "$(dirname "$0")/main_window.sh"
 
 brimtal=$1
 name=$2
@@ -24,12 +25,7 @@ mkdir -p "$work/app"
 cp "$brimtal" "$work/app/brimtal"
 (cd "$work/app" && ./brimtal >"$work/brimtal.log" 2>&1) &
 app_pid=$!
-wid=""
-for _ in $(seq 300); do
-  wid=$(xdotool search --onlyvisible --name "Brimtal  verze" 2>/dev/null | head -n 1) || true
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
+wid=$(main_window 30) || true
 [ -n "$wid" ] || fail "no window"
 xdotool windowactivate --sync "$wid" 2>/dev/null || true
 sleep 0.5

@@ -5,6 +5,7 @@
 # and a quiet close. Run it under scripts/with-xvfb --wm.
 # Usage: wine_e2e.sh ZIP FIXTURES_DIR
 set -euo pipefail
+. "$(dirname "$0")/../e2e/main_window.sh"
 zip=$1
 fixtures=$2
 work=$(mktemp -d /tmp/brimtal-wine-XXXXXX)
@@ -19,18 +20,6 @@ settings_record() {  # language, path[, unit system]
   printf "\\x$(printf %02x "$1")\\x00\\x00\\x00\\x0${3:-0}\\x00\\x00\\x00"
   printf '%s' "$2"
   head -c $((1000 - ${#2})) /dev/zero
-}
-
-# Polled rather than `search --sync`: Wine makes and drops short-lived windows while it
-# starts (the prefix update among them), and an X error on one of those ends xdotool.
-main_window() {
-  local deadline=$((SECONDS + 120)) wid
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    wid=$(xdotool search --onlyvisible --name "Brimtal  verze" 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && { echo "$wid"; return 0; }
-    sleep 0.5
-  done
-  return 1
 }
 
 run() {  # L S h M: start, type, Calculate, close; the exit code must be 0

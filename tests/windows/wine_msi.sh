@@ -6,6 +6,7 @@
 # uninstall that leaves the user's data. Run it under scripts/with-xvfb --wm.
 # Usage: wine_msi.sh MSI NEWER_MSI WXS
 set -euo pipefail
+. "$(dirname "$0")/../e2e/main_window.sh"
 msi=$1
 newer=$2
 wxs=$3
@@ -53,12 +54,7 @@ echo "3. The installed program writes a protocol; its data lands in %APPDATA% on
 before=$(installed_files)
 (cd "$drive_c" && wine 'C:\Program Files\Brimtal\brimtal.exe' >"$work/log" 2>&1) &
 app=$!
-wid=
-for _ in $(seq 240); do
-  wid=$(xdotool search --onlyvisible --name "Brimtal  verze" 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.5
-done
+wid=$(main_window) || true
 [ -n "$wid" ] || fail "the installed brimtal.exe shows no window"
 xdotool windowactivate --sync "$wid" 2>/dev/null || true
 sleep 0.5
