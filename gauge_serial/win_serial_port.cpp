@@ -155,7 +155,13 @@ class WinSerialPort final : public SerialPort {
     char buffer[4096];
     while (!stop_) {
       DWORD got = 0;
-      if (!ReadFile(handle_, buffer, sizeof buffer, &got, nullptr)) {
+      bool gone = !ReadFile(handle_, buffer, sizeof buffer, &got, nullptr);
+      // A read that timed out may also be a port gone quietly (Wine's pseudo-terminal
+      // whose other end closed reads nothing forever); asking for the line's errors
+      // fails then, and clears a framing or overrun error otherwise.
+      DWORD lineErrors = 0;
+      if (!gone && got == 0) gone = !ClearCommError(handle_, &lineErrors, nullptr);
+      if (gone) {
         const DWORD code = GetLastError();
         if (stop_) return;
         // The port went away under the read: an unplugged adapter.

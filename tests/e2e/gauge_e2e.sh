@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A gauge on a serial port, end to end: the real brimtal binary in a real X server, its
-# port a pseudo-terminal that a simulated gauge sends 602 readings through in one burst
-# into a 301-row table; the protocol must hold every value in order. The Windows build
+# port a pseudo-terminal. The gauge is unplugged and plugged in again, then sends 602
+# readings in one burst into a 301-row table; the protocol must hold every value in order. The Windows build
 # runs the same under Wine, its port COM9: a link in the prefix's dosdevices to the
 # pseudo-terminal. Run it under scripts/with-xvfb --wm.
 # Usage: gauge_e2e.sh BRIMTAL FAKE_GAUGE GAUGE_PROFILES_DIR
@@ -73,9 +73,19 @@ app_pid=$!
 wid=$(main_window) || true
 [ -n "$wid" ] || fail "no window"
 xdotool windowactivate --sync "$wid" 2>/dev/null || true
-sleep 0.3
+sleep 1
 
-echo "2. A 301-row table, to its first reading; then the gauge sends 602 readings at once."
+echo "2. The gauge is unplugged and plugged in again: Brimtal takes the port back by itself."
+kill "$gauge_pid"
+wait "$gauge_pid" 2>/dev/null || true
+sleep 1.5
+"$fake_gauge" "$link" "$work/readings" >"$work/gauge.log" 2>&1 &
+gauge_pid=$!
+for _ in $(seq 50); do [ -L "$link" ] && break; sleep 0.1; done
+[ -L "$link" ] || fail "the simulated gauge did not come back"
+sleep 2.5  # the port is looked for every second
+
+echo "3. A 301-row table, to its first reading; then the gauge sends 602 readings at once."
 measured="$work/measured.txt"
 typed=$measured
 [ -z "$wine" ] || typed=$(winepath -w "$measured")
@@ -92,7 +102,7 @@ grep -q "sent" "$work/gauge.log" || fail "the gauge could not send its readings"
 sleep 1.5
 screenshot gauge-measured
 
-echo "3. After the last reading Space on Calculate writes the protocol with every value in order."
+echo "4. After the last reading Space on Calculate writes the protocol with every value in order."
 xdotool key space
 for _ in $(seq 100); do [ -s "$measured" ] && break; sleep 0.1; done
 sleep 0.3
@@ -101,7 +111,7 @@ got=$(tr -d '\r' <"$measured" | awk 'NR > 14 && NR <= 14 + 3 * 301 && (NR - 15) 
 want=$(for i in $(seq 0 601); do printf '%d.%03d\n' $((i / 300)) $((i * 7 % 1000)); done)
 [ "$got" = "$want" ] || fail "readings in the protocol differ: $(diff <(echo "$want") <(echo "$got") | head -5)"
 
-echo "4. Closing the window ends Brimtal with exit code 0."
+echo "5. Closing the window ends Brimtal with exit code 0."
 xdotool key --clearmodifiers alt+F4
 rc=0
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
@@ -109,4 +119,4 @@ wait "$app_pid" || rc=$?
 app_pid=
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 
-echo "4 passed, 0 failed"
+echo "5 passed, 0 failed"
