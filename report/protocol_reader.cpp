@@ -163,6 +163,9 @@ std::optional<ParsedProtocol> ParseShapeProtocol(const std::vector<std::string_v
     std::size_t at = 7;
     const std::optional<CrownShape> shape = ShapeParameters(*kind, l, at, language);
     if (!shape || at + 5 > l.size()) return std::nullopt;
+    // A profile the program refuses at this length and rise (a table short of the end, a
+    // flat one) is never written by it, so it is no protocol of its own either.
+    if (!CheckProfile(ShapeProfile(*shape, *L, *V)).ok()) return std::nullopt;
     const auto M = Labelled(l[at], Label(txRepM, language, " [mm] ="));
     if (!M || !(*M >= 1)) return std::nullopt;
     ParsedProtocol read;

@@ -145,5 +145,24 @@ TEST(ShapeProtocol, AnEditedShapeProtocolIsRefused) {
   for (const std::string& bytes : refused) EXPECT_FALSE(ParseProtocol(bytes)) << bytes;
 }
 
+// The program writes no protocol while the profile is refused at its length and rise, so
+// a protocol holding such a profile was edited and is refused, however well it is formed.
+TEST(ShapeProtocol, AProfileRefusedAtItsLengthIsRefused) {
+  CrownShape shortOfTheEnd;
+  shortOfTheEnd.kind = ShapeKind::kPointTable;
+  shortOfTheEnd.table = {{0, 0}, {500, 0.02}, {999, 0.1}};
+  CrownShape flat;
+  flat.kind = ShapeKind::kPointTable;
+  flat.table = {{-1000, 0.0002}, {0, 0}, {1000, 0.0002}};
+  for (const CrownShape& shape : {shortOfTheEnd, flat}) {
+    ASSERT_TRUE(CheckParameters(shape).ok());
+    ASSERT_FALSE(CheckProfile(ShapeProfile(shape, 2, 0.1)).ok());
+    EXPECT_FALSE(ParseProtocol(FormatProtocol(Values(shape), kEnglish)));
+  }
+  CrownShape reaching = shortOfTheEnd;
+  reaching.table.back().x = 1000;
+  EXPECT_TRUE(ParseProtocol(FormatProtocol(Values(reaching), kEnglish)));
+}
+
 }  // namespace
 }  // namespace brimtal
