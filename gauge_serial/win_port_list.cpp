@@ -3,22 +3,10 @@
 
 #include <algorithm>
 
+#include "platform/windows/wide_path.h"
 #include "port_list.h"
 
 namespace brimtal {
-namespace {
-
-std::string Utf8(const wchar_t* text, DWORD length) {
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), size, nullptr,
-                      nullptr);
-  return utf8;
-}
-
-}  // namespace
-
 std::vector<SerialPortEntry> AvailableSerialPorts() {
   std::vector<SerialPortEntry> ports;
   HKEY map = nullptr;
@@ -37,7 +25,7 @@ std::vector<SerialPortEntry> AvailableSerialPorts() {
     if (status != ERROR_SUCCESS || type != REG_SZ) continue;
     DWORD nameLength = nameBytes / sizeof(wchar_t);
     while (nameLength > 0 && name[nameLength - 1] == L'\0') --nameLength;
-    ports.push_back({Utf8(name, nameLength), Utf8(device, deviceLength)});
+    ports.push_back({Utf8Path({name, nameLength}), Utf8Path({device, deviceLength})});
   }
   RegCloseKey(map);
   // COM3 before COM10, as people count.

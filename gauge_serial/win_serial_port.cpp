@@ -9,18 +9,11 @@
 #include <thread>
 #include <utility>
 
+#include "platform/windows/wide_path.h"
 #include "serial_port.h"
 
 namespace brimtal {
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-  return wide;
-}
 
 std::string SystemText(DWORD code) {
   wchar_t* text = nullptr;
@@ -29,13 +22,9 @@ std::string SystemText(DWORD code) {
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string utf8 = "error " + std::to_string(code);
   if (length > 0 && text != nullptr) {
-    std::wstring wide(text, length);
-    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r')) wide.pop_back();
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    utf8.assign(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
-                        nullptr, nullptr);
+    std::wstring_view wide(text, length);
+    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r')) wide.remove_suffix(1);
+    utf8 = Utf8Path(wide);
   }
   if (text != nullptr) LocalFree(text);
   return utf8;
@@ -64,7 +53,7 @@ class WinSerialPort final : public SerialPort {
   bool Open(const std::string& name, const GaugeProfile& profile) override {
     Close();
     // \\.\ reaches COM10 and above too, and any device name the system gives a port.
-    handle_ = CreateFileW((L"\\\\.\\" + Wide(name)).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+    handle_ = CreateFileW((L"\\\\.\\" + WidePath(name)).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                           nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) {
       const DWORD code = GetLastError();
