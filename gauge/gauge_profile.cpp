@@ -70,9 +70,32 @@ std::optional<std::string> Unescaped(std::string_view text) {
 // huge pattern is no gauge's.
 constexpr std::size_t kLongestPattern = 200;
 
+// More repetitions than any gauge line has characters. The engine multiplies a count's
+// digits out in a long without a check, and builds a state for every repetition: a typo
+// of a few digits would overflow or stall the program as it reads its profiles.
+constexpr unsigned long kLargestRepeat = 1000;
+
+bool RepeatsBeyondAnyLine(std::string_view pattern) {
+  for (std::size_t at = pattern.find('{'); at != std::string_view::npos;
+       at = pattern.find('{', at + 1)) {
+    unsigned long count = 0;
+    for (std::size_t i = at + 1; i < pattern.size(); ++i) {
+      if (pattern[i] == ',') {
+        count = 0;
+      } else if (pattern[i] >= '0' && pattern[i] <= '9') {
+        count = count * 10 + static_cast<unsigned long>(pattern[i] - '0');
+        if (count > kLargestRepeat) return true;
+      } else {
+        break;
+      }
+    }
+  }
+  return false;
+}
+
 // The number of groups a pattern has, or nothing when it does not compile.
 std::optional<unsigned> PatternGroups(const std::string& pattern) {
-  if (pattern.size() > kLongestPattern) return std::nullopt;
+  if (pattern.size() > kLongestPattern || RepeatsBeyondAnyLine(pattern)) return std::nullopt;
   try {
     return static_cast<unsigned>(std::regex(pattern, std::regex::ECMAScript).mark_count());
   } catch (const std::regex_error&) {
