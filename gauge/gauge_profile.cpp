@@ -70,9 +70,40 @@ std::optional<std::string> Unescaped(std::string_view text) {
 // huge pattern is no gauge's.
 constexpr std::size_t kLongestPattern = 200;
 
+// More repetitions than any gauge line has characters, or a back-reference to more groups
+// than a profile may name. The engine multiplies the digits of either out in a long
+// without a check, and builds a state for every repetition: a typo of a few digits would
+// overflow or stall the program as it reads its profiles.
+constexpr unsigned long kLargestRepeat = 1000;
+constexpr unsigned long kLargestGroup = 99;
+
+bool NumbersBeyondAnyGauge(std::string_view pattern) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    unsigned long largest = 0;
+    if (pattern[i] == '\\' && i + 1 < pattern.size() && isDigit(pattern[i + 1])) {
+      largest = kLargestGroup;
+    } else if (pattern[i] == '{') {
+      largest = kLargestRepeat;
+    } else {
+      if (pattern[i] == '\\') ++i;  // an escaped character, a brace too
+      continue;
+    }
+    unsigned long number = 0;
+    for (++i; i < pattern.size() &&
+              (isDigit(pattern[i]) || (largest == kLargestRepeat && pattern[i] == ','));
+         ++i) {
+      number = pattern[i] == ',' ? 0 : number * 10 + static_cast<unsigned long>(pattern[i] - '0');
+      if (number > largest) return true;
+    }
+    --i;
+  }
+  return false;
+}
+
 // The number of groups a pattern has, or nothing when it does not compile.
 std::optional<unsigned> PatternGroups(const std::string& pattern) {
-  if (pattern.size() > kLongestPattern) return std::nullopt;
+  if (pattern.size() > kLongestPattern || NumbersBeyondAnyGauge(pattern)) return std::nullopt;
   try {
     return static_cast<unsigned>(std::regex(pattern, std::regex::ECMAScript).mark_count());
   } catch (const std::regex_error&) {

@@ -131,6 +131,22 @@ TEST(GaugeProfileTest, APatternLongerThanAnyGaugeNeedsIsRefused) {
   EXPECT_TRUE(ParseGaugeProfile("pattern = ^(" + std::string(190, '1') + ")$\n", "x").ok());
 }
 
+// A count of repetitions larger than any line, or a back-reference to a group no profile
+// names, is a typo; the regular expression engine would overflow on a long one and build a
+// state per repetition for a large count.
+TEST(GaugeProfileTest, ARepeatBeyondAnyLineIsRefused) {
+  for (const char* pattern :
+       {"^([0-9]{8888888888888888888})$", "^([0-9]{1,99999999999999999999})$", "^([0-9]{1001})$",
+        "^([0-9]{2,1001})$", "^(1)\\888888888888888888888$", "^(1)\\100$"}) {
+    EXPECT_EQ(ParseGaugeProfile(std::string("pattern = ") + pattern + "\n", "x").problems,
+              (std::vector<ProfileProblem>{{1, ProfileFault::kBadPattern, "pattern"}}))
+        << pattern;
+  }
+  EXPECT_TRUE(ParseGaugeProfile("pattern = ^([0-9]{1,1000})$\n", "x").ok());
+  EXPECT_TRUE(ParseGaugeProfile("pattern = ^([0-9])\\1\\{99999}$\n", "x").ok());
+  EXPECT_TRUE(ParseGaugeProfile("pattern = ^([+-][0-9]{1,4}\\.[0-9]{3})$\n", "x").ok());
+}
+
 TEST(GaugeProfileTest, AFileTooLargeIsNoProfile) {
   const std::string huge = std::string(kPattern) + std::string(kLargestProfile, '#');
   EXPECT_EQ(ParseGaugeProfile(huge, "x").problems,
