@@ -4,10 +4,9 @@
 #include <string>
 
 #include "error_box.h"
-#include "history_server/server_link.h"
-#include "history_sqlite/sqlite_history.h"
 #include "menu.h"
 #include "session/session.h"
+#include "shop_environment.h"
 #include "startup_messages.h"
 #include "termination.h"
 
@@ -23,12 +22,8 @@ int main(int, char** argv) {
   brimtal::QuitOnTerminationRequests(&*application);
   brimtal::Guarded(nullptr, [] {
     // The history is a SQLite file beside the settings, opened when first needed.
-    brimtal::Session session(
-        {}, [](const std::string& path) { return std::make_unique<brimtal::SqliteHistory>(path); });
-    // The shop's server, when the preferences name one, through libpq.
-    brimtal::WindowEnvironment environment;
-    environment.historyServer = brimtal::OpenServerLink;
-    brimtal::TWmenu window(session, std::move(environment));
+    brimtal::Session session({}, brimtal::ShopHistory());
+    brimtal::TWmenu window(session, brimtal::ShopEnvironment());
     window.show();
     QApplication::exec();
   });

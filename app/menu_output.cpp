@@ -4,11 +4,11 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 
+#include "error_box.h"
 #include "menu.h"
+#include "print/print_module.h"
 #include "protocol_document.h"
 #include "qt_text.h"
 #include "session/session.h"
@@ -38,12 +38,11 @@ void TWmenu::btPrintClick() {
   if (traceHandler) traceHandler("btPrintClick", btPrint);
   if (RefuseDocument()) return;
   const ProtocolDocument document{session_.Sheet(), Now()};
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog preview(&printer, this);
-  preview.setObjectName(QStringLiteral("printPreview"));
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-          [&document](QPrinter* target) { PaintProtocolDocument(*target, document); });
-  preview.exec();
+  std::string why;
+  const bool shown = ShowPrintPreviewOnDemand(
+      this, [&document](QPagedPaintDevice& target) { PaintProtocolDocument(target, document); },
+      why);
+  if (!shown) ShowErrorBox(this, QString::fromStdString(why));
 }
 
 }  // namespace brimtal

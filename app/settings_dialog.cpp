@@ -10,7 +10,7 @@
 
 #include "error_box.h"
 #include "gauge_settings.h"
-#include "history_server/pg_connection.h"
+#include "history_server/server_module.h"
 #include "qt_text.h"
 #include "session/history_texts.h"
 #include "session/session.h"
@@ -58,7 +58,7 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
 }
 
 QString SettingsDialog::Refusal(const QString& conninfo) const {
-  const HistoryResult checked = CheckConnectionString(conninfo.toStdString());
+  const HistoryResult checked = CheckConnectionStringOnDemand(conninfo.toStdString());
   if (checked.ok()) return {};
   return FromCp1250(HistoryProblemText(checked.problem, session_.language())) +
          QStringLiteral(": ") + QString::fromStdString(checked.detail);

@@ -1,10 +1,10 @@
-#include "port_list.h"
+#include "serial_module.h"
 
 #include <QSerialPortInfo>
 
 namespace brimtal {
 
-std::vector<SerialPortEntry> AvailableSerialPorts() {
+std::vector<SerialPortEntry> QtSerialPorts() {
   std::vector<SerialPortEntry> ports;
   // The device's path says the most: /dev/ttyUSB0.
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {

@@ -1,7 +1,7 @@
 // The serial port through Qt Serial Port.
 #include <QSerialPort>
 
-#include "serial_port.h"
+#include "serial_module.h"
 
 namespace brimtal {
 namespace {
@@ -99,7 +99,7 @@ class QtSerialPort final : public SerialPort {
 
 }  // namespace
 
-std::unique_ptr<SerialPort> MakeSerialPort() {
+std::unique_ptr<SerialPort> MakeQtSerialPort() {
   return std::make_unique<QtSerialPort>();
 }
 

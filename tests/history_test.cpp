@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "history/grind_summary.h"
 #include "history/migrations.h"
 #include "history/roll_id.h"
+#include "history/unavailable_history.h"
 #include "history/utc_time.h"
 #include "history/uuid.h"
 
@@ -150,6 +153,49 @@ TEST(VerdictCodeTest, KnownCodesComeBackOthersDoNot) {
   }
   EXPECT_FALSE(VerdictFromCode(-1));
   EXPECT_FALSE(VerdictFromCode(4));
+}
+
+// A history whose library could not be loaded fails every call with the reason, so no
+// grind is ever reported kept.
+TEST(UnavailableHistoryTest, EveryCallFailsWithTheReason) {
+  const auto local = UnavailableLocalHistory("libbrimtal-sqlite.so: cannot open");
+  std::vector<GrindSummary> grinds;
+  std::vector<RollInfo> rolls;
+  std::vector<std::string> uuids;
+  std::size_t count = 0;
+  GrindRecord record;
+  std::optional<double> diameter;
+  for (const HistoryResult& result :
+       {local->Record(record), local->FindRolls("", 10, rolls), local->RollGrinds("R", 10, grinds),
+        local->LastGrinds(10, false, grinds), local->LoadGrind("u", record),
+        local->SetScrapDiameter("R", 1.0), local->ScrapDiameter("R", diameter),
+        local->UnsentGrinds(10, uuids), local->CountUnsent(count), local->MarkSent("u")}) {
+    EXPECT_EQ(result.problem, HistoryProblem::kOther);
+    EXPECT_EQ(result.detail, "libbrimtal-sqlite.so: cannot open");
+  }
+}
+
+// Its server answers later, through the session's post function, as a real one does.
+TEST(UnavailableHistoryTest, TheServerAnswersThroughPost) {
+  std::vector<std::function<void()>> posted;
+  const auto server = UnavailableHistoryServer(
+      "libbrimtal-server.so: cannot open",
+      [&posted](std::function<void()> task) { posted.push_back(std::move(task)); });
+  std::vector<HistoryResult> answers;
+  server->Send({GrindRecord{}}, [&answers](std::vector<std::string> sent, HistoryResult result) {
+    EXPECT_TRUE(sent.empty());
+    answers.push_back(result);
+  });
+  server->Read([](HistoryStore&) { return HistoryResult{}; },
+               [&answers](HistoryResult result) { answers.push_back(result); });
+  server->Check([&answers](HistoryResult result, std::string) { answers.push_back(result); });
+  EXPECT_TRUE(answers.empty());
+  for (const auto& task : posted) task();
+  ASSERT_EQ(answers.size(), 3U);
+  for (const HistoryResult& result : answers) {
+    EXPECT_EQ(result.problem, HistoryProblem::kOther);
+    EXPECT_EQ(result.detail, "libbrimtal-server.so: cannot open");
+  }
 }
 
 TEST(MigrationStatementsTest, SplitsSubstitutesAndDropsComments) {

@@ -21,8 +21,8 @@
 #include "app/measuring_panel.h"
 #include "app/menu.h"
 #include "app/reading_table.h"
+#include "app/shop_environment.h"
 #include "gauge/gauge_link.h"
-#include "history_sqlite/sqlite_history.h"
 #include "platform/file_replacement.h"
 #include "session/session.h"
 #include "settings_bytes.h"
@@ -51,10 +51,9 @@ class WindowTest : public ::testing::Test {
   void StartWindow() {
     auto dialog = std::make_unique<FakeFileDialog>();
     fileDialog = dialog.get();
-    // The history is a real SQLite file in the test's folder, as in the program.
-    session = std::make_unique<Session>(dir / "brimtal", [](const std::string& path) {
-      return std::make_unique<SqliteHistory>(path);
-    });
+    // The history is a real SQLite file in the test's folder, opened through the library
+    // the program loads for it.
+    session = std::make_unique<Session>(dir / "brimtal", ShopHistory());
     WindowEnvironment environment;
     environment.fileDialog = std::move(dialog);
     environment.historyServer = historyServer;

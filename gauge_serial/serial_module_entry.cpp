@@ -1,0 +1,11 @@
+#include "serial_module.h"
+
+namespace {
+
+constexpr brimtal::SerialModule kModule{&brimtal::MakeQtSerialPort, &brimtal::QtSerialPorts};
+
+}  // namespace
+
+extern "C" const void* brimtal_serial_module() {
+  return &kModule;
+}

@@ -1,0 +1,13 @@
+#include "pg_connection.h"
+#include "server_link.h"
+#include "server_module.h"
+
+namespace {
+
+constexpr brimtal::ServerModule kModule{&brimtal::OpenServerLink, &brimtal::CheckConnectionString};
+
+}  // namespace
+
+extern "C" const void* brimtal_server_module() {
+  return &kModule;
+}
