@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 #include <regex>
+#include <vector>
 
 namespace brimtal {
 namespace {
@@ -101,9 +102,89 @@ bool NumbersBeyondAnyGauge(std::string_view pattern) {
   return false;
 }
 
+// A repetition of something that itself repeats or has alternatives ("(a+)+", "(a|ab)*",
+// "a?*"): the engine backtracks through every way of splitting a line between them, which
+// grows exponentially with the line, so one such pattern in a profile would freeze the
+// program on the first line that almost matches. No gauge's line needs one.
+bool NestedRepetition(std::string_view pattern) {
+  struct Group {
+    bool repeats = false;      // holds a quantifier
+    bool alternative = false;  // holds a '|'
+  };
+  std::vector<Group> groups{Group{}};
+  Group atom;              // the last atom, when it was a group
+  bool afterAtom = false;  // a quantifier may follow
+  bool afterQuantifier = false;
+  bool lazy = false;  // the quantifier just read was made lazy
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    bool repeating = false;
+    if (c == '*' || c == '+') {
+      repeating = true;
+    } else if (c == '?') {
+      if (afterQuantifier && !lazy) {  // lazy: "a*?", "a+?"
+        lazy = true;
+        continue;
+      }
+    } else if (c == '{' && afterAtom) {
+      const std::size_t close = pattern.find('}', i);
+      if (close == std::string_view::npos) return false;  // the engine refuses it
+      const std::string_view count = pattern.substr(i + 1, close - i - 1);
+      const std::size_t comma = count.find(',');
+      const std::string_view upper =
+          comma == std::string_view::npos ? count : count.substr(comma + 1);
+      repeating = upper.empty() || upper.size() > 1 || upper.front() > '1';
+      i = close;
+    } else {
+      afterQuantifier = false;
+      lazy = false;
+      afterAtom = true;
+      atom = Group{};
+      if (c == '\\') {
+        ++i;
+      } else if (c == '[') {
+        // A class is one atom: skip to its end, past escaped and leading ']'.
+        std::size_t j = i + 1;
+        if (j < pattern.size() && pattern[j] == '^') ++j;
+        if (j < pattern.size() && pattern[j] == ']') ++j;
+        while (j < pattern.size() && pattern[j] != ']') j += pattern[j] == '\\' ? 2 : 1;
+        i = j;
+      } else if (c == '(') {
+        groups.push_back(Group{});
+        afterAtom = false;
+        // "(?:", "(?=", "(?!": the kind of group, not a quantifier.
+        if (i + 2 < pattern.size() && pattern[i + 1] == '?') i += 2;
+      } else if (c == ')') {
+        if (groups.size() < 2) return false;  // the engine refuses it
+        atom = groups.back();
+        groups.pop_back();
+        groups.back().repeats |= atom.repeats;
+        groups.back().alternative |= atom.alternative;
+      } else if (c == '|') {
+        groups.back().alternative = true;
+        afterAtom = false;
+      } else if (c == '^' || c == '$') {
+        afterAtom = false;
+      }
+      continue;
+    }
+    // A quantifier.
+    if (afterQuantifier) return true;  // "a?*", "a+*"
+    if (repeating && (atom.repeats || atom.alternative)) return true;
+    groups.back().repeats = true;
+    afterQuantifier = true;
+    lazy = false;
+    afterAtom = false;
+  }
+  return false;
+}
+
 // The number of groups a pattern has, or nothing when it does not compile.
 std::optional<unsigned> PatternGroups(const std::string& pattern) {
-  if (pattern.size() > kLongestPattern || NumbersBeyondAnyGauge(pattern)) return std::nullopt;
+  if (pattern.size() > kLongestPattern || NumbersBeyondAnyGauge(pattern) ||
+      NestedRepetition(pattern)) {
+    return std::nullopt;
+  }
   try {
     return static_cast<unsigned>(std::regex(pattern, std::regex::ECMAScript).mark_count());
   } catch (const std::regex_error&) {

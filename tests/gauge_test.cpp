@@ -147,6 +147,25 @@ TEST(GaugeProfileTest, ARepeatBeyondAnyLineIsRefused) {
   EXPECT_TRUE(ParseGaugeProfile("pattern = ^([+-][0-9]{1,4}\\.[0-9]{3})$\n", "x").ok());
 }
 
+// A repetition of something that repeats or has alternatives backtracks exponentially on
+// a line that almost matches: refused, so no profile can freeze the program. Optional
+// groups and lazy quantifiers, as the shipped profiles use them, stay.
+TEST(GaugeProfileTest, ANestedRepetitionIsRefused) {
+  for (const char* pattern :
+       {"^([+-]?*W[p1-9]+)", "^(a+)+$", "^((a)*)*$", "^(a|ab)*$", "^(x(a|b))+$", "^(a*){2}$",
+        "^(a?){3,}$", "^(a+)+?$", "^([0-9]+\\.?)*$", "^(a)+*$", "^(a*?)+$", "^a*??$"}) {
+    EXPECT_EQ(ParseGaugeProfile(std::string("pattern = ") + pattern + "\n", "x").problems,
+              (std::vector<ProfileProblem>{{1, ProfileFault::kBadPattern, "pattern"}}))
+        << pattern;
+  }
+  for (const char* pattern :
+       {"^([+-]?[0-9]+(\\.[0-9]+)?)( ?([A-Za-z\"]+))?$", "^[Ee]([Rr][Rr])?[ -]?[0-9]*$",
+        "^[+-]?(OL|OVER)$", "^(a+?)$", "^((?:ab)+)$", "^([0-9]{2})A([+-][0-9]{1,4})$", "^([*+]+)$",
+        "^(\\(+)$"}) {
+    EXPECT_TRUE(ParseGaugeProfile(std::string("pattern = ") + pattern + "\n", "x").ok()) << pattern;
+  }
+}
+
 TEST(GaugeProfileTest, AFileTooLargeIsNoProfile) {
   const std::string huge = std::string(kPattern) + std::string(kLargestProfile, '#');
   EXPECT_EQ(ParseGaugeProfile(huge, "x").problems,
