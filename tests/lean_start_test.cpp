@@ -44,17 +44,12 @@ const FirstUse kFirstUses[] = {
     {"serial_port", Use::kSerialPort, "libbrimtal-serial.so", "libQt6SerialPort.so"},
 };
 
-class LeanStartTest : public WindowTest, public ::testing::WithParamInterface<FirstUse> {
+class LeanStartTest : public CalculateTest, public ::testing::WithParamInterface<FirstUse> {
  protected:
   void UseFirstTime(Use use) {
     switch (use) {
       case Use::kPrint: {
-        WriteSettingsFile(SettingsBytes(1, "old.txt"));
-        StartWindow();
-        TypeAndEnter(window->edL, U("2"));
-        TypeAndEnter(window->edS, U("100"));
-        TypeAndEnter(window->edV, U("0.1"));
-        TypeAndEnter(window->edM, U("300"));
+        EnterExample(QString::fromStdString(dir / "protocol.txt"));
         window->btVypocet->click();
         QString shown;
         QTimer::singleShot(0, [&shown] {
