@@ -1,5 +1,6 @@
 #include "menu.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -116,6 +117,10 @@ void TWmenu::CreateControls() {
   resize(kOuterSize);
   // Controls are born with their own 16 px font, so that no text is laid out twice and no
   // unused font size is loaded; the window's 11 px font is set once they all have theirs.
+  // An edit lays its empty text out as it is made, in the application's font, before the
+  // window's reaches it: that is the 16 px font too, or the platform's default family and
+  // its fallbacks would be looked up and opened at every start only for that.
+  QApplication::setFont(ShopFont(16));
   setFont(ShopFont(16));
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);  // the button-face grey

@@ -9,10 +9,27 @@
 #include <QObject>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
 namespace brimtal::bench {
+
+// With BRIMTAL_PROBE_SMAPS set, the probe copies its /proc/self/smaps there before it ends,
+// to show which mappings its memory is in.
+inline void DumpMappingsIfAsked() {
+  const char* path = std::getenv("BRIMTAL_PROBE_SMAPS");
+  if (path == nullptr) return;
+  std::FILE* in = std::fopen("/proc/self/smaps", "r");
+  std::FILE* out = std::fopen(path, "w");
+  if (in != nullptr && out != nullptr) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+      std::fwrite(buffer, 1, n, out);
+  }
+  if (in != nullptr) std::fclose(in);
+  if (out != nullptr) std::fclose(out);
+}
 
 class ExitAfterFirstPaint : public QObject {
  public:
@@ -30,6 +47,7 @@ class ExitAfterFirstPaint : public QObject {
             clock_gettime(CLOCK_MONOTONIC, &now);
             std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
             std::fflush(stdout);
+            DumpMappingsIfAsked();
             _exit(0);
           },
           Qt::QueuedConnection);

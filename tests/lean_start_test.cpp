@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "gauge_serial/port_list.h"
@@ -15,6 +16,20 @@
 
 namespace brimtal::testing {
 namespace {
+
+std::set<std::string> MappedFontFiles() {
+  std::set<std::string> files;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const auto path = line.find('/');
+    if (path == std::string::npos) continue;
+    const std::string file = line.substr(path);
+    for (const char* kind : {".ttf", ".otf", ".ttc", ".pfb"}) {
+      if (file.ends_with(kind)) files.insert(file);
+    }
+  }
+  return files;
+}
 
 bool Mapped(const std::string& library) {
   std::ifstream maps("/proc/self/maps");
@@ -90,6 +105,18 @@ TEST_F(WindowTest, AStartedWindowHasLoadedNoneOfThem) {
     EXPECT_FALSE(Mapped(use.module)) << use.module;
     EXPECT_FALSE(Mapped(use.library)) << use.library;
   }
+}
+
+// The rows' 16 and 13 px text is one regular face. A control that laid its text out in
+// the platform's default family first would open that family's file, and its fallbacks.
+TEST_F(WindowTest, AStartedWindowHasOpenedOnlyTheShopsFont) {
+  StartWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QApplication::processEvents();
+  const std::set<std::string> files = MappedFontFiles();
+  std::string list;
+  for (const std::string& file : files) list += file + " ";
+  EXPECT_EQ(files.size(), 1u) << list;
 }
 
 TEST_P(LeanStartTest, EachIsLoadedWhenFirstUsed) {
