@@ -103,9 +103,10 @@ bool NumbersBeyondAnyGauge(std::string_view pattern) {
 }
 
 // A repetition of something that itself repeats or has alternatives ("(a+)+", "(a|ab)*",
-// "a?*"): the engine backtracks through every way of splitting a line between them, which
-// grows exponentially with the line, so one such pattern in a profile would freeze the
-// program on the first line that almost matches. No gauge's line needs one.
+// "a?*", "a{1,30}{1,30}"): the engine backtracks through every way of splitting a line
+// between them, which grows exponentially with the line, so one such pattern in a profile
+// would freeze the program on the first line that almost matches. No gauge's line needs
+// one.
 bool NestedRepetition(std::string_view pattern) {
   struct Group {
     bool repeats = false;      // holds a quantifier
@@ -126,7 +127,7 @@ bool NestedRepetition(std::string_view pattern) {
         lazy = true;
         continue;
       }
-    } else if (c == '{' && afterAtom) {
+    } else if (c == '{' && (afterAtom || afterQuantifier)) {  // "a{2}{3}" stacks too
       const std::size_t close = pattern.find('}', i);
       if (close == std::string_view::npos) return false;  // the engine refuses it
       const std::string_view count = pattern.substr(i + 1, close - i - 1);

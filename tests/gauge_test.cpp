@@ -153,7 +153,8 @@ TEST(GaugeProfileTest, ARepeatBeyondAnyLineIsRefused) {
 TEST(GaugeProfileTest, ANestedRepetitionIsRefused) {
   for (const char* pattern :
        {"^([+-]?*W[p1-9]+)", "^(a+)+$", "^((a)*)*$", "^(a|ab)*$", "^(x(a|b))+$", "^(a*){2}$",
-        "^(a?){3,}$", "^(a+)+?$", "^([0-9]+\\.?)*$", "^(a)+*$", "^(a*?)+$", "^a*??$"}) {
+        "^(a?){3,}$", "^(a+)+?$", "^([0-9]+\\.?)*$", "^(a)+*$", "^(a*?)+$", "^a*??$",
+        "^(u{1,30}{1,30})$", "^(a+{2})$", "^(a*?{2,})$", "^(a{2}{3})$"}) {
     EXPECT_EQ(ParseGaugeProfile(std::string("pattern = ") + pattern + "\n", "x").problems,
               (std::vector<ProfileProblem>{{1, ProfileFault::kBadPattern, "pattern"}}))
         << pattern;
@@ -161,7 +162,7 @@ TEST(GaugeProfileTest, ANestedRepetitionIsRefused) {
   for (const char* pattern :
        {"^([+-]?[0-9]+(\\.[0-9]+)?)( ?([A-Za-z\"]+))?$", "^[Ee]([Rr][Rr])?[ -]?[0-9]*$",
         "^[+-]?(OL|OVER)$", "^(a+?)$", "^((?:ab)+)$", "^([0-9]{2})A([+-][0-9]{1,4})$", "^([*+]+)$",
-        "^(\\(+)$"}) {
+        "^(\\(+)$", "^(a{2}?)$", "^([0-9]{1,3}[.]{1}[0-9]{3})$"}) {
     EXPECT_TRUE(ParseGaugeProfile(std::string("pattern = ") + pattern + "\n", "x").ok()) << pattern;
   }
 }
