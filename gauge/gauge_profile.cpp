@@ -144,10 +144,10 @@ bool NestedRepetition(std::string_view pattern) {
       if (c == '\\') {
         ++i;
       } else if (c == '[') {
-        // A class is one atom: skip to its end, past escaped and leading ']'.
+        // A class is one atom: skip to its end, past escaped ']'. Unlike POSIX, a leading
+        // ']' ends it: "[]" is the empty class.
         std::size_t j = i + 1;
         if (j < pattern.size() && pattern[j] == '^') ++j;
-        if (j < pattern.size() && pattern[j] == ']') ++j;
         while (j < pattern.size() && pattern[j] != ']') j += pattern[j] == '\\' ? 2 : 1;
         i = j;
       } else if (c == '(') {

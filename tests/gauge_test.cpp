@@ -154,7 +154,8 @@ TEST(GaugeProfileTest, ANestedRepetitionIsRefused) {
   for (const char* pattern :
        {"^([+-]?*W[p1-9]+)", "^(a+)+$", "^((a)*)*$", "^(a|ab)*$", "^(x(a|b))+$", "^(a*){2}$",
         "^(a?){3,}$", "^(a+)+?$", "^([0-9]+\\.?)*$", "^(a)+*$", "^(a*?)+$", "^a*??$",
-        "^(u{1,30}{1,30})$", "^(a+{2})$", "^(a*?{2,})$", "^(a{2}{3})$"}) {
+        "^(u{1,30}{1,30})$", "^(a+{2})$", "^(a*?{2,})$", "^(a{2}{3})$", "^(0+[]9+)*$",
+        "^([^]a+)*$"}) {
     EXPECT_EQ(ParseGaugeProfile(std::string("pattern = ") + pattern + "\n", "x").problems,
               (std::vector<ProfileProblem>{{1, ProfileFault::kBadPattern, "pattern"}}))
         << pattern;
