@@ -17,24 +17,30 @@
 namespace brimtal::testing {
 namespace {
 
-std::set<std::string> MappedFontFiles() {
+// The files the process has mapped, each once.
+std::set<std::string> MappedFiles() {
   std::set<std::string> files;
   std::ifstream maps("/proc/self/maps");
   for (std::string line; std::getline(maps, line);) {
     const auto path = line.find('/');
-    if (path == std::string::npos) continue;
-    const std::string file = line.substr(path);
-    for (const char* kind : {".ttf", ".otf", ".ttc", ".pfb"}) {
-      if (file.ends_with(kind)) files.insert(file);
-    }
+    if (path != std::string::npos) files.insert(line.substr(path));
   }
   return files;
 }
 
+std::set<std::string> MappedFontFiles() {
+  std::set<std::string> fonts;
+  for (const std::string& file : MappedFiles()) {
+    for (const char* kind : {".ttf", ".otf", ".ttc", ".pfb"}) {
+      if (file.ends_with(kind)) fonts.insert(file);
+    }
+  }
+  return fonts;
+}
+
 bool Mapped(const std::string& library) {
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    if (line.find("/" + library) != std::string::npos) return true;
+  for (const std::string& file : MappedFiles()) {
+    if (file.find("/" + library) != std::string::npos) return true;
   }
   return false;
 }
