@@ -11,3 +11,7 @@
       std::abort();                                                                      \
     }                                                                                    \
   } while (false)
+
+// The checks are not what is fuzzed: left out of the coverage and comparison tracing, they
+// cost no time of the code under test nor steer the fuzzer towards their own branches.
+#define FUZZ_CHECKER __attribute__((no_sanitize("coverage")))

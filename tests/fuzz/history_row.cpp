@@ -128,41 +128,41 @@ GrindRecord RecordFrom(Reader& in) {
   return r;
 }
 
-// An RFC 4180 reader: quoted fields may hold the separator, quotes and line ends.
-std::vector<std::vector<std::string>> ReadCsv(std::string_view csv, char separator) {
+// An RFC 4180 reader: quoted fields may hold the separator, quotes and line ends. Runs of
+// plain characters are appended whole, so that the strings' traced code is not run per byte.
+FUZZ_CHECKER std::vector<std::vector<std::string>> ReadCsv(std::string_view csv, char separator) {
   std::vector<std::vector<std::string>> records;
   std::vector<std::string> record;
-  std::string field;
-  bool quoted = false, inQuotes = false;
-  for (std::size_t i = 0; i < csv.size(); ++i) {
-    const char c = csv[i];
-    if (inQuotes) {
-      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+  std::size_t i = 0;
+  while (i < csv.size()) {
+    std::string field;
+    if (csv[i] == '"') {
+      for (++i;;) {
+        const std::size_t quote = csv.find('"', i);
+        FUZZ_CHECK(quote != std::string_view::npos);  // every quoted field is closed
+        field.append(csv.substr(i, quote - i));
+        i = quote + 1;
+        if (i >= csv.size() || csv[i] != '"') break;
         field += '"';
         ++i;
-      } else if (c == '"') {
-        inQuotes = false;
-      } else {
-        field += c;
       }
-    } else if (c == '"' && field.empty() && !quoted) {
-      inQuotes = quoted = true;
-    } else if (c == separator) {
-      record.push_back(std::move(field));
-      field.clear();
-      quoted = false;
-    } else if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
-      record.push_back(std::move(field));
+    }
+    std::size_t end = i;
+    while (end < csv.size() && csv[end] != separator &&
+           !(csv[end] == '\r' && end + 1 < csv.size() && csv[end + 1] == '\n')) {
+      ++end;
+    }
+    field.append(csv.substr(i, end - i));
+    record.push_back(std::move(field));
+    if (end < csv.size() && csv[end] == '\r') {
       records.push_back(std::move(record));
-      field.clear();
       record.clear();
-      quoted = false;
-      ++i;
+      i = end + 2;
     } else {
-      field += c;
+      i = end + 1;
     }
   }
-  FUZZ_CHECK(!inQuotes && field.empty() && record.empty());  // the last line ends too
+  FUZZ_CHECK(record.empty());  // the last line ends too
   return records;
 }
 

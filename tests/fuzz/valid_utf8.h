@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-inline bool ValidUtf8(std::string_view text) {
+#include "fuzz_check.h"
+
+FUZZ_CHECKER inline bool ValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t extra = 0;
