@@ -173,7 +173,11 @@ constexpr std::size_t kLongestNumber = 320;
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   Reader in(std::string_view(reinterpret_cast<const char*>(data), size));
-  const std::uint32_t language = in.Byte() % kLanguageCount;
+  const std::uint8_t first = in.Byte();
+  const std::uint32_t language = first % kLanguageCount;
+  // The clipboard's rows are the CSV's code with another separator: checked on a quarter of
+  // the inputs, as the numbers' printing is most of an input's time.
+  const bool clipboardToo = first >= 0xC0;
   const GrindRecord record = RecordFrom(in);
 
   // The history's lists and their CSV.
@@ -240,6 +244,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
       ReadCsv(std::string_view(sheetCsv).substr(3), SpreadsheetFormatFor(language).separator);
   FUZZ_CHECK(lines.size() == sheet.rows.size() + 1);
   for (const auto& line : lines) FUZZ_CHECK(line.size() == lines[0].size());
-  FUZZ_CHECK(ValidUtf8(FormatTabSeparated(sheet, {})));
+  if (clipboardToo) FUZZ_CHECK(ValidUtf8(FormatTabSeparated(sheet, {})));
   return 0;
 }
