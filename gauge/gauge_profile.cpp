@@ -5,6 +5,8 @@
 #include <regex>
 #include <vector>
 
+#include "line_pattern_syntax.h"
+
 namespace brimtal {
 namespace {
 
@@ -103,10 +105,10 @@ bool NumbersBeyondAnyGauge(std::string_view pattern) {
 }
 
 // A repetition of something that itself repeats or has alternatives ("(a+)+", "(a|ab)*",
-// "a?*", "a{1,30}{1,30}"): the engine backtracks through every way of splitting a line
-// between them, which grows exponentially with the line, so one such pattern in a profile
-// would freeze the program on the first line that almost matches. No gauge's line needs
-// one.
+// "a?*", "a{1,30}{1,30}"). A backtracking matcher tries every way of splitting a line
+// between them, exponentially many, and what the groups inside hold after the repetition is
+// where engines disagree. No gauge's line needs one, so a profile is kept to patterns that
+// any engine reads the same way and fast.
 bool NestedRepetition(std::string_view pattern) {
   struct Group {
     bool repeats = false;      // holds a quantifier
@@ -187,7 +189,7 @@ std::optional<unsigned> PatternGroups(const std::string& pattern) {
     return std::nullopt;
   }
   try {
-    return static_cast<unsigned>(std::regex(pattern, std::regex::ECMAScript).mark_count());
+    return static_cast<unsigned>(std::regex(pattern, kLinePatternSyntax).mark_count());
   } catch (const std::regex_error&) {
     return std::nullopt;
   }

@@ -5,6 +5,8 @@
 #include <regex>
 #include <utility>
 
+#include "line_pattern_syntax.h"
+
 namespace brimtal {
 namespace {
 
@@ -53,9 +55,9 @@ struct GaugeLineDecoder::Patterns {
 
 GaugeLineDecoder::GaugeLineDecoder(const GaugeProfile& profile)
     : profile_(profile), patterns_(std::make_unique<Patterns>()) {
-  patterns_->reading = std::regex(profile.pattern, std::regex::ECMAScript);
+  patterns_->reading = std::regex(profile.pattern, kLinePatternSyntax);
   for (const std::string& error : profile.errorPatterns)
-    patterns_->errors.emplace_back(error, std::regex::ECMAScript);
+    patterns_->errors.emplace_back(error, kLinePatternSyntax);
 }
 
 GaugeLineDecoder::~GaugeLineDecoder() = default;

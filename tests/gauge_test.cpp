@@ -143,7 +143,7 @@ TEST(GaugeProfileTest, ARepeatBeyondAnyLineIsRefused) {
         << pattern;
   }
   EXPECT_TRUE(ParseGaugeProfile("pattern = ^([0-9]{1,1000})$\n", "x").ok());
-  EXPECT_TRUE(ParseGaugeProfile("pattern = ^([0-9])\\1\\{99999}$\n", "x").ok());
+  EXPECT_TRUE(ParseGaugeProfile("pattern = ^([0-9])\\{99999}$\n", "x").ok());
   EXPECT_TRUE(ParseGaugeProfile("pattern = ^([+-][0-9]{1,4}\\.[0-9]{3})$\n", "x").ok());
 }
 
@@ -165,6 +165,16 @@ TEST(GaugeProfileTest, ANestedRepetitionIsRefused) {
         "^[+-]?(OL|OVER)$", "^(a+?)$", "^((?:ab)+)$", "^([0-9]{2})A([+-][0-9]{1,4})$", "^([*+]+)$",
         "^(\\(+)$", "^(a{2}?)$", "^([0-9]{1,3}[.]{1}[0-9]{3})$"}) {
     EXPECT_TRUE(ParseGaugeProfile(std::string("pattern = ") + pattern + "\n", "x").ok()) << pattern;
+  }
+}
+
+// The matcher does not backtrack, and a back-reference cannot be matched without it; no
+// gauge's line repeats a part of itself.
+TEST(GaugeProfileTest, ABackReferenceIsRefused) {
+  for (const char* pattern : {"^([0-9])\\1$", "^(a)(b)\\2$", "^([+-])[0-9]+\\1$"}) {
+    EXPECT_EQ(ParseGaugeProfile(std::string("pattern = ") + pattern + "\n", "x").problems,
+              (std::vector<ProfileProblem>{{1, ProfileFault::kBadPattern, "pattern"}}))
+        << pattern;
   }
 }
 
@@ -259,6 +269,34 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"request_unsigned", "request-7e2", "0.123\r", {{kNoMatch, ""}}},
         DecodeCase{"request_error", "request-7e2", "E2\r", {{kErrorCode, ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Adjacent repetitions of the same characters: a backtracking matcher tries every way of
+// sharing a line of 80 between them (C(87, 7) for eight) before it gives up, or before it
+// finds the way that leaves 30 digits to the end, and would hold the program for hours.
+// These finish at once; were they to backtrack, the test would run into its time limit.
+TEST(GaugeLineDecoderTest, ALineNearAStarredPatternIsDecodedWithoutBacktracking) {
+  const std::string stars = "[0-9]*[0-9]*[0-9]*[0-9]*[0-9]*[0-9]*[0-9]*[0-9]*";
+  struct Case {
+    std::string pattern, error, line;
+    Expected expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"^(" + stars + ")$", "^E$", std::string(79, '1') + "x", {kNoMatch, ""}},
+           {"^" + stars + "([0-9]{30})$",
+            "^E$",
+            std::string(80, '2'),
+            {kRead, std::string(30, '2')}},
+           {"^([0-9]+)$", stars + "x", std::string(79, '3') + "y", {kNoMatch, ""}},
+           {"^([0-9]+)$", stars + "x", std::string(79, '4') + "x", {kErrorCode, ""}},
+           {"^([0-9]+)$", stars + "x", std::string(80, '5'), {kRead, std::string(80, '5')}}}) {
+    const ProfileParse parse = ParseGaugeProfile(
+        "pattern = " + c.pattern + "\nerror = " + c.error + "\nvalue group = 1\n", "x");
+    ASSERT_TRUE(parse.ok()) << c.pattern;
+    GaugeLineDecoder decoder(parse.profile);
+    EXPECT_EQ(Outcomes(decoder.Feed(c.line + "\r")), std::vector<Expected>{c.expected})
+        << c.pattern << " / " << c.error;
+  }
+}
 
 TEST(GaugeLineDecoderTest, HalfALineThenAPauseIsCutAndItsRestIsNoReading) {
   GaugeLineDecoder decoder(Shipped("plain"));

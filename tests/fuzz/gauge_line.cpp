@@ -2,13 +2,15 @@
 // each shipped profile or one parsed from the input: no crash or hang. Lines come out the
 // same however the bytes are cut into pieces; every line shows as printable ASCII; a
 // reading is a plain number the reading cells take, and it goes into its cell exactly as
-// typed; a refused line changes nothing.
+// typed; a refused line changes nothing; and on short lines the matcher finds what the
+// engine's backtracking one finds.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "fuzz_check.h"
 #include "gauge/gauge_profile.h"
 #include "gauge/line_decoder.h"
+#include "gauge/line_pattern_syntax.h"
 #include "geometry/readings.h"
 #include "geometry/validation.h"
 #include "session/session.h"
@@ -84,6 +87,42 @@ bool LinesShort(std::string_view bytes, const std::string& end) {
     if (stop - from + end.size() > kLongestGaugeLine) return false;
     if (at == std::string_view::npos) return true;
     from = at + end.size();
+  }
+}
+
+// The matcher against the engine's backtracking one, which is what ECMAScript's rules are
+// written for: the same texts match and every group holds the same. Only on short texts
+// and patterns with few repetitions, where backtracking cannot run long.
+FUZZ_CHECKER bool FewRepetitions(const std::string& pattern) {
+  return std::count_if(pattern.begin(), pattern.end(),
+                       [](char c) { return c == '*' || c == '+' || c == '?' || c == '{'; }) <= 6;
+}
+
+void CheckLikeBacktracking(const GaugeProfile& profile, const std::vector<GaugeLine>& lines) {
+  constexpr std::size_t kShort = 10;
+  if (!FewRepetitions(profile.pattern)) return;
+  const std::regex reading(profile.pattern, kLinePatternSyntax);
+  const std::regex backtracking(profile.pattern, std::regex::ECMAScript);
+  std::vector<std::pair<std::regex, std::regex>> errors;
+  for (const std::string& error : profile.errorPatterns) {
+    if (FewRepetitions(error))
+      errors.emplace_back(std::regex(error, kLinePatternSyntax),
+                          std::regex(error, std::regex::ECMAScript));
+  }
+  for (const GaugeLine& line : lines) {
+    // Any text will do: the line as shown, its bytes escaped.
+    const std::string& text = line.shown;
+    if (text.size() > kShort) continue;
+    std::smatch ours, theirs;
+    FUZZ_CHECK(std::regex_match(text, ours, reading) ==
+               std::regex_match(text, theirs, backtracking));
+    FUZZ_CHECK(ours.size() == theirs.size());
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      FUZZ_CHECK(ours[i].matched == theirs[i].matched);
+      FUZZ_CHECK(ours[i].first == theirs[i].first && ours[i].second == theirs[i].second);
+    }
+    for (const auto& [error, errorBacktracking] : errors)
+      FUZZ_CHECK(std::regex_search(text, error) == std::regex_search(text, errorBacktracking));
   }
 }
 
@@ -171,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
       cut = cut || begun;
     }
   }
+  if (choice & 0x80) CheckLikeBacktracking(profile, lines);
   if (!cut && LinesShort(all, profile.lineEnd)) {
     FUZZ_CHECK(SameLines(whole->Feed(all), lines));
   }
