@@ -3,8 +3,9 @@
 // otherwise, and backtracking takes time polynomial or exponential in the line on a line
 // that almost matches a pattern such as "^(a*a*a*a*a*a*a*a*)$": one such line would freeze
 // the program. Its breadth-first matcher follows every way through the pattern at once, in
-// time the line's length times the pattern's size, and keeps ECMAScript's choice of what a
-// group holds (leftmost, greedy first). It takes no back-reference, which no gauge needs.
+// time the line's length times the pattern's size (the length squared for a search, as of
+// an error code), and keeps ECMAScript's choice of what a group holds (leftmost, greedy
+// first). It takes no back-reference, which no gauge needs.
 
 #include <regex>
 
