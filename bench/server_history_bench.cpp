@@ -118,8 +118,9 @@ void BM_ServerRollGrinds(benchmark::State& state) {
   long long roll = 0;
   for (auto _ : state) {
     roll = (roll + 7919) % g_rolls;
-    if (!store.RollGrinds(RollId(roll), 200, grinds).ok() || grinds.size() != kGrindsPerRoll) {
-      state.SkipWithError("lookup failed");
+    const HistoryResult done = store.RollGrinds(RollId(roll), 200, grinds);
+    if (!done.ok() || grinds.size() != kGrindsPerRoll) {
+      state.SkipWithError(("lookup failed: " + done.detail).c_str());
       break;
     }
   }
@@ -133,8 +134,9 @@ void BM_ServerPrefixSearch(benchmark::State& state) {
   for (auto _ : state) {
     roll = (roll + 7919) % g_rolls;
     const std::string prefix = RollId(roll).substr(0, 6);
-    if (!store.FindRolls(prefix, 20, rolls).ok() || rolls.empty()) {
-      state.SkipWithError("search failed");
+    const HistoryResult done = store.FindRolls(prefix, 20, rolls);
+    if (!done.ok() || rolls.empty()) {
+      state.SkipWithError(("search failed: " + done.detail).c_str());
       break;
     }
   }
