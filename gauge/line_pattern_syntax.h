@@ -9,11 +9,11 @@
 
 #include <regex>
 
-namespace brimtal {
-
 #if !defined(__GLIBCXX__)
 #error "the breadth-first matcher is libstdc++'s"
 #endif
+
+namespace brimtal {
 
 inline constexpr std::regex::flag_type kLinePatternSyntax =
     std::regex::ECMAScript | std::regex_constants::__polynomial;
