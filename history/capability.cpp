@@ -1,0 +1,102 @@
+#include "capability.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimtal {
+namespace {
+
+// The constants of the individuals chart: d2 for ranges of two, 3/d2, and D4.
+constexpr double kD2 = 1.128;
+constexpr double kLimitFactor = 2.66;
+constexpr double kRangeLimitFactor = 3.267;
+
+double Mean(const std::vector<double>& values) {
+  if (values.empty()) return 0.0;
+  double sum = 0.0;
+  for (double v : values) sum += v;
+  return sum / static_cast<double>(values.size());
+}
+
+ControlChart ChartOf(std::vector<double> values) {
+  ControlChart chart;
+  chart.values = std::move(values);
+  for (std::size_t i = 1; i < chart.values.size(); ++i)
+    chart.movingRanges.push_back(std::fabs(chart.values[i] - chart.values[i - 1]));
+  chart.mean = Mean(chart.values);
+  chart.meanMovingRange = Mean(chart.movingRanges);
+  chart.lowerLimit = chart.mean - kLimitFactor * chart.meanMovingRange;
+  chart.upperLimit = chart.mean + kLimitFactor * chart.meanMovingRange;
+  chart.movingRangeLimit = kRangeLimitFactor * chart.meanMovingRange;
+  for (std::size_t i = 0; i < chart.values.size(); ++i)
+    if (chart.values[i] < chart.lowerLimit || chart.values[i] > chart.upperLimit)
+      chart.outside.push_back(i);
+  for (std::size_t i = 0; i < chart.movingRanges.size(); ++i)
+    if (chart.movingRanges[i] > chart.movingRangeLimit) chart.rangesOutside.push_back(i);
+  return chart;
+}
+
+double StandardDeviation(const std::vector<double>& values, double mean) {
+  if (values.size() < 2) return 0.0;
+  double squares = 0.0;
+  for (double v : values) squares += (v - mean) * (v - mean);
+  return std::sqrt(squares / static_cast<double>(values.size() - 1));
+}
+
+// The limits are ±1: the values are shares of the tolerance.
+std::optional<double> Potential(double sigma) {
+  if (!(sigma > 0.0)) return std::nullopt;
+  return 2.0 / (6.0 * sigma);
+}
+
+std::optional<double> Centred(double mean, double sigma) {
+  if (!(sigma > 0.0)) return std::nullopt;
+  return std::min(1.0 - mean, mean + 1.0) / (3.0 * sigma);
+}
+
+CharacteristicCapability CharacteristicOf(std::vector<double> values) {
+  CharacteristicCapability result;
+  result.chart = ChartOf(std::move(values));
+  result.overallDeviation = StandardDeviation(result.chart.values, result.chart.mean);
+  if (result.chart.values.size() >= kFewestGrindsForIndices) {
+    const double within = result.chart.meanMovingRange / kD2;
+    const double overall = result.overallDeviation;
+    result.indices = CapabilityIndices{Potential(within), Centred(result.chart.mean, within),
+                                       Potential(overall), Centred(result.chart.mean, overall)};
+  }
+  return result;
+}
+
+}  // namespace
+
+CapabilityGrind CapabilityGrindOf(const GrindRecord& record) {
+  return {record.time, record.h, record.tolerance, record.achievedCrown, record.taper};
+}
+
+Capability CapabilityOf(const std::vector<CapabilityGrind>& grinds) {
+  Capability capability;
+  std::vector<double> crownErrors, tapers;
+  bool oneTolerance = true;
+  for (const CapabilityGrind& grind : grinds) {
+    if (!grind.tolerance || !(*grind.tolerance > 0.0) || !std::isfinite(*grind.tolerance)) {
+      ++capability.withoutTolerance;
+      continue;
+    }
+    if (!grind.achievedCrown || !grind.taper) {
+      ++capability.withoutFit;
+      continue;
+    }
+    const double tolerance = *grind.tolerance;
+    if (capability.counted == 0) capability.commonTolerance = tolerance;
+    oneTolerance = oneTolerance && capability.commonTolerance == tolerance;
+    ++capability.counted;
+    crownErrors.push_back((*grind.achievedCrown - grind.h) / tolerance);
+    tapers.push_back(*grind.taper / tolerance);
+  }
+  if (!oneTolerance) capability.commonTolerance.reset();
+  capability.crownError = CharacteristicOf(std::move(crownErrors));
+  capability.taper = CharacteristicOf(std::move(tapers));
+  return capability;
+}
+
+}  // namespace brimtal

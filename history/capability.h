@@ -1,0 +1,76 @@
+#pragma once
+// Process capability over grinds: can a grinder hold the crown and the taper within the
+// tolerance, and is it drifting. Each grind gives two characteristics as shares of its own
+// tolerance, so that grinds with different tolerances pool and the limits are always ±1.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "grind_record.h"
+
+namespace brimtal {
+
+// What a grind contributes, in the order the grinds were made.
+struct CapabilityGrind {
+  std::int64_t time = 0;  // UTC seconds
+  double h = 0.0;         // the crown rise asked for, mm
+  std::optional<double> tolerance;
+  std::optional<double> achievedCrown;
+  std::optional<double> taper;
+};
+
+CapabilityGrind CapabilityGrindOf(const GrindRecord& record);
+
+enum class Characteristic { kCrownError, kTaper };
+
+// An individuals and moving-range chart with its limits; a point is marked where it lies
+// beyond one.
+struct ControlChart {
+  std::vector<double> values;              // in time order
+  std::vector<double> movingRanges;        // |x[i] - x[i-1]|, one fewer than the values
+  double mean = 0.0;                       // x̄
+  double meanMovingRange = 0.0;            // MR̄
+  double lowerLimit = 0.0;                 // x̄ - 2.66 MR̄
+  double upperLimit = 0.0;                 // x̄ + 2.66 MR̄
+  double movingRangeLimit = 0.0;           // 3.267 MR̄
+  std::vector<std::size_t> outside;        // indices of values beyond a limit
+  std::vector<std::size_t> rangesOutside;  // indices of moving ranges above theirs
+};
+
+// Cp, Cpk from the spread within (MR̄ / 1.128), Pp, Ppk from the overall standard
+// deviation, with the specification limits ±1. Nothing where the spread is zero.
+struct CapabilityIndices {
+  std::optional<double> cp, cpk, pp, ppk;
+};
+
+inline constexpr std::size_t kFewestGrindsForIndices = 25;
+
+struct CharacteristicCapability {
+  ControlChart chart;
+  double overallDeviation = 0.0;  // s, with n - 1
+  // Nothing below kFewestGrindsForIndices grinds.
+  std::optional<CapabilityIndices> indices;
+};
+
+struct Capability {
+  std::size_t counted = 0;  // n
+  std::size_t withoutTolerance = 0;
+  std::size_t withoutFit = 0;
+  // The one tolerance of every counted grind, where they share one: the values in mm are
+  // then the shares times it.
+  std::optional<double> commonTolerance;
+  CharacteristicCapability crownError;  // (achieved crown - h) / tolerance
+  CharacteristicCapability taper;       // taper / tolerance
+
+  const CharacteristicCapability& of(Characteristic c) const {
+    return c == Characteristic::kCrownError ? crownError : taper;
+  }
+};
+
+// grinds in time order. A grind without a positive tolerance, or without a fit, is left
+// out and counted by its reason (the tolerance first).
+Capability CapabilityOf(const std::vector<CapabilityGrind>& grinds);
+
+}  // namespace brimtal

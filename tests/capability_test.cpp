@@ -1,0 +1,82 @@
+// Which grinds count towards capability and what is shown without enough of them. The
+// figures themselves are checked against an exact working in capability_reference.py.
+
+#include <gtest/gtest.h>
+
+#include "history/capability.h"
+
+namespace brimtal {
+namespace {
+
+CapabilityGrind Grind(std::optional<double> tolerance, std::optional<double> achieved,
+                      std::optional<double> taper, double h = 0.1) {
+  return {0, h, tolerance, achieved, taper};
+}
+
+TEST(Capability, GrindsWithoutToleranceOrFitAreLeftOutAndCountedByReason) {
+  const std::vector<CapabilityGrind> grinds = {Grind(0.01, 0.101, 0.002),
+                                               Grind(std::nullopt, 0.1, 0.0),
+                                               Grind(0.0, 0.1, 0.0),
+                                               Grind(-0.01, 0.1, 0.0),
+                                               Grind(0.01, std::nullopt, 0.001),
+                                               Grind(0.01, 0.1, std::nullopt),
+                                               Grind(std::nullopt, std::nullopt, std::nullopt),
+                                               Grind(0.01, 0.098, -0.001)};
+  const Capability capability = CapabilityOf(grinds);
+  EXPECT_EQ(capability.counted, 2u);
+  EXPECT_EQ(capability.withoutTolerance, 4u);  // the tolerance is asked about first
+  EXPECT_EQ(capability.withoutFit, 2u);
+  ASSERT_EQ(capability.crownError.chart.values.size(), 2u);
+  EXPECT_NEAR(capability.crownError.chart.values[0], 0.1, 1e-12);
+  EXPECT_NEAR(capability.crownError.chart.values[1], -0.2, 1e-12);
+  EXPECT_NEAR(capability.taper.chart.values[0], 0.2, 1e-12);
+  EXPECT_NEAR(capability.taper.chart.values[1], -0.1, 1e-12);
+}
+
+TEST(Capability, ValuesInMillimetresOnlyWhereEveryCountedGrindSharesItsTolerance) {
+  std::vector<CapabilityGrind> grinds = {Grind(0.01, 0.1, 0.0), Grind(std::nullopt, 0.1, 0.0),
+                                         Grind(0.01, 0.1, 0.0)};
+  ASSERT_TRUE(CapabilityOf(grinds).commonTolerance);
+  EXPECT_EQ(*CapabilityOf(grinds).commonTolerance, 0.01);
+  grinds.push_back(Grind(0.02, 0.1, 0.0));
+  EXPECT_FALSE(CapabilityOf(grinds).commonTolerance);
+  EXPECT_FALSE(CapabilityOf({}).commonTolerance);
+}
+
+TEST(Capability, IndicesNeedTwentyFiveGrinds) {
+  std::vector<CapabilityGrind> grinds;
+  for (int i = 0; i < 24; ++i)
+    grinds.push_back(Grind(0.01, 0.1 + (i % 3) * 0.001, 0.0005 * (i % 2)));
+  EXPECT_FALSE(CapabilityOf(grinds).crownError.indices);
+  EXPECT_FALSE(CapabilityOf(grinds).taper.indices);
+  grinds.push_back(Grind(0.01, 0.1, 0.0));
+  const Capability capability = CapabilityOf(grinds);
+  ASSERT_TRUE(capability.crownError.indices);
+  EXPECT_TRUE(capability.crownError.indices->cp);
+  EXPECT_TRUE(capability.taper.indices->ppk);
+}
+
+TEST(Capability, AGrinderThatNeverVariesHasNoIndexRatherThanAnInfiniteOne) {
+  std::vector<CapabilityGrind> grinds(30, Grind(0.01, 0.1, 0.0));
+  const Capability capability = CapabilityOf(grinds);
+  ASSERT_TRUE(capability.crownError.indices);
+  EXPECT_FALSE(capability.crownError.indices->cp);
+  EXPECT_FALSE(capability.crownError.indices->cpk);
+  EXPECT_FALSE(capability.crownError.indices->pp);
+  EXPECT_FALSE(capability.crownError.indices->ppk);
+  EXPECT_TRUE(capability.crownError.chart.outside.empty());
+}
+
+TEST(Capability, NoGrindsAndOneGrindGiveEmptyChartsWithoutDividingByZero) {
+  const Capability none = CapabilityOf({});
+  EXPECT_EQ(none.counted, 0u);
+  EXPECT_TRUE(none.crownError.chart.values.empty());
+  EXPECT_EQ(none.crownError.chart.meanMovingRange, 0.0);
+  const Capability one = CapabilityOf({Grind(0.01, 0.105, 0.001)});
+  EXPECT_NEAR(one.crownError.chart.mean, 0.5, 1e-12);
+  EXPECT_TRUE(one.crownError.chart.movingRanges.empty());
+  EXPECT_EQ(one.crownError.overallDeviation, 0.0);
+}
+
+}  // namespace
+}  // namespace brimtal

@@ -1,0 +1,82 @@
+// Roll life: stock per grind, grinds left to the scrap diameter, and the forecast date;
+// and what is said when something is missing.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "history/roll_life.h"
+
+namespace brimtal {
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kNow = 1'800'000'000;
+
+RollGrind Grind(std::int64_t daysAgo, std::optional<double> before, std::optional<double> after) {
+  return {kNow - daysAgo * kDay, before, after};
+}
+
+TEST(RollLife, StockIsTheMeanOfTheLastFiveGrindsWithDiameters) {
+  // Given out of order: the last five by time removed 0.2, 0.3, 0.2, 0.3, 0.5.
+  const std::vector<RollGrind> grinds = {Grind(10, 499.0, 498.5),
+                                         Grind(100, 501.0, 500.0),
+                                         Grind(50, 499.5, 499.3),
+                                         Grind(40, 499.3, 499.0),
+                                         Grind(80, 500.0, 499.8),
+                                         Grind(60, 499.8, 499.5),
+                                         Grind(20, std::nullopt, std::nullopt)};
+  const RollLife life = RollLifeOf(grinds, 495.0, kNow);
+  EXPECT_TRUE(life.gaps.empty());
+  EXPECT_EQ(life.grindsWithDiameters, 6u);
+  ASSERT_TRUE(life.stockPerGrind);
+  EXPECT_NEAR(*life.stockPerGrind, 0.3, 1e-12);
+  EXPECT_EQ(life.diameterNow, 498.5);
+  // 3.5 mm over scrap at 0.3 a grind: 11 whole grinds.
+  EXPECT_EQ(life.grindsLeft, 11);
+  // Seven grinds in the last 180 days: one every 180/7 days.
+  ASSERT_TRUE(life.grindsPerMonth);
+  EXPECT_NEAR(*life.grindsPerMonth, 7 * (365.25 / 12) / 180, 1e-12);
+  ASSERT_TRUE(life.scrapTime);
+  EXPECT_EQ(*life.scrapTime, kNow + std::llround(11 * 180.0 / 7 * kDay));
+}
+
+TEST(RollLife, SaysEverythingThatIsMissing) {
+  const RollLife bare = RollLifeOf({Grind(5, 500.0, 499.8)}, std::nullopt, kNow);
+  EXPECT_EQ(bare.gaps, (std::vector<RollLifeGap>{RollLifeGap::kNoScrapDiameter,
+                                                 RollLifeGap::kTooFewDiameters}));
+  EXPECT_FALSE(bare.grindsLeft);
+  EXPECT_FALSE(bare.scrapTime);
+
+  const RollLife nothingRemoved =
+      RollLifeOf({Grind(5, 500.0, 500.0), Grind(2, 500.0, 500.1)}, 490.0, kNow);
+  EXPECT_EQ(nothingRemoved.gaps, std::vector<RollLifeGap>{RollLifeGap::kNoStockRemoved});
+  EXPECT_FALSE(nothingRemoved.grindsLeft);
+}
+
+TEST(RollLife, ARollNotGroundLatelyHasGrindsLeftButNoDate) {
+  const RollLife life =
+      RollLifeOf({Grind(400, 500.0, 499.5), Grind(300, 499.5, 499.0)}, 497.0, kNow);
+  EXPECT_EQ(life.gaps, std::vector<RollLifeGap>{RollLifeGap::kNoRecentGrinds});
+  EXPECT_EQ(life.grindsLeft, 4);
+  EXPECT_FALSE(life.scrapTime);
+}
+
+TEST(RollLife, GrindsLeftAtAndBelowScrapAndForATinyStock) {
+  struct Case {
+    double after, scrap, stock;
+    std::int64_t left;
+  };
+  for (const Case c :
+       {Case{499.0, 499.0, 0.5, 0}, Case{498.0, 499.0, 0.5, 0}, Case{499.999, 499.0, 0.5, 1},
+        Case{500.0, 499.0, 0.5, 2}, Case{500.0, 0.0, 1e-9, 1'000'000}}) {
+    const RollLife life = RollLifeOf({Grind(20, c.after + 2 * c.stock, c.after + c.stock),
+                                      Grind(10, c.after + c.stock, c.after)},
+                                     c.scrap, kNow);
+    ASSERT_TRUE(life.grindsLeft) << c.after << " " << c.scrap;
+    EXPECT_EQ(*life.grindsLeft, c.left) << c.after << " " << c.scrap;
+  }
+}
+
+}  // namespace
+}  // namespace brimtal
