@@ -4,6 +4,7 @@
 #include <string>
 
 #include "error_box.h"
+#include "focus_trace.h"
 #include "menu.h"
 #include "session/session.h"
 #include "shop_environment.h"
@@ -20,6 +21,7 @@ int main(int, char** argv) {
     application.emplace(argc, args);
   }
   brimtal::QuitOnTerminationRequests(&*application);
+  brimtal::TraceFocusIfAsked(*application);
   brimtal::Guarded(nullptr, [] {
     // The history is a SQLite file beside the settings, opened when first needed.
     brimtal::Session session({}, brimtal::ShopHistory());
