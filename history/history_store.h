@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "capability.h"
 #include "grind_record.h"
 #include "grind_summary.h"
 
@@ -40,6 +41,15 @@ struct HistoryResult {
   bool ok() const { return problem == HistoryProblem::kNone; }
 };
 
+// Which grinds a capability study takes: one grinder's or all, one shape's or all, made
+// from .. to (UTC seconds, both included).
+struct CapabilityQuery {
+  std::string grinder;  // empty: every grinder
+  std::string shape;    // empty: every shape
+  std::int64_t from = 0, to = 0;
+  bool operator==(const CapabilityQuery&) const = default;
+};
+
 class HistoryStore {
  public:
   virtual ~HistoryStore() = default;
@@ -60,6 +70,11 @@ class HistoryStore {
   virtual HistoryResult SetScrapDiameter(std::string_view rollId,
                                          std::optional<double> diameter) = 0;
   virtual HistoryResult ScrapDiameter(std::string_view rollId, std::optional<double>& out) = 0;
+  // Oldest first: the order of the control charts.
+  virtual HistoryResult CapabilityGrinds(const CapabilityQuery& query,
+                                         std::vector<CapabilityGrind>& out) = 0;
+  // Every grinder named in the history, in name order.
+  virtual HistoryResult Grinders(std::vector<std::string>& out) = 0;
 };
 
 // A PC's own history, which also remembers the grinds the shop's server has not confirmed.

@@ -26,6 +26,10 @@ class UnavailableLocal final : public LocalHistory {
   HistoryResult ScrapDiameter(std::string_view, std::optional<double>&) override {
     return failure_;
   }
+  HistoryResult CapabilityGrinds(const CapabilityQuery&, std::vector<CapabilityGrind>&) override {
+    return failure_;
+  }
+  HistoryResult Grinders(std::vector<std::string>&) override { return failure_; }
   HistoryResult UnsentGrinds(std::size_t, std::vector<std::string>&) override { return failure_; }
   HistoryResult CountUnsent(std::size_t&) override { return failure_; }
   HistoryResult MarkSent(std::string_view) override { return failure_; }

@@ -351,4 +351,44 @@ HistoryResult PostgresHistory::ScrapDiameter(std::string_view rollId, std::optio
   return result;
 }
 
+HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
+                                                std::vector<CapabilityGrind>& out) {
+  out.clear();
+  if (HistoryResult opened = Open(); !opened.ok()) return opened;
+  std::string sql =
+      "SELECT recorded_at, crown_rise_h, tolerance, achieved_crown, taper FROM grind "
+      "WHERE recorded_at >= $1 AND recorded_at <= $2";
+  std::vector<PgParam> params = {Integer(query.from), Integer(query.to)};
+  if (!query.grinder.empty()) {
+    params.push_back(Text(query.grinder));
+    sql += " AND grinder = $" + std::to_string(params.size());
+  }
+  if (!query.shape.empty()) {
+    params.push_back(Text(query.shape));
+    sql += " AND shape = $" + std::to_string(params.size());
+  }
+  sql += " ORDER BY recorded_at, uuid";
+  PgRows rows;
+  HistoryResult result = connection_.Exec(sql, params, &rows);
+  if (!result.ok()) return result;
+  out.reserve(static_cast<std::size_t>(rows.count()));
+  for (int i = 0; i < rows.count(); ++i) {
+    out.push_back({ToInteger(rows.Text(i, 0)), ToDouble(rows.Text(i, 1)),
+                   OptionalNumber(rows, i, 2), OptionalNumber(rows, i, 3),
+                   OptionalNumber(rows, i, 4)});
+  }
+  return result;
+}
+
+HistoryResult PostgresHistory::Grinders(std::vector<std::string>& out) {
+  out.clear();
+  if (HistoryResult opened = Open(); !opened.ok()) return opened;
+  PgRows rows;
+  HistoryResult result = connection_.Exec(
+      "SELECT grinder FROM grind GROUP BY grinder ORDER BY grinder COLLATE \"C\"", {}, &rows);
+  if (!result.ok()) return result;
+  for (int i = 0; i < rows.count(); ++i) out.push_back(rows.Text(i, 0));
+  return result;
+}
+
 }  // namespace brimtal

@@ -664,4 +664,46 @@ HistoryResult SqliteHistory::MarkSent(std::string_view uuid) {
   return result;
 }
 
+HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query,
+                                              std::vector<CapabilityGrind>& out) {
+  out.clear();
+  HistoryResult result = connection_->Open();
+  if (!result.ok()) return result;
+  QSqlQuery q(connection_->db);
+  q.setForwardOnly(true);
+  QString sql = QStringLiteral(
+      "SELECT recorded_at, crown_rise_h, tolerance, achieved_crown, taper FROM grind "
+      "WHERE recorded_at >= ? AND recorded_at <= ?");
+  if (!query.grinder.empty()) sql += QStringLiteral(" AND grinder = ?");
+  if (!query.shape.empty()) sql += QStringLiteral(" AND shape = ?");
+  sql += QStringLiteral(" ORDER BY recorded_at, uuid");
+  if (!connection_->Prepare(q, sql, result)) return result;
+  q.addBindValue(static_cast<qlonglong>(query.from));
+  q.addBindValue(static_cast<qlonglong>(query.to));
+  if (!query.grinder.empty()) q.addBindValue(Text(query.grinder));
+  if (!query.shape.empty()) q.addBindValue(Text(query.shape));
+  if (!connection_->Run(q, result)) return result;
+  while (q.next()) {
+    out.push_back({q.value(0).toLongLong(), q.value(1).toDouble(), OptionalNumber(q.value(2)),
+                   OptionalNumber(q.value(3)), OptionalNumber(q.value(4))});
+  }
+  if (q.lastError().isValid()) return connection_->Fail(q.lastError());
+  return result;
+}
+
+HistoryResult SqliteHistory::Grinders(std::vector<std::string>& out) {
+  out.clear();
+  HistoryResult result = connection_->Open();
+  if (!result.ok()) return result;
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(
+          q, QStringLiteral("SELECT DISTINCT grinder FROM grind ORDER BY grinder"), result) ||
+      !connection_->Run(q, result)) {
+    return result;
+  }
+  while (q.next()) out.push_back(Utf8(q.value(0)));
+  if (q.lastError().isValid()) return connection_->Fail(q.lastError());
+  return result;
+}
+
 }  // namespace brimtal

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "capability_store_check.h"
 #include "history/migrations.h"
 #include "history/uuid.h"
 #include "history_sqlite/sqlite_history.h"
@@ -201,6 +202,11 @@ TEST_F(SqliteHistoryTest, LastGrindsSpanAllRollsAndFilterOutOfTolerance) {
   for (const auto& s : last) EXPECT_EQ(s.verdict, Verdict::kOut);
   ASSERT_TRUE(store.LastGrinds(2, true, last).ok());
   EXPECT_EQ(Times(last), (std::vector<std::int64_t>{60, 30}));
+}
+
+TEST_F(SqliteHistoryTest, CapabilityTakesThePeriodGrinderAndShapeInTimeOrder) {
+  SqliteHistory store(path_);
+  testing::CheckCapabilityQueries(store);
 }
 
 struct PrefixCase {

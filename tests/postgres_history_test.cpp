@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "capability_store_check.h"
 #include "history/migrations.h"
 #include "history_server/postgres_history.h"
 #include "pg_test_server.h"
@@ -91,6 +92,12 @@ TEST_F(PostgresHistoryTest, TheListsMatchAPcsHistory) {
   ASSERT_EQ(rolls.size(), 2u);
   EXPECT_EQ(rolls[0].rollId, "W-%_2");
   EXPECT_EQ(rolls[1].grinds, 2u);
+}
+
+TEST_F(PostgresHistoryTest, CapabilityTakesThePeriodGrinderAndShapeInTimeOrder) {
+  MakeSchema();
+  PostgresHistory grinder(As("brimtal_grinder"));
+  testing::CheckCapabilityQueries(grinder);
 }
 
 // A grinder may add and read, never change or remove: the past cannot be rewritten.

@@ -1,0 +1,73 @@
+#pragma once
+// What every history store must answer for a capability study, checked the same way on
+// the PC's SQLite file and on the shop's server: the period's bounds both included, the
+// grinder and shape filters, time order, and missing values kept missing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "history/history_store.h"
+#include "sample_grinds.h"
+
+namespace brimtal::testing {
+
+inline void CheckCapabilityQueries(HistoryStore& store) {
+  struct Grind {
+    const char* grinder;
+    const char* shape;
+    std::int64_t time;
+    bool fit;
+  };
+  // Recorded out of time order; two share a second.
+  const Grind grinds[] = {{"WS 2", "circle", 300, true}, {"WS 1", "circle", 100, true},
+                          {"WS 2", "cosine", 200, true}, {"WS 2", "circle", 500, false},
+                          {"WS 2", "circle", 300, true}, {"Ö 3", "circle", 400, true},
+                          {"WS 2", "circle", 99, true},  {"WS 2", "circle", 501, true}};
+  std::vector<GrindRecord> records;
+  for (const Grind& g : grinds) {
+    GrindRecord r = FullRecord("W-" + std::to_string(g.time), g.time, Verdict::kWithin);
+    r.grinder = g.grinder;
+    r.shape = g.shape;
+    r.h = 0.1 + static_cast<double>(g.time) / 1e6;
+    r.achievedCrown = g.fit ? std::optional<double>(r.h + 0.001) : std::nullopt;
+    r.taper = g.fit ? std::optional<double>(-0.002) : std::nullopt;
+    if (g.time == 400) r.tolerance.reset();
+    ASSERT_TRUE(store.Record(r).ok());
+    records.push_back(r);
+  }
+  std::vector<CapabilityGrind> out;
+  ASSERT_TRUE(store.CapabilityGrinds({"WS 2", "circle", 100, 500}, out).ok());
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].time, 300);
+  EXPECT_EQ(out[1].time, 300);
+  EXPECT_EQ(out[2].time, 500);
+  EXPECT_EQ(out[0].h, 0.1 + 300 / 1e6);
+  EXPECT_EQ(out[0].achievedCrown, out[0].h + 0.001);
+  EXPECT_EQ(out[0].taper, -0.002);
+  EXPECT_EQ(out[0].tolerance, 0.01);
+  EXPECT_FALSE(out[2].achievedCrown);
+  EXPECT_FALSE(out[2].taper);
+
+  ASSERT_TRUE(store.CapabilityGrinds({"", "", 0, 1000}, out).ok());
+  ASSERT_EQ(out.size(), 8u);
+  for (std::size_t i = 1; i < out.size(); ++i) EXPECT_LE(out[i - 1].time, out[i].time);
+  ASSERT_TRUE(store.CapabilityGrinds({"", "cosine", 0, 1000}, out).ok());
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].time, 200);
+  ASSERT_TRUE(store.CapabilityGrinds({"Ö 3", "", 0, 1000}, out).ok());
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_FALSE(out[0].tolerance);
+  ASSERT_TRUE(store.CapabilityGrinds({"WS 2", "", 502, 1000}, out).ok());
+  EXPECT_TRUE(out.empty());
+  // A grinder's name is data, never part of the statement.
+  ASSERT_TRUE(store.CapabilityGrinds({"' OR '1'='1", "", 0, 1000}, out).ok());
+  EXPECT_TRUE(out.empty());
+
+  std::vector<std::string> grinders;
+  ASSERT_TRUE(store.Grinders(grinders).ok());
+  EXPECT_EQ(grinders, (std::vector<std::string>{"WS 1", "WS 2", "Ö 3"}));
+}
+
+}  // namespace brimtal::testing
