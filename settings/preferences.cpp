@@ -36,6 +36,59 @@ constexpr std::string_view kGaugeSection = "[Gauge]";
 constexpr std::string_view kGaugePort = "port=";
 constexpr std::string_view kGaugeProfile = "profile=";
 constexpr std::size_t kLongestGaugeText = 255;
+constexpr std::string_view kGrinderNumber = "grinder_number=";
+constexpr std::string_view kOperatorNumber = "operator_number=";
+constexpr std::string_view kQDasSection = "[QDas]";
+constexpr std::string_view kQDasFolder = "folder=";
+constexpr std::string_view kQDasEncoding = "encoding=";
+constexpr std::size_t kLongestFolder = 1000;
+
+// 1 to 9999999999 without leading zeros; anything else is none.
+std::optional<std::string> DecodeNumber(std::string_view text) {
+  if (text.empty() || text.size() > 10 || text.front() == '0' ||
+      text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::string(text);
+}
+
+// A folder is one line of printable text; whether it can be written is found on writing.
+std::optional<std::string> DecodeFolder(std::string_view text) {
+  if (text.empty() || text.size() > kLongestFolder) return std::nullopt;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+  }
+  return std::string(text);
+}
+
+std::optional<std::string> DecodeEncoding(std::string_view text) {
+  for (std::string_view known : {"windows-1252", "windows-1250", "utf-8"}) {
+    if (text == known) return std::string(text);
+  }
+  return std::nullopt;
+}
+
+void EncodeQDas(const Preferences& preferences, std::string& text) {
+  const auto folder = preferences.qdasFolder ? DecodeFolder(*preferences.qdasFolder) : std::nullopt;
+  const auto encoding =
+      preferences.qdasEncoding ? DecodeEncoding(*preferences.qdasEncoding) : std::nullopt;
+  if (!folder && !encoding) return;
+  text += std::string(kQDasSection) + "\n";
+  if (folder) text += std::string(kQDasFolder) + *folder + "\n";
+  if (encoding) text += std::string(kQDasEncoding) + *encoding + "\n";
+}
+
+bool DecodeQDasLine(std::string_view line, Preferences& preferences) {
+  if (line.substr(0, kQDasFolder.size()) == kQDasFolder) {
+    preferences.qdasFolder = DecodeFolder(line.substr(kQDasFolder.size()));
+    return true;
+  }
+  if (line.substr(0, kQDasEncoding.size()) == kQDasEncoding) {
+    preferences.qdasEncoding = DecodeEncoding(line.substr(kQDasEncoding.size()));
+    return true;
+  }
+  return false;
+}
 
 // A name is one line of printable text; anything else is no name.
 std::optional<std::string> DecodeName(std::string_view text) {
@@ -122,6 +175,10 @@ std::string EncodePreferences(const Preferences& preferences) {
                            std::pair{kGrinder, &preferences.grinderName}}) {
     if (*name && DecodeName(**name)) text += std::string(key) + **name + "\n";
   }
+  for (auto [key, number] : {std::pair{kGrinderNumber, &preferences.grinderNumber},
+                             std::pair{kOperatorNumber, &preferences.operatorNumber}}) {
+    if (*number && DecodeNumber(**number)) text += std::string(key) + **number + "\n";
+  }
   if (const auto& w = preferences.window) {
     text += std::string(kWindow) + FormatClassic("%d,%d,%d,%d\n", w->x, w->y, w->width, w->height);
   }
@@ -131,6 +188,7 @@ std::string EncodePreferences(const Preferences& preferences) {
     text += std::string(kShapeParameters) + preferences.shapeParameters.value_or("") + "\n";
   }
   EncodeGauge(preferences, text);
+  EncodeQDas(preferences, text);
   if (const auto& server = preferences.historyServer; server && DecodeConnectionString(*server)) {
     text += "[History]\n" + std::string(kServer) + *server + "\n";
   }
@@ -139,14 +197,27 @@ std::string EncodePreferences(const Preferences& preferences) {
 
 Preferences DecodePreferences(std::string_view text) {
   Preferences preferences;
-  bool inGauge = false;  // the keys of the [Gauge] section are its own
+  // The keys of the [Gauge] and [QDas] sections are their own.
+  bool inGauge = false, inQDas = false;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty() && line.front() == '[') inGauge = line == kGaugeSection;
+    if (!line.empty() && line.front() == '[') {
+      inGauge = line == kGaugeSection;
+      inQDas = line == kQDasSection;
+    }
     if (inGauge && DecodeGaugeLine(line, preferences)) continue;
+    if (inQDas && DecodeQDasLine(line, preferences)) continue;
+    if (line.substr(0, kGrinderNumber.size()) == kGrinderNumber) {
+      preferences.grinderNumber = DecodeNumber(line.substr(kGrinderNumber.size()));
+      continue;
+    }
+    if (line.substr(0, kOperatorNumber.size()) == kOperatorNumber) {
+      preferences.operatorNumber = DecodeNumber(line.substr(kOperatorNumber.size()));
+      continue;
+    }
     if (line.substr(0, kOperator.size()) == kOperator) {
       preferences.operatorName = DecodeName(line.substr(kOperator.size()));
       continue;

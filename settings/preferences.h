@@ -30,6 +30,12 @@ struct Preferences {
   // The gauge on a serial port, in a [Gauge] section written only once one is chosen: its
   // port (a system name or a path) and its profile's id.
   std::optional<std::string> gaugePort, gaugeProfile;
+  // Numbers for quality software, which wants numbers where the shop has names: 1 to
+  // 9999999999, written without leading zeros; nothing: none.
+  std::optional<std::string> grinderNumber, operatorNumber;
+  // Where each recorded grind's Q-DAS file goes, under [QDas], and its encoding
+  // ("windows-1252", "windows-1250" or "utf-8"; nothing: Windows-1252).
+  std::optional<std::string> qdasFolder, qdasEncoding;
   bool operator==(const Preferences&) const = default;
 };
 

@@ -325,5 +325,58 @@ INSTANTIATE_TEST_SUITE_P(
         GaugeLines{"the_other_keys_still_read", "[Gauge]\nport=/dev/ttyS0\n", "/dev/ttyS0", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(QualityPreferences, NumbersAndTheQDasSectionGoAndComeBack) {
+  Preferences preferences;
+  preferences.grinderNumber = "3";
+  preferences.operatorNumber = "9999999999";
+  preferences.qdasFolder = "/srv/spc/eingang";
+  preferences.qdasEncoding = "utf-8";
+  const std::string text = EncodePreferences(preferences);
+  EXPECT_EQ(text,
+            "[Brimtal]\ntolerance=\ngrinder_number=3\noperator_number=9999999999\n"
+            "[QDas]\nfolder=/srv/spc/eingang\nencoding=utf-8\n");
+  EXPECT_EQ(DecodePreferences(text), preferences);
+}
+
+struct QualityLines {
+  const char* name;
+  const char* text;
+  std::optional<std::string> grinderNumber, folder, encoding;
+};
+
+void PrintTo(const QualityLines& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class QualityPreferencesDecodeTest : public ::testing::TestWithParam<QualityLines> {};
+
+TEST_P(QualityPreferencesDecodeTest, KeepsOnlyWhatQualitySoftwareCanRead) {
+  const Preferences preferences = DecodePreferences(GetParam().text);
+  EXPECT_EQ(preferences.grinderNumber, GetParam().grinderNumber);
+  EXPECT_EQ(preferences.qdasFolder, GetParam().folder);
+  EXPECT_EQ(preferences.qdasEncoding, GetParam().encoding);
+  // The names beside the numbers stay names.
+  EXPECT_FALSE(preferences.grinderName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, QualityPreferencesDecodeTest,
+    ::testing::Values(
+        QualityLines{"ten_digits", "grinder_number=1234567890\n", "1234567890", {}, {}},
+        QualityLines{"eleven_digits", "grinder_number=12345678901\n", {}, {}, {}},
+        QualityLines{"zero", "grinder_number=0\n", {}, {}, {}},
+        QualityLines{"leading_zero", "grinder_number=03\n", {}, {}, {}},
+        QualityLines{"sign", "grinder_number=-3\n", {}, {}, {}},
+        QualityLines{"letters", "grinder_number=3a\n", {}, {}, {}},
+        QualityLines{"windows_line_ends",
+                     "[QDas]\r\nfolder=C:\\SPC\r\nencoding=windows-1250\r\n",
+                     {},
+                     "C:\\SPC",
+                     "windows-1250"},
+        QualityLines{"folder_outside_its_section", "[Brimtal]\nfolder=/srv\n", {}, {}, {}},
+        QualityLines{"unknown_encoding", "[QDas]\nencoding=latin-1\n", {}, {}, {}},
+        QualityLines{"control_character", "[QDas]\nfolder=/srv\x01\n", {}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace brimtal
