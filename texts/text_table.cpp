@@ -303,6 +303,18 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txProfileTooLarge     */
     {u8"soubor nelze číst jako profil", u8"the file cannot be read as a profile",
      u8"die Datei ist kein lesbares Profil"},
+    /* txQDasNotWritten      */
+    {u8"soubor Q-DAS nezapsán", u8"Q-DAS file not written", u8"Q-DAS-Datei nicht geschrieben"},
+    /* txQDasNoFolder        */
+    {u8"složka Q-DAS chybí nebo není složkou", u8"the Q-DAS folder is missing or not a folder",
+     u8"der Q-DAS-Ordner fehlt oder ist kein Ordner"},
+    /* txQDasDiskFull        */
+    {u8"disk je plný", u8"the disk is full", u8"der Datenträger ist voll"},
+    /* txQDasRefused         */
+    {u8"složka soubor odmítá", u8"the folder refuses the file",
+     u8"der Ordner verweigert die Datei"},
+    /* txQDasFailed          */
+    {u8"zápis selhal", u8"writing failed", u8"das Schreiben schlug fehl"},
 };
 
 // Columns: metric, imperial.

@@ -188,6 +188,12 @@ enum TextId : int {
   txProfileMissingPattern,
   txProfileBadGroup,
   txProfileTooLarge,
+  // The Q-DAS file of a recorded grind, and why it could not be written.
+  txQDasNotWritten,
+  txQDasNoFolder,
+  txQDasDiskFull,
+  txQDasRefused,
+  txQDasFailed,
   kTextCount
 };
 
