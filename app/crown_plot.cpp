@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/classic_locale.h"
 #include "qt_text.h"
+#include "session/plot_axes.h"
 
 namespace brimtal {
 namespace {
@@ -17,21 +17,6 @@ const QColor kBandColour(120, 200, 120, 70);
 const QColor kWithinColour(20, 140, 40);
 const QColor kOutColour(200, 30, 30);
 const QColor kFitColour(150, 90, 0);
-
-// A round step for about count ticks over span.
-double TickStep(double span, int count) {
-  if (!(span > 0)) return 1;
-  const double raw = span / count;
-  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double f : {1.0, 2.0, 5.0, 10.0}) {
-    if (raw <= f * magnitude) return f * magnitude;
-  }
-  return 10 * magnitude;
-}
-
-QString Number(double value, int decimals) {
-  return QString::fromStdString(FormatClassic("%.*f", decimals, value));
-}
 
 // Markers go into one path per kind, stroked once: 602 readings stay one draw call.
 void AddMarker(QPainterPath& path, QPointF at, double size, bool out) {
@@ -78,23 +63,12 @@ CrownPlot::CrownPlot(const PlotSeries& data, const QRectF& area) : data_(data), 
     legendBox_ = QRectF(legendAt_ - QPointF(unit, metrics.ascent() + unit / 2),
                         QSizeF(legend, rows + unit / 2));
   }
-  double deepest = 0.0, highest = 0.0;
-  for (const PlotPoint& p : data.target) {
-    deepest = std::max(deepest, p.depth);
-    highest = std::min(highest, p.depth);
-  }
-  for (const PlotReading& r : data.readings) {
-    deepest = std::max(deepest, r.at.depth);
-    highest = std::min(highest, r.at.depth);
-  }
-  if (data.tolerance) {
-    deepest += *data.tolerance;
-    highest -= *data.tolerance;
-  }
-  if (!(deepest > highest)) deepest = highest + 1;
-  const double margin = (deepest - highest) * 0.08;
-  depthTop_ = highest - margin;
-  depthBottom_ = deepest + margin;
+  const DepthRange depths = PlotDepthRange(data);
+  depthTop_ = depths.top;
+  depthBottom_ = depths.bottom;
+  const double h = data.halfLength;
+  xTicks_ = AxisTicks(-h, h, 8, 0);
+  yTicks_ = AxisTicks(depthTop_, depthBottom_, 5, 4);
 }
 
 QPointF CrownPlot::Map(double x, double depth) const {
@@ -155,20 +129,17 @@ void CrownPlot::PaintAxes(QPainter& painter) const {
   painter.drawRect(frame_);
 
   const double h = data_.halfLength;
-  const double xStep = TickStep(2 * h, 8);
-  for (double x = -std::floor(h / xStep) * xStep; x <= h + 1e-9; x += xStep) {
-    const QPointF at = Map(x, depthBottom_);
+  for (const AxisTick& tick : xTicks_) {
+    const QPointF at = Map(tick.value, depthBottom_);
     painter.drawLine(at, at + QPointF(0, unit * 0.6));
-    const QString label = Number(x, 0);
+    const QString label = QString::fromStdString(tick.label);
     painter.drawText(QPointF(at.x() - metrics.horizontalAdvance(label) / 2, at.y() + unit * 2.2),
                      label);
   }
-  const double yStep = TickStep(depthBottom_ - depthTop_, 5);
-  const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(yStep))), 0, 4);
-  for (double y = std::ceil(depthTop_ / yStep) * yStep; y <= depthBottom_ + 1e-12; y += yStep) {
-    const QPointF at = Map(-h, y);
+  for (const AxisTick& tick : yTicks_) {
+    const QPointF at = Map(-h, tick.value);
     painter.drawLine(at, at - QPointF(unit * 0.6, 0));
-    const QString label = Number(std::abs(y) < yStep / 1e6 ? 0.0 : y, decimals);
+    const QString label = QString::fromStdString(tick.label);
     painter.drawText(QPointF(at.x() - unit * 0.9 - metrics.horizontalAdvance(label),
                              at.y() + metrics.ascent() / 2.5),
                      label);
@@ -180,7 +151,8 @@ void CrownPlot::PaintAxes(QPainter& painter) const {
                    xTitle);
   const QString yTitle = FromCp1250(data_.texts.axisY) + QStringLiteral("   (") +
                          FromCp1250(data_.texts.exaggeration) + QStringLiteral(" ×") +
-                         Number(Exaggeration(), 0) + QStringLiteral(")");
+                         QString::fromStdString(ExaggerationText(Exaggeration())) +
+                         QStringLiteral(")");
   painter.save();
   painter.translate(area_.left() + unit * 1.5, frame_.center().y());
   painter.rotate(-90);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "session/measuring_sheet.h"
+#include "session/plot_axes.h"
 
 class QPainter;
 
@@ -28,6 +29,9 @@ class CrownPlot {
   // Device units per mm of depth over device units per mm of length.
   double Exaggeration() const;
   const QRectF& frame() const { return frame_; }
+  // The ticks along the length and the depth.
+  const std::vector<AxisTick>& lengthTicks() const { return xTicks_; }
+  const std::vector<AxisTick>& depthTicks() const { return yTicks_; }
 
   void Paint(QPainter& painter) const;
   // Paint in two layers: what stays while readings come in (the axes, the tolerance band,
@@ -66,6 +70,7 @@ class CrownPlot {
   const PlotSeries& data_;
   QRectF area_, frame_;
   double depthTop_ = 0.0, depthBottom_ = 1.0;
+  std::vector<AxisTick> xTicks_, yTicks_;
   QPointF legendAt_;
   QRectF legendBox_;  // empty: the legend stands beside the frame
 };

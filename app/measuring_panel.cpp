@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -77,6 +78,8 @@ void MeasuringPanel::EnsureBuilt() {
     const std::string name = "edShapeA" + std::to_string(i + 1);
     edShapeCoefficients[i] = edit(name.c_str(), 110);
     edShapeCoefficients[i]->setPlaceholderText(QStringLiteral("a%1").arg(i + 1));
+    lbShapeTerms[i] = MakeLabel(this, ("lbShapeA" + std::to_string(i + 1)).c_str());
+    lbShapeTerms[i]->setText(QStringLiteral("a%1").arg(i + 1));
     connect(edShapeCoefficients[i], &QLineEdit::editingFinished, this,
             [this, i] { Guarded(this, [this, i] { edShapeCoefficientExit(i); }); });
   }
@@ -125,21 +128,28 @@ void MeasuringPanel::EnsureBuilt() {
   grindRow->addRow(lbDiameterBefore, edDiameterBefore);
   grindRow->addRow(lbDiameterAfter, edDiameterAfter);
 
-  // The shape: its choice, then the fields of the chosen one only.
-  auto* shapeRow = new QHBoxLayout;
-  shapeRow->setContentsMargins(0, 0, 0, 0);
-  shapeRow->addWidget(lbShape);
-  shapeRow->addWidget(cbShape);
-  shapeRow->addWidget(lbShapeAngle);
-  shapeRow->addWidget(edShapeAngle);
-  shapeRow->addWidget(btShapeTable);
-  shapeRow->addWidget(btShapeImport);
-  shapeRow->addStretch(1);
-  auto* coefficientRow = new QHBoxLayout;
-  coefficientRow->setContentsMargins(0, 0, 0, 0);
-  coefficientRow->addWidget(lbShapeCoefficients);
-  for (QLineEdit* field : edShapeCoefficients) coefficientRow->addWidget(field);
-  coefficientRow->addStretch(1);
+  // The shape: its choice, then the fields of the chosen one only, in a grid as narrow as
+  // the grind's fields, so that no shape widens the panel past a shop panel's screen. The
+  // coefficients go two a row, each named, and read a1 to a5 in the Tab order.
+  auto* shapeGrid = new QGridLayout;
+  shapeGrid->setContentsMargins(0, 0, 0, 0);
+  shapeGrid->setVerticalSpacing(2);
+  lbShape->setWordWrap(true);
+  lbShapeAngle->setWordWrap(true);
+  lbShapeCoefficients->setWordWrap(true);
+  shapeGrid->addWidget(lbShape, 0, 0, 1, 2);
+  shapeGrid->addWidget(cbShape, 0, 2, 1, 2, Qt::AlignLeft);
+  shapeGrid->addWidget(lbShapeAngle, 1, 0, 1, 2);
+  shapeGrid->addWidget(edShapeAngle, 1, 2, 1, 2, Qt::AlignLeft);
+  shapeGrid->addWidget(btShapeTable, 2, 0, 1, 4, Qt::AlignLeft);
+  shapeGrid->addWidget(btShapeImport, 3, 0, 1, 4, Qt::AlignLeft);
+  shapeGrid->addWidget(lbShapeCoefficients, 4, 0, 1, 4);
+  for (std::size_t i = 0; i < edShapeCoefficients.size(); ++i) {
+    const int row = 5 + static_cast<int>(i / 2), column = 2 * static_cast<int>(i % 2);
+    shapeGrid->addWidget(lbShapeTerms[i], row, column);
+    shapeGrid->addWidget(edShapeCoefficients[i], row, column + 1, Qt::AlignLeft);
+  }
+  shapeGrid->setColumnStretch(3, 1);
 
   splitter_ = new QSplitter(Qt::Vertical, this);
   splitter_->setObjectName(QStringLiteral("spMeasuring"));
@@ -149,8 +159,7 @@ void MeasuringPanel::EnsureBuilt() {
   column->setContentsMargins(8, 24, 10, 10);
   column->addLayout(toleranceRow);
   column->addLayout(grindRow);
-  column->addLayout(shapeRow);
-  column->addLayout(coefficientRow);
+  column->addLayout(shapeGrid);
   column->addWidget(lbShapePost);
   column->addWidget(lbReadingsPost);  // a line of its own, below the fields it speaks of
   column->addWidget(lbVerdict);
@@ -185,6 +194,7 @@ void MeasuringPanel::UpdateVisibility() {
   shown(edShapeAngle, kind == ShapeKind::kCosine);
   shown(lbShapeCoefficients, kind == ShapeKind::kPolynomial);
   for (QLineEdit* field : edShapeCoefficients) shown(field, kind == ShapeKind::kPolynomial);
+  for (QLabel* term : lbShapeTerms) shown(term, kind == ShapeKind::kPolynomial);
   shown(btShapeTable, kind == ShapeKind::kPointTable);
   shown(btShapeImport, kind == ShapeKind::kPointTable);
   if (tbReadings != nullptr) tbReadings->setVisible(measurementShown_);

@@ -44,6 +44,7 @@ class MeasuringPanel : public QWidget {
   QComboBox* cbShape = nullptr;
   QLineEdit* edShapeAngle = nullptr;
   std::array<QLineEdit*, 5> edShapeCoefficients{};
+  std::array<QLabel*, 5> lbShapeTerms{};  // "a1" ... "a5" beside their fields
   QPushButton *btShapeTable = nullptr, *btShapeImport = nullptr;
   QLabel* lbShapePost = nullptr;
   ReadingTable* tbReadings = nullptr;  // made when first shown

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -415,30 +416,15 @@ std::array<TWmenu::Row, 7> TWmenu::rows() const {
            {lbMpre, edM, lbMunit, lbMpost}}};
 }
 
-std::array<QWidget*, 23> TWmenu::tabOrder() const {
-  return {edL,
-          edS,
-          edV,
-          edR,
-          edVK,
-          edRK,
-          edM,
-          edCSV,
-          btCSV,
-          btVypocet,
-          pnMeasuring->edTolerance,
-          pnMeasuring->edRoll,
-          pnMeasuring->edDiameterBefore,
-          pnMeasuring->edDiameterAfter,
-          pnMeasuring->tbReadings,
-          btOpen,
-          btPdf,
-          btPrint,
-          btHistory,
-          btSettings,
-          btCZ,
-          btEN,
-          btD};
+std::array<QWidget*, 32> TWmenu::tabOrder() const {
+  return {edL, edS, edV, edR, edVK, edRK, edM, edCSV, btCSV, btVypocet, pnMeasuring->edTolerance,
+          pnMeasuring->edRoll, pnMeasuring->edDiameterBefore, pnMeasuring->edDiameterAfter,
+          // The shape, drawn below the grind's fields and above the table.
+          pnMeasuring->cbShape, pnMeasuring->edShapeAngle, pnMeasuring->edShapeCoefficients[0],
+          pnMeasuring->edShapeCoefficients[1], pnMeasuring->edShapeCoefficients[2],
+          pnMeasuring->edShapeCoefficients[3], pnMeasuring->edShapeCoefficients[4],
+          pnMeasuring->btShapeTable, pnMeasuring->btShapeImport, pnMeasuring->tbReadings, btOpen,
+          btPdf, btPrint, btHistory, btSettings, btCZ, btEN, btD};
 }
 
 void TWmenu::MakeMeasuringPanel() {
@@ -452,9 +438,16 @@ void TWmenu::MakeMeasuringPanel() {
     BindCaption(T::lbRoll, panel.lbRoll);
     BindCaption(T::lbDiameterBefore, panel.lbDiameterBefore);
     BindCaption(T::lbDiameterAfter, panel.lbDiameterAfter);
-    for (QLineEdit* edit :
-         {panel.edTolerance, panel.edRoll, panel.edDiameterBefore, panel.edDiameterAfter}) {
+    for (QLineEdit* edit : {panel.edTolerance, panel.edRoll, panel.edDiameterBefore,
+                            panel.edDiameterAfter, panel.edShapeAngle}) {
       edit->installEventFilter(this);
+    }
+    // Enter in a shape's field accepts it and moves on, as in every other field.
+    for (QLineEdit* edit : panel.edShapeCoefficients) edit->installEventFilter(this);
+    for (QWidget* control :
+         {static_cast<QWidget*>(panel.cbShape), static_cast<QWidget*>(panel.btShapeTable),
+          static_cast<QWidget*>(panel.btShapeImport)}) {
+      control->installEventFilter(this);
     }
     panel.edTolerance->setText(FromCp1250(session_.ToleranceText()));
     ChainTabOrder();
@@ -479,8 +472,7 @@ void TWmenu::MakeMeasuringPanel() {
   };
   pnMeasuring->onControlMade = [this](QWidget* table) {
     table->installEventFilter(this);
-    setTabOrder(pnMeasuring->edDiameterAfter, table);
-    setTabOrder(table, btOpen);  // and on through PDF and Print
+    ChainTabOrder();  // after the shape's fields, and on to Open, PDF and Print
   };
   pnMeasuring->traceHandler = [this](const char* handler, QWidget* control) {
     if (traceHandler) traceHandler(handler, control);

@@ -69,7 +69,7 @@ class TWmenu : public QWidget {
 
   std::array<Row, 7> rows() const;
   // The documented 13 places, with the measurement's controls after the Calculate button.
-  std::array<QWidget*, 23> tabOrder() const;
+  std::array<QWidget*, 32> tabOrder() const;
   const QString& savedText() const { return SavedText; }
 
   // Handlers, public so that tests can trace their order.

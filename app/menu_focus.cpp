@@ -77,6 +77,8 @@ void TWmenu::ControlLeft(QWidget* control) {
     pnMeasuring->edDiameterAfterExit();
   } else if (control == btVypocet) {
     btVypocetExit();
+  } else if (control->parentWidget() == pnMeasuring) {
+    // The shape's fields check themselves as they are finished.
   } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     edLExit(edit);
   }
@@ -102,6 +104,13 @@ void TWmenu::MoveFocusToNext(QWidget* from) {
   const auto order = tabOrder();
   const auto at = std::find(order.begin(), order.end(), from);
   if (at == order.end()) return;
+  // The grind's last field leads to the first reading: the shape below it is set once
+  // for a roll's kind, not at every grind, and Tab still reaches it.
+  if (from == pnMeasuring->edDiameterAfter && pnMeasuring->tbReadings != nullptr &&
+      pnMeasuring->tbReadings->isVisible()) {
+    pnMeasuring->tbReadings->EnterFirstReading();
+    return;
+  }
   const std::size_t start = static_cast<std::size_t>(at - order.begin());
   for (std::size_t step = 1; step <= order.size(); ++step) {
     QWidget* candidate = order[(start + step) % order.size()];

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -44,6 +45,15 @@ PointTableDialog::PointTableDialog(Session& session, QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { Confirm(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(import, &QPushButton::clicked, this, [this] { Import(); });
+  // Tab moves from cell to cell while typing pairs; Ctrl+Tab (back: Ctrl+Shift+Tab) leaves
+  // the grid for Import CSV..., OK and Cancel, and so does Tab from its last cell.
+  tbPoints->installEventFilter(this);
+  auto* leave = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+  leave->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(leave, &QShortcut::activated, this, [this] { LeaveGrid(true); });
+  auto* back = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+  back->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(back, &QShortcut::activated, this, [this] { LeaveGrid(false); });
   auto* column = new QVBoxLayout(this);
   column->addWidget(tbPoints, 1);
   column->addWidget(lbMessage);
@@ -128,6 +138,33 @@ void PointTableDialog::Import() {
   if (onChanged) onChanged(change);
   lbMessage->setText(FromCp1250(change.message));
   if (change.accepted) Show(session_.shape().table);
+}
+
+void PointTableDialog::LeaveGrid(bool forward) {
+  if (!tbPoints->isAncestorOf(QApplication::focusWidget()) &&
+      QApplication::focusWidget() != tbPoints) {
+    focusNextPrevChild(forward);
+    return;
+  }
+  // From the grid, whichever cell or editor holds the focus: the focus chain goes on from
+  // the grid itself, so that a cell's editor is not the place it starts from.
+  tbPoints->setFocus(Qt::TabFocusReason);
+  focusNextPrevChild(forward);
+}
+
+bool PointTableDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tbPoints && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool atEnd = tbPoints->currentRow() == tbPoints->rowCount() - 1 &&
+                       tbPoints->currentColumn() == tbPoints->columnCount() - 1;
+    const bool atStart = tbPoints->currentRow() <= 0 && tbPoints->currentColumn() <= 0;
+    if ((key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && atEnd) ||
+        (key->key() == Qt::Key_Backtab && atStart)) {
+      focusNextPrevChild(key->key() == Qt::Key_Tab);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void PointTableDialog::keyPressEvent(QKeyEvent* event) {

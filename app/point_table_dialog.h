@@ -33,7 +33,8 @@ class PointTableDialog : public QDialog {
   void Paste(const QString& text);
   // OK: the table goes to the session; the dialog closes only when it is accepted.
   void Confirm();
-  // Import: the path comes from onChooseFile; the session reads the file.
+  // Import: the path comes from onChooseFile; the session reads the file. Its button and
+  // OK are reached from the grid by Ctrl+Tab, or by Tab from the grid's last cell.
   void Import();
 
   std::function<std::optional<QString>()> onChooseFile;
@@ -41,9 +42,11 @@ class PointTableDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ApplyTexts();
+  void LeaveGrid(bool forward);
   Session& session_;
 };
 

@@ -87,15 +87,18 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
     none(txRepTolerance);
   }
   if (e.worst) {
-    lines.push_back(FormatClassic("   %s [mm] =%8.3lf %6.0lf %s", text(txRepLargestDeviation),
-                                  e.worst->deviation, points[e.worst->point].x,
+    lines.push_back(FormatClassic("   %s [mm] =", text(txRepLargestDeviation)) +
+                    FormatWithoutNegativeZero("%8.3lf", e.worst->deviation) +
+                    FormatClassic(" %6.0lf %s", points[e.worst->point].x,
                                   text(e.worst->side == Side::kLeft ? txLeft : txRight)));
   }
   if (e.fit && ReportsShare(v.shape.kind)) {
-    lines.push_back(FormatClassic("   %s  [-] =%8.3lf", text(txRepShare), e.fit->share));
+    lines.push_back(FormatClassic("   %s  [-] =", text(txRepShare)) +
+                    FormatWithoutNegativeZero("%8.3lf", e.fit->share));
   } else if (e.fit) {
-    lines.push_back(
-        FormatClassic("   %s [mm] =%8.3lf   (h =%8.3lf)", text(txRepCrown), e.fit->crown, v.ValV));
+    lines.push_back(FormatClassic("   %s [mm] =", text(txRepCrown)) +
+                    FormatWithoutNegativeZero("%8.3lf", e.fit->crown) +
+                    FormatClassic("   (h =%8.3lf)", v.ValV));
     lines.push_back(FormatClassic("   %s [mm] =", text(txRepTaper)) +
                     FormatWithoutNegativeZero("%8.3lf", e.fit->taper));
     lines.push_back(
@@ -197,11 +200,16 @@ std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language,
     const PointReadings taken =
         i < measurements.readings.size() ? measurements.readings[i] : PointReadings{};
     if (bothSides) {
-      // Each side's target stands above its reading.
-      AppendClassic(out, "%6.0lf               %10.3lf   |   %10.3lf\r\n", points[i].x,
-                    points[i].LeftDepth(), points[i].depth);
+      // Each side's target stands above its reading's blank, the bar in the centre line.
+      AppendClassic(out, "%6.0lf                ", points[i].x);
+      out += FormatWithoutNegativeZero("%10.3lf", points[i].LeftDepth());
+      out += "   |   ";
+      out += FormatWithoutNegativeZero("%10.3lf", points[i].depth);
+      out += "\r\n";
     } else {
-      AppendClassic(out, "%6.0lf %10.3lf                  |\r\n", points[i].x, points[i].depth);
+      AppendClassic(out, "%6.0lf ", points[i].x);
+      out += FormatWithoutNegativeZero("%10.3lf", points[i].depth);
+      out += "                  |\r\n";
     }
     out += "                      ";
     AppendReading(out, taken.left);

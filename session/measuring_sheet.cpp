@@ -143,8 +143,9 @@ SheetRow MakeSheetRow(const SheetSource& source, std::size_t point) {
   row.target = p.depth;
   row.targets = {p.LeftDepth(), p.depth};
   row.distanceText = FormatClassic("%.0lf", p.x);
-  row.targetText = BothSides(source) ? FormatClassic("%.3lf / %.3lf", p.LeftDepth(), p.depth)
-                                     : FormatClassic("%.3lf", p.depth);
+  row.targetText = BothSides(source) ? FormatWithoutNegativeZero("%.3lf", p.LeftDepth()) + " / " +
+                                           FormatWithoutNegativeZero("%.3lf", p.depth)
+                                     : FormatWithoutNegativeZero("%.3lf", p.depth);
   if (point >= source.measurements.readings.size()) return row;
   const PointReadings& taken = source.measurements.readings[point];
   for (std::size_t i = 0; i < 2; ++i) {
@@ -154,7 +155,7 @@ SheetRow MakeSheetRow(const SheetSource& source, std::size_t point) {
     row.deviation[i] = Deviation(*reading, row.targets[i]);
     row.mark[i] = MarkOf(row.deviation[i], source.measurements.tolerance);
     row.readingText[i] = FormatClassic("%.3lf", *reading);
-    row.deviationText[i] = FormatClassic("%+.3lf", row.deviation[i]);
+    row.deviationText[i] = FormatWithoutNegativeZero("%+.3lf", row.deviation[i]);
   }
   return row;
 }
@@ -166,20 +167,21 @@ SheetVerdict MakeSheetVerdict(const SheetSource& source) {
   verdict.verdict = e.verdict;
   verdict.verdictLine = Text(VerdictText(e.verdict), language);
   if (e.verdict == Verdict::kOut && e.worst) {
-    AppendClassic(verdict.verdictLine, ": %.0lf mm %s %+.3lf", source.points[e.worst->point].x,
-                  Text(e.worst->side == Side::kLeft ? txLeft : txRight, language).c_str(),
-                  e.worst->deviation);
+    AppendClassic(verdict.verdictLine, ": %.0lf mm %s ", source.points[e.worst->point].x,
+                  Text(e.worst->side == Side::kLeft ? txLeft : txRight, language).c_str());
+    verdict.verdictLine += FormatWithoutNegativeZero("%+.3lf", e.worst->deviation);
   }
   if (e.fit && ReportsShare(KindOf(source))) {
-    verdict.fitLine = FormatClassic("%s %.3lf   %s ", Trimmed(Text(txRepShare, language)).c_str(),
-                                    e.fit->share, Trimmed(Text(txRepTaper, language)).c_str()) +
+    verdict.fitLine = Trimmed(Text(txRepShare, language)) + " " +
+                      FormatWithoutNegativeZero("%.3lf", e.fit->share) + "   " +
+                      Trimmed(Text(txRepTaper, language)) + " " +
                       FormatWithoutNegativeZero("%+.3lf", e.fit->taper);
   } else if (e.fit) {
-    verdict.fitLine =
-        FormatClassic("%s %.3lf (h %.3lf)   %s ", Trimmed(Text(txRepCrown, language)).c_str(),
-                      e.fit->crown, source.crown.ValV,
-                      Trimmed(Text(txRepTaper, language)).c_str()) +
-        FormatWithoutNegativeZero("%+.3lf", e.fit->taper);
+    verdict.fitLine = Trimmed(Text(txRepCrown, language)) + " " +
+                      FormatWithoutNegativeZero("%.3lf", e.fit->crown) +
+                      FormatClassic(" (h %.3lf)   ", source.crown.ValV) +
+                      Trimmed(Text(txRepTaper, language)) + " " +
+                      FormatWithoutNegativeZero("%+.3lf", e.fit->taper);
   }
   return verdict;
 }
@@ -277,11 +279,18 @@ std::string Number(double value, char decimalMark) {
   return text;
 }
 
+// A target or a deviation: never "-0,000".
+std::string Figure(double value, char decimalMark) {
+  std::string text = FormatWithoutNegativeZero("%.3lf", value);
+  std::replace(text.begin(), text.end(), '.', decimalMark);
+  return text;
+}
+
 std::string SpreadsheetRow(const SheetRow& row, SpreadsheetFormat format, bool bothSides) {
   const char s = format.separator;
   std::string line = Number(row.x, format.decimalMark) + s;
-  if (bothSides) line += Number(row.targets[0], format.decimalMark) + s;
-  line += Number(row.target, format.decimalMark);
+  if (bothSides) line += Figure(row.targets[0], format.decimalMark) + s;
+  line += Figure(row.target, format.decimalMark);
   std::string deviations, marks;
   for (std::size_t side = 0; side < 2; ++side) {
     line += s;
@@ -289,7 +298,7 @@ std::string SpreadsheetRow(const SheetRow& row, SpreadsheetFormat format, bool b
     marks += s;
     if (!row.reading[side]) continue;
     line += Number(*row.reading[side], format.decimalMark);
-    deviations += Number(row.deviation[side], format.decimalMark);
+    deviations += Figure(row.deviation[side], format.decimalMark);
     marks += MarkSymbol(row.mark[side]);
   }
   return line + deviations + marks;

@@ -46,10 +46,11 @@ std::string ShapeProblemText(const ShapeCheck& check, TextChoice texts) {
       return FormatClassic("%s  >  %5.3lf \xB0", text(txMinValue), check.bound);
     case ShapeProblem::kAngleTooLarge:
       return FormatClassic("%s  <  %5.3lf \xB0", text(txMaxValue), check.bound);
+    // The bound of a count is itself allowed: "at least 2", not "Min. value > 2".
     case ShapeProblem::kTooFewPoints:
-      return FormatClassic("%s: %s  >  %.0lf", text(txPointCount), text(txMinValue), check.bound);
+      return FormatClassic("%s: %s %.0lf", text(txPointCount), text(txAtLeast), check.bound);
     case ShapeProblem::kTooManyPoints:
-      return FormatClassic("%s: %s  <  %.0lf", text(txPointCount), text(txMaxValue), check.bound);
+      return FormatClassic("%s: %s %.0lf", text(txPointCount), text(txAtMost), check.bound);
     case ShapeProblem::kNotIncreasing:
       return FormatClassic("%s: %s %zu", text(txTableNotIncreasing), text(txTableLine),
                            check.point + 1);

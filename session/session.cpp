@@ -118,8 +118,14 @@ ShapeChange Session::ShapeChanged(bool keep) {
 
 ShapeChange Session::RefusedShape(std::string_view text, std::string message) {
   shapeFieldRefused_ = true;
-  ShapeChange change;
+  ShapeChange change = Unchanged(std::move(message));
   change.shown = std::string(text);
+  return change;
+}
+
+ShapeChange Session::Unchanged(std::string message) {
+  // The rows, the button and the table stay as they are: only the reason is new.
+  ShapeChange change;
   change.message = std::move(message);
   change.results = UpdateResultRows(Crown);
   if (change.results.computed) {
@@ -168,9 +174,7 @@ ShapeChange Session::SetPointTable(std::vector<TablePoint> table) {
   candidate.table = std::move(table);
   const ShapeCheck check = CheckParameters(candidate);
   if (!check.ok()) {
-    ShapeChange refused;
-    refused.message = ShapeProblemText(check, {Settings.Language, Settings.UnitSystem});
-    return refused;
+    return Unchanged(ShapeProblemText(check, {Settings.Language, Settings.UnitSystem}));
   }
   shape_ = std::move(candidate);
   return ShapeChanged(true);
@@ -180,11 +184,9 @@ ShapeChange Session::ImportPointTable(std::string_view pathText) {
   const auto text = [this](TextId id) { return std::string(TextTable(id, Settings.Language)); };
   std::string bytes;
   const CheckedPath checked = CheckProtocolPath(pathText);
-  ShapeChange refused;
   if (checked.problem != PathProblem::kNone ||
       ReadFileStart(FileSystemPath(checked.path), kLargestTableFile, bytes)) {
-    refused.message = text(txTableFileUnreadable);
-    return refused;
+    return Unchanged(text(txTableFileUnreadable));
   }
   const TableFileImport read = ParsePointTableCsv(bytes);
   if (!read.ok()) {
@@ -203,20 +205,21 @@ ShapeChange Session::ImportPointTable(std::string_view pathText) {
         reason = text(txTableNotIncreasing);
         break;
       case TableFileProblem::kTooManyPoints:
-        reason = FormatClassic("%s: %s  <  %zu", text(txPointCount).c_str(),
-                               text(txMaxValue).c_str(), kMostTablePoints);
+        reason =
+            ShapeProblemText({ShapeProblem::kTooManyPoints, static_cast<double>(kMostTablePoints)},
+                             {Settings.Language, Settings.UnitSystem});
         break;
       case TableFileProblem::kTooFewPoints:
-        reason = FormatClassic("%s: %s  >  %zu", text(txPointCount).c_str(),
-                               text(txMinValue).c_str(), kFewestTablePoints);
+        reason =
+            ShapeProblemText({ShapeProblem::kTooFewPoints, static_cast<double>(kFewestTablePoints)},
+                             {Settings.Language, Settings.UnitSystem});
         break;
       case TableFileProblem::kNone:
         break;
     }
-    refused.message = read.line > 0 ? FormatClassic("%s %zu: %s", text(txTableLine).c_str(),
-                                                    read.line, reason.c_str())
-                                    : reason;
-    return refused;
+    return Unchanged(read.line > 0 ? FormatClassic("%s %zu: %s", text(txTableLine).c_str(),
+                                                   read.line, reason.c_str())
+                                   : reason);
   }
   return SetPointTable(read.table);
 }
@@ -275,7 +278,9 @@ Evaluation Session::evaluation() const {
 }
 
 MeasuringSheet Session::Sheet() const {
-  return MakeMeasuringSheet(Source());
+  MeasuringSheet sheet = MakeMeasuringSheet(Source());
+  if (!profileCheck_.ok()) sheet.plot = {};
+  return sheet;
 }
 
 SheetRow Session::Row(std::size_t point) const {
@@ -287,6 +292,8 @@ SheetVerdict Session::VerdictLines() const {
 }
 
 PlotSeries Session::Plot() const {
+  // A refused profile has no targets to draw: the plot waits for one that is accepted.
+  if (!profileCheck_.ok()) return {};
   return MakePlotSeries(Source());
 }
 

@@ -284,6 +284,7 @@ class Session {
   void FollowTheShape();
   ShapeChange ShapeChanged(bool keep);
   ShapeChange RefusedShape(std::string_view text, std::string message);
+  ShapeChange Unchanged(std::string message);
   ProtocolValues Values() const;
   // The precondition, the path checks and the status texts around one write.
   WriteOutcome Write(std::string_view pathText,

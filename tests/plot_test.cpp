@@ -5,12 +5,18 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include "app/crown_plot.h"
+#include "app/plot_view.h"
 #include "app/protocol_document.h"
 #include "geometry/crown_formulas.h"
 #include "geometry/measuring_points.h"
 #include "report/protocol.h"
 #include "session/measuring_sheet.h"
+#include "session/plot_axes.h"
 
 namespace brimtal {
 namespace {
@@ -124,6 +130,96 @@ TEST(CrownPlot, PaintsAtTheDevicesPixelRatio) {
   // The cross's arms are diagonal: straight above its centre, between the arms, is paper.
   const QPoint above = (cross + QPointF(0, -7)).toPoint();
   EXPECT_FALSE(Reddish(image.pixel(above))) << above.x() << "," << above.y();
+}
+
+// Every value a field accepts, at its extremes, paints the plot in the window and in the
+// PDF, with a bounded number of ticks; so does a profile that is refused, were it ever to
+// reach the painter. A painter that steps through a range a hair wide never ends.
+TEST(CrownPlot, PaintsEveryAcceptedExtremeWithBoundedTicks) {
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  const auto polynomial = [](std::size_t index, double a) {
+    CrownShape shape;
+    shape.kind = ShapeKind::kPolynomial;
+    shape.coefficients[index] = a;
+    return shape;
+  };
+  const auto cosine = [](double angle) {
+    CrownShape shape;
+    shape.kind = ShapeKind::kCosine;
+    shape.angle = angle;
+    return shape;
+  };
+  const auto table = [](double depth) {
+    CrownShape shape;
+    shape.kind = ShapeKind::kPointTable;
+    shape.table = {{-1000, depth}, {0, 0}, {1000, depth}};
+    return shape;
+  };
+  struct Case {
+    const char* name;
+    CrownShape shape;
+    std::optional<double> reading, tolerance;
+  };
+  const Case cases[] = {
+      {"a2 -1.25e-100", polynomial(1, -1.25e-100), {}, {}},
+      {"a2 -1.25e-25", polynomial(1, -1.25e-25), {}, 0.005},
+      {"a2 -1.25e-10", polynomial(1, -1.25e-10), 0.1, 0.005},
+      {"a1 1e-300", polynomial(0, 1e-300), {}, {}},
+      {"a5 1e300", polynomial(4, 1e300), {}, {}},
+      {"a3 denormal", polynomial(2, denormal), {}, {}},
+      {"all zero", polynomial(0, 0), {}, {}},
+      {"angle 1e-300", cosine(1e-300), {}, {}},
+      {"angle denormal", cosine(denormal), {}, {}},
+      {"angle 180", cosine(180), 1e300, {}},
+      {"table 1e-300", table(1e-300), {}, {}},
+      {"table 1e300", table(1e300), {}, {}},
+      {"table flat", table(0), 0.0, 0.0},
+      {"circle, reading 1e300", CrownShape{}, 1e300, 1e300},
+      {"circle, reading -1e300", CrownShape{}, -1e300, {}},
+      {"circle, reading denormal", CrownShape{}, denormal, denormal},
+      {"circle, tolerance 1e-300", CrownShape{}, 1e-300, 1e-300},
+      {"circle, largest reading", CrownShape{}, std::numeric_limits<double>::max(),
+       std::numeric_limits<double>::max()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CrownState crown;
+    crown.ValL = 2;
+    crown.ValV = 0.1;
+    crown.ValM = 250;
+    crown.OkL = crown.OkV = crown.OkM = 1;
+    const ShapeProfile profile(c.shape, crown.ValL, crown.ValV);
+    std::vector<MeasuringPoint> points = MeasuringPoints(2, CrownDiameter(2, 0.1), 250);
+    Measurements measurements;
+    measurements.readings.resize(points.size());
+    measurements.tolerance = c.tolerance;
+    for (PointReadings& r : measurements.readings) r.left = r.right = c.reading;
+    const SheetSource source{crown, points, measurements, 1, &profile};
+    const MeasuringSheet sheet = MakeMeasuringSheet(source);
+
+    const CrownPlot plot(sheet.plot, QRectF(0, 0, 800, 400));
+    EXPECT_LE(plot.lengthTicks().size(), kMostAxisTicks);
+    EXPECT_LE(plot.depthTicks().size(), kMostAxisTicks);
+    EXPECT_GE(plot.depthTicks().size(), 2u);
+    for (const AxisTick& tick : plot.depthTicks()) {
+      EXPECT_EQ(tick.label.find("-0.0000"), std::string::npos) << tick.label;
+      EXPECT_LE(tick.label.size(), 12u) << tick.label;
+    }
+    QImage image(800, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      plot.Paint(painter);
+    }
+    // The window's own widget, painted offscreen.
+    PlotView view(nullptr);
+    view.resize(700, 300);
+    view.SetSeries(sheet.plot);
+    EXPECT_FALSE(view.grab().isNull());
+    // And the PDF of the same sheet.
+    const std::string pdf = RenderPdf({sheet, QStringLiteral("2026-12-16 12:00")});
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  }
 }
 
 // The pages of the PDF: a first page of 22 rows below the plot, the signatures below the

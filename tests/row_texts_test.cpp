@@ -172,5 +172,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FormulaCase{"ExtendedDecidesVK", 0.9, 45, 7.75, "0.026", "0.387", "0.001"}),
     [](const auto& info) { return info.param.name; });
 
+// A table's count may be its bound itself, 2 or 500 points: the message says so, in each
+// language, rather than "Min. value > 2" that refuses the 2 it allows.
+TEST(ShapeProblemText, ATablesCountNamesABoundThatIsAllowed) {
+  struct Case {
+    ShapeProblem problem;
+    double bound;
+    std::uint32_t language;
+    std::string message;  // Windows-1250
+  };
+  for (const Case& c : {
+           Case{ShapeProblem::kTooFewPoints, 2, 0,
+                "Po\xE8"
+                "et bod\xF9: nejm\xE9n\xEC 2"},
+           Case{ShapeProblem::kTooFewPoints, 2, 1, "Number of points: at least 2"},
+           Case{ShapeProblem::kTooFewPoints, 2, 2, "Punktanzahl: mindestens 2"},
+           Case{ShapeProblem::kTooManyPoints, 500, 0,
+                "Po\xE8"
+                "et bod\xF9: nejv\xFD\x9A"
+                "e 500"},
+           Case{ShapeProblem::kTooManyPoints, 500, 1, "Number of points: at most 500"},
+           Case{ShapeProblem::kTooManyPoints, 500, 2,
+                "Punktanzahl: h\xF6"
+                "chstens 500"},
+       }) {
+    EXPECT_EQ(ShapeProblemText({c.problem, c.bound}, {c.language, 0}), c.message);
+  }
+}
+
 }  // namespace
 }  // namespace brimtal

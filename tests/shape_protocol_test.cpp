@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,13 +90,67 @@ TEST(ShapeProtocol, AnAsymmetricShapeHasATargetOnEachSideAboveItsReading) {
   EXPECT_EQ(lines[7], "   Coefficient               a1 =0");
   EXPECT_EQ(lines[9], "   Coefficient               a3 =2e-11");
   // The left end stands 0.020 below the middle's depth, the right end 0.020 above it.
-  EXPECT_EQ(lines[23], "  1000                    0.020   |       -0.020");
+  EXPECT_EQ(lines[23], "  1000                     0.020   |       -0.020");
   EXPECT_EQ(lines[24], "                          -0.020   |        0.020");
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "   Largest deviation        [mm] =  -0.040   1000 left"),
             lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "   Achieved share            [-] =  -1.000"),
             lines.end());
+}
+
+// The centre line runs straight down the table: every row's bar, a target row's of an
+// asymmetric shape too, stands in the column of the blank's bar below it.
+TEST(ShapeProtocol, EveryRowsBarStandsInTheCentreLine) {
+  CrownShape polynomial = Cvc();
+  polynomial.coefficients = {1e-6, -1.25e-10, 2e-11, 0, 0};
+  for (const CrownShape& shape : {Cvc(), polynomial, AsymmetricTable(), Cosine(60)}) {
+    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+      Measurements m;
+      m.readings = {{0.001, -0.002}, {std::nullopt, 0.01}};
+      const std::vector<std::string> lines =
+          testing::CrLfLines(FormatProtocol(Values(shape, 250), language, m));
+      std::size_t bars = 0;
+      for (const std::string& line : lines) {
+        if (line.find('|') == std::string::npos) continue;
+        ++bars;
+        EXPECT_EQ(line.find('|'), 35u) << "\"" << line << "\"";
+        EXPECT_EQ(line.rfind('|'), 35u) << "\"" << line << "\"";
+      }
+      EXPECT_EQ(bars, 1 + 3 * 5u);  // the heading's and three a point
+    }
+  }
+}
+
+// A target that rounds to zero is written "0.000" on both sides: a polynomial's depth at
+// the middle is -(a1*0 + ...), a negative zero, and an inspector reads "-0.000" as a fault.
+TEST(ShapeProtocol, NoFigureIsANegativeZero) {
+  CrownShape polynomial = Cvc();
+  polynomial.coefficients = {0, -1e-7, 0, 0, 0};
+  CrownShape cvc = Cvc();
+  cvc.coefficients = {1e-9, 0, 2e-11, 0, 0};
+  for (const CrownShape& shape : {polynomial, cvc}) {
+    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+      // Every reading its target as a gauge shows it, to the micrometre (+ 0.0: a reading
+      // typed as 0 is no negative zero); the deviations are below half a micrometre.
+      Measurements m;
+      for (const MeasuringPoint& p : ProtocolPoints(Values(shape, 250))) {
+        m.readings.push_back({std::round(p.LeftDepth() * 1000) / 1000 + 0.0,
+                              std::round(p.depth * 1000) / 1000 + 0.0});
+      }
+      m.tolerance = 0.0;
+      const std::string bytes = FormatProtocol(Values(shape, 250), language, m);
+      for (const std::string& line : testing::CrLfLines(bytes)) {
+        EXPECT_EQ(line.find("-0.000"), std::string::npos) << "\"" << line << "\"";
+      }
+      const std::vector<std::string> lines = testing::CrLfLines(bytes);
+      EXPECT_NE(lines[17].find("0.000"), std::string::npos) << lines[17];
+      const auto read = ParseProtocol(bytes);
+      ASSERT_TRUE(read) << bytes;
+      EXPECT_EQ(FormatProtocol(Values(read->shape, read->ValM), language, read->measurements),
+                bytes);
+    }
+  }
 }
 
 TEST(ShapeProtocol, EveryShapeReopensInEveryLanguage) {

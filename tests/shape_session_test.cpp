@@ -128,6 +128,98 @@ TEST_F(ShapeSessionTest, ImportsATableFileOrRefusesItWithTheLineAndReason) {
   EXPECT_EQ(session->shape(), before);
 }
 
+// A coefficient one zero too small makes a profile far below a micrometre: refused as flat,
+// with no targets, and nothing of it goes to the plot, the window's or a document's.
+TEST_F(ShapeSessionTest, AFlatProfileIsRefusedAndNeverPlotted) {
+  auto session = MakeSession();
+  Start(*session);
+  session->ChooseShape(ShapeKind::kPolynomial);
+  for (const char* a2 : {"-1.25e-100", "-1.25e-25", "0"}) {
+    SCOPED_TRACE(a2);
+    const ShapeChange flat = session->SetShapeCoefficient(1, a2);
+    EXPECT_TRUE(flat.accepted);
+    EXPECT_EQ(flat.message, "Profile depth: Min. value  >  0.001 mm");
+    EXPECT_TRUE(session->points().empty());
+    const PlotSeries plot = session->Plot();
+    EXPECT_EQ(plot.halfLength, 0.0);
+    EXPECT_TRUE(plot.target.empty());
+    EXPECT_TRUE(session->Sheet().plot.target.empty());
+  }
+  ASSERT_TRUE(session->SetShapeCoefficient(1, "-1.25e-7").accepted);
+  EXPECT_EQ(session->Plot().halfLength, 1000.0);
+  EXPECT_EQ(session->Plot().target.size(), 201u);
+}
+
+// A file refused by the import leaves the shape, the rows D, VK and RK, the Calculate
+// button and the table as they were, and says why.
+TEST_F(ShapeSessionTest, ARefusedImportChangesNothingOnTheRows) {
+  auto session = MakeSession();
+  Start(*session);
+  WriteFile(dir / "good.csv",
+            "-1000;0,1\r\n-600;0,036\r\n-300;0,009\r\n0;0\r\n300;0,009\r\n600;0,036\r\n"
+            "1000;0,1\r\n");
+  ASSERT_TRUE(session->ImportPointTable(dir / "good.csv").accepted);
+  const ShapeChange good = session->ShapeNow();
+  ASSERT_TRUE(good.results.buttonShown);
+  const CrownShape before = session->shape();
+  const std::vector<MeasuringPoint> points = session->points();
+  WriteFile(dir / "back.csv", "-1000;0,1\r\n0;0\r\n-500;0,03\r\n1000;0,1\r\n");
+  WriteFile(dir / "word.csv", "-1000;0,1\r\n0;0\r\nzero;0\r\n1000;0,1\r\n");
+  std::filesystem::create_directory(dir / "folder.csv");
+  for (auto [file, reason] : {std::pair{"back.csv", "line 3: x must increase"},
+                              {"word.csv", "line 3: Not a number"},
+                              {"folder.csv", "The file cannot be read"}}) {
+    SCOPED_TRACE(file);
+    const ShapeChange refused = session->ImportPointTable(dir / file);
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_EQ(refused.message, reason);
+    EXPECT_TRUE(refused.results.rowsShown);
+    EXPECT_TRUE(refused.results.buttonShown);
+    EXPECT_EQ(refused.results.computed, good.results.computed);
+    EXPECT_EQ(refused.texts.textR, good.texts.textR);
+    EXPECT_EQ(refused.texts.textVK, good.texts.textVK);
+    EXPECT_FALSE(refused.pointsChanged);
+    EXPECT_EQ(session->shape(), before);
+    EXPECT_EQ(session->points(), points);
+  }
+  // A table the dialog hands over that is not one is refused the same way.
+  const ShapeChange typed = session->SetPointTable({{0, 0}, {0, 1}});
+  EXPECT_FALSE(typed.accepted);
+  EXPECT_TRUE(typed.results.buttonShown);
+}
+
+// No target, deviation or fitted figure is a negative zero: not in the table, the verdict,
+// the CSV, the protocol or the history's sheet of the grind.
+TEST_F(ShapeSessionTest, NoTargetDeviationOrFitIsANegativeZero) {
+  auto session = MakeSession();
+  Start(*session);
+  session->ChooseShape(ShapeKind::kPolynomial);
+  ASSERT_TRUE(session->SetShapeCoefficient(1, "-1e-7").accepted);
+  ASSERT_TRUE(session->SetTolerance("0").accepted);
+  ASSERT_TRUE(session->SetRollId("W-0").accepted);
+  // On target but a hair high at 500 mm left: out of a tolerance of 0 by -0.0001.
+  ASSERT_TRUE(session->EnterReading(0, Side::kRight, "0").accepted);
+  ASSERT_TRUE(session->EnterReading(1, Side::kLeft, "0.0249").accepted);
+  ASSERT_TRUE(session->EnterReading(2, Side::kRight, "0.1").accepted);
+  const MeasuringSheet sheet = session->Sheet();
+  EXPECT_EQ(sheet.rows[0].targetText, "0.000");  // -(a2 * 0 * 0)
+  EXPECT_EQ(sheet.rows[1].deviationText[0], "+0.000");
+  EXPECT_EQ(sheet.verdict.verdictLine, "Out of tolerance: 500 mm left +0.000");
+  const std::string csv = FormatCsv(sheet);
+  EXPECT_EQ(csv.find("-0.000"), std::string::npos) << csv;
+  ASSERT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  const std::string protocol = ReadFile(dir / "p.txt");
+  EXPECT_EQ(protocol.find("-0.000"), std::string::npos) << protocol;
+  std::vector<GrindSummary> grinds;
+  ASSERT_TRUE(session->History()->RollGrinds("W-0", 10, grinds).ok());
+  ASSERT_EQ(grinds.size(), 1u);
+  GrindRecord grind;
+  ASSERT_TRUE(session->History()->LoadGrind(grinds[0].uuid, grind).ok());
+  const MeasuringSheet again = SheetOfGrind(grind, kEnglish);
+  EXPECT_EQ(again.rows[0].targetText, "0.000");
+  EXPECT_EQ(again.verdict.verdictLine, sheet.verdict.verdictLine);
+}
+
 TEST_F(ShapeSessionTest, TheShapeIsKeptForTheNextStart) {
   {
     auto session = MakeSession();

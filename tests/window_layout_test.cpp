@@ -2,6 +2,7 @@
 // opens at the rows' own size, makes room for the measuring panel within the screen, and
 // nothing the operator needs lies off the window or under another control.
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +88,39 @@ TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
   // Where room is short the table scrolls and the plot shrinks; the rows keep their size.
   EXPECT_EQ(window->pnRows->size(), QSize(950, 600));
   EXPECT_EQ(window->edL->geometry(), QRect(392, 96, 121, 28));
+}
+
+// Every shape's fields lie on the window, in every language, and no shape widens the
+// window past the screen: the angle, a1 to a5 and Import CSV... are there to be used.
+TEST_F(LayoutTest, EveryShapesFieldsFitTheScreen) {
+  StartMeasuring(U("0.005"));
+  MeasuringPanel& panel = *window->pnMeasuring;
+  const QRect screen = window->screen()->availableGeometry();
+  for (QPushButton* language : {window->btCZ, window->btD, window->btEN}) {
+    QTest::mouseClick(language, Qt::LeftButton);
+    for (int kind = 0; kind < kShapeKindCount; ++kind) {
+      panel.cbShape->setCurrentIndex(kind);
+      Q_EMIT panel.cbShape->activated(kind);
+      QApplication::processEvents();
+      const std::string name = language->objectName().toStdString() + " " + std::to_string(kind);
+      EXPECT_TRUE(screen.contains(window->frameGeometry()))
+          << name << ": " << window->frameGeometry().width() << "x"
+          << window->frameGeometry().height();
+      std::vector<QWidget*> fields = {panel.cbShape, panel.edShapeAngle, panel.btShapeTable,
+                                      panel.btShapeImport, panel.lbShapePost};
+      for (QLineEdit* field : panel.edShapeCoefficients) fields.push_back(field);
+      for (QWidget* field : fields) {
+        if (!field->isVisible()) continue;
+        EXPECT_TRUE(window->rect().contains(InWindow(window.get(), field)))
+            << name << ": " << field->objectName().toStdString();
+      }
+      // A button's caption whole, never cut.
+      for (QPushButton* button : {panel.btShapeTable, panel.btShapeImport}) {
+        if (!button->isVisible()) continue;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+      }
+    }
+  }
 }
 
 TEST_F(LayoutTest, AStoredPlaceLargerThanTheScreenIsBroughtOntoIt) {

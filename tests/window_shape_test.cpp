@@ -4,8 +4,12 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTableWidget>
+#include <initializer_list>
+#include <set>
 
 #include "app/plot_view.h"
+#include "app/point_table_dialog.h"
 #include "window_fixture.h"
 
 namespace brimtal::testing {
@@ -62,7 +66,7 @@ TEST_F(ShapeWindowTest, AnImportedAsymmetricTableShowsATargetOnEachSide) {
   WriteFile(dir / "cvc.csv", "x;depth\r\n-1000;-0,02\r\n0;0\r\n1000;0,02\r\n");
   Choose(ShapeKind::kPointTable);
   // Without a table yet the shape says what it lacks, and no document is offered.
-  EXPECT_EQ(panel.lbShapePost->text(), U("Number of points: Min. value  >  2"));
+  EXPECT_EQ(panel.lbShapePost->text(), U("Number of points: at least 2"));
   EXPECT_FALSE(window->btPdf->isEnabled());
   fileDialog->answer = QString::fromStdString(dir / "cvc.csv");
   ASSERT_TRUE(panel.btShapeImport->isVisible());
@@ -91,6 +95,130 @@ TEST_F(ShapeWindowTest, APolynomialsCoefficientsAreCheckedAsTheyAreLeft) {
   Leave(panel.edShapeCoefficients[4], U("x"));
   EXPECT_EQ(panel.lbShapePost->text(), U("Not a number"));
   EXPECT_FALSE(window->btPdf->isEnabled());
+}
+
+// A refused import says why and changes nothing: the rows, Calculate, the tolerance, the
+// shape's fields and the table stay where they are, and so does the focus.
+TEST_F(ShapeWindowTest, ARefusedImportSaysWhyAndChangesNothing) {
+  StartMeasuring(U("0.005"));
+  MeasuringPanel& panel = *window->pnMeasuring;
+  Choose(ShapeKind::kPointTable);
+  WriteFile(dir / "good.csv",
+            "-1000;0,1\r\n-600;0,036\r\n-300;0,009\r\n0;0\r\n300;0,009\r\n600;0,036\r\n"
+            "1000;0,1\r\n");
+  WriteFile(dir / "back.csv", "-1000;0,1\r\n0;0\r\n-500;0,03\r\n1000;0,1\r\n");
+  WriteFile(dir / "word.csv", "-1000;0,1\r\n0;0\r\nhalf;0,03\r\n1000;0,1\r\n");
+  fileDialog->answer = QString::fromStdString(dir / "good.csv");
+  panel.btShapeImport->setFocus();
+  QTest::keyClick(panel.btShapeImport, Qt::Key_Space);
+  ASSERT_TRUE(panel.lbShapePost->text().isEmpty()) << panel.lbShapePost->text().toStdString();
+  const QString target = Cell(1, 1);
+  for (auto [file, reason] :
+       {std::pair{"back.csv", "line 3: x must increase"}, {"word.csv", "line 3: Not a number"}}) {
+    SCOPED_TRACE(file);
+    fileDialog->answer = QString::fromStdString(dir / file);
+    QTest::keyClick(panel.btShapeImport, Qt::Key_Space);
+    EXPECT_TRUE(panel.lbShapePost->isVisible());
+    EXPECT_EQ(panel.lbShapePost->text(), U(reason));
+    for (QWidget* kept : std::initializer_list<QWidget*>{
+             window->edR, window->edVK, window->edRK, window->btVypocet, panel.edTolerance,
+             panel.edRoll, panel.cbShape, panel.btShapeTable, panel.btShapeImport,
+             panel.tbReadings}) {
+      EXPECT_TRUE(kept->isVisible()) << kept->objectName().toStdString();
+    }
+    EXPECT_EQ(window->edR->text(), U("circle only"));
+    EXPECT_EQ(Focused(), panel.btShapeImport);
+    EXPECT_EQ(Cell(1, 1), target);
+  }
+}
+
+// Tab follows the drawn order: the grind's fields, the shape and its fields, the table;
+// Shift+Tab goes back the same way. Enter in a shape's field accepts it and moves on, so
+// that what is typed next goes into the next field, never onto the end of the number.
+TEST_F(ShapeWindowTest, TheKeyboardGoesThroughTheShapesFieldsInTheirDrawnOrder) {
+  StartMeasuring(U("0.005"));
+  MeasuringPanel& panel = *window->pnMeasuring;
+  Choose(ShapeKind::kPolynomial);
+  panel.edDiameterAfter->setFocus();
+  QTRY_COMPARE(Focused(), panel.edDiameterAfter);
+  std::vector<QWidget*> forward = {panel.cbShape};
+  for (QLineEdit* field : panel.edShapeCoefficients) forward.push_back(field);
+  forward.push_back(panel.tbReadings);
+  for (QWidget* next : forward) {
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    EXPECT_EQ(Focused(), next) << Focused()->objectName().toStdString();
+  }
+  for (auto at = forward.rbegin() + 1; at != forward.rend(); ++at) {
+    QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focused(), *at) << Focused()->objectName().toStdString();
+  }
+  QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Focused(), panel.edDiameterAfter);
+
+  // -1e-7, Enter, 5: a2 is -1e-7 and the 5 goes into a3.
+  panel.edShapeCoefficients[1]->setFocus();
+  QTRY_COMPARE(Focused(), panel.edShapeCoefficients[1]);
+  TypeAndEnter(panel.edShapeCoefficients[1], U("-1e-7"));
+  EXPECT_EQ(Focused(), panel.edShapeCoefficients[2]);
+  QTest::keyClicks(Focused(), U("5"));
+  EXPECT_EQ(panel.edShapeCoefficients[1]->text(), U("-1e-07"));
+  EXPECT_EQ(session->shape().coefficients[1], -1e-7);
+  // a3 back to 0 with Enter, on through a4 and a5, to the first reading.
+  TypeAndEnter(panel.edShapeCoefficients[2], U("0"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_EQ(Focused(), panel.edShapeCoefficients[4]);
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_EQ(Focused(), panel.tbReadings);
+  EXPECT_EQ(panel.tbReadings->currentRow(), 0);
+
+  // The cosine's angle the same way.
+  Choose(ShapeKind::kCosine);
+  panel.edShapeAngle->setFocus();
+  QTRY_COMPARE(Focused(), panel.edShapeAngle);
+  TypeAndEnter(panel.edShapeAngle, U("60"));
+  EXPECT_EQ(session->shape().angle, 60.0);
+  EXPECT_EQ(Focused(), panel.tbReadings);
+  // A point table: the shape, its two buttons, the table.
+  Choose(ShapeKind::kPointTable);
+  panel.cbShape->setFocus();
+  QTRY_COMPARE(Focused(), panel.cbShape);
+  for (QWidget* next :
+       std::initializer_list<QWidget*>{panel.btShapeTable, panel.btShapeImport, panel.tbReadings}) {
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    EXPECT_EQ(Focused(), next) << Focused()->objectName().toStdString();
+  }
+}
+
+// The point table's grid takes Tab for its cells; Ctrl+Tab, and Tab from its last cell,
+// lead on to Import CSV... and OK, so the dialog works without a mouse.
+TEST_F(ShapeWindowTest, ThePointTableDialogIsLeftByKeyboard) {
+  StartMeasuring(U("0.005"));
+  PointTableDialog dialog(*session, window.get());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.tbPoints->setFocus();
+  dialog.tbPoints->setCurrentCell(0, 0);
+  QTRY_COMPARE(Focused(), static_cast<QWidget*>(dialog.tbPoints));
+  QTest::keyClick(dialog.tbPoints, Qt::Key_Tab);
+  EXPECT_EQ(Focused(), dialog.tbPoints) << "Tab moves between the cells";
+  EXPECT_EQ(dialog.tbPoints->currentColumn(), 1);
+  QTest::keyClick(dialog.tbPoints, Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_NE(qobject_cast<QPushButton*>(Focused()), nullptr) << Focused()->metaObject()->className();
+  // On with Tab: Import CSV... and OK are each reached, then the grid again.
+  std::set<QString> reached;
+  for (int i = 0; i < 6 && Focused() != dialog.tbPoints; ++i) {
+    if (auto* button = qobject_cast<QPushButton*>(Focused())) reached.insert(button->text());
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+  }
+  EXPECT_TRUE(reached.count(U("Import CSV..."))) << reached.size();
+  EXPECT_TRUE(reached.count(U("OK")) || reached.count(U("&OK"))) << reached.size();
+  EXPECT_EQ(Focused(), dialog.tbPoints);
+  // Tab from the last cell leaves the grid too.
+  dialog.tbPoints->setCurrentCell(dialog.tbPoints->rowCount() - 1, 1);
+  QTest::keyClick(dialog.tbPoints, Qt::Key_Tab);
+  EXPECT_NE(Focused(), dialog.tbPoints);
+  EXPECT_NE(qobject_cast<QPushButton*>(Focused()), nullptr);
+  dialog.reject();
 }
 
 }  // namespace

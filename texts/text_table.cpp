@@ -245,6 +245,8 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txColTargetSides      */ {u8"Zadaná L / P", u8"Target L / R", u8"Sollwert L / R"},
     /* txColTargetLeft       */ {u8"Zadaná L", u8"Target L", u8"Sollwert L"},
     /* txColTargetRight      */ {u8"Zadaná P", u8"Target R", u8"Sollwert R"},
+    /* txAtLeast             */ {u8"nejméně", u8"at least", u8"mindestens"},
+    /* txAtMost              */ {u8"nejvýše", u8"at most", u8"höchstens"},
     /* txGauge               */ {u8"Měřidlo", u8"Gauge", u8"Messgerät"},
     /* txGaugePort           */ {u8"Port", u8"Port", u8"Anschluss"},
     /* txGaugeProfile        */ {u8"Profil", u8"Profile", u8"Profil"},

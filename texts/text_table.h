@@ -157,6 +157,8 @@ enum TextId : int {
   txColTargetSides,
   txColTargetLeft,
   txColTargetRight,
+  txAtLeast,  // a count's bound that is itself allowed: "Number of points: at least 2"
+  txAtMost,
   // The gauge on a serial port: its settings, its state and why a line was refused.
   txGauge,
   txGaugePort,
