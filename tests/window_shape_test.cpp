@@ -206,6 +206,13 @@ TEST_F(ShapeWindowTest, TheKeyboardGoesThroughTheShapesFieldsInTheirDrawnOrder) 
     QTest::keyClick(Focused(), Qt::Key_Tab);
     EXPECT_EQ(Focused(), next) << Focused()->objectName().toStdString();
   }
+  // Enter presses Import CSV... as it does every other button (cancelled here).
+  panel.btShapeImport->setFocus();
+  QTRY_COMPARE(Focused(), panel.btShapeImport);
+  const std::size_t asked = fileDialog->requests.size();
+  fileDialog->answer.reset();
+  QTest::keyClick(panel.btShapeImport, Qt::Key_Return);
+  EXPECT_EQ(fileDialog->requests.size(), asked + 1);
 }
 
 // The point table's grid takes Tab for its cells; Ctrl+Tab, and Tab from its last cell,
