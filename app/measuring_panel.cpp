@@ -87,6 +87,9 @@ void MeasuringPanel::EnsureBuilt() {
   btShapeTable->setObjectName(QStringLiteral("btShapeTable"));
   btShapeImport = new QPushButton(this);
   btShapeImport->setObjectName(QStringLiteral("btShapeImport"));
+  // Pressed with Enter as well as Space, like the window's other buttons.
+  btShapeTable->setAutoDefault(true);
+  btShapeImport->setAutoDefault(true);
   lbShapePost = MakeLabel(this, "lbShapePost");
   SetTextColour(lbShapePost, Qt::red);
   lbShapePost->setWordWrap(true);

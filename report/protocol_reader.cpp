@@ -62,6 +62,31 @@ std::string WithUnsignedZeroTaper(std::string_view bytes, std::uint32_t language
   return text;
 }
 
+// A shape's protocol as it is written now, from one written before each target row's bar
+// stood in the centre line (an asymmetric row was one column short) and before a zero lost
+// its sign ("-0.000" as a target or a summary's figure). Reading rows are left as they are.
+std::string AsWrittenNow(const std::vector<std::string_view>& l, std::size_t firstRow,
+                         std::size_t points) {
+  std::string text;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    std::string line(l[i]);
+    const bool targetRow = i >= firstRow && i < firstRow + 3 * points && (i - firstRow) % 3 == 0;
+    const bool summary = i >= firstRow + 3 * points;
+    if (targetRow && line.size() == 48 && line[34] == '|') line.insert(6, 1, ' ');
+    if (targetRow || summary) {
+      for (std::size_t at = line.find("-0.000"); at != std::string::npos;
+           at = line.find("-0.000", at + 1)) {
+        const bool whole =
+            (at == 0 || line[at - 1] == ' ') && (at + 6 == line.size() || line[at + 6] == ' ');
+        if (whole) line[at] = ' ';
+      }
+    }
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
 // "<prefix><number>" with the number as ShortestNumber writes it.
 std::optional<double> Exact(std::string_view line, const std::string& prefix) {
   if (line.substr(0, prefix.size()) != prefix) return std::nullopt;
@@ -179,7 +204,10 @@ std::optional<ParsedProtocol> ParseShapeProtocol(const std::vector<std::string_v
     const auto measurements = ReadMeasurements(l, at + 5, points.size(), language);
     if (!measurements) return std::nullopt;
     read.measurements = *measurements;
-    if (FormatProtocol(values, language, read.measurements) != bytes) return std::nullopt;
+    const std::string written = FormatProtocol(values, language, read.measurements);
+    if (written != bytes && written != AsWrittenNow(l, at + 5, points.size())) {
+      return std::nullopt;
+    }
     return read;
   }
   return std::nullopt;

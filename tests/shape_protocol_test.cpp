@@ -9,6 +9,7 @@
 
 #include "crlf_lines.h"
 #include "geometry/crown_formulas.h"
+#include "platform/classic_locale.h"
 #include "report/protocol.h"
 #include "report/protocol_reader.h"
 #include "temp_dir.h"
@@ -150,6 +151,44 @@ TEST(ShapeProtocol, NoFigureIsANegativeZero) {
       EXPECT_EQ(FormatProtocol(Values(read->shape, read->ValM), language, read->measurements),
                 bytes);
     }
+  }
+}
+
+// A protocol written before the bars stood in line and before a zero lost its sign still
+// reopens, with its readings; any other edit of it is still refused.
+TEST(ShapeProtocol, AnAsymmetricProtocolWrittenBeforeReopens) {
+  CrownShape cvc = Cvc();
+  cvc.coefficients = {1e-9, 0, 2e-11, 0, 0};
+  const ProtocolValues values = Values(cvc, 250);
+  const std::vector<MeasuringPoint> points = ProtocolPoints(values);
+  for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+    Measurements m;
+    m.readings = {{0.0, -0.0}, {0.001, std::nullopt}, {0.003, -0.002}};
+    const std::string now = FormatProtocol(values, language, m);
+    // As it was written: each target row one column short, the middle's right "-0.000".
+    std::vector<std::string> lines = testing::CrLfLines(now);
+    std::size_t row = 0;
+    std::string before;
+    for (std::string& line : lines) {
+      if (row < points.size() && line.rfind(FormatClassic("%6.0lf ", points[row].x), 0) == 0) {
+        line = FormatClassic("%6.0lf               %10.3lf   |   %10.3lf", points[row].x,
+                             points[row].LeftDepth(), points[row].depth);
+        ++row;
+      }
+      before += line + "\r\n";
+    }
+    ASSERT_EQ(row, points.size());
+    ASSERT_NE(before, now);
+    ASSERT_NE(before.find("      -0.000\r\n"), std::string::npos) << before;
+    const auto read = ParseProtocol(before);
+    ASSERT_TRUE(read) << language << "\n" << before;
+    std::vector<PointReadings> expected = m.readings;
+    expected.resize(points.size());  // one entry a point: the rest not measured
+    EXPECT_EQ(read->measurements.readings, expected);
+    EXPECT_EQ(FormatProtocol(Values(read->shape, read->ValM), language, read->measurements), now);
+    std::string edited = before;
+    edited.replace(edited.find("      -0.000\r\n"), 14, "      -0.001\r\n");
+    EXPECT_FALSE(ParseProtocol(edited));
   }
 }
 

@@ -97,6 +97,25 @@ TEST_F(ShapeWindowTest, APolynomialsCoefficientsAreCheckedAsTheyAreLeft) {
   EXPECT_FALSE(window->btPdf->isEnabled());
 }
 
+// One zero too many in a coefficient: the profile is refused as flat, the plot shows
+// nothing rather than spinning in its axis, and the window paints and answers.
+TEST_F(ShapeWindowTest, AFlatPolynomialIsNeitherPlottedNorFreezesTheWindow) {
+  StartMeasuring(U("0.005"));
+  MeasuringPanel& panel = *window->pnMeasuring;
+  Choose(ShapeKind::kPolynomial);
+  for (const char* a2 : {"-1.25e-100", "-1.25e-25", "-1.25e-7"}) {
+    SCOPED_TRACE(a2);
+    Leave(panel.edShapeCoefficients[1], U(a2));
+    QTest::qWait(2 * PlotView::kGatherMilliseconds);
+    EXPECT_FALSE(window->grab().isNull());
+    ASSERT_NE(panel.pvCrown, nullptr);
+    const bool flat = std::string(a2) != "-1.25e-7";
+    EXPECT_EQ(panel.pvCrown->isVisible(), !flat);
+    EXPECT_EQ(panel.pvCrown->series().target.empty(), flat);
+    EXPECT_EQ(panel.lbShapePost->text().isEmpty(), !flat);
+  }
+}
+
 // A refused import says why and changes nothing: the rows, Calculate, the tolerance, the
 // shape's fields and the table stay where they are, and so does the focus.
 TEST_F(ShapeWindowTest, ARefusedImportSaysWhyAndChangesNothing) {
@@ -187,6 +206,13 @@ TEST_F(ShapeWindowTest, TheKeyboardGoesThroughTheShapesFieldsInTheirDrawnOrder) 
     QTest::keyClick(Focused(), Qt::Key_Tab);
     EXPECT_EQ(Focused(), next) << Focused()->objectName().toStdString();
   }
+  // Enter presses Import CSV... as it does every other button (cancelled here).
+  panel.btShapeImport->setFocus();
+  QTRY_COMPARE(Focused(), panel.btShapeImport);
+  const std::size_t asked = fileDialog->requests.size();
+  fileDialog->answer.reset();
+  QTest::keyClick(panel.btShapeImport, Qt::Key_Return);
+  EXPECT_EQ(fileDialog->requests.size(), asked + 1);
 }
 
 // The point table's grid takes Tab for its cells; Ctrl+Tab, and Tab from its last cell,

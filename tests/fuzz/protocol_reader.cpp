@@ -35,18 +35,29 @@ std::vector<std::string_view> Lines(std::string_view bytes) {
   return lines;
 }
 
-// The same lines, apart from the circle's RK line and a taper that older versions wrote
-// as "-0.000" and this one writes as "0.000".
+// A line of a protocol written before, as this version writes it: a zero's figure without
+// its sign ("-0.000" becomes " 0.000") and an asymmetric target row one column longer, its
+// bar in the centre line.
+std::string AsWrittenNow(std::string_view before) {
+  std::string line(before);
+  if (line.size() == 48 && line[34] == '|') line.insert(6, 1, ' ');
+  for (std::size_t at = line.find("-0.000"); at != std::string::npos;
+       at = line.find("-0.000", at + 1)) {
+    if ((at == 0 || line[at - 1] == ' ') && (at + 6 == line.size() || line[at + 6] == ' ')) {
+      line[at] = ' ';
+    }
+  }
+  return line;
+}
+
+// The same lines, apart from the circle's RK line and what older versions wrote otherwise:
+// a zero as "-0.000", an asymmetric target row one column short.
 bool SameApartFrom(std::string_view written, std::string_view read, bool circle) {
   const std::vector<std::string_view> a = Lines(written), b = Lines(read);
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i] == b[i] || (circle && i == 8)) continue;
-    const std::size_t n = a[i].size();
-    const bool unsignedZero = n == b[i].size() && n >= 8 && a[i].substr(n - 8) == "   0.000" &&
-                              b[i].substr(n - 8) == "  -0.000" &&
-                              a[i].substr(0, n - 8) == b[i].substr(0, n - 8);
-    if (!unsignedZero) return false;
+    if (a[i] != AsWrittenNow(b[i])) return false;
   }
   return true;
 }
