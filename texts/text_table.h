@@ -180,6 +180,7 @@ enum TextId : int {
   txGaugeCut,
   txGaugeNoise,
   txGaugeNoCell,
+  txGaugeLate,
   txProfileLine,
   txProfileNotKeyValue,
   txProfileUnknownKey,
@@ -188,6 +189,8 @@ enum TextId : int {
   txProfileMissingPattern,
   txProfileBadGroup,
   txProfileTooLarge,
+  txProfileNotFound,
+  txProfileFolders,
   kTextCount
 };
 
