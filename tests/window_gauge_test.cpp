@@ -332,6 +332,41 @@ TEST_F(GaugeWindowTest, TheSettingsDialogChoosesTheGaugeAndTestReadsOneValue) {
   EXPECT_EQ(session->measurements().readings[0].left, 0.007);
 }
 
+// Tab follows the dialog as it is drawn: the names, the gauge box, the server, the buttons;
+// and without a chosen profile, the plain one is offered.
+TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
+  StartMeasuring(QString());
+  std::vector<std::string> order;
+  QString profile;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<SettingsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    profile = dialog->gaugeSettings->cbProfile->currentData().toString();
+    // The chain Tab walks: each widget that takes focus by Tab, as it is now shown.
+    QWidget* at = dialog->edOperator;
+    for (int i = 0; i < 10; ++i) {
+      QWidget* stop = at;
+      // An editable combo box's field stands for the box.
+      if (stop->parentWidget() != nullptr && qobject_cast<QComboBox*>(stop->parentWidget()))
+        stop = stop->parentWidget();
+      order.push_back(
+          qobject_cast<QPushButton*>(stop) != nullptr && stop->objectName().isEmpty()
+              ? static_cast<QPushButton*>(stop)->text().remove(QLatin1Char('&')).toStdString()
+              : stop->objectName().toStdString());
+      do {
+        at = at->nextInFocusChain();
+      } while (!((at->focusPolicy() & Qt::TabFocus) && at->isVisible() && at->isEnabled() &&
+                 at->focusProxy() == nullptr));
+    }
+    dialog->reject();
+  });
+  QTest::mouseClick(window->btSettings, Qt::LeftButton);
+  EXPECT_EQ(order, (std::vector<std::string>{"edOperator", "edGrinder", "cbPort", "cbProfile",
+                                             "btTest", "edServer", "btTestConnection", "OK",
+                                             "Cancel", "edOperator"}));
+  EXPECT_EQ(profile, U("plain"));
+}
+
 TEST_F(GaugeWindowTest, TheStatusFollowsTheLanguage) {
   ChooseGauge(gauge.port(), "request-7e2");
   StartMeasuring(QString());
