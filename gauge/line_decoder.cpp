@@ -65,6 +65,7 @@ GaugeLineDecoder::~GaugeLineDecoder() = default;
 std::vector<GaugeLine> GaugeLineDecoder::Feed(std::string_view bytes,
                                               std::chrono::milliseconds arrived) {
   std::vector<GaugeLine> lines;
+  if (bytes.empty()) return lines;  // nothing arrived: the pause goes on
   // The timer and the bytes may come in either order when the window is busy: the pause
   // itself decides.
   if (LineBegun() && arrived - lastBytesAt_ >= std::chrono::milliseconds(profile_.lineTimeoutMs)) {

@@ -24,9 +24,10 @@ inline bool IsBlankByte(char c) {
 }
 
 // The readings the model expects: each line between two line ends that came whole. It
-// knows the line only as bytes and their arrival times; the decoder's own Decode judges
-// what a whole line says.
+// knows the line only as bytes and their arrival times; judge, a decoder for the profile
+// used only for its Decode, says what a whole line says.
 inline std::vector<std::string> ModelReadings(const GaugeProfile& profile,
+                                              const GaugeLineDecoder& judge,
                                               const std::vector<Piece>& pieces, int& broken) {
   std::string stream;
   std::vector<std::chrono::milliseconds> at;  // each byte's arrival
@@ -38,7 +39,6 @@ inline std::vector<std::string> ModelReadings(const GaugeProfile& profile,
     at.insert(at.end(), piece.bytes.size(), now);
     pieceEnds.push_back(stream.size());
   }
-  const GaugeLineDecoder judge(profile);
   const std::string& end = profile.lineEnd;
   const std::chrono::milliseconds timeout{profile.lineTimeoutMs};
   std::vector<std::string> readings;

@@ -125,11 +125,12 @@ std::vector<GaugeProfile> Profiles() {
 TEST(GaugeModelTest, AReadingComesOnlyFromALineThatCameWholeAndEveryOneThatDidComes) {
   int readings = 0, broken = 0;
   for (const GaugeProfile& profile : Profiles()) {
+    const GaugeLineDecoder judge(profile);
     for (unsigned seed = 1; seed <= 1000; ++seed) {
       std::mt19937 random(seed);
       const std::vector<Piece> pieces =
           RandomPieces(RandomBytes(random), profile.lineTimeoutMs, random);
-      const std::vector<std::string> expected = ModelReadings(profile, pieces, broken);
+      const std::vector<std::string> expected = ModelReadings(profile, judge, pieces, broken);
       ASSERT_EQ(DecodedReadings(profile, pieces, random), expected)
           << profile.name << ", seed " << seed << ":\n"
           << Shown(pieces);

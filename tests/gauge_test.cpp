@@ -341,6 +341,21 @@ TEST(GaugeLineDecoderTest, TheTailOfACutLineIsNeverAReading) {
   }
 }
 
+// The pause is measured from the last byte that came, whatever the timer or the window
+// do meanwhile: a read that brings nothing does not shorten it.
+TEST(GaugeLineDecoderTest, APauseLongerThanTheTimeoutCutsTheLineWhenTheNextBytesCome) {
+  using std::chrono::milliseconds;
+  GaugeLineDecoder decoder(Shipped("plain"));  // a line timeout of 200 ms
+  EXPECT_TRUE(decoder.Feed("+0.0", milliseconds(1000)).empty());
+  EXPECT_TRUE(decoder.Feed("", milliseconds(1150)).empty());
+  const std::vector<GaugeLine> lines = decoder.Feed("07\r+0.5\r", milliseconds(1300));
+  EXPECT_EQ(Outcomes(lines), (std::vector<Expected>{{GaugeRefusal::kCut, ""}, {kRead, "+0.5"}}));
+  // Just short of the timeout the line is whole.
+  EXPECT_TRUE(decoder.Feed("+0.0", milliseconds(2000)).empty());
+  EXPECT_EQ(Outcomes(decoder.Feed("07\r", milliseconds(2199))),
+            (std::vector<Expected>{{kRead, "+0.007"}}));
+}
+
 TEST(GaugeLineDecoderTest, TheLfOfACrLfIsNoLineWhenCut) {
   GaugeLineDecoder decoder(Shipped("plain"));
   EXPECT_EQ(decoder.Feed("+0.1\r\n").size(), 1u);

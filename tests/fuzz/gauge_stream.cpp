@@ -45,12 +45,14 @@ std::vector<GaugeProfile> ShippedProfiles() {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   static const std::vector<GaugeProfile> shipped = ShippedProfiles();
-  // Made once: compiling the patterns costs more than decoding. A reset empties one.
-  static const std::vector<std::unique_ptr<GaugeLineDecoder>> decoders = [] {
+  // Made once: compiling the patterns costs more than decoding. A reset empties one; the
+  // model's judge only decodes whole lines.
+  static const auto make = [] {
     std::vector<std::unique_ptr<GaugeLineDecoder>> made;
     for (const GaugeProfile& p : shipped) made.push_back(std::make_unique<GaugeLineDecoder>(p));
     return made;
-  }();
+  };
+  static const std::vector<std::unique_ptr<GaugeLineDecoder>> decoders = make(), judges = make();
   FuzzedDataProvider in(data, size);
   const std::size_t choice = in.ConsumeIntegral<std::uint8_t>() % shipped.size();
   const GaugeProfile& profile = shipped[choice];
@@ -94,6 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
   }
   int broken = 0;
-  FUZZ_CHECK(readings == testing::ModelReadings(profile, pieces, broken));
+  FUZZ_CHECK(readings == testing::ModelReadings(profile, *judges[choice], pieces, broken));
   return 0;
 }
