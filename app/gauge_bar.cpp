@@ -1,19 +1,36 @@
 #include "gauge_bar.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 #include "shop_look.h"
 
 namespace brimtal {
 
+OneLineLabel::OneLineLabel(QWidget* parent) : QLabel(parent) {
+  setWordWrap(false);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+QSize OneLineLabel::minimumSizeHint() const {
+  return {0, QLabel::minimumSizeHint().height()};
+}
+
+void OneLineLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect room = contentsRect();
+  const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+  style()->drawItemText(&painter, room, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(),
+                        shown, foregroundRole());
+}
+
 GaugeBar::GaugeBar(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pnGauge"));
-  lbGauge = new QLabel(this);
+  lbGauge = new OneLineLabel(this);
   lbGauge->setObjectName(QStringLiteral("lbGauge"));
   lbGauge->setFont(ShopFont(16));
-  lbGauge->setWordWrap(true);
   btRead = new QPushButton(this);
   btRead->setObjectName(QStringLiteral("btRead"));
   btRead->setFont(ShopFont(16));
@@ -27,9 +44,10 @@ GaugeBar::GaugeBar(QWidget* parent) : QWidget(parent) {
   hide();
 }
 
-void GaugeBar::Show(const QString& status, bool canRequest) {
+void GaugeBar::Show(const QString& status, const QString& port, bool canRequest) {
   hasGauge_ = !status.isEmpty();
   lbGauge->setText(status);
+  lbGauge->setToolTip(hasGauge_ ? status + QLatin1Char('\n') + port : QString());
   btRead->setVisible(canRequest);
 }
 

@@ -1,23 +1,35 @@
 #pragma once
 // The gauge's line on the measuring panel: what the gauge on the serial port is doing,
-// and Read, which asks a gauge that answers only when asked (so does F2).
+// and Read, which asks a gauge that answers only when asked (so does F2). The state is
+// one line that never widens the window: where it is longer than the room, its end is
+// elided, and the whole of it, with the port's full name, is its tooltip.
 
+#include <QLabel>
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
 
 namespace brimtal {
+
+// A label of one line, its text elided where room is short; text() is the whole.
+class OneLineLabel : public QLabel {
+ public:
+  explicit OneLineLabel(QWidget* parent);
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
 
 class GaugeBar : public QWidget {
  public:
   explicit GaugeBar(QWidget* parent);
 
-  QLabel* lbGauge;
+  OneLineLabel* lbGauge;
   QPushButton* btRead;
 
-  // status: empty without a gauge, and then the bar is not shown.
-  void Show(const QString& status, bool canRequest);
+  // status: empty without a gauge, and then the bar is not shown. port: its full name.
+  void Show(const QString& status, const QString& port, bool canRequest);
   bool hasGauge() const { return hasGauge_; }
 
  private:

@@ -116,7 +116,8 @@ void GaugeSettings::Test() {
 }
 
 void GaugeSettings::ShowState() {
-  lbTest->setText(FromCp1250(session_.GaugeStatus(link_->state(), link_->port())));
+  lbTest->setText(
+      FromCp1250(session_.GaugeStatus(link_->state(), link_->port(), choice().profile)));
 }
 
 }  // namespace brimtal

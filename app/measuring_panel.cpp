@@ -111,6 +111,11 @@ void MeasuringPanel::EnsureBuilt() {
        {lbVerdict, lbFit, lbReadingsPost, lbTolerance, lbRoll, lbDiameterBefore, lbDiameterAfter}) {
     label->setWordWrap(true);
   }
+  // A refusal quotes what was refused, which may be one long word (a gauge's noise): it
+  // wraps or is cut within the panel's room and never widens the window.
+  QSizePolicy ignoredWidth = lbReadingsPost->sizePolicy();
+  ignoredWidth.setHorizontalPolicy(QSizePolicy::Ignored);
+  lbReadingsPost->setSizePolicy(ignoredWidth);
   QFont bold = lbVerdict->font();
   bold.setBold(true);
   lbVerdict->setFont(bold);
@@ -201,9 +206,9 @@ void MeasuringPanel::UpdateVisibility() {
   shown(btShapeTable, kind == ShapeKind::kPointTable);
   shown(btShapeImport, kind == ShapeKind::kPointTable);
   if (tbReadings != nullptr) tbReadings->setVisible(measurementShown_);
-  gaugeBar->setVisible(measurementShown_ && gaugeBar->hasGauge());
+  gaugeBar->setVisible(gaugeBar->hasGauge());
   const bool plotted = pvCrown != nullptr && pvCrown->isVisibleTo(this);
-  setVisible(measurementShown_ || plotted);
+  setVisible(measurementShown_ || plotted || gaugeBar->hasGauge());
 }
 
 void MeasuringPanel::ShowMeasurement(bool shown) {

@@ -79,7 +79,7 @@ class MeasuringPanel : public QWidget {
   // A line from the gauge, for the table's current cell; the status and Read as the
   // window has them, shown once the panel is built.
   void TakeGaugeLine(const GaugeLine& line);
-  void ShowGaugeState(const QString& status, bool canRequest);
+  void ShowGaugeState(const QString& status, const QString& port, bool canRequest);
 
   std::function<void()> onPastLast;      // after the last reading
   std::function<void()> onStateChanged;  // what the documents may show has changed
@@ -103,7 +103,7 @@ class MeasuringPanel : public QWidget {
   Session& session_;
   QSplitter* splitter_ = nullptr;
   bool measurementShown_ = false;
-  QString gaugeStatus_;
+  QString gaugeStatus_, gaugePort_;
   bool gaugeCanRequest_ = false;
 };
 

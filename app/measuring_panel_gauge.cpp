@@ -18,25 +18,28 @@ void MeasuringPanel::MakeGaugeBar() {
   connect(gaugeBar->btRead, &QPushButton::clicked, this, [this] {
     if (onGaugeRequest) onGaugeRequest();
   });
-  ShowGaugeState(gaugeStatus_, gaugeCanRequest_);
+  ShowGaugeState(gaugeStatus_, gaugePort_, gaugeCanRequest_);
 }
 
-void MeasuringPanel::ShowGaugeState(const QString& status, bool canRequest) {
+void MeasuringPanel::ShowGaugeState(const QString& status, const QString& port, bool canRequest) {
   gaugeStatus_ = status;
+  gaugePort_ = port;
   gaugeCanRequest_ = canRequest;
+  // A gauge's state shows from the start, so that a wrong port shows before the first
+  // reading is due.
+  if (gaugeBar == nullptr && !status.isEmpty()) EnsureBuilt();
   if (gaugeBar == nullptr) return;
   gaugeBar->btRead->setText(FromCp1250(TextTable(txGaugeRead, session_.language())));
-  gaugeBar->Show(status, canRequest);
-  gaugeBar->setVisible(measurementShown_ && gaugeBar->hasGauge());
+  gaugeBar->Show(status, port, canRequest);
+  UpdateVisibility();
 }
 
 void MeasuringPanel::TakeGaugeLine(const GaugeLine& line) {
   std::optional<ReadingCell> cell;
-  if (tbReadings != nullptr && tbReadings->isVisible()) {
-    cell = tbReadings->CurrentReadingCell();
-    if (cell) tbReadings->AbandonTyping();
-  }
+  if (tbReadings != nullptr && tbReadings->isVisible()) cell = tbReadings->CurrentReadingCell();
   const GaugeReading reading = session_.TakeGaugeReading(cell, line);
+  // Only a reading taken replaces what the operator is typing; a refused one leaves it.
+  if (reading.taken) tbReadings->AbandonTyping();
   if (lbReadingsPost != nullptr) lbReadingsPost->setText(FromCp1250(reading.message));
   if (onStateChanged) onStateChanged();
   if (!reading.taken) return;

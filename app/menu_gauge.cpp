@@ -46,12 +46,13 @@ void TWmenu::StartGauge() {
 
 void TWmenu::ShowGaugeState() {
   if (!gauge_) return;
-  std::string status = session_.GaugeStatus(gauge_->state(), gauge_->port());
+  std::string status = session_.GaugeStatus(gauge_->state(), gauge_->port(), gaugeChoice_.profile);
   if (gaugeProfileMissing_) {
-    status = session_.GaugeStatus(GaugeState::kNoProfile, gaugeChoice_.port) + ": " +
-             session_.GaugeProfileById(gaugeChoice_.profile).problem;
+    status = session_.GaugeStatus(GaugeState::kNoProfile, gaugeChoice_.port, gaugeChoice_.profile) +
+             ": " + session_.GaugeProfileById(gaugeChoice_.profile).problem;
   }
-  pnMeasuring->ShowGaugeState(FromCp1250(status), gaugeCanRequest_);
+  pnMeasuring->ShowGaugeState(FromCp1250(status), QString::fromStdString(gaugeChoice_.port),
+                              gaugeCanRequest_);
 }
 
 void TWmenu::btReadClick() {

@@ -39,7 +39,8 @@ class ReadingTable : public QTableWidget {
   std::function<void()> onCopy;                      // Ctrl+C
 
   // Where a gauge's reading goes: the current reading cell, if any. What was being typed
-  // there gives way to the gauge. GoTo makes a cell current; nothing: none is.
+  // there gives way to a reading the session took. GoTo makes a cell current; nothing:
+  // none is.
   std::optional<ReadingCell> CurrentReadingCell() const;
   void AbandonTyping();
   void GoTo(std::optional<ReadingCell> cell);

@@ -1,5 +1,6 @@
 #include "settings_dialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <vector>
 
 #include "error_box.h"
 #include "gauge_settings.h"
@@ -55,6 +57,17 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   form->addRow(text(txHistoryServer), server);
   form->addRow(QString(), lbServerAnswer);
   form->addRow(buttons);
+  // Tab goes as the dialog is drawn, top to bottom, whatever order the parts were made in.
+  const std::vector<QWidget*> drawn = {edOperator,
+                                       edGrinder,
+                                       gaugeSettings->cbPort,
+                                       gaugeSettings->cbProfile,
+                                       gaugeSettings->btTest,
+                                       edServer,
+                                       btTestConnection,
+                                       buttons->button(QDialogButtonBox::Ok),
+                                       buttons->button(QDialogButtonBox::Cancel)};
+  for (std::size_t i = 1; i < drawn.size(); ++i) setTabOrder(drawn[i - 1], drawn[i]);
 }
 
 QString SettingsDialog::Refusal(const QString& conninfo) const {

@@ -62,8 +62,16 @@ GaugeLineDecoder::GaugeLineDecoder(const GaugeProfile& profile)
 
 GaugeLineDecoder::~GaugeLineDecoder() = default;
 
-std::vector<GaugeLine> GaugeLineDecoder::Feed(std::string_view bytes) {
+std::vector<GaugeLine> GaugeLineDecoder::Feed(std::string_view bytes,
+                                              std::chrono::milliseconds arrived) {
   std::vector<GaugeLine> lines;
+  if (bytes.empty()) return lines;  // nothing arrived: the pause goes on
+  // The timer and the bytes may come in either order when the window is busy: the pause
+  // itself decides.
+  if (LineBegun() && arrived - lastBytesAt_ >= std::chrono::milliseconds(profile_.lineTimeoutMs)) {
+    if (std::optional<GaugeLine> cut = Cut()) lines.push_back(std::move(*cut));
+  }
+  lastBytesAt_ = arrived;
   const std::string& end = profile_.lineEnd;
   partial_.append(bytes);
   std::size_t from = 0;
@@ -72,31 +80,50 @@ std::vector<GaugeLine> GaugeLineDecoder::Feed(std::string_view bytes) {
   searchFrom -= std::min(searchFrom, end.size() - 1);
   for (std::size_t at; (at = partial_.find(end, std::max(from, searchFrom))) != std::string::npos;
        from = at + end.size()) {
+    // A tail ends here: the line after it is a line again.
+    if (std::exchange(inTail_, false)) continue;
     const std::string_view line = std::string_view(partial_).substr(from, at - from);
     if (!Trimmed(line).empty()) lines.push_back(Decode(line));
   }
   partial_.erase(0, from);
-  // A line that never ends is noise, not a growing buffer.
-  if (partial_.size() > kLongestGaugeLine) {
-    lines.push_back({GaugeRefusal::kNoise, {}, PrintableBytes(partial_)});
-    partial_.clear();
+  if (inTail_) {
+    KeepOnlyALineEndsStart();
+  } else if (partial_.size() > kLongestGaugeLine) {
+    // A line that never ends is noise, not a growing buffer; its rest is no line.
+    lines.push_back(
+        {GaugeRefusal::kNoise, {}, PrintableStart(Trimmed(partial_), kLongestShownLine)});
+    inTail_ = true;
+    KeepOnlyALineEndsStart();
   }
   return lines;
 }
 
 std::optional<GaugeLine> GaugeLineDecoder::Cut() {
-  const std::string cut = std::exchange(partial_, std::string());
-  if (Trimmed(cut).empty()) return std::nullopt;
-  return GaugeLine{GaugeRefusal::kCut, {}, PrintableBytes(Trimmed(cut))};
+  if (!LineBegun()) return std::nullopt;
+  GaugeLine cut{GaugeRefusal::kCut, {}, PrintableStart(Trimmed(partial_), kLongestShownLine)};
+  inTail_ = true;
+  KeepOnlyALineEndsStart();
+  return cut;
+}
+
+void GaugeLineDecoder::Reset() {
+  partial_.clear();
+  inTail_ = false;
+}
+
+void GaugeLineDecoder::KeepOnlyALineEndsStart() {
+  // A line end of two bytes may have begun with the last byte.
+  const std::size_t keep = std::min(partial_.size(), profile_.lineEnd.size() - 1);
+  partial_.erase(0, partial_.size() - keep);
 }
 
 bool GaugeLineDecoder::LineBegun() const {
-  return !Trimmed(partial_).empty();
+  return !inTail_ && !Trimmed(partial_).empty();
 }
 
 GaugeLine GaugeLineDecoder::Decode(std::string_view raw) const {
   const std::string_view line = Trimmed(raw);
-  GaugeLine result{GaugeRefusal::kNone, {}, PrintableBytes(line)};
+  GaugeLine result{GaugeRefusal::kNone, {}, PrintableStart(line, kLongestShownLine)};
   if (line.size() > kLongestGaugeLine || std::any_of(line.begin(), line.end(), IsNoise)) {
     result.refusal = GaugeRefusal::kNoise;
     return result;
@@ -133,11 +160,20 @@ GaugeLine GaugeLineDecoder::Decode(std::string_view raw) const {
 }
 
 std::string PrintableBytes(std::string_view bytes) {
+  return PrintableStart(bytes, std::string::npos);
+}
+
+std::string PrintableStart(std::string_view bytes, std::size_t longest) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text;
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
+    const std::size_t size = byte >= 0x20 && byte < 0x7F ? 1 : 4;
+    if (longest - text.size() < size) {
+      text += "...";
+      break;
+    }
+    if (size == 1) {
       text += c;
     } else {
       text += "\\x";

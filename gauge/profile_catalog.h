@@ -21,5 +21,7 @@ struct CatalogProfile {
 std::vector<CatalogProfile> LoadGaugeProfiles(const std::vector<std::string>& folders);
 
 inline constexpr char kGaugeProfileExtension[] = ".gauge";
+// Until the shop chooses one: a plain number a line, what most gauges send.
+inline constexpr char kDefaultGaugeProfile[] = "plain";
 
 }  // namespace brimtal

@@ -1,11 +1,23 @@
 #include "serial_gauge_link.h"
 
+#include <chrono>
+
 namespace brimtal {
+namespace {
+
+std::chrono::milliseconds Now() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+}
+
+}  // namespace
 
 SerialGaugeLink::SerialGaugeLink() {
   retry_.setInterval(kRetryMs);
   retry_.setSingleShot(true);
   lineCut_.setSingleShot(true);
+  // Never before the line timeout: a coarse timer may fire a little early.
+  lineCut_.setTimerType(Qt::PreciseTimer);
   answer_.setSingleShot(true);
   answer_.setInterval(kAnswerMs);
   QObject::connect(&retry_, &QTimer::timeout, &retry_, [this] { TryOpen(); });
@@ -19,7 +31,10 @@ SerialGaugeLink::SerialGaugeLink() {
       SetState(GaugeState::kConnected);
   });
   QObject::connect(&answer_, &QTimer::timeout, &answer_, [this] {
-    if (state_ == GaugeState::kWaiting) SetState(GaugeState::kNoAnswer);
+    if (state_ != GaugeState::kWaiting) return;
+    // An answer after this may be to an earlier request: none is taken until the next.
+    late_ = true;
+    SetState(GaugeState::kNoAnswer);
   });
 }
 
@@ -43,6 +58,7 @@ void SerialGaugeLink::Disconnect() {
   retry_.stop();
   lineCut_.stop();
   answer_.stop();
+  late_ = false;
   ClosePort();
   decoder_.reset();
   port_.clear();
@@ -80,6 +96,8 @@ void SerialGaugeLink::TryOpen() {
     return;
   }
   serial_ = std::move(serial);
+  // What came before the port went is gone with it.
+  decoder_->Reset();
   serial_->onReadyRead = [this] { ReadAvailable(); };
   serial_->onError = [this](SerialError error) { PortFailed(error); };
   failure_.clear();
@@ -110,10 +128,13 @@ void SerialGaugeLink::ReadAvailable() {
   const std::string bytes = serial_->ReadAll();
   if (bytes.empty()) return;
   const unsigned generation = generation_;
-  for (const GaugeLine& line : decoder_->Feed(bytes)) {
-    answer_.stop();
-    if (state_ == GaugeState::kWaiting || state_ == GaugeState::kNoAnswer)
-      SetState(GaugeState::kConnected);
+  for (GaugeLine& line : decoder_->Feed(bytes, Now())) {
+    if (late_) {
+      line = {GaugeRefusal::kLate, {}, line.shown};
+    } else {
+      answer_.stop();
+      if (state_ == GaugeState::kWaiting) SetState(GaugeState::kConnected);
+    }
     if (onLine) onLine(line);
     if (generation != generation_) return;  // the handler connected anew or closed
   }
@@ -129,6 +150,7 @@ void SerialGaugeLink::ReadAvailable() {
 bool SerialGaugeLink::Request() {
   if (!serial_ || profile_.request.empty()) return false;
   serial_->Write(profile_.request);
+  late_ = false;
   SetState(GaugeState::kWaiting);
   answer_.start();
   return true;

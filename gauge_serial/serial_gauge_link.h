@@ -30,6 +30,7 @@ class SerialGaugeLink final : public GaugeLink {
   static constexpr int kRetryMs = 1000;
   static constexpr int kAnswerMs = 2000;
   void SetRetryInterval(int ms) { retry_.setInterval(ms); }
+  void SetAnswerInterval(int ms) { answer_.setInterval(ms); }
 
  private:
   void TryOpen();
@@ -45,6 +46,7 @@ class SerialGaugeLink final : public GaugeLink {
   std::string port_;
   std::string failure_;
   GaugeState state_ = GaugeState::kNone;
+  bool late_ = false;        // a request went unanswered: lines are refused until the next
   unsigned generation_ = 0;  // a new Connect or Disconnect ends what the old one began
   QTimer retry_, lineCut_, answer_;
 };

@@ -42,6 +42,8 @@ TextId RefusalText(GaugeRefusal refusal) {
       return txGaugeCut;
     case GaugeRefusal::kNoise:
       return txGaugeNoise;
+    case GaugeRefusal::kLate:
+      return txGaugeLate;
     case GaugeRefusal::kNone:
     case GaugeRefusal::kNoMatch:
       break;
@@ -71,13 +73,24 @@ TextId FaultText(ProfileFault fault) {
 
 }  // namespace
 
-std::string GaugeStateText(GaugeState state, std::string_view port, std::uint32_t language) {
+std::string_view ShortPortName(std::string_view port) {
+  const std::size_t slash = port.find_last_of("/\\");
+  return slash == std::string_view::npos ? port : port.substr(slash + 1);
+}
+
+std::string GaugeStateText(GaugeState state, std::string_view port, std::string_view profile,
+                           std::uint32_t language) {
   if (state == GaugeState::kNone) return {};
   std::string text(TextTable(txGauge, language));
   // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + string.
   if (!port.empty()) {
     text += ' ';
-    text += Utf8ToCp1250(port);
+    text += Utf8ToCp1250(ShortPortName(port));
+  }
+  if (!profile.empty()) {
+    text += " (";
+    text += Utf8ToCp1250(profile);
+    text += ')';
   }
   text += ": ";
   text += TextTable(StateText(state), language);
@@ -88,6 +101,20 @@ std::string GaugeRefusalText(const GaugeLine& line, std::uint32_t language) {
   std::string text = std::string(TextTable(txGaugeRefused, language)) + ": " +
                      std::string(TextTable(RefusalText(line.refusal), language));
   if (!line.shown.empty()) text += ": " + line.shown;  // printable ASCII
+  return text;
+}
+
+std::string MissingProfileText(std::string_view id, const std::vector<std::string>& folders,
+                               std::uint32_t language) {
+  std::string text = Utf8ToCp1250(id) + kGaugeProfileExtension + ": ";
+  text += TextTable(txProfileNotFound, language);
+  text += "; ";
+  text += TextTable(txProfileFolders, language);
+  text += ": ";
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (i > 0) text += "; ";
+    text += Utf8ToCp1250(folders[i]);
+  }
   return text;
 }
 

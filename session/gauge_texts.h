@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gauge/gauge_profile.h"
 #include "gauge/gauge_state.h"
@@ -12,11 +13,20 @@
 
 namespace brimtal {
 
-// "Gauge /dev/ttyUSB0: connected"; "" without a gauge. port is UTF-8.
-std::string GaugeStateText(GaugeState state, std::string_view port, std::uint32_t language);
+// "Gauge ttyUSB0 (plain): connected"; "" without a gauge. port (its name only is shown)
+// and profile (the id) are UTF-8.
+std::string GaugeStateText(GaugeState state, std::string_view port, std::string_view profile,
+                           std::uint32_t language);
+
+// A port's name without its folder: "ttyUSB0" for "/dev/ttyUSB0", "COM10" for "\\.\COM10".
+std::string_view ShortPortName(std::string_view port);
 
 // "Gauge reading refused: the unit is not mm: +0.0049 in"
 std::string GaugeRefusalText(const GaugeLine& line, std::uint32_t language);
+
+// "plain.gauge: no such file; looked for in: /usr/share/brimtal/gauges; ..."; UTF-8 in.
+std::string MissingProfileText(std::string_view id, const std::vector<std::string>& folders,
+                               std::uint32_t language);
 
 // "plain.gauge, line 4: unknown key: speed"; id is UTF-8.
 std::string ProfileProblemText(std::string_view id, const ProfileProblem& problem,

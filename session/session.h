@@ -264,7 +264,7 @@ class Session {
   // goes. A refused line changes nothing and says why.
   GaugeReading TakeGaugeReading(std::optional<ReadingCell> cell, const GaugeLine& line);
   // Windows-1250: the gauge's state for the panel, and a line as the settings' Test shows it.
-  std::string GaugeStatus(GaugeState state, std::string_view port) const;
+  std::string GaugeStatus(GaugeState state, std::string_view port, std::string_view profile) const;
   std::string GaugeLineText(const GaugeLine& line) const;
 
   // Opens a protocol Brimtal wrote (UTF-8 path): L, h, M, the readings and the tolerance

@@ -11,7 +11,8 @@
 namespace brimtal {
 
 GaugeChoice Session::Gauge() const {
-  return {preferences_.gaugePort.value_or(""), preferences_.gaugeProfile.value_or("")};
+  return {preferences_.gaugePort.value_or(""),
+          preferences_.gaugeProfile.value_or(kDefaultGaugeProfile)};
 }
 
 void Session::ChooseGauge(const GaugeChoice& choice) {
@@ -47,8 +48,7 @@ GaugeProfileChoice Session::GaugeProfileById(const std::string& id) const {
     }
     return choice;
   }
-  choice.problem = std::string(TextTable(txGaugeNoProfile, Settings.Language));
-  if (!id.empty()) choice.problem += ": " + Utf8ToCp1250(id) + kGaugeProfileExtension;
+  choice.problem = MissingProfileText(id, GaugeProfileFolders(), Settings.Language);
   return choice;
 }
 
@@ -74,8 +74,9 @@ GaugeReading Session::TakeGaugeReading(std::optional<ReadingCell> cell, const Ga
   return reading;
 }
 
-std::string Session::GaugeStatus(GaugeState state, std::string_view port) const {
-  return GaugeStateText(state, port, Settings.Language);
+std::string Session::GaugeStatus(GaugeState state, std::string_view port,
+                                 std::string_view profile) const {
+  return GaugeStateText(state, port, profile, Settings.Language);
 }
 
 std::string Session::GaugeLineText(const GaugeLine& line) const {

@@ -105,6 +105,34 @@ TEST_F(SerialGaugeTest, ARequestedReadingComesOnlyWhenAsked) {
   EXPECT_EQ(Values(), (std::vector<std::string>{"+0.123", "-0.040"}));
 }
 
+// An answer after "no answer" may be to an earlier request: it is refused as late, and so
+// is every line until the next request, whose answer is taken.
+TEST_F(SerialGaugeTest, AnAnswerAfterNoAnswerIsRefusedUntilTheNextRequest) {
+  link.SetAnswerInterval(100);
+  Connect("request-7e2");
+  const auto ask = [&] {
+    ASSERT_TRUE(link.Request());
+    std::string asked;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (asked += gauge.Received()).size() >= 2; }, 5000));
+  };
+  ask();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link.state() == GaugeState::kNoAnswer; }, 5000));
+  gauge.Send("+0.011\r+0.012\r");
+  ASSERT_TRUE(WaitForLines(2));
+  for (const GaugeLine& line : lines) {
+    EXPECT_EQ(line.refusal, GaugeRefusal::kLate);
+    EXPECT_EQ(line.valueText, "");
+  }
+  EXPECT_EQ(lines[1].shown, "+0.012");
+  EXPECT_EQ(link.state(), GaugeState::kNoAnswer);
+  ask();
+  gauge.Send("+0.013\r");
+  ASSERT_TRUE(WaitForLines(3));
+  EXPECT_TRUE(lines[2].accepted());
+  EXPECT_EQ(lines[2].valueText, "+0.013");
+  EXPECT_EQ(link.state(), GaugeState::kConnected);
+}
+
 TEST_F(SerialGaugeTest, AGaugeThatSendsByItselfHasNothingToAsk) {
   Connect("plain");
   EXPECT_FALSE(link.Request());
@@ -130,13 +158,13 @@ TEST_F(SerialGaugeTest, HalfALineThenAPauseIsCut) {
   EXPECT_EQ(lines[0].refusal, GaugeRefusal::kCut);
   EXPECT_EQ(lines[0].shown, "+0.1");
   EXPECT_EQ(link.state(), GaugeState::kConnected);
-  // The rest, when it comes, is not taken for a reading either.
+  // The rest, when it comes, is the cut line's tail: no line at all. "+0.1", a pause,
+  // "23": never 23 mm.
   gauge.Send("23\r");
+  gauge.Send("+0.5\r");
   ASSERT_TRUE(WaitForLines(2));
-  EXPECT_EQ(lines[1].valueText, "23");  // a number by itself: the session's cell decides
-  gauge.Send(".5 in\r");
-  ASSERT_TRUE(WaitForLines(3));
-  EXPECT_FALSE(lines[2].accepted());
+  EXPECT_EQ(lines[1].valueText, "+0.5");
+  EXPECT_EQ(lines.size(), 2u);
 }
 
 TEST_F(SerialGaugeTest, ABurstOf602ReadingsArrivesWholeAndInOrder) {

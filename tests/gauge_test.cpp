@@ -307,9 +307,53 @@ TEST(GaugeLineDecoderTest, HalfALineThenAPauseIsCutAndItsRestIsNoReading) {
   EXPECT_EQ(cut->refusal, GaugeRefusal::kCut);
   EXPECT_EQ(cut->shown, "+0.1");
   EXPECT_FALSE(decoder.LineBegun());
-  // The rest, alone, is not the reading that was sent: ".23" matches no number.
-  EXPECT_EQ(Outcomes(decoder.Feed("23 in\r")), (std::vector<Expected>{{kNotMm, ""}}));
+  // The rest, up to the line's end, is the cut line's tail: no line at all. The line after
+  // it is a line again.
+  EXPECT_EQ(Outcomes(decoder.Feed("23 in\r")), std::vector<Expected>{});
   EXPECT_EQ(Outcomes(decoder.Feed(".23\r")), (std::vector<Expected>{{kNoMatch, ""}}));
+}
+
+// "+0.0", a pause, "07": the operator's +0.007 must never become 7 mm, in whatever pieces
+// the tail comes, and whether its line end is one byte or two.
+TEST(GaugeLineDecoderTest, TheTailOfACutLineIsNeverAReading) {
+  struct Case {
+    const char* lineEnd;
+    std::vector<std::string> tail;
+    std::string next;
+  };
+  for (const Case& c : std::vector<Case>{{"\\r", {"07\r\n"}, "+0.5\r\n"},
+                                         {"\\r", {"0", "7", "\r"}, "+0.5\r"},
+                                         {"\\r\\n", {"07\r", "\n"}, "+0.5\r\n"},
+                                         {"\\r\\n", {"07\r\n"}, "+0.5\r\n"}}) {
+    const ProfileParse parse =
+        ParseGaugeProfile("line end = "s + c.lineEnd + "\npattern = ^([+-]?[0-9.]+)$\n", "x");
+    ASSERT_TRUE(parse.ok());
+    GaugeLineDecoder decoder(parse.profile);
+    EXPECT_TRUE(decoder.Feed("+0.0").empty());
+    ASSERT_TRUE(decoder.Cut());
+    std::vector<GaugeLine> lines;
+    for (const std::string& piece : c.tail) {
+      for (GaugeLine& line : decoder.Feed(piece)) lines.push_back(std::move(line));
+    }
+    EXPECT_EQ(Outcomes(lines), std::vector<Expected>{}) << c.lineEnd;
+    EXPECT_EQ(Outcomes(decoder.Feed(c.next)), (std::vector<Expected>{{kRead, "+0.5"}}))
+        << c.lineEnd;
+  }
+}
+
+// The pause is measured from the last byte that came, whatever the timer or the window
+// do meanwhile: a read that brings nothing does not shorten it.
+TEST(GaugeLineDecoderTest, APauseLongerThanTheTimeoutCutsTheLineWhenTheNextBytesCome) {
+  using std::chrono::milliseconds;
+  GaugeLineDecoder decoder(Shipped("plain"));  // a line timeout of 200 ms
+  EXPECT_TRUE(decoder.Feed("+0.0", milliseconds(1000)).empty());
+  EXPECT_TRUE(decoder.Feed("", milliseconds(1150)).empty());
+  const std::vector<GaugeLine> lines = decoder.Feed("07\r+0.5\r", milliseconds(1300));
+  EXPECT_EQ(Outcomes(lines), (std::vector<Expected>{{GaugeRefusal::kCut, ""}, {kRead, "+0.5"}}));
+  // Just short of the timeout the line is whole.
+  EXPECT_TRUE(decoder.Feed("+0.0", milliseconds(2000)).empty());
+  EXPECT_EQ(Outcomes(decoder.Feed("07\r", milliseconds(2199))),
+            (std::vector<Expected>{{kRead, "+0.007"}}));
 }
 
 TEST(GaugeLineDecoderTest, TheLfOfACrLfIsNoLineWhenCut) {
@@ -324,7 +368,8 @@ TEST(GaugeLineDecoderTest, ALineThatNeverEndsIsNoise) {
   const std::vector<GaugeLine> lines = decoder.Feed(std::string(kLongestGaugeLine + 1, '1'));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].refusal, GaugeRefusal::kNoise);
-  EXPECT_EQ(Outcomes(decoder.Feed("+0.5\r")), (std::vector<Expected>{{kRead, "+0.5"}}));
+  // Its rest, up to its end, is still that line; the next is a line again.
+  EXPECT_EQ(Outcomes(decoder.Feed("+0.5\r+0.6\r")), (std::vector<Expected>{{kRead, "+0.6"}}));
 }
 
 TEST(GaugeLineDecoderTest, ATwoByteLineEndSplitAcrossChunks) {

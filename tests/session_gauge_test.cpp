@@ -11,6 +11,8 @@
 #include "session/session.h"
 #include "settings_bytes.h"
 #include "temp_dir.h"
+#include "texts/cp1250.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 namespace {
@@ -105,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"cut", GaugeRefusal::kCut, "+0.1",
                 "Gauge reading refused: the line was cut short by a pause: +0.1"},
         Refused{"noise", GaugeRefusal::kNoise, "\\x13\\xFF",
-                "Gauge reading refused: noise on the line: \\x13\\xFF"}),
+                "Gauge reading refused: noise on the line: \\x13\\xFF"},
+        Refused{"late", GaugeRefusal::kLate, "+0.011",
+                "Gauge reading refused: it came after the wait was over: read again: +0.011"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionGaugeTest, WithoutACurrentCellAReadingGoesNowhere) {
@@ -129,20 +133,48 @@ TEST_F(SessionGaugeTest, AReadingOverARefusedTypedTextClearsTheRefusal) {
 
 TEST_F(SessionGaugeTest, StatesAreSaidInTheWindowsLanguage) {
   StartWithExample();
-  EXPECT_EQ(session.GaugeStatus(GaugeState::kNone, "/dev/ttyUSB0"), "");
-  EXPECT_EQ(session.GaugeStatus(GaugeState::kGone, "/dev/ttyUSB0"),
-            "Gauge /dev/ttyUSB0: gone: unplugged, waiting for it to return");
-  EXPECT_EQ(session.GaugeStatus(GaugeState::kBusy, "COM3"),
-            "Gauge COM3: the port is busy: another program holds it");
+  EXPECT_EQ(session.GaugeStatus(GaugeState::kNone, "/dev/ttyUSB0", "plain"), "");
+  // The port by its name, without its folder; the profile in use by its id.
+  EXPECT_EQ(session.GaugeStatus(GaugeState::kGone, "/dev/ttyUSB0", "plain"),
+            "Gauge ttyUSB0 (plain): gone: unplugged, waiting for it to return");
+  EXPECT_EQ(session.GaugeStatus(GaugeState::kBusy, "COM3", "request-7e2"),
+            "Gauge COM3 (request-7e2): the port is busy: another program holds it");
+  EXPECT_EQ(session.GaugeStatus(GaugeState::kConnected, "\\\\.\\COM10", "plain"),
+            "Gauge COM10 (plain): connected");
   ASSERT_TRUE(session.ChooseLanguage(0));
-  // Windows-1250: "Měřidlo COM3: připojeno".
-  EXPECT_EQ(session.GaugeStatus(GaugeState::kConnected, "COM3"),
-            "M\xec\xf8idlo COM3: p\xf8ipojeno");
+  // Windows-1250: "Měřidlo COM3 (plain): připojeno".
+  EXPECT_EQ(session.GaugeStatus(GaugeState::kConnected, "COM3", "plain"),
+            "M\xec\xf8idlo COM3 (plain): p\xf8ipojeno");
+  ASSERT_TRUE(session.ChooseLanguage(2));
+  EXPECT_EQ(session.GaugeStatus(GaugeState::kConnected, "/dev/ttyS0", "plain"),
+            "Messger\xe4t ttyS0 (plain): verbunden");
+}
+
+// A profile that is not there says so once, and where it was looked for, in each language.
+TEST_F(SessionGaugeTest, AMissingProfileNamesTheFoldersLookedIn) {
+  StartWithExample();
+  const std::vector<std::string> folders = session.GaugeProfileFolders();
+  ASSERT_EQ(folders.size(), 3u);
+  const std::string where = folders[0] + "; " + folders[1] + "; " + folders[2];
+  for (auto [language, expected] :
+       {std::pair<std::uint32_t, std::string>{1,
+                                              "gone.gauge: no such file; looked for in: " + where},
+        {0, "gone.gauge: soubor nenalezen; hledáno v: " + where},
+        {2, "gone.gauge: Datei nicht gefunden; gesucht in: " + where}}) {
+    session.ChooseLanguage(language);
+    ASSERT_EQ(session.language(), language);
+    const GaugeProfileChoice gone = session.GaugeProfileById("gone");
+    EXPECT_FALSE(gone.profile);
+    EXPECT_EQ(gone.problem, Utf8ToCp1250(expected));
+    // Said once, by the state; the reason does not say it again.
+    EXPECT_EQ(gone.problem.find(TextTable(txGaugeNoProfile, language)), std::string::npos);
+  }
 }
 
 TEST_F(SessionGaugeTest, TheChoiceIsKeptInThePreferencesAndReadAtTheNextStart) {
   StartWithExample();
-  EXPECT_EQ(session.Gauge(), GaugeChoice{});
+  // Until one is chosen: no port, and the plain profile, whichever sorts first.
+  EXPECT_EQ(session.Gauge(), (GaugeChoice{"", "plain"}));
   session.ChooseGauge({"/dev/ttyUSB0", "channel-header"});
   EXPECT_NE(
       ReadFile(dir / "brimtal.ini").find("[Gauge]\nport=/dev/ttyUSB0\nprofile=channel-header\n"),

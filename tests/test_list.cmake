@@ -22,6 +22,7 @@ set(brimtal_unit_tests
   "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
   "shape_session_test|shape_session_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
   "gauge_test|gauge_test.cpp|brimtal_gauge|gauge."
+  "gauge_model_test|gauge_model_test.cpp|brimtal_gauge|gauge."
   "session_gauge_test|session_gauge_test.cpp|brimtal_session")
 # Against the scratch PostgreSQL server the suite starts: Linux only, one at a time.
 set(brimtal_server_tests

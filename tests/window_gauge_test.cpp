@@ -60,7 +60,7 @@ class GaugeWindowTest : public MeasurementTest {
 TEST_F(GaugeWindowTest, PushedReadingsFillTheTableAsTypedOnesAndEndOnCalculate) {
   ChooseGauge(gauge.port(), "plain");
   StartMeasuring(U("0.005"));
-  EXPECT_EQ(GaugeStatus(), QString::fromStdString("Gauge " + gauge.port() + ": connected"));
+  EXPECT_EQ(GaugeStatus(), U("Gauge gauge (plain): connected"));
   EXPECT_TRUE(window->pnMeasuring->gaugeBar->isVisible());
   EXPECT_FALSE(window->pnMeasuring->gaugeBar->btRead->isVisible());  // nothing to ask
   gauge.Send(
@@ -104,7 +104,8 @@ TEST_P(GaugeBadLineTest, IsRefusedWithItsReasonAndTheCellStaysAsItWas) {
   gauge.Send(GetParam().bytes);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Post().isEmpty(); }, 5000));
   EXPECT_EQ(Post(), U(GetParam().message));
-  EXPECT_EQ(Cell(0, kRightReadingColumn), QString());
+  // What the operator is typing stays, to be finished.
+  EXPECT_EQ(Cell(0, kRightReadingColumn), U("0.00"));
   EXPECT_EQ(session->measurements().readings[0].right, std::nullopt);
   EXPECT_EQ(Current(), (ReadingCell{0, Side::kRight}));
   // The next good line takes the cell, and the message goes.
@@ -128,6 +129,47 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"half_a_line_then_a_pause", "+0.00",
                               "Gauge reading refused: the line was cut short by a pause: +0.00"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The operator finishes the typed reading after the refusal: it is theirs, whole.
+TEST_F(GaugeWindowTest, ARefusedLineLeavesTheTypingToBeFinished) {
+  ChooseGauge(gauge.port(), "plain");
+  StartMeasuring(U("0.005"));
+  Keys(U("0.05"));
+  gauge.Send("E\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Post().isEmpty(); }, 5000));
+  EXPECT_EQ(Cell(0, kLeftReadingColumn), U("0.05"));
+  Gauge(U("1"));
+  EXPECT_EQ(session->measurements().readings[0].left, 0.051);
+  EXPECT_EQ(Current(), (ReadingCell{0, Side::kRight}));
+}
+
+// Noise at the wrong baud rate, a line that never ends, a long word: the refusal shows
+// what came, shortened, and the window keeps its width on the shop panel's screen, in
+// every language.
+TEST_F(GaugeWindowTest, ALongRefusedLineNeverWidensTheWindow) {
+  ChooseGauge(gauge.port(), "plain");
+  StartMeasuring(U("0.005"));
+  const QRect screen = window->screen()->availableGeometry();
+  ASSERT_EQ(screen.size(), QSize(1280, 720));
+  const int width = window->frameGeometry().width();
+  std::string noise;
+  for (int i = 0; i < 16; ++i) noise += static_cast<char>(0x80 + i * 7);
+  for (QPushButton* language : {window->btEN, window->btCZ, window->btD}) {
+    QTest::mouseClick(language, Qt::LeftButton);
+    window->pnMeasuring->tbReadings->EnterFirstReading();
+    for (const std::string& line :
+         {noise + "\r", std::string(81, '7') + "\r", std::string(80, 'W') + "\r"}) {
+      window->pnMeasuring->lbReadingsPost->clear();
+      gauge.Send(line);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !Post().isEmpty(); }, 5000));
+      QTest::qWait(50);
+      EXPECT_LE(Post().size(), 120) << Post().toStdString();
+      EXPECT_EQ(window->frameGeometry().width(), width) << Post().toStdString();
+      EXPECT_TRUE(screen.contains(window->frameGeometry())) << Post().toStdString();
+    }
+  }
+  EXPECT_FALSE(session->measurements().AnyReading());
+}
 
 TEST_F(GaugeWindowTest, F2AndReadAskAndOnlyTheAnswerFillsTheCell) {
   ChooseGauge(gauge.port(), "request-7e2");
@@ -176,16 +218,46 @@ TEST_F(GaugeWindowTest, UnpluggedTheReadingsStayAndPluggedInAgainItGoesOn) {
 TEST_F(GaugeWindowTest, APortThatDoesNotExistIsSaidSo) {
   ChooseGauge(dir / "ttyUSB7", "plain");
   StartMeasuring(QString());
-  EXPECT_EQ(GaugeStatus(), QString::fromStdString("Gauge " + (dir / "ttyUSB7") + ": no such port"));
+  // By its name; the full path is the tooltip.
+  EXPECT_EQ(GaugeStatus(), U("Gauge ttyUSB7 (plain): no such port"));
+  EXPECT_TRUE(window->pnMeasuring->gaugeBar->lbGauge->toolTip().contains(
+      QString::fromStdString(dir / "ttyUSB7")));
 }
 
-TEST_F(GaugeWindowTest, AMissingProfileIsSaidSo) {
+// Before L, S, h and M are given: a wrong port shows at once, on one line, and the window
+// stays on the screen.
+TEST_F(GaugeWindowTest, TheGaugesStateShowsFromTheStart) {
+  ChooseGauge(dir / "a-folder-of-the-shops-with-a-long-name/another-one/ttyUSB7", "plain");
+  WriteSettingsFile(SettingsBytes(1, "p.txt"));
+  StartWindow();
+  ASSERT_NE(window->pnMeasuring->gaugeBar, nullptr);
+  GaugeBar& bar = *window->pnMeasuring->gaugeBar;
+  ASSERT_TRUE(bar.isVisible());
+  EXPECT_EQ(GaugeStatus(), U("Gauge ttyUSB7 (plain): no such port"));
+  EXPECT_LT(bar.lbGauge->height(), 2 * bar.lbGauge->fontMetrics().height());  // one line
+  EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+  EXPECT_TRUE(window->edL->hasFocus());
+}
+
+TEST_F(GaugeWindowTest, AMissingProfileIsSaidOnceWithTheFoldersLookedIn) {
   ChooseGauge(gauge.port(), "vanished");
   StartMeasuring(QString());
+  const std::vector<std::string> folders = session->GaugeProfileFolders();
   EXPECT_EQ(GaugeStatus(),
-            QString::fromStdString("Gauge " + gauge.port() +
-                                   ": the profile is missing or faulty: the profile is missing "
-                                   "or faulty: vanished.gauge"));
+            QString::fromStdString("Gauge gauge (vanished): the profile is missing or faulty: "
+                                   "vanished.gauge: no such file; looked for in: " +
+                                   folders[0] + "; " + folders[1] + "; " + folders[2]));
+  EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+}
+
+// Settings from before a profile was chosen: the plain one, and the panel says so.
+TEST_F(GaugeWindowTest, WithoutAChosenProfileThePlainOneIsUsedAndNamed) {
+  WriteFile(dir / "brimtal.ini", "[Brimtal]\ntolerance=\n[Gauge]\nport=" + gauge.port() + "\n");
+  StartMeasuring(U("0.005"));
+  EXPECT_EQ(GaugeStatus(), U("Gauge gauge (plain): connected"));
+  gauge.Send("+0.007\r");
+  ASSERT_TRUE(WaitForReadings(1));
+  EXPECT_EQ(session->measurements().readings[0].left, 0.007);
 }
 
 TEST_F(GaugeWindowTest, ABurstOf602ReadingsFillsA301RowTableInOrder) {
@@ -260,12 +332,46 @@ TEST_F(GaugeWindowTest, TheSettingsDialogChoosesTheGaugeAndTestReadsOneValue) {
   EXPECT_EQ(session->measurements().readings[0].left, 0.007);
 }
 
+// Tab follows the dialog as it is drawn: the names, the gauge box, the server, the buttons;
+// and without a chosen profile, the plain one is offered.
+TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
+  StartMeasuring(QString());
+  std::vector<std::string> order;
+  QString profile;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<SettingsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    profile = dialog->gaugeSettings->cbProfile->currentData().toString();
+    // The chain Tab walks: each widget that takes focus by Tab, as it is now shown.
+    QWidget* at = dialog->edOperator;
+    for (int i = 0; i < 10; ++i) {
+      QWidget* stop = at;
+      // An editable combo box's field stands for the box.
+      if (stop->parentWidget() != nullptr && qobject_cast<QComboBox*>(stop->parentWidget()))
+        stop = stop->parentWidget();
+      order.push_back(
+          qobject_cast<QPushButton*>(stop) != nullptr && stop->objectName().isEmpty()
+              ? static_cast<QPushButton*>(stop)->text().remove(QLatin1Char('&')).toStdString()
+              : stop->objectName().toStdString());
+      do {
+        at = at->nextInFocusChain();
+      } while (!((at->focusPolicy() & Qt::TabFocus) && at->isVisible() && at->isEnabled() &&
+                 at->focusProxy() == nullptr));
+    }
+    dialog->reject();
+  });
+  QTest::mouseClick(window->btSettings, Qt::LeftButton);
+  EXPECT_EQ(order, (std::vector<std::string>{"edOperator", "edGrinder", "cbPort", "cbProfile",
+                                             "btTest", "edServer", "btTestConnection", "OK",
+                                             "Cancel", "edOperator"}));
+  EXPECT_EQ(profile, U("plain"));
+}
+
 TEST_F(GaugeWindowTest, TheStatusFollowsTheLanguage) {
   ChooseGauge(gauge.port(), "request-7e2");
   StartMeasuring(QString());
   QTest::mouseClick(window->btD, Qt::LeftButton);
-  EXPECT_EQ(GaugeStatus(),
-            QString::fromStdString("Messger\xc3\xa4t " + gauge.port() + ": verbunden"));
+  EXPECT_EQ(GaugeStatus(), U("Messger\xc3\xa4t gauge (request-7e2): verbunden"));
   EXPECT_EQ(window->pnMeasuring->gaugeBar->btRead->text(), U("Lesen"));
 }
 

@@ -288,6 +288,9 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     {u8"rušení na lince", u8"noise on the line", u8"Störung auf der Leitung"},
     /* txGaugeNoCell         */
     {u8"není zvolena buňka", u8"no cell is chosen for it", u8"keine Zelle gewählt"},
+    /* txGaugeLate           */
+    {u8"přišla po vypršení čekání, čtěte znovu", u8"it came after the wait was over: read again",
+     u8"kam nach Ablauf der Wartezeit: erneut lesen"},
     /* txProfileLine         */ {u8"řádek", u8"line", u8"Zeile"},
     /* txProfileNotKeyValue  */
     {u8"očekáváno klíč = hodnota", u8"expected key = value", u8"erwartet Schlüssel = Wert"},
@@ -305,6 +308,9 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txProfileTooLarge     */
     {u8"soubor nelze číst jako profil", u8"the file cannot be read as a profile",
      u8"die Datei ist kein lesbares Profil"},
+    /* txProfileNotFound     */
+    {u8"soubor nenalezen", u8"no such file", u8"Datei nicht gefunden"},
+    /* txProfileFolders      */ {u8"hledáno v", u8"looked for in", u8"gesucht in"},
     /* txQDasNotWritten      */
     {u8"soubor Q-DAS nezapsán", u8"Q-DAS file not written", u8"Q-DAS-Datei nicht geschrieben"},
     /* txQDasNoFolder        */

@@ -182,6 +182,7 @@ enum TextId : int {
   txGaugeCut,
   txGaugeNoise,
   txGaugeNoCell,
+  txGaugeLate,
   txProfileLine,
   txProfileNotKeyValue,
   txProfileUnknownKey,
@@ -190,6 +191,8 @@ enum TextId : int {
   txProfileMissingPattern,
   txProfileBadGroup,
   txProfileTooLarge,
+  txProfileNotFound,
+  txProfileFolders,
   // The Q-DAS file of a recorded grind, and why it could not be written.
   txQDasNotWritten,
   txQDasNoFolder,

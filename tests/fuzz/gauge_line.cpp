@@ -142,7 +142,7 @@ Session& TheSession() {
 }  // namespace
 
 // Two decoders per shipped profile, made once: compiling their patterns costs more than
-// decoding. A cut empties a decoder for the next input.
+// decoding. A reset empties a decoder for the next input.
 struct Decoders {
   std::unique_ptr<GaugeLineDecoder> pieces, whole;
 };
@@ -163,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   Decoders parsed;
   GaugeLineDecoder* pieces = made[choice % shipped.size()].pieces.get();
   GaugeLineDecoder* whole = made[choice % shipped.size()].whole.get();
-  pieces->Cut();
-  whole->Cut();
+  pieces->Reset();
+  whole->Reset();
   if (choice & 0x80) {
     // A profile the shop wrote: only one that parses without problems is ever used.
     const std::string text = in.ConsumeRandomLengthString(kLargestProfile + 1);
