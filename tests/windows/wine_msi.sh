@@ -3,13 +3,18 @@
 # silent install; the files, the Start-menu shortcut and the uninstall entry; the
 # installed program writing a protocol with its data in %APPDATA% and nothing in Program
 # Files; a newer build installed over it keeping that data; an older one refused; a silent
-# uninstall that leaves the user's data. Run it under scripts/with-xvfb --wm.
-# Usage: wine_msi.sh MSI NEWER_MSI WXS
+# uninstall that leaves the user's data. The installed program runs from another current
+# folder; its print preview opens, shows the page and closes, and, given a scratch
+# PostgreSQL server (scripts/pg-test-server's state folder and a database set up for
+# Brimtal), its grind reaches that server. Run it under scripts/with-xvfb --wm.
+# Usage: wine_msi.sh MSI NEWER_MSI WXS [PG_STATE DATABASE]
 set -euo pipefail
 . "$(dirname "$0")/../e2e/main_window.sh"
 msi=$1
 newer=$2
 wxs=$3
+pg=${4:-}
+database=${5:-}
 work=$(mktemp -d /tmp/brimtal-msi-XXXXXX)
 # No Linux menu entries from the shortcut, no Mono or Gecko prompts.
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
@@ -50,8 +55,16 @@ grep -Eq "HelpLink +REG_SZ +https://" <<<"$entry" || fail "no help link: $entry"
 grep -Eq "UninstallString .*MsiExec.exe /X[{]" <<<"$entry" || fail "no uninstall command: $entry"
 pass "files, Start-menu shortcut and uninstall entry"
 
-echo "3. The installed program writes a protocol; its data lands in %APPDATA% only."
+echo "3. The installed program, started elsewhere: the print preview shows the page; the"
+echo "   protocol is written, the grind goes to the server; its data lands in %APPDATA% only."
 before=$(installed_files)
+if [ -n "$pg" ]; then
+  # The shop's server as a grinder PC has it: a grinder's login, its password in the
+  # password file (reached through Wine's Z: drive).
+  mkdir -p "$data"
+  printf '[History]\nserver=host=127.0.0.1 port=%s user=brimtal_grinder dbname=%s passfile=Z:%s/pgpass\n' \
+    "$(cat "$pg/port")" "$database" "$pg" >"$data/brimtal.ini"
+fi
 (cd "$drive_c" && wine 'C:\Program Files\Brimtal\brimtal.exe' >"$work/log" 2>&1) &
 app=$!
 wid=$(main_window) || true
@@ -71,9 +84,51 @@ xdotool key Return
 # The rest of the table left empty: Escape steps over a cell, and past the last one to
 # Calculate, where a further Escape does nothing.
 for _ in $(seq 12); do xdotool key Escape; done
+# Print: the preview in the window's language (Czech, Qt's own text), with the page drawn.
+xdotool key ctrl+p
+preview=$(timeout 30 xdotool search --sync --onlyvisible --name "^(Náhled tisku|Print Preview|Druckvorschau)$" |
+            head -n 1) || true
+[ -n "$preview" ] || fail "no print preview: $(tr -d '\r' <"$work/log")"
+sleep 1
+if [ -n "${BRIMTAL_SCREENSHOTS:-}" ]; then
+  mkdir -p "$BRIMTAL_SCREENSHOTS"
+  import -window root "$BRIMTAL_SCREENSHOTS/wine-print-preview.png"
+fi
+# The page: below the toolbar, the paper (pure white on the preview's grey) carries ink; an
+# empty page or a failed paint would be paper alone.
+import -window "$preview" "$work/preview.ppm" 2>/dev/null
+convert "$work/preview.ppm" -chop 0x50 "$work/sheet.ppm"
+paper=$(convert "$work/sheet.ppm" -fill black +opaque white -trim -format '%wx%h%X%Y' info:)
+ink=$(convert "$work/sheet.ppm" -crop "$paper" +repage -colorspace gray -threshold 75% -negate \
+        -format '%[fx:mean]' info:)
+awk -v ink="$ink" 'BEGIN { exit !(ink > 0.003 && ink < 0.5) }' ||
+  fail "the print preview shows no page: paper $paper, ink $ink"
+xdotool windowactivate --sync "$preview" 2>/dev/null || true
+xdotool key Escape
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name "^(Náhled tisku|Print Preview|Druckvorschau)$" >/dev/null 2>&1 || break
+  sleep 0.2
+done
+! xdotool search --onlyvisible --name "^(Náhled tisku|Print Preview|Druckvorschau)$" >/dev/null 2>&1 ||
+  fail "the print preview did not close"
+pass "print preview opened with its page (paper $paper, ink $ink) and closed"
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+sleep 0.3
 xdotool key space
 for _ in $(seq 50); do [ -s "$drive_c/protokol.txt" ] && break; sleep 0.2; done
 [ -s "$drive_c/protokol.txt" ] || fail "no protocol written: $(tr -d '\r' <"$work/log")"
+# Sent after the protocol, off the window's thread: the server has it while the window is open.
+if [ -n "$pg" ]; then
+  admin="$(cat "$pg/admin") dbname=$database"
+  sent=0
+  for _ in $(seq 50); do
+    sent=$(psql -qtA "$admin" -c "SELECT COUNT(*) FROM grind WHERE roll_id = 'W-4711'")
+    [ "$sent" = 0 ] || break
+    sleep 0.2
+  done
+  [ "$sent" = 1 ] || fail "the server holds $sent grinds of W-4711 from the installed program, not 1"
+  pass "the installed program's grind is on the server"
+fi
 sleep 1
 xdotool key --clearmodifiers alt+F4
 rc=0
