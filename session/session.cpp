@@ -4,9 +4,9 @@
 #include "geometry/field_number.h"
 #include "geometry/point_table_csv.h"
 #include "geometry/shape_text.h"
+#include "history/grind_identity.h"
 #include "history/roll_id.h"
 #include "history/utc_time.h"
-#include "history/uuid.h"
 #include "history_texts.h"
 #include "platform/classic_locale.h"
 #include "platform/directories.h"
@@ -22,6 +22,7 @@
 #include "report/protocol_writer.h"
 #include "settings/preferences.h"
 #include "settings/settings_file.h"
+#include "texts/cp1250.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -248,6 +249,12 @@ ShapeFields Session::ShapeFieldTexts() const {
 
 ProtocolValues Session::Values() const {
   return ProtocolValues{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM, shape_};
+}
+
+GrindRoll Session::Roll() const {
+  if (rollId_.empty()) return {};
+  return {rollId_, diameterBefore_, diameterAfter_, Utf8ToCp1250(GrinderName()),
+          Utf8ToCp1250(OperatorName())};
 }
 
 void Session::FollowThePoints(RowExit& exit) {
@@ -483,22 +490,21 @@ void Session::RecordGrind(const std::string& path, WriteOutcome& result) {
   }
   record.verdict = e.verdict;
   record.protocolPath = FileSystemPath(path);
-  record.protocolBytes = FormatProtocol(Values(), Settings.Language, measurements_);
-  // The same measurement written again is the same grind, not a second one.
-  std::string key = record.rollId + '\n' + record.protocolBytes;
-  AppendClassic(key, "%.17g %.17g %.17g", record.S, record.diameterBefore.value_or(-1),
-                record.diameterAfter.value_or(-1));
-  if (key == lastRecorded_) {
-    result.recorded = true;
-    return;
-  }
-  record.uuid = NewUuid();
+  record.protocolBytes = FormatProtocol(Values(), Settings.Language, measurements_, Roll());
+  // The same measurement written again, in any language or from a reopened protocol, is
+  // the same grind: its key is made of what was measured, and the store keeps the first.
+  record.uuid = GrindUuid(record);
   record.time = NowUtcSeconds();
   HistoryStore* store = History();
-  result.history = store != nullptr ? store->Record(record)
-                                    : HistoryResult{HistoryProblem::kCannotOpen, "no history"};
+  if (store == nullptr) {
+    result.history = {HistoryProblem::kCannotOpen, "no history"};
+    return;
+  }
+  GrindRecord kept;
+  result.history = store->LoadGrind(record.uuid, kept);
+  // Kept already, as it was first written (its language, time and protocol): it stays so.
+  if (result.history.problem == HistoryProblem::kNotFound) result.history = store->Record(record);
   result.recorded = result.history.ok();
-  if (result.recorded) lastRecorded_ = std::move(key);
 }
 
 std::string Session::DocumentRefusal() const {
@@ -604,6 +610,19 @@ Reopening Session::Reopen(std::string_view pathText) {
   result.textTolerance = ToleranceText();
   result.languageChanged = Settings.Language != read->language;
   Settings.Language = read->language;
+  // A recorded grind's protocol names its roll: the grind is that roll's again, checked as
+  // if typed. One without leaves the roll's fields as the operator set them.
+  if (!read->roll.rollId.empty()) {
+    const auto millimetres = [](std::optional<double> value) {
+      return value ? FormatClassic("%.3lf", *value) : std::string();
+    };
+    SetDiameterAfter({});  // so that "before" is not checked against the old "after"
+    RollEntries roll;
+    roll.rollId = SetRollId(read->roll.rollId);
+    roll.diameterBefore = SetDiameterBefore(millimetres(read->roll.diameterBefore));
+    roll.diameterAfter = SetDiameterAfter(millimetres(read->roll.diameterAfter));
+    result.roll = std::move(roll);
+  }
   result.opened = true;
   result.message.clear();
   return result;
@@ -692,7 +711,7 @@ WriteOutcome Session::Calculate(std::string_view pathText) {
     if (withCsv) {
       if (std::error_code refused = RefuseOwnFiles(csv)) return refused;
     }
-    std::error_code error = WriteProtocol(path, Values(), Settings.Language, measurements_);
+    std::error_code error = WriteProtocol(path, Values(), Settings.Language, measurements_, Roll());
     if (!error && withCsv) {
       error =
           ReplaceFile(FileSystemPath(csv), FormatCsv(Sheet()), InPlaceFallback::kWhenNoTempFile);

@@ -118,6 +118,82 @@ TEST_F(SessionHistoryTest, WithoutARollIdOrReadingsNothingIsRecordedNorOpened) {
   EXPECT_FALSE(std::filesystem::exists(dir / "brimtal-history.sqlite"));
 }
 
+// Written, then the language switched and written again; then the same measurement typed
+// anew in another session, in Czech: one grind, kept as it was first written.
+TEST_F(SessionHistoryTest, TheSameGrindInAnotherLanguageIsOneGrind) {
+  auto session = MakeSession();
+  StartMeasuring(*session);
+  ASSERT_TRUE(session->SetRollId("W-4711").accepted);
+  ASSERT_TRUE(session->SetDiameterBefore("812.5").accepted);
+  ASSERT_TRUE(session->SetDiameterAfter("811.9").accepted);
+  ASSERT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  const std::string english = ReadFile(dir / "p.txt");
+  ASSERT_TRUE(session->ChooseLanguage(static_cast<int>(kGerman)));
+  const WriteOutcome german = session->Calculate(dir / "p.txt");
+  EXPECT_TRUE(german.recorded);
+  EXPECT_EQ(german.statuses.back(), TextTable(txDone, kGerman));
+  ASSERT_NE(ReadFile(dir / "p.txt"), english);
+  std::vector<GrindSummary> grinds = Grinds(*session, "W-4711");
+  ASSERT_EQ(grinds.size(), 1u);
+  session.reset();
+  {
+    SqliteHistory file(dir / "brimtal-history.sqlite", {});
+    std::size_t unsent = 0;
+    ASSERT_TRUE(file.CountUnsent(unsent).ok());
+    EXPECT_EQ(unsent, 1u);  // one grind for the server too
+  }
+
+  auto czech = MakeSession();
+  StartMeasuring(*czech);
+  ASSERT_TRUE(czech->ChooseLanguage(static_cast<int>(kCzech)));
+  ASSERT_TRUE(czech->SetRollId("W-4711").accepted);
+  ASSERT_TRUE(czech->SetDiameterBefore("812,500").accepted);
+  ASSERT_TRUE(czech->SetDiameterAfter("811.9").accepted);
+  EXPECT_TRUE(czech->Calculate(dir / "cz.txt").recorded);
+  grinds = Grinds(*czech, "W-4711");
+  ASSERT_EQ(grinds.size(), 1u);
+  // The record is never changed: its language, path and bytes are the first write's.
+  GrindRecord kept;
+  ASSERT_TRUE(czech->History()->LoadGrind(grinds[0].uuid, kept).ok());
+  EXPECT_EQ(kept.language, kEnglish);
+  EXPECT_EQ(kept.protocolBytes, english);
+  EXPECT_EQ(kept.protocolPath, dir / "p.txt");
+  // Another diameter is another grind.
+  ASSERT_TRUE(czech->SetDiameterAfter("811.8").accepted);
+  EXPECT_TRUE(czech->Calculate(dir / "cz.txt").recorded);
+  EXPECT_EQ(Grinds(*czech, "W-4711").size(), 2u);
+}
+
+// A recorded grind's protocol reopened names its roll and diameters again; written again,
+// in the language it was reopened in or another, it is still the one grind.
+TEST_F(SessionHistoryTest, AReopenedProtocolIsTheSameRollsSameGrind) {
+  auto session = MakeSession();
+  StartMeasuring(*session);
+  ASSERT_TRUE(session->SetRollId("W-4711").accepted);
+  ASSERT_TRUE(session->SetDiameterBefore("812.5").accepted);
+  ASSERT_TRUE(session->SetDiameterAfter("811.9").accepted);
+  ASSERT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  const std::string written = ReadFile(dir / "p.txt");
+  session.reset();
+
+  auto reopened = MakeSession();
+  WriteFile(dir / "brimtal.CFG", SettingsBytes(0, "old.txt"));  // a Czech start
+  reopened->Start();
+  ASSERT_TRUE(reopened->LeaveRow(kRowS, "100").validation.outcome == kAccepted);
+  const Reopening opened = reopened->Reopen(dir / "p.txt");
+  ASSERT_TRUE(opened.opened) << opened.message;
+  ASSERT_TRUE(opened.roll);
+  EXPECT_EQ(opened.roll->rollId.shown, "W-4711");
+  EXPECT_EQ(opened.roll->diameterBefore.shown, "812.500");
+  EXPECT_EQ(opened.roll->diameterAfter.shown, "811.900");
+  EXPECT_EQ(reopened->rollId(), "W-4711");
+  EXPECT_EQ(reopened->Calculate(dir / "again.txt").statuses.back(), "Done!");
+  EXPECT_EQ(ReadFile(dir / "again.txt"), written);  // byte for byte
+  ASSERT_TRUE(reopened->ChooseLanguage(static_cast<int>(kGerman)));
+  EXPECT_TRUE(reopened->Calculate(dir / "de.txt").recorded);
+  EXPECT_EQ(Grinds(*reopened, "W-4711").size(), 1u);
+}
+
 struct BadHistory {
   const char* name;
   std::function<void(const std::string& path)> make;

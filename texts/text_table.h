@@ -157,6 +157,13 @@ enum TextId : int {
   txColTargetSides,
   txColTargetLeft,
   txColTargetRight,
+  // The roll a recorded grind was made on, in its protocol after the summary.
+  txRepRollId,
+  txRepDiameterBefore,
+  txRepDiameterAfter,
+  txRepStockRemoved,
+  txRepGrinder,
+  txRepOperator,
   // The gauge on a serial port: its settings, its state and why a line was refused.
   txGauge,
   txGaugePort,
