@@ -419,8 +419,8 @@ LocalHistory* Session::LocalStore() {
 }
 
 void Session::UseHistoryServer(HistoryServerOpener open, PostToSession post,
-                               std::function<void()> changed) {
-  server_.Use(std::move(open), std::move(post), std::move(changed));
+                               std::function<void()> changed, std::function<void()> checked) {
+  server_.Use(std::move(open), std::move(post), std::move(changed), std::move(checked));
   if (!SettingsPath.empty()) server_.Connect(HistoryServerSetting());
 }
 
@@ -440,6 +440,20 @@ HistoryResult Session::SetHistoryServer(const std::string& conninfo) {
   SavePreferencesNow();
   server_.SendWaiting();
   return {};
+}
+
+std::string Session::ServerSetupNote() const {
+  switch (server_.setup().problem) {
+    case HistoryProblem::kSchemaMissing:
+    case HistoryProblem::kNewerSchema:
+    case HistoryProblem::kLoginRefused:
+    case HistoryProblem::kNotAllowed:
+    case HistoryProblem::kBadServerSetting:
+      return std::string(TextTable(txHistoryServer, Settings.Language)) + ": " +
+             HistoryProblemText(server_.setup().problem, Settings.Language);
+    default:
+      return {};  // a server that is away now is tried again with each send
+  }
 }
 
 std::string Session::DoneStatus() const {

@@ -231,14 +231,17 @@ class Session {
   // The shop's history server: how to reach one (made in main(), tests hand in theirs),
   // and whom to tell when its state or what waits for it changed. The server kept in the
   // preferences is used from Start() on.
-  void UseHistoryServer(HistoryServerOpener open, PostToSession post,
-                        std::function<void()> changed);
+  void UseHistoryServer(HistoryServerOpener open, PostToSession post, std::function<void()> changed,
+                        std::function<void()> checked = {});
   ServerSync& Server() { return server_; }
   // The connection string kept (UTF-8), "" for none.
   std::string HistoryServerSetting() const;
   // Keeps a new connection string and talks to that server from now on; one libpq cannot
   // read, or one holding a password, is refused and nothing changes.
   HistoryResult SetHistoryServer(const std::string& conninfo);
+  // What the check made on connecting found that the shop's IT must mend (Windows-1250):
+  // "History server: the server's database is not set up"; "" when none, or not yet known.
+  std::string ServerSetupNote() const;
   // What the status line says after a good write (Windows-1250): "Done!", and how many
   // grinds wait when the server has not taken them.
   std::string DoneStatus() const;
