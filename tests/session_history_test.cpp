@@ -15,6 +15,7 @@
 #include "history_sqlite/sqlite_history.h"
 #include "platform/identity.h"
 #include "session/grind_sheet.h"
+#include "session/history_chart.h"
 #include "session/history_texts.h"
 #include "session/session.h"
 #include "settings_bytes.h"
@@ -375,6 +376,48 @@ TEST(HistoryTexts, TimesAtTheCalendarsEndsKeepTheirYear) {
 
 // A reading is shown at the point whose place it has; one without a place (NaN, as
 // another program may store it) is at no point, whatever the table.
+TEST(HistoryChart, ScalesHaveRoundValuesAroundWhatTheyShow) {
+  struct Case {
+    double low, high;
+  };
+  for (const Case& c : {Case{811.5, 811.5}, Case{780, 811.5}, Case{0, 0.1}, Case{0, 0},
+                        Case{-0.004, 0.12}, Case{2400, 2500}, Case{0.1, 0.1}}) {
+    const ChartScale scale = MakeChartScale(c.low, c.high, 4, "%.3f");
+    ASSERT_GE(scale.ticks.size(), 2u) << c.low;
+    EXPECT_LE(scale.ticks.size(), 12u) << c.low;
+    EXPECT_LT(scale.low, scale.high) << c.low;
+    EXPECT_LE(scale.low, c.low);
+    EXPECT_GE(scale.high, c.high);
+    for (const ChartTick& tick : scale.ticks) {
+      EXPECT_FALSE(tick.text[0] == '-' && tick.text.find_first_not_of("-0.") == std::string::npos)
+          << tick.text;  // no negative zero
+    }
+    if (c.low == c.high) {
+      // One value stands inside its scale, not on its edge.
+      EXPECT_LT(scale.low, c.low);
+      EXPECT_GT(scale.high, c.high);
+    }
+  }
+  EXPECT_EQ(MakeChartScale(780, 811.5, 4, "%.1f").ticks.front().text, "770.0");
+  EXPECT_EQ(MakeChartScale(780, 811.5, 4, "%.1f").ticks.back().text, "820.0");
+}
+
+TEST(HistoryChart, NamesItsScalesAndTheScrapLineInTheLanguage) {
+  GrindSummary g;
+  g.diameterAfter = 811.5;
+  g.h = 0.1;
+  g.achievedCrown = 0.098;
+  const HistoryChart chart = MakeHistoryChart({g}, 780, kGerman);
+  EXPECT_EQ(chart.scrapLabel, "Ausmusterungsdurchmesser 780.000 mm");
+  EXPECT_EQ(chart.diameterScale.title, "Durchmesser nachher [mm]");
+  EXPECT_EQ(MakeHistoryChart({g}, std::nullopt, kCzech).scrapLabel, "");
+  // Many grinds: a number every few, the first and the last always.
+  const HistoryChart many = MakeHistoryChart(std::vector<GrindSummary>(45, g), {}, kEnglish);
+  EXPECT_LE(many.grindTicks.size(), 11u);
+  EXPECT_EQ(many.grindTicks.front().text, "1");
+  EXPECT_EQ(many.grindTicks.back().text, "45");
+}
+
 TEST(GrindSheet, ReadingsOnlyAtTheirOwnPoints) {
   GrindRecord grind;
   grind.L = 2;
