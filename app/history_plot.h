@@ -1,29 +1,27 @@
 #pragma once
 // One roll's grinds over time, oldest on the left: the diameter after each grind falling
-// toward the scrap diameter (a red line), and below it the crown achieved against the
-// target h.
+// toward the scrap diameter (a labelled red line), and below it the crown achieved
+// against the target h, each chart with its scales and their values.
 
 #include <QWidget>
 #include <optional>
 #include <vector>
 
-#include "history/grind_summary.h"
+#include "session/history_chart.h"
 
 namespace brimtal {
 
 class HistoryPlot : public QWidget {
  public:
   explicit HistoryPlot(QWidget* parent);
-  // Newest first, as the history gives them.
-  void SetGrinds(std::vector<GrindSummary> grinds, std::optional<double> scrapDiameter);
-  const std::vector<GrindSummary>& grinds() const { return grinds_; }
+  void SetChart(HistoryChart chart);
+  const HistoryChart& chart() const { return chart_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  std::vector<GrindSummary> grinds_;  // oldest first
-  std::optional<double> scrap_;
+  HistoryChart chart_;
 };
 
 }  // namespace brimtal

@@ -80,6 +80,12 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   btGrindPdf = new QPushButton(text(txPdf), this);
   btGrindPdf->setObjectName(QStringLiteral("btGrindPdf"));
   btGrindPdf->setEnabled(false);
+  // Enter belongs to the field it is pressed in: the roll search chooses its roll, and no
+  // button of the dialog's takes it as its default.
+  for (QPushButton* button : {btExport, btGrindPdf}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
 
   QStringList headings;
   for (const std::string& h : HistoryHeadings(language)) headings << FromCp1250(h);
@@ -130,6 +136,7 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   };
   connect(edSearch, &QLineEdit::textChanged, this,
           [this](const QString& prefix) { Guarded(this, [&] { SearchRolls(prefix); }); });
+  connect(edSearch, &QLineEdit::returnPressed, this, guarded([this] { ChooseSearchedRoll(); }));
   connect(lsRolls, &QListWidget::currentTextChanged, this,
           [this](const QString& roll) { Guarded(this, [&] { ShowRoll(roll); }); });
   connect(cbOutOnly, &QCheckBox::toggled, this, guarded([this] { ShowLastGrinds(); }));
@@ -180,13 +187,32 @@ void HistoryWindow::Refresh() {
 }
 
 void HistoryWindow::SearchRolls(const QString& prefix) {
+  if (prefix != edSearch->text()) chooseWhenListed_ = false;
   auto rolls = std::make_shared<std::vector<RollInfo>>();
   Read([rolls, prefix = prefix.toStdString()](
            HistoryStore& store) { return store.FindRolls(prefix, kRollsShown, *rolls); },
-       [this, rolls] {
+       [this, rolls, prefix] {
          lsRolls->clear();
          for (const RollInfo& roll : *rolls) lsRolls->addItem(QString::fromStdString(roll.rollId));
+         // Enter came before the server's answer: the roll is chosen now.
+         if (chooseWhenListed_ && prefix == edSearch->text()) ChooseSearchedRoll();
        });
+}
+
+void HistoryWindow::ChooseSearchedRoll() {
+  chooseWhenListed_ = lsRolls->count() == 0;
+  if (chooseWhenListed_) return;
+  // The roll of exactly that ID, else the first that begins with it.
+  int row = 0;
+  for (int i = 0; i < lsRolls->count(); ++i) {
+    if (lsRolls->item(i)->text() == edSearch->text()) row = i;
+  }
+  chooseWhenListed_ = false;
+  if (lsRolls->currentRow() == row) {
+    ShowRoll(lsRolls->item(row)->text());
+  } else {
+    lsRolls->setCurrentRow(row);  // which shows it
+  }
 }
 
 void HistoryWindow::FillGrinds(QTableWidget* table, const std::vector<GrindSummary>& grinds) {
@@ -218,7 +244,7 @@ void HistoryWindow::ShowRoll(const QString& rollId) {
         FillGrinds(tbRollGrinds, rollGrinds_);
         edScrap->setText(roll->scrap ? QString::fromStdString(FormatClassic("%.3lf", *roll->scrap))
                                      : QString());
-        pvHistory->SetGrinds(rollGrinds_, roll->scrap);
+        pvHistory->SetChart(MakeHistoryChart(rollGrinds_, roll->scrap, session_.language()));
       });
 }
 

@@ -44,6 +44,8 @@ class HistoryWindow : public QDialog {
   // What the window shows, anew from the history.
   void Refresh();
   void SearchRolls(const QString& prefix);
+  // Enter in the search: the roll of that ID, or the first found, is shown.
+  void ChooseSearchedRoll();
   void ShowRoll(const QString& rollId);
   void ShowLastGrinds();
   void OpenGrind(const std::string& uuid);
@@ -65,6 +67,7 @@ class HistoryWindow : public QDialog {
   std::vector<GrindSummary> rollGrinds_, lastGrinds_;
   GrindRecord openGrind_;
   bool grindOpen_ = false;
+  bool chooseWhenListed_ = false;  // Enter was pressed before the list came
 };
 
 }  // namespace brimtal

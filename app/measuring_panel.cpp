@@ -332,6 +332,19 @@ void MeasuringPanel::edToleranceExit() {
   FillReadingTable();  // every mark follows the tolerance
 }
 
+void MeasuringPanel::ShowReopenedRoll(const RollEntries& roll) {
+  EnsureBuilt();
+  QString message;
+  for (auto [edit, entry] : {std::pair{edRoll, &roll.rollId},
+                             {edDiameterBefore, &roll.diameterBefore},
+                             {edDiameterAfter, &roll.diameterAfter}}) {
+    edit->setText(FromCp1250(entry->shown));
+    if (message.isEmpty()) message = FromCp1250(entry->message);
+  }
+  lbReadingsPost->setText(message);
+  if (onStateChanged) onStateChanged();
+}
+
 void MeasuringPanel::ApplyEntry(QLineEdit* edit, const ValueEntry& entry) {
   lbReadingsPost->setText(FromCp1250(entry.message));
   if (entry.accepted) edit->setText(FromCp1250(entry.shown));

@@ -92,6 +92,10 @@ class MeasuringPanel : public QWidget {
   std::function<void()> onGaugeRequest;  // Read
   std::function<void(const char* handler, QWidget* control)> traceHandler;
 
+  // The roll's fields as a reopened protocol named them; a refused one keeps its text and
+  // says why.
+  void ShowReopenedRoll(const struct RollEntries& roll);
+
  private:
   ReadingTable* MakeReadingTable();
   void ShowReadingRow(int row);

@@ -101,7 +101,8 @@ TWmenu::TWmenu(Session& session, WindowEnvironment environment)
             },
             Qt::QueuedConnection);
       },
-      [this] { Guarded(this, [this] { HistoryServerChanged(); }); });
+      [this] { Guarded(this, [this] { HistoryServerChanged(); }); },
+      [this] { Guarded(this, [this] { HistoryServerChecked(); }); });
   // Grinds that wait for the server go again every minute, and soon after the start.
   auto* sendAgain = new QTimer(this);
   connect(sendAgain, &QTimer::timeout, this, [this] { session_.Server().SendWaiting(); });
@@ -322,6 +323,12 @@ void TWmenu::SetStatus(const QString& text) {
   doneShown_ = false;
   if (traceStatus) traceStatus(text);
   SetCaption(lbHelp, text);
+}
+
+void TWmenu::HistoryServerChecked() {
+  // Said where nothing else is being said: a server IT has still to set up.
+  const std::string note = session_.ServerSetupNote();
+  if (!note.empty() && lbHelp->text().isEmpty()) SetStatus(FromCp1250(note));
 }
 
 void TWmenu::HistoryServerChanged() {

@@ -123,6 +123,7 @@ class TWmenu : public QWidget {
   void SetStatus(const QString& text);
   void FitOuterSize();
   void HistoryServerChanged();
+  void HistoryServerChecked();
   void MakeGaugeControls();
   void StartGauge();
   void ShowGaugeState();

@@ -42,6 +42,7 @@ void TWmenu::btOpenClick() {
   pnMeasuring->EnsureBuilt();
   pnMeasuring->edTolerance->setText(FromCp1250(reopened.textTolerance));
   pnMeasuring->lbReadingsPost->clear();
+  if (reopened.roll) pnMeasuring->ShowReopenedRoll(*reopened.roll);
   ApplyResultRows(reopened.results, reopened.texts);
   pnMeasuring->ShowShape();
   pnMeasuring->FillReadingTable();

@@ -123,6 +123,19 @@ void PaintFirstPage(QPainter& painter, const ProtocolDocument& document) {
     painter.drawText(QPointF(kMargin, y), FromCp1250(line).mid(3));
     y += 44;
   }
+  // The roll, its diameters and who ground it, beside the summary: a signed page names its
+  // roll. A long name is cut at the page's edge rather than run off it.
+  // Right of the summary's longest line (55 characters), in a smaller size to fit.
+  const double column = kMargin + 1020, columnWidth = kPageWidth - kMargin - column;
+  painter.setFont(Font(24, false, true));
+  y = kMargin + 1310;
+  for (const std::string& line : d.rollLines) {
+    painter.drawText(QRectF(column, y - 40, columnWidth, 44),
+                     Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(FromCp1250(line).mid(3), Qt::ElideRight,
+                                                      static_cast<int>(columnWidth)));
+    y += 44;
+  }
 }
 
 void PaintSignatures(QPainter& painter, const MeasuringSheet& d, double top) {

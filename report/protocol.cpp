@@ -116,6 +116,36 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
   return lines;
 }
 
+std::vector<std::string> RollLines(const GrindRoll& roll, std::uint32_t language) {
+  const auto text = [language](TextId id) { return TextTable(id, language).data(); };
+  const auto oneLine = [](std::string name) {
+    for (char& c : name) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+    }
+    return name;
+  };
+  const auto named = [&](TextId label, const std::string& name) {
+    return FormatClassic("   %s      : ", text(label)) + oneLine(name);
+  };
+  const auto millimetres = [&](TextId label, std::optional<double> value) {
+    return value ? FormatClassic("   %s [mm] =%8.3lf", text(label), *value)
+                 : FormatClassic("   %s [mm] =     ---", text(label));
+  };
+  std::optional<double> removed;
+  if (roll.diameterBefore && roll.diameterAfter) {
+    removed = *roll.diameterBefore - *roll.diameterAfter;
+  }
+  std::vector<std::string> lines = {
+      named(txRepRollId, roll.rollId),
+      millimetres(txRepDiameterBefore, roll.diameterBefore),
+      millimetres(txRepDiameterAfter, roll.diameterAfter),
+      FormatClassic("   %s [mm] =", text(txRepStockRemoved)) +
+          (removed ? FormatWithoutNegativeZero("%8.3lf", *removed) : std::string("     ---")),
+      named(txRepGrinder, roll.grinder),
+      named(txRepOperator, roll.operatorName)};
+  return lines;
+}
+
 TextId VerdictText(Verdict verdict) {
   switch (verdict) {
     case Verdict::kOut:
@@ -190,7 +220,7 @@ bool ProtocolPreconditionHolds(double valR, double valM) {
 }
 
 std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language,
-                           const Measurements& measurements) {
+                           const Measurements& measurements, const GrindRoll& roll) {
   std::string out;
   out.reserve(900 + 150 * 302);
   AppendHeader(out, v, language);
@@ -223,6 +253,13 @@ std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language,
     for (const std::string& line : SummaryLines(points, measurements, v, language)) {
       out += line;
       out += "\r\n";
+    }
+    if (!roll.rollId.empty()) {
+      out += "\r\n";
+      for (const std::string& line : RollLines(roll, language)) {
+        out += line;
+        out += "\r\n";
+      }
     }
   }
   return out;

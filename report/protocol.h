@@ -37,6 +37,19 @@ struct Measurements {
   bool AnyReading() const;
 };
 
+// The roll a recorded grind was made on and who made it, named after the summary so that a
+// page can be tied to its roll. Without a roll ID, or without readings, nothing is added.
+struct GrindRoll {
+  std::string rollId;                                   // as the roll ID field holds it
+  std::optional<double> diameterBefore, diameterAfter;  // mm
+  std::string grinder, operatorName;                    // Windows-1250
+  bool operator==(const GrindRoll&) const = default;
+};
+
+// Its lines (without their line ends), the stock removed among them; Windows-1250. A
+// control character in a name is written as '?', so that each stays one line.
+std::vector<std::string> RollLines(const GrindRoll& roll, std::uint32_t language);
+
 // Polynomials and tables report the achieved share of their profile instead of a crown.
 bool ReportsShare(ShapeKind kind);
 
@@ -58,8 +71,8 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
                                       const ProtocolValues& values, std::uint32_t language);
 
 // The whole file, as its bytes. Without any reading it is the blank protocol to fill in
-// by hand.
+// by hand. A grind of a named roll ends in the roll's lines.
 std::string FormatProtocol(const ProtocolValues& values, std::uint32_t language,
-                           const Measurements& measurements = {});
+                           const Measurements& measurements = {}, const GrindRoll& roll = {});
 
 }  // namespace brimtal

@@ -172,6 +172,60 @@ std::optional<Measurements> ReadMeasurements(const std::vector<std::string_view>
   return read;
 }
 
+// "<label>      : <text>": the text.
+std::optional<std::string> Named(std::string_view line, TextId label, std::uint32_t language) {
+  const std::string prefix = Label(label, language, "      : ");
+  if (line.substr(0, prefix.size()) != prefix) return std::nullopt;
+  return std::string(line.substr(prefix.size()));
+}
+
+// A millimetre line of the roll's, "---" for none.
+std::optional<std::optional<double>> Millimetres(std::string_view line, TextId label,
+                                                 std::uint32_t language) {
+  const std::string prefix = Label(label, language, " [mm] =");
+  if (line == prefix + "     ---") return std::optional<double>();
+  const std::optional<double> value = Labelled(line, prefix);
+  if (!value) return std::nullopt;
+  return value;
+}
+
+// The roll's lines after the summary, if the bytes end in them: what follows `written`
+// (the protocol without them) must be exactly the lines these values write.
+std::optional<GrindRoll> ReadRoll(std::string_view bytes, const std::string& written,
+                                  std::uint32_t language) {
+  if (bytes.substr(0, written.size()) != written) return std::nullopt;
+  const auto lines = SplitCrLf(bytes.substr(written.size()));
+  if (!lines || lines->size() != 7 || !(*lines)[0].empty()) return std::nullopt;
+  const auto& l = *lines;
+  GrindRoll roll;
+  const auto id = Named(l[1], txRepRollId, language);
+  const auto before = Millimetres(l[2], txRepDiameterBefore, language);
+  const auto after = Millimetres(l[3], txRepDiameterAfter, language);
+  const auto grinder = Named(l[5], txRepGrinder, language);
+  const auto operatorName = Named(l[6], txRepOperator, language);
+  if (!id || id->empty() || !before || !after || !grinder || !operatorName) return std::nullopt;
+  roll.rollId = *id;
+  roll.diameterBefore = *before;
+  roll.diameterAfter = *after;
+  roll.grinder = *grinder;
+  roll.operatorName = *operatorName;
+  // The stock removed, and every line, as these values write them.
+  std::string again;
+  for (const std::string& line : RollLines(roll, language)) again += line + "\r\n";
+  if ("\r\n" + again != bytes.substr(written.size())) return std::nullopt;
+  return roll;
+}
+
+// Whether the bytes are the protocol these values write, with or without the roll's
+// lines; the roll read from them, empty without.
+std::optional<GrindRoll> WrittenAs(std::string_view bytes, const ProtocolValues& values,
+                                   std::uint32_t language, const Measurements& measurements) {
+  const std::string written = FormatProtocol(values, language, measurements);
+  if (bytes == written) return GrindRoll{};
+  if (!measurements.AnyReading()) return std::nullopt;
+  return ReadRoll(bytes, written, language);
+}
+
 // A protocol of another shape than the circle. Its values are read from their lines; the
 // whole protocol must then be what they write, byte for byte.
 std::optional<ParsedProtocol> ParseShapeProtocol(const std::vector<std::string_view>& l,
@@ -204,10 +258,13 @@ std::optional<ParsedProtocol> ParseShapeProtocol(const std::vector<std::string_v
     const auto measurements = ReadMeasurements(l, at + 5, points.size(), language);
     if (!measurements) return std::nullopt;
     read.measurements = *measurements;
-    const std::string written = FormatProtocol(values, language, read.measurements);
-    if (written != bytes && written != AsWrittenNow(l, at + 5, points.size())) {
-      return std::nullopt;
+    std::optional<GrindRoll> roll = WrittenAs(bytes, values, language, read.measurements);
+    // One written before target rows put their bar in the centre line, or with "-0.000".
+    if (!roll) {
+      roll = WrittenAs(AsWrittenNow(l, at + 5, points.size()), values, language, read.measurements);
     }
+    if (!roll) return std::nullopt;
+    read.roll = *roll;
     return read;
   }
   return std::nullopt;
@@ -271,10 +328,10 @@ std::optional<ParsedProtocol> ParseProtocol(std::string_view bytes) {
     }
     // The summary is derived from what was read: it must be what it would be written as.
     const ProtocolValues values{*L, *V, d, *RK, *M};
-    if (FormatProtocol(values, language, read.measurements) !=
-        WithUnsignedZeroTaper(bytes, language)) {
-      return std::nullopt;
-    }
+    const std::optional<GrindRoll> roll =
+        WrittenAs(WithUnsignedZeroTaper(bytes, language), values, language, read.measurements);
+    if (!roll) return std::nullopt;
+    read.roll = *roll;
     return read;
   }
   return std::nullopt;

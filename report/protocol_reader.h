@@ -15,6 +15,7 @@ struct ParsedProtocol {
   double ValL = 0.0, ValV = 0.0, ValM = 0.0;  // as printed, three decimals
   Measurements measurements;                  // readings and tolerance
   CrownShape shape;                           // as its parameters' lines give it
+  GrindRoll roll;                             // the roll's lines; none: no roll ID
 };
 
 // Nothing unless the bytes are such a protocol: the header, the table rows of the very

@@ -23,10 +23,11 @@ void MakeProtocolFolder(const std::string& path) {
 }
 
 std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
-                              std::uint32_t language, const Measurements& measurements) {
+                              std::uint32_t language, const Measurements& measurements,
+                              const GrindRoll& roll) {
   MakeProtocolFolder(path);
   // A protocol the operator may write stays writable in a folder that refuses new files.
-  return ReplaceFile(FileSystemPath(path), FormatProtocol(values, language, measurements),
+  return ReplaceFile(FileSystemPath(path), FormatProtocol(values, language, measurements, roll),
                      InPlaceFallback::kWhenNoTempFile);
 }
 

@@ -22,6 +22,7 @@ void MakeProtocolFolder(const std::string& path);
 // complete protocol.
 // No error means the whole protocol reached the file; on failure the old file stays.
 std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
-                              std::uint32_t language, const Measurements& measurements = {});
+                              std::uint32_t language, const Measurements& measurements = {},
+                              const GrindRoll& roll = {});
 
 }  // namespace brimtal

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/shape_text.h"
+#include "texts/cp1250.h"
 
 namespace brimtal {
 
@@ -36,7 +37,9 @@ MeasuringSheet SheetOfGrind(const GrindRecord& grind, std::uint32_t language) {
       break;
     }
   }
-  return MakeMeasuringSheet({crown, points, measurements, language, &profile});
+  const GrindRoll roll{grind.rollId, grind.diameterBefore, grind.diameterAfter,
+                       Utf8ToCp1250(grind.grinder), Utf8ToCp1250(grind.operatorName)};
+  return MakeMeasuringSheet({crown, points, measurements, language, &profile, roll});
 }
 
 }  // namespace brimtal

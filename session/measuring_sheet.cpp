@@ -248,6 +248,7 @@ MeasuringSheet MakeMeasuringSheet(const SheetSource& source) {
     ProtocolValues values{crown.ValL, crown.ValV, crown.ValR, crown.ValRK, crown.ValM};
     if (source.profile != nullptr) values.shape = source.profile->shape();
     sheet.summary = SummaryLines(source.points, source.measurements, values, language);
+    if (!source.roll.rollId.empty()) sheet.rollLines = RollLines(source.roll, language);
   }
   const auto value = [&](TextId caption, double number, const char* unit) {
     return SheetValue{Caption(caption, language), FormatClassic("%.3lf", number), unit};

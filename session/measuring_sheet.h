@@ -92,8 +92,9 @@ struct MeasuringSheet {
   std::vector<SheetRow> rows;
   SheetVerdict verdict;
   std::vector<std::string> summary;  // the protocol's lines after its table; none without readings
-  std::vector<SheetValue> values;    // every input and derived value, S and VK included
-  std::string shapeLine;             // the shape and its parameters; empty for the circle
+  std::vector<std::string> rollLines;  // the roll's lines after them; none without a roll ID
+  std::vector<SheetValue> values;      // every input and derived value, S and VK included
+  std::string shapeLine;               // the shape and its parameters; empty for the circle
   std::string title, dateLabel, inputsLabel, operatorLabel, inspectorLabel, pageLabel;
   PlotSeries plot;
 };
@@ -106,6 +107,7 @@ struct SheetSource {
   const Measurements& measurements;
   std::uint32_t language;
   const ShapeProfile* profile = nullptr;
+  GrindRoll roll = {};  // named on the sheet when it has readings and a roll ID
 };
 
 std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language,

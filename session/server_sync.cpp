@@ -35,10 +35,12 @@ auto ServerSync::WhileAlive(F f) {
   };
 }
 
-void ServerSync::Use(HistoryServerOpener open, PostToSession post, std::function<void()> changed) {
+void ServerSync::Use(HistoryServerOpener open, PostToSession post, std::function<void()> changed,
+                     std::function<void()> checked) {
   open_ = std::move(open);
   post_ = std::move(post);
   changed_ = std::move(changed);
+  checked_ = std::move(checked);
 }
 
 HistoryResult ServerSync::Connect(const std::string& conninfo) {
@@ -46,6 +48,8 @@ HistoryResult ServerSync::Connect(const std::string& conninfo) {
   reader_.reset();
   sending_ = false;
   lastProblem_ = {};
+  setup_ = {};
+  ++connection_;
   if (conninfo.empty() || !open_) return {};
   sender_ = open_(conninfo, post_);
   reader_ = open_(conninfo, post_);
@@ -54,6 +58,12 @@ HistoryResult ServerSync::Connect(const std::string& conninfo) {
     reader_.reset();
     return {HistoryProblem::kBadServerSetting, "not a usable connection string"};
   }
+  // On the sending connection, so that the first send finds the schema made.
+  sender_->Check(WhileAlive([this, connection = connection_](HistoryResult result, std::string) {
+    if (connection != connection_) return;
+    setup_ = std::move(result);
+    if (checked_) checked_();
+  }));
   return {};
 }
 

@@ -23,12 +23,18 @@ class ServerSync {
   ServerSync(const ServerSync&) = delete;
   ServerSync& operator=(const ServerSync&) = delete;
 
-  // How to reach a server, and whom to tell when what waits or the server's state changed.
-  void Use(HistoryServerOpener open, PostToSession post, std::function<void()> changed);
+  // How to reach a server, whom to tell when what waits or the server's state changed, and
+  // whom when the check made on connecting has answered.
+  void Use(HistoryServerOpener open, PostToSession post, std::function<void()> changed,
+           std::function<void()> checked = {});
 
   // Talks to this server from now on (a libpq connection string); "" for none. A string the
-  // opener refuses leaves no server and says why.
+  // opener refuses leaves no server and says why. At once, off this thread, the server's
+  // schema is checked, and made or migrated where the login may: an owner's first start
+  // sets the server up before any grind is sent.
   HistoryResult Connect(const std::string& conninfo);
+  // What that check found; ok until it has answered.
+  const HistoryResult& setup() const { return setup_; }
   bool configured() const { return sender_ != nullptr; }
 
   // Sends what waits, unless a send is under way or there is no server.
@@ -56,6 +62,9 @@ class ServerSync {
   HistoryServerOpener open_;
   PostToSession post_;
   std::function<void()> changed_;
+  std::function<void()> checked_;
+  HistoryResult setup_;
+  unsigned connection_ = 0;  // an answer of an earlier connection's check is not this one's
   // Sends and reads on separate connections, so that a list never waits behind a send.
   std::unique_ptr<HistoryServer> sender_, reader_, tester_;
   bool sending_ = false;

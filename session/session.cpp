@@ -4,9 +4,9 @@
 #include "geometry/field_number.h"
 #include "geometry/point_table_csv.h"
 #include "geometry/shape_text.h"
+#include "history/grind_identity.h"
 #include "history/roll_id.h"
 #include "history/utc_time.h"
-#include "history/uuid.h"
 #include "history_texts.h"
 #include "platform/classic_locale.h"
 #include "platform/directories.h"
@@ -22,6 +22,7 @@
 #include "report/protocol_writer.h"
 #include "settings/preferences.h"
 #include "settings/settings_file.h"
+#include "texts/cp1250.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -253,6 +254,12 @@ ProtocolValues Session::Values() const {
   return ProtocolValues{Crown.ValL, Crown.ValV, Crown.ValR, Crown.ValRK, Crown.ValM, shape_};
 }
 
+GrindRoll Session::Roll() const {
+  if (rollId_.empty()) return {};
+  return {rollId_, diameterBefore_, diameterAfter_, Utf8ToCp1250(GrinderName()),
+          Utf8ToCp1250(OperatorName())};
+}
+
 void Session::FollowThePoints(RowExit& exit) {
   // The points follow L, h, M and the shape alone; D is what they give, whatever S is.
   if (Crown.OkL != 1 || Crown.OkV != 1 || Crown.OkM != 1) return;
@@ -419,8 +426,8 @@ LocalHistory* Session::LocalStore() {
 }
 
 void Session::UseHistoryServer(HistoryServerOpener open, PostToSession post,
-                               std::function<void()> changed) {
-  server_.Use(std::move(open), std::move(post), std::move(changed));
+                               std::function<void()> changed, std::function<void()> checked) {
+  server_.Use(std::move(open), std::move(post), std::move(changed), std::move(checked));
   if (!SettingsPath.empty()) server_.Connect(HistoryServerSetting());
 }
 
@@ -440,6 +447,20 @@ HistoryResult Session::SetHistoryServer(const std::string& conninfo) {
   SavePreferencesNow();
   server_.SendWaiting();
   return {};
+}
+
+std::string Session::ServerSetupNote() const {
+  switch (server_.setup().problem) {
+    case HistoryProblem::kSchemaMissing:
+    case HistoryProblem::kNewerSchema:
+    case HistoryProblem::kLoginRefused:
+    case HistoryProblem::kNotAllowed:
+    case HistoryProblem::kBadServerSetting:
+      return std::string(TextTable(txHistoryServer, Settings.Language)) + ": " +
+             HistoryProblemText(server_.setup().problem, Settings.Language);
+    default:
+      return {};  // a server that is away now is tried again with each send
+  }
 }
 
 std::string Session::DoneStatus() const {
@@ -490,22 +511,21 @@ void Session::RecordGrind(const std::string& path, WriteOutcome& result) {
   }
   record.verdict = e.verdict;
   record.protocolPath = FileSystemPath(path);
-  record.protocolBytes = FormatProtocol(Values(), Settings.Language, measurements_);
-  // The same measurement written again is the same grind, not a second one.
-  std::string key = record.rollId + '\n' + record.protocolBytes;
-  AppendClassic(key, "%.17g %.17g %.17g", record.S, record.diameterBefore.value_or(-1),
-                record.diameterAfter.value_or(-1));
-  if (key == lastRecorded_) {
-    result.recorded = true;
-    return;
-  }
-  record.uuid = NewUuid();
+  record.protocolBytes = FormatProtocol(Values(), Settings.Language, measurements_, Roll());
+  // The same measurement written again, in any language or from a reopened protocol, is
+  // the same grind: its key is made of what was measured, and the store keeps the first.
+  record.uuid = GrindUuid(record);
   record.time = NowUtcSeconds();
   HistoryStore* store = History();
-  result.history = store != nullptr ? store->Record(record)
-                                    : HistoryResult{HistoryProblem::kCannotOpen, "no history"};
+  if (store == nullptr) {
+    result.history = {HistoryProblem::kCannotOpen, "no history"};
+    return;
+  }
+  GrindRecord kept;
+  result.history = store->LoadGrind(record.uuid, kept);
+  // Kept already, as it was first written (its language, time and protocol): it stays so.
+  if (result.history.problem == HistoryProblem::kNotFound) result.history = store->Record(record);
   result.recorded = result.history.ok();
-  if (result.recorded) lastRecorded_ = std::move(key);
 }
 
 std::string Session::DocumentRefusal() const {
@@ -611,6 +631,19 @@ Reopening Session::Reopen(std::string_view pathText) {
   result.textTolerance = ToleranceText();
   result.languageChanged = Settings.Language != read->language;
   Settings.Language = read->language;
+  // A recorded grind's protocol names its roll: the grind is that roll's again, checked as
+  // if typed. One without leaves the roll's fields as the operator set them.
+  if (!read->roll.rollId.empty()) {
+    const auto millimetres = [](std::optional<double> value) {
+      return value ? FormatClassic("%.3lf", *value) : std::string();
+    };
+    SetDiameterAfter({});  // so that "before" is not checked against the old "after"
+    RollEntries roll;
+    roll.rollId = SetRollId(read->roll.rollId);
+    roll.diameterBefore = SetDiameterBefore(millimetres(read->roll.diameterBefore));
+    roll.diameterAfter = SetDiameterAfter(millimetres(read->roll.diameterAfter));
+    result.roll = std::move(roll);
+  }
   result.opened = true;
   result.message.clear();
   return result;
@@ -699,7 +732,7 @@ WriteOutcome Session::Calculate(std::string_view pathText) {
     if (withCsv) {
       if (std::error_code refused = RefuseOwnFiles(csv)) return refused;
     }
-    std::error_code error = WriteProtocol(path, Values(), Settings.Language, measurements_);
+    std::error_code error = WriteProtocol(path, Values(), Settings.Language, measurements_, Roll());
     if (!error && withCsv) {
       error =
           ReplaceFile(FileSystemPath(csv), FormatCsv(Sheet()), InPlaceFallback::kWhenNoTempFile);

@@ -69,6 +69,11 @@ struct ValueEntry {
   std::string message;  // Windows-1250: why it was refused; "" clears
 };
 
+// The roll's fields after a protocol that names its roll was opened, each as if typed.
+struct RollEntries {
+  ValueEntry rollId, diameterBefore, diameterAfter;
+};
+
 // A protocol was opened.
 struct Reopening {
   bool opened = false;
@@ -76,6 +81,7 @@ struct Reopening {
   std::string textL, textV, textM, textTolerance;  // what the fields show now
   ResultRows results;
   ResultRowTexts texts;
+  std::optional<RollEntries> roll;  // nothing: the protocol names no roll
   bool languageChanged = false;
 };
 
@@ -225,14 +231,17 @@ class Session {
   // The shop's history server: how to reach one (made in main(), tests hand in theirs),
   // and whom to tell when its state or what waits for it changed. The server kept in the
   // preferences is used from Start() on.
-  void UseHistoryServer(HistoryServerOpener open, PostToSession post,
-                        std::function<void()> changed);
+  void UseHistoryServer(HistoryServerOpener open, PostToSession post, std::function<void()> changed,
+                        std::function<void()> checked = {});
   ServerSync& Server() { return server_; }
   // The connection string kept (UTF-8), "" for none.
   std::string HistoryServerSetting() const;
   // Keeps a new connection string and talks to that server from now on; one libpq cannot
   // read, or one holding a password, is refused and nothing changes.
   HistoryResult SetHistoryServer(const std::string& conninfo);
+  // What the check made on connecting found that the shop's IT must mend (Windows-1250):
+  // "History server: the server's database is not set up"; "" when none, or not yet known.
+  std::string ServerSetupNote() const;
   // What the status line says after a good write (Windows-1250): "Done!", and how many
   // grinds wait when the server has not taken them.
   std::string DoneStatus() const;
@@ -268,7 +277,8 @@ class Session {
   std::string GaugeLineText(const GaugeLine& line) const;
 
   // Opens a protocol Brimtal wrote (UTF-8 path): L, h, M, the readings and the tolerance
-  // come back, in the protocol's language; S stays. Anything else changes nothing.
+  // come back, in the protocol's language, and the roll and its diameters where the
+  // protocol names them; S stays. Anything else changes nothing.
   Reopening Reopen(std::string_view pathText);
 
  private:
@@ -279,8 +289,10 @@ class Session {
   void SavePreferencesNow();
   std::error_code RefuseOwnFiles(const std::string& cp1250Path) const;
   SheetSource Source() const {
-    return {Crown, points_, measurements_, Settings.Language, &profile_};
+    return {Crown, points_, measurements_, Settings.Language, &profile_, Roll()};
   }
+  // The roll as the protocol names it; empty while no roll ID is given.
+  GrindRoll Roll() const;
   void FollowTheShape();
   ShapeChange ShapeChanged(bool keep);
   ShapeChange RefusedShape(std::string_view text, std::string message);
@@ -302,7 +314,6 @@ class Session {
   std::string rollId_;
   std::optional<double> diameterBefore_, diameterAfter_;
   bool rollIdRefused_ = false, diameterBeforeRefused_ = false, diameterAfterRefused_ = false;
-  std::string lastRecorded_;  // what the last recorded grind was made of: never twice
   TSettingsRecord Settings{};
   std::string SettingsPath;
   CrownState Crown;

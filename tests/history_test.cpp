@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "history/grind_identity.h"
 #include "history/grind_summary.h"
 #include "history/migrations.h"
 #include "history/roll_id.h"
+#include "history/sha1.h"
 #include "history/unavailable_history.h"
 #include "history/utc_time.h"
 #include "history/uuid.h"
+#include "platform/classic_locale.h"
 
 namespace brimtal {
 namespace {
@@ -233,6 +236,120 @@ TEST(MigrationsTest, TheFirstCreatesTheTables) {
     EXPECT_NE(all.find(std::string("CREATE TABLE ") + table), std::string::npos) << table;
   }
 }
+
+TEST(Sha1, KnownDigests) {
+  const auto hex = [](const std::array<std::uint8_t, 20>& digest) {
+    std::string text;
+    for (std::uint8_t b : digest) text += FormatClassic("%02x", static_cast<unsigned>(b));
+    return text;
+  };
+  EXPECT_EQ(hex(Sha1("")), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+  EXPECT_EQ(hex(Sha1("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  // Two blocks: the length no longer fits after the padding of the first.
+  EXPECT_EQ(hex(Sha1("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
+            "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
+  EXPECT_EQ(hex(Sha1(std::string(1000000, 'a'))), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
+}
+
+GrindRecord MeasuredGrind() {
+  GrindRecord r;
+  r.rollId = "W-4711";
+  r.grinder = "SB-2";
+  r.operatorName = "Novák";
+  r.language = 1;
+  r.time = 1'800'000'000;
+  r.L = 2, r.S = 100, r.h = 0.1, r.M = 300, r.D = 5, r.VK = 0.2, r.RK = 4;
+  r.tolerance = 0.005;
+  r.diameterBefore = 812.5;
+  r.diameterAfter = 811.9;
+  r.readings = {{0, Side::kLeft, 0.001}, {0, Side::kRight, -0.001}, {300, Side::kLeft, 0.012}};
+  r.protocolPath = "/p/en.txt";
+  r.protocolBytes = "english\r\n";
+  return r;
+}
+
+struct IdentityCase {
+  const char* name;
+  std::function<void(GrindRecord&)> change;
+  bool sameGrind;
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GrindIdentityTest : public ::testing::TestWithParam<IdentityCase> {};
+
+TEST_P(GrindIdentityTest, IsWhatWasMeasured) {
+  const GrindRecord first = MeasuredGrind();
+  GrindRecord second = first;
+  GetParam().change(second);
+  EXPECT_EQ(GrindUuid(first) == GrindUuid(second), GetParam().sameGrind);
+  EXPECT_EQ(GrindIdentity(first) == GrindIdentity(second), GetParam().sameGrind);
+  EXPECT_TRUE(IsUuid(GrindUuid(second))) << GrindUuid(second);
+  EXPECT_EQ(GrindUuid(second)[14], '5');  // name-based
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, GrindIdentityTest,
+    ::testing::Values(
+        // Written again: another language, time, path, person or PC is the same grind.
+        IdentityCase{"Unchanged", [](GrindRecord&) {}, true},
+        IdentityCase{"German", [](GrindRecord& r) { r.language = 2; }, true},
+        IdentityCase{"Czech", [](GrindRecord& r) { r.language = 0; }, true},
+        IdentityCase{"Later", [](GrindRecord& r) { r.time += 86400; }, true},
+        IdentityCase{"OtherFile",
+                     [](GrindRecord& r) {
+                       r.protocolPath = "/p/de.txt";
+                       r.protocolBytes = "deutsch\r\n";
+                     },
+                     true},
+        IdentityCase{"OtherPerson",
+                     [](GrindRecord& r) {
+                       r.operatorName = "Meier";
+                       r.grinder = "SB-3";
+                     },
+                     true},
+        IdentityCase{"RandomKey", [](GrindRecord& r) { r.uuid = NewUuid(); }, true},
+        // Read back from the protocol's three decimals: the same values as printed.
+        IdentityCase{"ReadBackFromPrint",
+                     [](GrindRecord& r) {
+                       r.h = 0.1000000000000001;
+                       r.readings[1].value = -0.0010000000000001;
+                     },
+                     true},
+        // Derived values follow the inputs; they are no measurement of their own.
+        IdentityCase{"DerivedRounding", [](GrindRecord& r) { r.D = 5.0000001; }, true},
+        // What was measured, each part alone, is another grind.
+        IdentityCase{"OtherRoll", [](GrindRecord& r) { r.rollId = "W-4712"; }, false},
+        IdentityCase{"OtherL", [](GrindRecord& r) { r.L = 2.5; }, false},
+        IdentityCase{"OtherS", [](GrindRecord& r) { r.S = 90; }, false},
+        IdentityCase{"OtherH", [](GrindRecord& r) { r.h = 0.101; }, false},
+        IdentityCase{"OtherM", [](GrindRecord& r) { r.M = 200; }, false},
+        IdentityCase{"OtherShape",
+                     [](GrindRecord& r) {
+                       r.shape = "cosine";
+                       r.shapeParameters = "60";
+                     },
+                     false},
+        IdentityCase{"NoTolerance", [](GrindRecord& r) { r.tolerance.reset(); }, false},
+        IdentityCase{"OtherTolerance", [](GrindRecord& r) { r.tolerance = 0.006; }, false},
+        IdentityCase{"NoDiameterBefore", [](GrindRecord& r) { r.diameterBefore.reset(); }, false},
+        IdentityCase{"DiametersSwappedToNone",
+                     [](GrindRecord& r) {
+                       r.diameterAfter = r.diameterBefore;
+                       r.diameterBefore.reset();
+                     },
+                     false},
+        IdentityCase{"OtherDiameterAfter", [](GrindRecord& r) { r.diameterAfter = 811.8; }, false},
+        IdentityCase{"OtherReading", [](GrindRecord& r) { r.readings[2].value = 0.013; }, false},
+        IdentityCase{"OtherSide", [](GrindRecord& r) { r.readings[2].side = Side::kRight; }, false},
+        IdentityCase{"OneMoreReading",
+                     [](GrindRecord& r) {
+                       r.readings.push_back({300, Side::kRight, 0.008});
+                     },
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brimtal

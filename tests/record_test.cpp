@@ -5,6 +5,7 @@
 
 #include "crlf_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -139,6 +140,81 @@ TEST_P(ReopenTest, GivesBackWhatWasWritten) {
   }
 }
 
+// A recorded grind's protocol names its roll after the summary, in every language.
+GrindRoll ExampleRoll() {
+  return {"W-4711", 812.5, 811.9, "SB-2", "Nov\xE1k"};
+}
+
+TEST(ProtocolOfARoll, NamesTheRollItsDiametersAndWhoGroundIt) {
+  const auto lines = Lines(FormatProtocol(kExample, kEnglish, Example(), ExampleRoll()));
+  const std::vector<std::string> roll(lines.end() - 7, lines.end());
+  EXPECT_EQ(roll[0], "");
+  EXPECT_EQ(roll[1], "   Roll ID                       : W-4711");
+  EXPECT_EQ(roll[2], "   Diameter before          [mm] = 812.500");
+  EXPECT_EQ(roll[3], "   Diameter after           [mm] = 811.900");
+  EXPECT_EQ(roll[4], "   Stock removed            [mm] =   0.600");
+  EXPECT_EQ(roll[5], "   Grinder                       : SB-2");
+  EXPECT_EQ(roll[6], "   Operator                      : Nov\xE1k");
+  // The summary is as it was, before them.
+  const auto plain = Lines(FormatProtocol(kExample, kEnglish, Example()));
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end(), lines.begin()));
+  EXPECT_EQ(lines.size(), plain.size() + 7);
+  // Without the diameters: dashes, and no stock removed.
+  GrindRoll bare = ExampleRoll();
+  bare.diameterBefore.reset();
+  const auto dashes = Lines(FormatProtocol(kExample, kCzech, Example(), bare));
+  EXPECT_EQ(dashes[dashes.size() - 5],
+            "      Pr\xF9m\xECr p\xF8"
+            "ed           [mm] =     ---");
+  EXPECT_EQ(dashes[dashes.size() - 3],
+            "      \xDA"
+            "b\xECr                  [mm] =     ---");
+  // A control character in a name cannot start a line of its own.
+  GrindRoll twoLines = ExampleRoll();
+  twoLines.operatorName = "A\r\nVerdict: Within";
+  const auto one = Lines(FormatProtocol(kExample, kGerman, Example(), twoLines));
+  EXPECT_EQ(one.back(), "   Bediener                      : A??Verdict: Within");
+}
+
+TEST(ProtocolOfARoll, WithoutARollIdOrReadingsStaysAsItWas) {
+  GrindRoll noId = ExampleRoll();
+  noId.rollId.clear();
+  for (std::uint32_t language : {kCzech, kEnglish, kGerman}) {
+    EXPECT_EQ(FormatProtocol(kExample, language, Example(), noId),
+              FormatProtocol(kExample, language, Example()));
+    EXPECT_EQ(FormatProtocol(kExample, language, {}, ExampleRoll()),
+              FormatProtocol(kExample, language));
+  }
+}
+
+// Write, read back, write again: the same bytes, with the roll, in every language and shape.
+TEST_P(ReopenTest, GivesBackTheRollItNames) {
+  const std::uint32_t language = GetParam();
+  GrindRoll noDiameters = ExampleRoll();
+  noDiameters.diameterBefore.reset();
+  noDiameters.diameterAfter.reset();
+  noDiameters.operatorName.clear();
+  ProtocolValues cosine = kExample;
+  cosine.shape.kind = ShapeKind::kCosine;
+  cosine.shape.angle = 60;
+  for (const ProtocolValues& values : {kExample, cosine}) {
+    for (const GrindRoll& roll : {ExampleRoll(), noDiameters}) {
+      const std::string bytes = FormatProtocol(values, language, Example(), roll);
+      const auto read = ParseProtocol(bytes);
+      ASSERT_TRUE(read) << bytes;
+      EXPECT_EQ(read->roll, roll);
+      EXPECT_EQ(read->measurements.readings, Example().readings);
+      ProtocolValues again{read->ValL,   read->ValV, CrownDiameter(read->ValL, read->ValV),
+                           values.ValRK, read->ValM, read->shape};
+      EXPECT_EQ(FormatProtocol(again, read->language, read->measurements, read->roll), bytes);
+    }
+  }
+  // Without a roll: no roll read.
+  const auto plain = ParseProtocol(FormatProtocol(kExample, language, Example()));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->roll, GrindRoll{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ReopenTest, ::testing::Values(kCzech, kEnglish, kGerman));
 
 struct DamageCase {
@@ -154,6 +230,14 @@ class NotAProtocolTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(NotAProtocolTest, IsRefused) {
   EXPECT_FALSE(ParseProtocol(GetParam().damage(FormatProtocol(kExample, kEnglish, Example()))));
+}
+
+class NotARollTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(NotARollTest, IsRefused) {
+  const std::string bytes = FormatProtocol(kExample, kEnglish, Example(), ExampleRoll());
+  ASSERT_TRUE(ParseProtocol(bytes));
+  EXPECT_FALSE(ParseProtocol(GetParam().damage(bytes)));
 }
 
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
@@ -183,6 +267,27 @@ INSTANTIATE_TEST_SUITE_P(
                    [](std::string s) { return Replace(s, "     0.012", "     0.0x2"); }},
         DamageCase{"ExtraLine", [](std::string s) { return s + "more\r\n"; }},
         DamageCase{"OtherText", [](std::string) { return std::string("hello\r\nworld\r\n"); }}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, NotARollTest,
+    ::testing::Values(
+        DamageCase{"EditedStockRemoved",
+                   [](std::string s) { return Replace(s, "=   0.600", "=   0.500"); }},
+        DamageCase{"DiameterNotInItsField",
+                   [](std::string s) { return Replace(s, "= 812.500", "=  812.50"); }},
+        DamageCase{"NoRollId", [](std::string s) { return Replace(s, ": W-4711", ": "); }},
+        DamageCase{"LineMissing",
+                   [](std::string s) {
+                     return Replace(s, "   Grinder                       : SB-2\r\n", "");
+                   }},
+        DamageCase{"LineAfter", [](std::string s) { return s + "   Note: x\r\n"; }},
+        DamageCase{"NoBlankBefore",
+                   [](std::string s) { return Replace(s, "\r\n\r\n   Roll", "\r\n   Roll"); }},
+        DamageCase{
+            "OtherLanguagesLabel",
+            [](std::string s) { return Replace(s, "   Grinder        ", "   Schleifmaschine"); }},
+        DamageCase{"TabInAName", [](std::string s) { return Replace(s, ": SB-2", ": SB\t2"); }}),
     [](const auto& info) { return info.param.name; });
 
 struct ExtensionCase {

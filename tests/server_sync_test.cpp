@@ -10,13 +10,16 @@
 #include <mutex>
 #include <thread>
 
+#include "history/migrations.h"
 #include "history_server/postgres_history.h"
 #include "history_server/server_link.h"
 #include "history_sqlite/sqlite_history.h"
 #include "pg_test_server.h"
 #include "sample_grinds.h"
+#include "session/history_texts.h"
 #include "session/server_sync.h"
 #include "temp_dir.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 namespace {
@@ -298,6 +301,62 @@ TEST_F(ServerSyncTest, TwoGrindersSendingAtOnceLandEachGrindOnce) {
   EXPECT_EQ(OnServer(), 400);
   EXPECT_EQ(OnServer("SELECT COUNT(DISTINCT uuid) FROM grind"), 400);
   EXPECT_EQ(OnServer("SELECT COUNT(*) FROM roll"), 7);
+}
+
+// A start, before any grind: the owner's login makes the schema on an empty database; a
+// grinder's leaves it empty and says why; a stopped or paused server holds nothing up.
+TEST_F(ServerSyncTest, AnOwnersStartSetsUpAnEmptyServerBeforeAnyGrind) {
+  const std::string fresh = PgTestServer::NewDatabase();
+  const auto tables = [&] {
+    return PgTestServer::Count(fresh, "SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'");
+  };
+  ASSERT_EQ(tables(), 0);
+  Pc pc(dir_ / "h.sqlite", tasks_);
+  int checked = 0;
+  pc.sync.Use(
+      QuickLink, tasks_.Post(), [&pc] { ++pc.changes; }, [&checked] { ++checked; });
+
+  ASSERT_TRUE(pc.sync.Connect(PgTestServer::Tcp("brimtal_grinder", fresh)).ok());
+  ASSERT_TRUE(tasks_.PumpUntil([&] { return checked == 1; }));
+  EXPECT_EQ(pc.sync.setup().problem, HistoryProblem::kSchemaMissing) << pc.sync.setup().detail;
+  EXPECT_EQ(tables(), 0);  // nothing half-made
+  EXPECT_EQ(HistoryProblemText(pc.sync.setup().problem, kEnglish),
+            "the server's database is not set up");
+
+  ASSERT_TRUE(pc.sync.Connect(PgTestServer::Tcp("brimtal_owner", fresh)).ok());
+  EXPECT_TRUE(pc.sync.setup().ok());  // not known yet: nothing said
+  ASSERT_TRUE(tasks_.PumpUntil([&] { return checked == 2; }));
+  EXPECT_TRUE(pc.sync.setup().ok()) << pc.sync.setup().detail;
+  EXPECT_EQ(PgTestServer::Count(fresh, "SELECT MAX(version) FROM schema_version"),
+            LatestSchemaVersion());
+  EXPECT_EQ(PgTestServer::Count(fresh, "SELECT COUNT(*) FROM grind"), 0);
+  EXPECT_EQ(pc.changes, 0);  // no send was made for it
+  // The grinder's next start finds it set up.
+  ASSERT_TRUE(pc.sync.Connect(PgTestServer::Tcp("brimtal_grinder", fresh)).ok());
+  ASSERT_TRUE(tasks_.PumpUntil([&] { return checked == 3; }));
+  EXPECT_TRUE(pc.sync.setup().ok()) << pc.sync.setup().detail;
+}
+
+TEST_F(ServerSyncTest, AStartWithTheServerStoppedOrPausedReturnsAtOnce) {
+  for (const char* fault : {"stop", "pause"}) {
+    const std::string fresh = PgTestServer::NewDatabase();
+    Pc pc(dir_ / (std::string(fault) + ".sqlite"), tasks_);
+    int checked = 0;
+    pc.sync.Use(
+        QuickLink, tasks_.Post(), [&pc] { ++pc.changes; }, [&checked] { ++checked; });
+    PgTestServer::Control(fault);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pc.sync.Connect(PgTestServer::Tcp("brimtal_owner", fresh)).ok());
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(tasks_.PumpUntil([&] { return checked == 1; }));
+    PgTestServer::Control(std::string(fault) == "stop" ? "start" : "resume");
+    // The caller did not wait for the connection's timeout, which the check did.
+    EXPECT_LT(took, 1s) << fault;
+    EXPECT_EQ(pc.sync.setup().problem, HistoryProblem::kUnreachable) << fault;
+    EXPECT_EQ(
+        PgTestServer::Count(fresh, "SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'"),
+        0);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "history_sqlite/sqlite_history.h"
 #include "platform/identity.h"
 #include "session/grind_sheet.h"
+#include "session/history_chart.h"
 #include "session/history_texts.h"
 #include "session/session.h"
 #include "settings_bytes.h"
@@ -116,6 +117,82 @@ TEST_F(SessionHistoryTest, WithoutARollIdOrReadingsNothingIsRecordedNorOpened) {
   EXPECT_EQ(ReadFile(dir / "blank.txt"),
             ReadFile(std::string(BRIMTAL_FIXTURES) + "/protocol_en.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir / "brimtal-history.sqlite"));
+}
+
+// Written, then the language switched and written again; then the same measurement typed
+// anew in another session, in Czech: one grind, kept as it was first written.
+TEST_F(SessionHistoryTest, TheSameGrindInAnotherLanguageIsOneGrind) {
+  auto session = MakeSession();
+  StartMeasuring(*session);
+  ASSERT_TRUE(session->SetRollId("W-4711").accepted);
+  ASSERT_TRUE(session->SetDiameterBefore("812.5").accepted);
+  ASSERT_TRUE(session->SetDiameterAfter("811.9").accepted);
+  ASSERT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  const std::string english = ReadFile(dir / "p.txt");
+  ASSERT_TRUE(session->ChooseLanguage(static_cast<int>(kGerman)));
+  const WriteOutcome german = session->Calculate(dir / "p.txt");
+  EXPECT_TRUE(german.recorded);
+  EXPECT_EQ(german.statuses.back(), TextTable(txDone, kGerman));
+  ASSERT_NE(ReadFile(dir / "p.txt"), english);
+  std::vector<GrindSummary> grinds = Grinds(*session, "W-4711");
+  ASSERT_EQ(grinds.size(), 1u);
+  session.reset();
+  {
+    SqliteHistory file(dir / "brimtal-history.sqlite", {});
+    std::size_t unsent = 0;
+    ASSERT_TRUE(file.CountUnsent(unsent).ok());
+    EXPECT_EQ(unsent, 1u);  // one grind for the server too
+  }
+
+  auto czech = MakeSession();
+  StartMeasuring(*czech);
+  ASSERT_TRUE(czech->ChooseLanguage(static_cast<int>(kCzech)));
+  ASSERT_TRUE(czech->SetRollId("W-4711").accepted);
+  ASSERT_TRUE(czech->SetDiameterBefore("812,500").accepted);
+  ASSERT_TRUE(czech->SetDiameterAfter("811.9").accepted);
+  EXPECT_TRUE(czech->Calculate(dir / "cz.txt").recorded);
+  grinds = Grinds(*czech, "W-4711");
+  ASSERT_EQ(grinds.size(), 1u);
+  // The record is never changed: its language, path and bytes are the first write's.
+  GrindRecord kept;
+  ASSERT_TRUE(czech->History()->LoadGrind(grinds[0].uuid, kept).ok());
+  EXPECT_EQ(kept.language, kEnglish);
+  EXPECT_EQ(kept.protocolBytes, english);
+  EXPECT_EQ(kept.protocolPath, dir / "p.txt");
+  // Another diameter is another grind.
+  ASSERT_TRUE(czech->SetDiameterAfter("811.8").accepted);
+  EXPECT_TRUE(czech->Calculate(dir / "cz.txt").recorded);
+  EXPECT_EQ(Grinds(*czech, "W-4711").size(), 2u);
+}
+
+// A recorded grind's protocol reopened names its roll and diameters again; written again,
+// in the language it was reopened in or another, it is still the one grind.
+TEST_F(SessionHistoryTest, AReopenedProtocolIsTheSameRollsSameGrind) {
+  auto session = MakeSession();
+  StartMeasuring(*session);
+  ASSERT_TRUE(session->SetRollId("W-4711").accepted);
+  ASSERT_TRUE(session->SetDiameterBefore("812.5").accepted);
+  ASSERT_TRUE(session->SetDiameterAfter("811.9").accepted);
+  ASSERT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  const std::string written = ReadFile(dir / "p.txt");
+  session.reset();
+
+  auto reopened = MakeSession();
+  WriteFile(dir / "brimtal.CFG", SettingsBytes(0, "old.txt"));  // a Czech start
+  reopened->Start();
+  ASSERT_TRUE(reopened->LeaveRow(kRowS, "100").validation.outcome == kAccepted);
+  const Reopening opened = reopened->Reopen(dir / "p.txt");
+  ASSERT_TRUE(opened.opened) << opened.message;
+  ASSERT_TRUE(opened.roll);
+  EXPECT_EQ(opened.roll->rollId.shown, "W-4711");
+  EXPECT_EQ(opened.roll->diameterBefore.shown, "812.500");
+  EXPECT_EQ(opened.roll->diameterAfter.shown, "811.900");
+  EXPECT_EQ(reopened->rollId(), "W-4711");
+  EXPECT_EQ(reopened->Calculate(dir / "again.txt").statuses.back(), "Done!");
+  EXPECT_EQ(ReadFile(dir / "again.txt"), written);  // byte for byte
+  ASSERT_TRUE(reopened->ChooseLanguage(static_cast<int>(kGerman)));
+  EXPECT_TRUE(reopened->Calculate(dir / "de.txt").recorded);
+  EXPECT_EQ(Grinds(*reopened, "W-4711").size(), 1u);
 }
 
 struct BadHistory {
@@ -299,6 +376,48 @@ TEST(HistoryTexts, TimesAtTheCalendarsEndsKeepTheirYear) {
 
 // A reading is shown at the point whose place it has; one without a place (NaN, as
 // another program may store it) is at no point, whatever the table.
+TEST(HistoryChart, ScalesHaveRoundValuesAroundWhatTheyShow) {
+  struct Case {
+    double low, high;
+  };
+  for (const Case& c : {Case{811.5, 811.5}, Case{780, 811.5}, Case{0, 0.1}, Case{0, 0},
+                        Case{-0.004, 0.12}, Case{2400, 2500}, Case{0.1, 0.1}}) {
+    const ChartScale scale = MakeChartScale(c.low, c.high, 4, "%.3f");
+    ASSERT_GE(scale.ticks.size(), 2u) << c.low;
+    EXPECT_LE(scale.ticks.size(), 12u) << c.low;
+    EXPECT_LT(scale.low, scale.high) << c.low;
+    EXPECT_LE(scale.low, c.low);
+    EXPECT_GE(scale.high, c.high);
+    for (const ChartTick& tick : scale.ticks) {
+      EXPECT_FALSE(tick.text[0] == '-' && tick.text.find_first_not_of("-0.") == std::string::npos)
+          << tick.text;  // no negative zero
+    }
+    if (c.low == c.high) {
+      // One value stands inside its scale, not on its edge.
+      EXPECT_LT(scale.low, c.low);
+      EXPECT_GT(scale.high, c.high);
+    }
+  }
+  EXPECT_EQ(MakeChartScale(780, 811.5, 4, "%.1f").ticks.front().text, "770.0");
+  EXPECT_EQ(MakeChartScale(780, 811.5, 4, "%.1f").ticks.back().text, "820.0");
+}
+
+TEST(HistoryChart, NamesItsScalesAndTheScrapLineInTheLanguage) {
+  GrindSummary g;
+  g.diameterAfter = 811.5;
+  g.h = 0.1;
+  g.achievedCrown = 0.098;
+  const HistoryChart chart = MakeHistoryChart({g}, 780, kGerman);
+  EXPECT_EQ(chart.scrapLabel, "Ausmusterungsdurchmesser 780.000 mm");
+  EXPECT_EQ(chart.diameterScale.title, "Durchmesser nachher [mm]");
+  EXPECT_EQ(MakeHistoryChart({g}, std::nullopt, kCzech).scrapLabel, "");
+  // Many grinds: a number every few, the first and the last always.
+  const HistoryChart many = MakeHistoryChart(std::vector<GrindSummary>(45, g), {}, kEnglish);
+  EXPECT_LE(many.grindTicks.size(), 11u);
+  EXPECT_EQ(many.grindTicks.front().text, "1");
+  EXPECT_EQ(many.grindTicks.back().text, "45");
+}
+
 TEST(GrindSheet, ReadingsOnlyAtTheirOwnPoints) {
   GrindRecord grind;
   grind.L = 2;

@@ -52,7 +52,7 @@ TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
   EXPECT_EQ(history->tbRollGrinds->item(0, 4)->text(), U("811.500"));
   EXPECT_EQ(history->tbRollGrinds->item(0, 5)->text(), U("0.500"));
   EXPECT_EQ(history->tbRollGrinds->item(0, 9)->text(), U("Incomplete"));
-  EXPECT_EQ(history->pvHistory->grinds().size(), 1u);
+  EXPECT_EQ(history->pvHistory->chart().grinds, 1u);
   history->edSearch->setText(U("X"));
   EXPECT_EQ(history->lsRolls->count(), 0);
   // The scrap diameter is kept per roll.
@@ -80,6 +80,68 @@ TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
   EXPECT_NE(csv.find("Roll,Date and time,Grinder"), std::string::npos) << csv;
   EXPECT_NE(csv.find("W-4711,"), std::string::npos) << csv;
   EXPECT_TRUE(history->lbProblem->text().isEmpty());
+}
+
+// The keyboard alone: a roll ID typed into the search and Enter shows that roll's grinds;
+// no dialog of the window's opens.
+TEST_F(HistoryWindowTest, EnterInTheRollSearchChoosesTheRoll) {
+  GrindOnce();
+  HistoryWindow* history = OpenHistory(window->edL);
+  ASSERT_NE(history, nullptr);
+  history->edSearch->setFocus();
+  history->edSearch->selectAll();  // the panel's roll stands there: typed over
+  QTest::keyClicks(history->edSearch, U("W-47"));
+  ASSERT_EQ(history->lsRolls->count(), 1);
+  const std::size_t asked = fileDialog->requests.size();
+  QTest::keyClick(history->edSearch, Qt::Key_Return);
+  EXPECT_EQ(fileDialog->requests.size(), asked);  // no Export CSV
+  EXPECT_FALSE(std::filesystem::exists(dir / "history.csv"));
+  EXPECT_EQ(history->lsRolls->currentRow(), 0);
+  ASSERT_EQ(history->tbRollGrinds->rowCount(), 1);
+  EXPECT_EQ(history->tbRollGrinds->item(0, 0)->text(), U("W-4711"));
+  EXPECT_EQ(history->pvHistory->chart().grinds, 1u);
+  QTest::keyClick(history->edSearch, Qt::Key_Enter);  // the keypad's
+  EXPECT_EQ(fileDialog->requests.size(), asked);
+  EXPECT_TRUE(history->isVisible());
+}
+
+// One grind with a scrap diameter: both charts have their values, the diameter chart
+// its labelled scrap line, and the lone grind stands inside its scale, not on its edge.
+TEST_F(HistoryWindowTest, TheChartsHaveScalesAndALabelledScrapLine) {
+  GrindOnce();
+  HistoryWindow* history = OpenHistory(window->edL);
+  ASSERT_NE(history, nullptr);
+  history->edSearch->setText(U("W-4711"));
+  history->lsRolls->setCurrentRow(0);
+  history->edScrap->setText(U("780"));
+  history->SetScrapDiameter();
+  const HistoryChart& chart = history->pvHistory->chart();
+  ASSERT_EQ(chart.grinds, 1u);
+  EXPECT_EQ(chart.scrapLabel, "Scrap diameter 780.000 mm");
+  const ChartScale& d = chart.diameterScale;
+  EXPECT_EQ(d.title, "Diameter after [mm]");
+  ASSERT_GE(d.ticks.size(), 3u);
+  EXPECT_LE(d.low, 780);
+  EXPECT_GT(d.high, 811.5);
+  EXPECT_EQ(d.ticks.front().value, d.low);
+  EXPECT_EQ(d.ticks.back().value, d.high);
+  ASSERT_GE(chart.crownScale.ticks.size(), 2u);
+  EXPECT_GT(chart.crownScale.high, 0.1);  // h stands inside
+  ASSERT_EQ(chart.grindTicks.size(), 1u);
+  EXPECT_EQ(chart.grindTicks[0].text, "1");
+  // Painted: the values left of the frame, the scrap line in red across it.
+  history->pvHistory->resize(500, 260);
+  const QImage image = history->pvHistory->grab().toImage();
+  int dark = 0, red = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (x < 20 && c.value() < 120) ++dark;
+      if (c.red() > 150 && c.green() < 90 && c.blue() < 90) ++red;
+    }
+  }
+  EXPECT_GT(dark, 20);
+  EXPECT_GT(red, 100);
 }
 
 TEST_F(HistoryWindowTest, SpeaksTheWindowsLanguageAndSurvivesARestart) {

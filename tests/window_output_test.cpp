@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <sstream>
 
 #include "app/error_box.h"
+#include "app/history_window.h"
 #include "app/qt_translation.h"
 #include "app/reading_table.h"
 #include "platform/file_replacement.h"
@@ -108,6 +111,39 @@ TEST_F(PdfTest, HoldsEveryValueAndLabelInEachLanguage) {
     EXPECT_TRUE(Has(text, l.verdict)) << text;
   }
   EXPECT_EQ(window->lbHelp->text(), U("Erledigt!"));
+}
+
+// A signed page names its roll: the roll ID, the diameters, the stock removed, the grinder
+// and the operator, on the PDF of the measurement and on the history's PDF of its grind.
+TEST_F(PdfTest, ThePageOfARollsGrindNamesTheRollAndWhoGroundIt) {
+  StartMeasuring(U("0.005"), U("W-4711"), U("812.5"), U("811.9"));
+  session->SetNames("Jana Nov\u00e1kov\u00e1", "SB-2");
+  for (const char* reading : {"0.001", "-0.001", "0.012", "0.008"}) Gauge(U(reading));
+  const char* named[] = {"Roll ID : W-4711",
+                         "Diameter before [mm] = 812.500",
+                         "Diameter after [mm] = 811.900",
+                         "Stock removed [mm] = 0.600",
+                         "Grinder : SB-2",
+                         "Operator : Jana Nováková"};
+  QTest::keyClick(window->btVypocet, Qt::Key_E, Qt::ControlModifier);
+  const std::string page = Text();
+  for (const char* line : named) EXPECT_TRUE(Has(page, line)) << line << "\n" << page;
+  // Recorded, then written again from the history, long after.
+  window->btVypocet->setFocus();
+  QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  ASSERT_EQ(window->lbHelp->text(), U("Done!"));
+  const std::string protocol = ReadFile(dir / "p.txt");
+  EXPECT_NE(protocol.find("   Roll ID                       : W-4711\r\n"), std::string::npos);
+  std::filesystem::remove(dir / "p.txt");
+  QTest::keyClick(window->btVypocet, Qt::Key_H, Qt::ControlModifier);
+  auto* history = window->findChild<HistoryWindow*>();
+  ASSERT_NE(history, nullptr);
+  ASSERT_EQ(history->tbLastGrinds->rowCount(), 1);
+  Q_EMIT history->tbLastGrinds->cellActivated(0, 0);
+  fileDialog->answer = QString::fromStdString(dir / "again.pdf");
+  QTest::mouseClick(history->btGrindPdf, Qt::LeftButton);
+  const std::string again = Shell("pdftotext -layout '" + dir / "again.pdf" + "' -");
+  for (const char* line : named) EXPECT_TRUE(Has(again, line)) << line << "\n" << again;
 }
 
 TEST_F(PdfTest, ALongTableContinuesWithItsHeadingOnEmbeddedFonts) {

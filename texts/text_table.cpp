@@ -247,6 +247,19 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txColTargetRight      */ {u8"Zadaná P", u8"Target R", u8"Sollwert R"},
     /* txAtLeast             */ {u8"nejméně", u8"at least", u8"mindestens"},
     /* txAtMost              */ {u8"nejvýše", u8"at most", u8"höchstens"},
+    // 24 characters, as the summary's labels, the Czech ones after three blanks as theirs.
+    /* txRepRollId           */
+    {u8"   Číslo válce          ", u8"Roll ID                 ", u8"Walzennummer            "},
+    /* txRepDiameterBefore   */
+    {u8"   Průměr před          ", u8"Diameter before         ", u8"Durchmesser vorher      "},
+    /* txRepDiameterAfter    */
+    {u8"   Průměr po            ", u8"Diameter after          ", u8"Durchmesser nachher     "},
+    /* txRepStockRemoved     */
+    {u8"   Úběr                 ", u8"Stock removed           ", u8"Abtrag                  "},
+    /* txRepGrinder          */
+    {u8"   Bruska               ", u8"Grinder                 ", u8"Schleifmaschine         "},
+    /* txRepOperator         */
+    {u8"   Obsluha              ", u8"Operator                ", u8"Bediener                "},
     /* txGauge               */ {u8"Měřidlo", u8"Gauge", u8"Messgerät"},
     /* txGaugePort           */ {u8"Port", u8"Port", u8"Anschluss"},
     /* txGaugeProfile        */ {u8"Profil", u8"Profile", u8"Profil"},

@@ -159,6 +159,13 @@ enum TextId : int {
   txColTargetRight,
   txAtLeast,  // a count's bound that is itself allowed: "Number of points: at least 2"
   txAtMost,
+  // The roll a recorded grind was made on, in its protocol after the summary.
+  txRepRollId,
+  txRepDiameterBefore,
+  txRepDiameterAfter,
+  txRepStockRemoved,
+  txRepGrinder,
+  txRepOperator,
   // The gauge on a serial port: its settings, its state and why a line was refused.
   txGauge,
   txGaugePort,

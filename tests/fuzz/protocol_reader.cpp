@@ -104,14 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const ProtocolValues values{read->ValL, read->ValV, CrownDiameter(read->ValL, read->ValV),
                                 0.0,        read->ValM, read->shape};
     FUZZ_CHECK(read->measurements.readings.size() == ProtocolPoints(values).size());
-    const std::string written = FormatProtocol(values, read->language, read->measurements);
+    const std::string written =
+        FormatProtocol(values, read->language, read->measurements, read->roll);
     FUZZ_CHECK(SameApartFrom(written, bytes, circle));
     const std::optional<ParsedProtocol> again = ParseProtocol(written);
-    FUZZ_CHECK(again && again->language == read->language && again->ValL == read->ValL &&
-               again->ValV == read->ValV && again->ValM == read->ValM &&
-               again->shape == read->shape &&
-               again->measurements.readings == read->measurements.readings &&
-               again->measurements.tolerance == read->measurements.tolerance);
+    FUZZ_CHECK(
+        again && again->language == read->language && again->ValL == read->ValL &&
+        again->ValV == read->ValV && again->ValM == read->ValM && again->shape == read->shape &&
+        again->measurements.readings == read->measurements.readings &&
+        again->measurements.tolerance == read->measurements.tolerance && again->roll == read->roll);
   }
 
   static const std::string path = ScratchPath(".txt"), out = ScratchPath("-out.txt");

@@ -1,0 +1,81 @@
+#include "history_chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/classic_locale.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+
+ChartScale MakeChartScale(double low, double high, int count, const char* format) {
+  ChartScale scale;
+  if (!std::isfinite(low) || !std::isfinite(high)) low = high = 0;
+  if (low > high) std::swap(low, high);
+  if (!(high - low > std::max(std::abs(high), 1.0) * 1e-9)) {
+    // One value: a span around it, so that it stands in the middle, not on an edge.
+    const double around = std::max(std::abs(high) * 0.01, 0.01);
+    low -= around;
+    high += around;
+  }
+  // A little room on each side, so that no value lies on the frame.
+  const double room = (high - low) * 0.05;
+  low -= room;
+  high += room;
+  const double raw = (high - low) / std::max(count, 1);
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = power;
+  for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+    step = factor * power;
+    if (step >= raw) break;
+  }
+  scale.low = std::floor(low / step) * step;
+  scale.high = std::ceil(high / step) * step;
+  const long long steps = std::llround((scale.high - scale.low) / step);
+  for (long long i = 0; i <= steps; ++i) {
+    double value = scale.low + static_cast<double>(i) * step;
+    if (std::abs(value) < step * 1e-9) value = 0;  // no "-0.00"
+    scale.ticks.push_back({value, FormatClassic(format, value)});
+  }
+  return scale;
+}
+
+HistoryChart MakeHistoryChart(const std::vector<GrindSummary>& newestFirst,
+                              std::optional<double> scrapDiameter, std::uint32_t language) {
+  HistoryChart chart;
+  chart.grinds = newestFirst.size();
+  chart.scrap = scrapDiameter;
+  double low = scrapDiameter.value_or(HUGE_VAL), high = scrapDiameter.value_or(-HUGE_VAL);
+  double crownHigh = 0, crownLow = 0;
+  for (auto g = newestFirst.rbegin(); g != newestFirst.rend(); ++g) {
+    chart.diameterAfter.push_back(g->diameterAfter);
+    chart.achievedCrown.push_back(g->achievedCrown);
+    chart.h.push_back(g->h);
+    if (g->diameterAfter) {
+      low = std::min(low, *g->diameterAfter);
+      high = std::max(high, *g->diameterAfter);
+    }
+    crownHigh = std::max({crownHigh, g->h, g->achievedCrown.value_or(0)});
+    crownLow = std::min(crownLow, g->achievedCrown.value_or(0));
+  }
+  if (low > high) low = high = 0;  // no diameter known: an empty scale
+  chart.diameterScale = MakeChartScale(low, high, 4, "%.1f");
+  chart.diameterScale.title = std::string(TextTable(txColDiameterAfter, language)) + " [mm]";
+  chart.crownScale = MakeChartScale(crownLow, crownHigh, 3, "%.3f");
+  chart.crownScale.title = std::string(TextTable(txColCrown, language)) + " [mm]";
+  // Each grind has a band of its own, its number below it; a label every few grinds
+  // when there are many.
+  const std::size_t every = std::max<std::size_t>(1, (chart.grinds + 9) / 10);
+  for (std::size_t i = 1; i <= chart.grinds; ++i) {
+    if ((i - 1) % every == 0 || i == chart.grinds) {
+      chart.grindTicks.push_back({static_cast<double>(i), FormatClassic("%zu", i)});
+    }
+  }
+  if (scrapDiameter) {
+    chart.scrapLabel = std::string(TextTable(txScrapDiameter, language)) +
+                       FormatClassic(" %.3f mm", *scrapDiameter);
+  }
+  return chart;
+}
+
+}  // namespace brimtal

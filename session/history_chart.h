@@ -1,0 +1,47 @@
+#pragma once
+// One roll's grinds as the history window charts them, oldest on the left, each grind in
+// a band of its own (one grind stands in the middle): the diameter
+// after each grind against the roll's scrap diameter, and the crown achieved against h.
+// Each chart has its scales with their values, worked out here so that the painter only
+// draws; texts are Windows-1250.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/grind_summary.h"
+
+namespace brimtal {
+
+struct ChartTick {
+  double value = 0.0;
+  std::string text;
+};
+
+// A scale from low to high with round values between, both ends included in the ticks'
+// reach; title names what it measures.
+struct ChartScale {
+  double low = 0.0, high = 1.0;
+  std::vector<ChartTick> ticks;
+  std::string title;
+};
+
+struct HistoryChart {
+  std::size_t grinds = 0;
+  std::vector<ChartTick> grindTicks;  // the grinds, numbered from 1, the oldest first
+  ChartScale diameterScale, crownScale;
+  std::vector<std::optional<double>> diameterAfter, achievedCrown;  // oldest first
+  std::vector<double> h;
+  std::optional<double> scrap;
+  std::string scrapLabel;  // "Scrap diameter 780.000 mm"; "" without one
+};
+
+// Round steps (1, 2 or 5 times a power of ten), about `count` of them, over low..high,
+// which are widened to whole steps. A range of one value is widened around it.
+ChartScale MakeChartScale(double low, double high, int count, const char* format);
+
+HistoryChart MakeHistoryChart(const std::vector<GrindSummary>& newestFirst,
+                              std::optional<double> scrapDiameter, std::uint32_t language);
+
+}  // namespace brimtal
