@@ -30,6 +30,10 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   edGrinder = new QLineEdit(QString::fromStdString(session.GrinderName()), this);
   edGrinder->setObjectName(QStringLiteral("edGrinder"));
   for (QLineEdit* edit : {edOperator, edGrinder}) edit->setMaxLength(64);
+  // Made in the order they are drawn, top to bottom, which is the order Tab follows. (An
+  // explicit setTabOrder through the button box loses the way round: the box lays its
+  // buttons out anew when shown.)
+  gaugeSettings = new GaugeSettings(session, gauge, this);
   edServer = new QLineEdit(QString::fromStdString(session.HistoryServerSetting()), this);
   edServer->setObjectName(QStringLiteral("edServer"));
   edServer->setMaxLength(1000);
@@ -52,22 +56,10 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   auto* form = new QFormLayout(this);
   form->addRow(text(txOperatorName), edOperator);
   form->addRow(text(txGrinderName), edGrinder);
-  gaugeSettings = new GaugeSettings(session, gauge, this);
   form->addRow(gaugeSettings);
   form->addRow(text(txHistoryServer), server);
   form->addRow(QString(), lbServerAnswer);
   form->addRow(buttons);
-  // Tab goes as the dialog is drawn, top to bottom, whatever order the parts were made in.
-  const std::vector<QWidget*> drawn = {edOperator,
-                                       edGrinder,
-                                       gaugeSettings->cbPort,
-                                       gaugeSettings->cbProfile,
-                                       gaugeSettings->btTest,
-                                       edServer,
-                                       btTestConnection,
-                                       buttons->button(QDialogButtonBox::Ok),
-                                       buttons->button(QDialogButtonBox::Cancel)};
-  for (std::size_t i = 1; i < drawn.size(); ++i) setTabOrder(drawn[i - 1], drawn[i]);
 }
 
 QString SettingsDialog::Refusal(const QString& conninfo) const {

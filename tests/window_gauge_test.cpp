@@ -342,10 +342,12 @@ TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
     auto* dialog = dynamic_cast<SettingsDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     profile = dialog->gaugeSettings->cbProfile->currentData().toString();
-    // The chain Tab walks: each widget that takes focus by Tab, as it is now shown.
-    QWidget* at = dialog->edOperator;
+    // What Tab really does, key by key, from the first field round to it again.
+    QApplication::setActiveWindow(dialog);
+    dialog->edOperator->setFocus();
     for (int i = 0; i < 10; ++i) {
-      QWidget* stop = at;
+      QWidget* stop = QApplication::focusWidget();
+      if (stop == nullptr) break;
       // An editable combo box's field stands for the box.
       if (stop->parentWidget() != nullptr && qobject_cast<QComboBox*>(stop->parentWidget()))
         stop = stop->parentWidget();
@@ -353,10 +355,7 @@ TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
           qobject_cast<QPushButton*>(stop) != nullptr && stop->objectName().isEmpty()
               ? static_cast<QPushButton*>(stop)->text().remove(QLatin1Char('&')).toStdString()
               : stop->objectName().toStdString());
-      do {
-        at = at->nextInFocusChain();
-      } while (!((at->focusPolicy() & Qt::TabFocus) && at->isVisible() && at->isEnabled() &&
-                 at->focusProxy() == nullptr));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     dialog->reject();
   });
