@@ -25,6 +25,7 @@ trap cleanup EXIT
 step=""
 fail() {
   echo "FAIL at \"$step\": $*" >&2
+  [ ! -s "$trace" ] || echo "--- the last places of the focus: $(tail -n 15 "$trace" | cut -f 2,4 | tr '\t\n' '@ ')" >&2
   [ ! -s "$work/brimtal.log" ] || { echo "--- brimtal's output:" >&2; cat "$work/brimtal.log" >&2; }
   if [ -n "${BRIMTAL_SCREENSHOTS:-}" ]; then
     mkdir -p "$BRIMTAL_SCREENSHOTS"
