@@ -93,6 +93,9 @@ class PgTest : public ::testing::Test {
         << "BRIMTAL_TEST_PG names no server: run this test through ctest";
     PgTestServer::Control("start");
   }
+  // A test may end with the server paused or stopped: it is left running for whatever runs
+  // next, which may not start it itself (the benchmark's smoke test does not).
+  void TearDown() override { PgTestServer::Control("start"); }
 };
 
 }  // namespace brimtal::testing
