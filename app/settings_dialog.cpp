@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 #include "error_box.h"
@@ -16,6 +17,7 @@
 #include "qt_text.h"
 #include "session/history_texts.h"
 #include "session/session.h"
+#include "settings/preferences.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -27,9 +29,18 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   setWindowTitle(text(txSettings));
   edOperator = new QLineEdit(QString::fromStdString(session.OperatorName()), this);
   edOperator->setObjectName(QStringLiteral("edOperator"));
+  const Session::QualityChoice quality = session.Quality();
+  edOperatorNumber = new QLineEdit(QString::fromStdString(quality.operatorNumber), this);
+  edOperatorNumber->setObjectName(QStringLiteral("edOperatorNumber"));
   edGrinder = new QLineEdit(QString::fromStdString(session.GrinderName()), this);
   edGrinder->setObjectName(QStringLiteral("edGrinder"));
+  edGrinderNumber = new QLineEdit(QString::fromStdString(quality.grinderNumber), this);
+  edGrinderNumber->setObjectName(QStringLiteral("edGrinderNumber"));
   for (QLineEdit* edit : {edOperator, edGrinder}) edit->setMaxLength(64);
+  for (QLineEdit* edit : {edOperatorNumber, edGrinderNumber}) {
+    edit->setMaxLength(10);
+    edit->setPlaceholderText(QStringLiteral("1 … 9999999999"));
+  }
   // Made in the order they are drawn, top to bottom, which is the order Tab follows. (An
   // explicit setTabOrder through the button box loses the way round: the box lays its
   // buttons out anew when shown.)
@@ -45,6 +56,19 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   lbServerAnswer->setObjectName(QStringLiteral("lbServerAnswer"));
   lbServerAnswer->setWordWrap(true);
   lbServerAnswer->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  edQDasFolder = new QLineEdit(QString::fromStdString(quality.qdasFolder), this);
+  edQDasFolder->setObjectName(QStringLiteral("edQDasFolder"));
+  edQDasFolder->setMaxLength(1000);
+  cbQDasEncoding = new QComboBox(this);
+  cbQDasEncoding->setObjectName(QStringLiteral("cbQDasEncoding"));
+  for (const char* encoding : {"windows-1252", "windows-1250", "utf-8"}) {
+    cbQDasEncoding->addItem(QString::fromLatin1(encoding).toUpper(), QString::fromLatin1(encoding));
+  }
+  cbQDasEncoding->setCurrentIndex(
+      std::max(0, cbQDasEncoding->findData(QString::fromStdString(quality.qdasEncoding))));
+  lbQualityProblem = new QLabel(this);
+  lbQualityProblem->setObjectName(QStringLiteral("lbQualityProblem"));
+  lbQualityProblem->setWordWrap(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -55,10 +79,15 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   server->addWidget(btTestConnection);
   auto* form = new QFormLayout(this);
   form->addRow(text(txOperatorName), edOperator);
+  form->addRow(text(txOperatorNumber), edOperatorNumber);
   form->addRow(text(txGrinderName), edGrinder);
+  form->addRow(text(txGrinderNumber), edGrinderNumber);
   form->addRow(gaugeSettings);
   form->addRow(text(txHistoryServer), server);
   form->addRow(QString(), lbServerAnswer);
+  form->addRow(text(txQDasFolder), edQDasFolder);
+  form->addRow(text(txQDasEncoding), cbQDasEncoding);
+  form->addRow(QString(), lbQualityProblem);
   form->addRow(buttons);
 }
 
@@ -96,6 +125,17 @@ void SettingsDialog::accept() {
   if (const QString refusal = Refusal(conninfo); !refusal.isEmpty()) {
     lbServerAnswer->setText(refusal);
     edServer->setFocus();
+    return;
+  }
+  const Session::QualityChoice quality{edGrinderNumber->text().trimmed().toStdString(),
+                                       edOperatorNumber->text().trimmed().toStdString(),
+                                       edQDasFolder->text().trimmed().toStdString(),
+                                       cbQDasEncoding->currentData().toString().toStdString()};
+  if (!session_.SetQuality(quality)) {
+    lbQualityProblem->setText(FromCp1250(TextTable(txShopNumberRange, session_.language())));
+    (IsShopNumber(quality.operatorNumber) || quality.operatorNumber.empty() ? edGrinderNumber
+                                                                            : edOperatorNumber)
+        ->setFocus();
     return;
   }
   session_.SetNames(edOperator->text().simplified().toStdString(),

@@ -1,10 +1,12 @@
 #pragma once
-// The small settings dialog: who grinds where, as each grind's record names them; the
-// gauge on a serial port; and the shop's history server, with a button that asks the
-// server and shows its answer.
+// The small settings dialog: who grinds where, as each grind's record names them, with
+// the numbers quality software wants; the gauge on a serial port; the shop's history
+// server, with a button that asks the server and shows its answer; and the folder and
+// encoding of the Q-DAS files.
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +21,10 @@ class SettingsDialog : public QDialog {
  public:
   // gauge: the window's link to its gauge, which Test reads through.
   SettingsDialog(Session& session, QWidget* parent, GaugeLink* gauge = nullptr);
-  QLineEdit *edOperator, *edGrinder, *edServer;
+  QLineEdit *edOperator, *edOperatorNumber, *edGrinder, *edGrinderNumber, *edServer;
+  QLineEdit* edQDasFolder;  // where each recorded grind's Q-DAS file goes
+  QComboBox* cbQDasEncoding;
+  QLabel* lbQualityProblem;
   QPushButton* btTestConnection;
   QLabel* lbServerAnswer;
   GaugeSettings* gaugeSettings;  // the gauge on a serial port

@@ -431,6 +431,26 @@ void Session::UseHistoryServer(HistoryServerOpener open, PostToSession post,
   if (!SettingsPath.empty()) server_.Connect(HistoryServerSetting());
 }
 
+Session::QualityChoice Session::Quality() const {
+  return {preferences_.grinderNumber.value_or(""), preferences_.operatorNumber.value_or(""),
+          preferences_.qdasFolder.value_or(""), preferences_.qdasEncoding.value_or("windows-1252")};
+}
+
+bool Session::SetQuality(const QualityChoice& choice) {
+  for (const std::string* number : {&choice.grinderNumber, &choice.operatorNumber}) {
+    if (!number->empty() && !IsShopNumber(*number)) return false;
+  }
+  const auto kept = [](const std::string& text) {
+    return text.empty() ? std::optional<std::string>() : text;
+  };
+  preferences_.grinderNumber = kept(choice.grinderNumber);
+  preferences_.operatorNumber = kept(choice.operatorNumber);
+  preferences_.qdasFolder = kept(choice.qdasFolder);
+  preferences_.qdasEncoding = kept(choice.qdasEncoding);
+  SavePreferencesNow();
+  return true;
+}
+
 std::string Session::HistoryServerSetting() const {
   return preferences_.historyServer.value_or("");
 }
@@ -524,8 +544,16 @@ void Session::RecordGrind(const std::string& path, WriteOutcome& result) {
   GrindRecord kept;
   result.history = store->LoadGrind(record.uuid, kept);
   // Kept already, as it was first written (its language, time and protocol): it stays so.
-  if (result.history.problem == HistoryProblem::kNotFound) result.history = store->Record(record);
+  if (result.history.problem == HistoryProblem::kNotFound) {
+    result.history = store->Record(record);
+    kept = record;
+  }
   result.recorded = result.history.ok();
+  if (!result.recorded) return;
+  // Quality software reads the grind as it is kept, so a grind written again is the same file.
+  std::optional<double> scrap;
+  store->ScrapDiameter(kept.rollId, scrap);
+  result.qdas = WriteQDasFile(preferences_, kept, scrap, Settings.Language);
 }
 
 std::string Session::DocumentRefusal() const {
@@ -750,6 +778,9 @@ WriteOutcome Session::Calculate(std::string_view pathText) {
       // Kept on this PC: now to the shop's server, without waiting for it.
       server_.SendWaiting();
       result.statuses.back() = DoneStatus();
+      if (result.qdas.error) {
+        result.statuses.back() += " " + QDasProblemText(result.qdas.error, Settings.Language);
+      }
     }
   }
   return result;

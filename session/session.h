@@ -23,6 +23,7 @@
 #include "geometry/validation.h"
 #include "history/history_store.h"
 #include "measuring_sheet.h"
+#include "qdas_export.h"
 #include "reading_cells.h"
 #include "report/protocol.h"
 #include "report/protocol_path.h"
@@ -99,6 +100,7 @@ struct WriteOutcome {
   std::optional<std::string> path;    // Windows-1250: what the path edit shows from now on
   std::string pathMessage;            // Windows-1250, beside the path edit; "" clears
   std::error_code error;              // why the protocol could not be written
+  QDasWrite qdas;                     // the recorded grind's Q-DAS file, where one is kept
 };
 
 // The gauge on a serial port, as the preferences name it (UTF-8): its port and the id of
@@ -239,6 +241,15 @@ class Session {
   // Keeps a new connection string and talks to that server from now on; one libpq cannot
   // read, or one holding a password, is refused and nothing changes.
   HistoryResult SetHistoryServer(const std::string& conninfo);
+  // Numbers for quality software and where the Q-DAS files go, with their encoding
+  // ("windows-1252", "windows-1250", "utf-8"); UTF-8, "" for none.
+  struct QualityChoice {
+    std::string grinderNumber, operatorNumber, qdasFolder, qdasEncoding;
+    bool operator==(const QualityChoice&) const = default;
+  };
+  QualityChoice Quality() const;
+  // Keeps them; false, keeping nothing, where a number is not 1 to 9999999999.
+  bool SetQuality(const QualityChoice& choice);
   // What the check made on connecting found that the shop's IT must mend (Windows-1250):
   // "History server: the server's database is not set up"; "" when none, or not yet known.
   std::string ServerSetupNote() const;

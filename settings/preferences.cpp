@@ -159,6 +159,10 @@ bool DecodeGaugeLine(std::string_view line, Preferences& preferences) {
 
 }  // namespace
 
+bool IsShopNumber(std::string_view text) {
+  return DecodeNumber(text).has_value();
+}
+
 std::string PreferencesPathFor(std::string_view settingsPath) {
   if (settingsPath.size() >= 3 && settingsPath.substr(settingsPath.size() - 3) == "CFG") {
     settingsPath.remove_suffix(3);

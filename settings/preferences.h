@@ -39,6 +39,10 @@ struct Preferences {
   bool operator==(const Preferences&) const = default;
 };
 
+// Whether text is a number quality software takes for a grinder or an operator: 1 to
+// 9999999999, without leading zeros.
+bool IsShopNumber(std::string_view text);
+
 // The settings path with its "CFG" extension replaced by "ini".
 std::string PreferencesPathFor(std::string_view settingsPath);
 

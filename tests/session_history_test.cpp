@@ -121,6 +121,40 @@ TEST_F(SessionHistoryTest, WithoutARollIdOrReadingsNothingIsRecordedNorOpened) {
 
 // Written, then the language switched and written again; then the same measurement typed
 // anew in another session, in Czech: one grind, kept as it was first written.
+// With a Q-DAS folder, each recorded grind leaves one file there, named by its UUID; a
+// language switch writes the same grind, so the same file. Where the folder cannot take
+// it, the grind stays recorded and the status says why the file is missing.
+TEST_F(SessionHistoryTest, ARecordedGrindWritesItsQDasFileOnceAndSaysWhenItCannot) {
+  std::filesystem::create_directory(std::filesystem::path(dir / "spc"));
+  WriteFile(dir / "brimtal.ini", "[QDas]\nfolder=" + (dir / "spc") + "\n");
+  auto session = MakeSession();
+  StartMeasuring(*session);
+  ASSERT_TRUE(session->SetRollId("W-4711").accepted);
+  const WriteOutcome english = session->Calculate(dir / "p.txt");
+  ASSERT_EQ(english.statuses.back(), "Done!");
+  ASSERT_TRUE(english.qdas.attempted);
+  ASSERT_TRUE(session->ChooseLanguage(static_cast<int>(kGerman)));
+  ASSERT_EQ(session->Calculate(dir / "p.txt").statuses.back(), TextTable(txDone, kGerman));
+  const std::vector<GrindSummary> grinds = Grinds(*session, "W-4711");
+  ASSERT_EQ(grinds.size(), 1u);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir / "spc")))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{grinds[0].uuid + ".dfq"});
+  EXPECT_NE(ReadFile(dir / "spc" + "/" + files[0]).find("K1001/1 W-4711\r\n"), std::string::npos);
+
+  // The folder is now a file: the next grind is recorded, its file is not.
+  std::filesystem::remove_all(std::filesystem::path(dir / "spc"));
+  WriteFile(dir / "spc", "not a folder");
+  ASSERT_TRUE(session->EnterReading(2, Side::kLeft, "0.036").accepted);
+  const WriteOutcome refused = session->Calculate(dir / "p.txt");
+  EXPECT_TRUE(refused.recorded);
+  EXPECT_EQ(refused.statuses.back(), std::string(TextTable(txDone, kGerman)) + " " +
+                                         std::string(TextTable(txQDasNotWritten, kGerman)) + ": " +
+                                         std::string(TextTable(txQDasNoFolder, kGerman)));
+  EXPECT_EQ(Grinds(*session, "W-4711").size(), 2u);
+}
+
 TEST_F(SessionHistoryTest, TheSameGrindInAnotherLanguageIsOneGrind) {
   auto session = MakeSession();
   StartMeasuring(*session);

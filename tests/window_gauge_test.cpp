@@ -332,8 +332,8 @@ TEST_F(GaugeWindowTest, TheSettingsDialogChoosesTheGaugeAndTestReadsOneValue) {
   EXPECT_EQ(session->measurements().readings[0].left, 0.007);
 }
 
-// Tab follows the dialog as it is drawn: the names, the gauge box, the server, the buttons;
-// and without a chosen profile, the plain one is offered.
+// Tab follows the dialog as it is drawn: the names and numbers, the gauge box, the server,
+// the Q-DAS folder, the buttons; and without a chosen profile, the plain one is offered.
 TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
   StartMeasuring(QString());
   std::vector<std::string> order;
@@ -345,7 +345,7 @@ TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
     // What Tab really does, key by key, from the first field round to it again.
     QApplication::setActiveWindow(dialog);
     dialog->edOperator->setFocus();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 14; ++i) {
       QWidget* stop = QApplication::focusWidget();
       if (stop == nullptr) break;
       // An editable combo box's field stands for the box.
@@ -360,10 +360,36 @@ TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
     dialog->reject();
   });
   QTest::mouseClick(window->btSettings, Qt::LeftButton);
-  EXPECT_EQ(order, (std::vector<std::string>{"edOperator", "edGrinder", "cbPort", "cbProfile",
-                                             "btTest", "edServer", "btTestConnection", "OK",
-                                             "Cancel", "edOperator"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"edOperator", "edOperatorNumber", "edGrinder",
+                                             "edGrinderNumber", "cbPort", "cbProfile", "btTest",
+                                             "edServer", "btTestConnection", "edQDasFolder",
+                                             "cbQDasEncoding", "OK", "Cancel", "edOperator"}));
   EXPECT_EQ(profile, U("plain"));
+}
+
+// The numbers and the Q-DAS folder quality software needs are kept; a number out of range
+// keeps the dialog open, says why and keeps nothing.
+TEST_F(GaugeWindowTest, TheSettingsKeepTheQualityNumbersAndRefuseOnesOutOfRange) {
+  StartMeasuring(QString());
+  QString problem;
+  for (const char* grinder : {"007", "7"}) {
+    QTimer::singleShot(0, [&, grinder] {
+      auto* dialog = dynamic_cast<SettingsDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->edGrinderNumber->setText(QString::fromLatin1(grinder));
+      dialog->edOperatorNumber->setText(U("4711"));
+      dialog->edQDasFolder->setText(U("/srv/spc"));
+      dialog->cbQDasEncoding->setCurrentIndex(2);
+      dialog->accept();
+      problem = dialog->lbQualityProblem->text();
+      if (dialog->isVisible()) dialog->reject();
+    });
+    QTest::mouseClick(window->btSettings, Qt::LeftButton);
+    if (std::string(grinder) == "7") break;
+    EXPECT_EQ(problem, U("Number: 1 to 9999999999"));
+    EXPECT_EQ(session->Quality(), (Session::QualityChoice{"", "", "", "windows-1252"}));
+  }
+  EXPECT_EQ(session->Quality(), (Session::QualityChoice{"7", "4711", "/srv/spc", "utf-8"}));
 }
 
 TEST_F(GaugeWindowTest, TheStatusFollowsTheLanguage) {

@@ -336,6 +336,12 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
      u8"der Ordner verweigert die Datei"},
     /* txQDasFailed          */
     {u8"zápis selhal", u8"writing failed", u8"das Schreiben schlug fehl"},
+    /* txOperatorNumber      */ {u8"Číslo obsluhy", u8"Operator number", u8"Bedienernummer"},
+    /* txGrinderNumber       */ {u8"Číslo brusky", u8"Grinder number", u8"Maschinennummer"},
+    /* txQDasFolder          */ {u8"Složka Q-DAS", u8"Q-DAS folder", u8"Q-DAS-Ordner"},
+    /* txQDasEncoding        */ {u8"Kódování Q-DAS", u8"Q-DAS encoding", u8"Q-DAS-Kodierung"},
+    /* txShopNumberRange     */
+    {u8"Číslo: 1 až 9999999999", u8"Number: 1 to 9999999999", u8"Nummer: 1 bis 9999999999"},
 };
 
 // Columns: metric, imperial.

@@ -206,6 +206,12 @@ enum TextId : int {
   txQDasDiskFull,
   txQDasRefused,
   txQDasFailed,
+  // The settings quality software needs.
+  txOperatorNumber,
+  txGrinderNumber,
+  txQDasFolder,
+  txQDasEncoding,
+  txShopNumberRange,
   kTextCount
 };
 
