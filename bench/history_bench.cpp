@@ -14,9 +14,11 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "history/uuid.h"
@@ -244,6 +246,33 @@ void BM_HistoryPrefixSearch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HistoryPrefixSearch)->Unit(benchmark::kMillisecond);
+
+// A capability study: the grinds read, oldest first, and both charts and their indices.
+void CapabilityStudy(benchmark::State& state, std::int64_t from, std::int64_t to,
+                     long long expected) {
+  SqliteHistory store(g_path);
+  std::vector<CapabilityGrind> grinds;
+  for (auto _ : state) {
+    const HistoryResult done = store.CapabilityGrinds({"", "circle", from, to}, grinds);
+    if (!done.ok() || static_cast<long long>(grinds.size()) != expected) {
+      state.SkipWithError(("capability failed: " + done.detail).c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(CapabilityOf(grinds));
+  }
+}
+
+// A year of ten grinders: 30,000 grinds, ten minutes apart in the file.
+void BM_HistoryCapabilityYear(benchmark::State& state) {
+  const long long grinds = std::min<long long>(30'000, g_grinds);
+  CapabilityStudy(state, 1'700'000'000, 1'700'000'000 + 600 * grinds - 1, grinds);
+}
+BENCHMARK(BM_HistoryCapabilityYear)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryCapabilityAll(benchmark::State& state) {
+  CapabilityStudy(state, 0, std::numeric_limits<std::int64_t>::max(), g_grinds);
+}
+BENCHMARK(BM_HistoryCapabilityAll)->Unit(benchmark::kMillisecond);
 
 std::string ScratchFile(const char* name) {
   const std::string path = (g_folder / name).string();

@@ -9,6 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <limits>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -142,6 +145,32 @@ void BM_ServerPrefixSearch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ServerPrefixSearch)->Unit(benchmark::kMillisecond);
+
+void ServerCapabilityStudy(benchmark::State& state, std::int64_t from, std::int64_t to,
+                           long long expected) {
+  PostgresHistory store(As("brimtal_grinder", g_database));
+  std::vector<CapabilityGrind> grinds;
+  for (auto _ : state) {
+    const HistoryResult done = store.CapabilityGrinds({"", "circle", from, to}, grinds);
+    if (!done.ok() || static_cast<long long>(grinds.size()) != expected) {
+      state.SkipWithError(("capability failed: " + done.detail).c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(CapabilityOf(grinds));
+  }
+}
+
+// A year of ten grinders: 30,000 grinds, a second apart on the server.
+void BM_ServerCapabilityYear(benchmark::State& state) {
+  const long long grinds = std::min<long long>(30'000, g_grinds);
+  ServerCapabilityStudy(state, 1'600'000'000, 1'600'000'000 + grinds - 1, grinds);
+}
+BENCHMARK(BM_ServerCapabilityYear)->Unit(benchmark::kMillisecond);
+
+void BM_ServerCapabilityAll(benchmark::State& state) {
+  ServerCapabilityStudy(state, 0, std::numeric_limits<std::int64_t>::max(), g_grinds);
+}
+BENCHMARK(BM_ServerCapabilityAll)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brimtal
