@@ -201,6 +201,8 @@ for _ in $(seq 50); do [ -L "$port" ] && break; sleep 0.1; done
 [ -L "$port" ] || fail "the simulated gauge did not start"
 sleep 3
 check "gauge connected"
+# A reading goes into the cell the table's cursor is on.
+tab_to tbReadings
 gauge_sends '+0.005\r\n'
 check "a reading taken"
 gauge_sends '\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f\x90\r'
