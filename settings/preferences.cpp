@@ -11,6 +11,15 @@
 namespace brimtal {
 namespace {
 
+// One line of printable text, not empty and at most longest bytes; anything else is none.
+std::optional<std::string> DecodeLine(std::string_view text, std::size_t longest) {
+  if (text.empty() || text.size() > longest) return std::nullopt;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+  }
+  return std::string(text);
+}
+
 // A point table of 500 pairs in the shape's line is some 20 KB.
 constexpr std::size_t kLargestFile = 64 * 1024;
 constexpr std::string_view kTolerance = "tolerance=";
@@ -54,11 +63,7 @@ std::optional<std::string> DecodeNumber(std::string_view text) {
 
 // A folder is one line of printable text; whether it can be written is found on writing.
 std::optional<std::string> DecodeFolder(std::string_view text) {
-  if (text.empty() || text.size() > kLongestFolder) return std::nullopt;
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
-  }
-  return std::string(text);
+  return DecodeLine(text, kLongestFolder);
 }
 
 std::optional<std::string> DecodeEncoding(std::string_view text) {
@@ -92,20 +97,12 @@ bool DecodeQDasLine(std::string_view line, Preferences& preferences) {
 
 // A name is one line of printable text; anything else is no name.
 std::optional<std::string> DecodeName(std::string_view text) {
-  if (text.empty() || text.size() > kLongestName) return std::nullopt;
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
-  }
-  return std::string(text);
+  return DecodeLine(text, kLongestName);
 }
 
 // One line of printable text, as libpq would read it; checking what it says is libpq's.
 std::optional<std::string> DecodeConnectionString(std::string_view text) {
-  if (text.empty() || text.size() > kLongestConnectionString) return std::nullopt;
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
-  }
-  return std::string(text);
+  return DecodeLine(text, kLongestConnectionString);
 }
 
 // "x,y,width,height"; a place too small to be a window, or any other text, is none.
@@ -128,11 +125,7 @@ std::optional<WindowPlace> DecodeWindowPlace(std::string_view text) {
 
 // A port or profile is one line of printable text.
 std::optional<std::string> DecodeGaugeText(std::string_view text) {
-  if (text.empty() || text.size() > kLongestGaugeText) return std::nullopt;
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
-  }
-  return std::string(text);
+  return DecodeLine(text, kLongestGaugeText);
 }
 
 void EncodeGauge(const Preferences& preferences, std::string& text) {

@@ -1,5 +1,6 @@
 #include "cp1250.h"
 
+#include "text_encoding.h"
 #include "utf8.h"
 
 namespace brimtal {
@@ -30,21 +31,7 @@ std::string Cp1250ToUtf8(std::string_view cp1250) {
 }
 
 std::string Utf8ToCp1250(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    char32_t cp = 0;
-    const std::size_t len = DecodeUtf8(utf8, i, cp);
-    if (len == 0) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    const int b = Cp1250ByteFor(cp);
-    out += b < 0 ? '?' : static_cast<char>(b);
-    i += len;
-  }
-  return out;
+  return EncodeText(utf8, TextEncoding::kWindows1250);
 }
 
 std::optional<std::string> Utf8ToCp1250Exact(std::string_view utf8) {
