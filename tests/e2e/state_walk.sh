@@ -50,13 +50,16 @@ lines() { wc -l <"$trace"; }
 last() { tail -n 1 "$trace"; }
 focused() { last | cut -f 2; }
 
+# How long the window may take to answer a key; the sanitizers' build is slower by design.
+answer_ns=$((${BRIMTAL_WALK_ANSWER_MS:-1000} * 1000000))
+
 # Presses KEY and waits a second at most for the focus to move: the window's answer. In
 # a table (tb...) Tab first walks its cells: up to 64 more presses may leave it.
 press_and_wait() {
   local before deadline cells=0
   before=$(lines)
   xdotool key --clearmodifiers "$1"
-  deadline=$(($(date +%s%N) + 1000000000))
+  deadline=$(($(date +%s%N) + answer_ns))
   while [ "$(lines)" -le "$before" ]; do
     if [ "$(date +%s%N)" -ge "$deadline" ]; then
       case $(focused) in tb*) ;; *) return 1 ;; esac
