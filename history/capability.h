@@ -40,7 +40,7 @@ struct ControlChart {
 };
 
 // Cp, Cpk from the spread within (MR̄ / 1.128), Pp, Ppk from the overall standard
-// deviation, with the specification limits ±1. Nothing where the spread is zero.
+// deviation, against the tolerance's limits, ±1 as shares of it. Nothing where the spread is zero.
 struct CapabilityIndices {
   std::optional<double> cp, cpk, pp, ppk;
 };
