@@ -21,6 +21,7 @@
 #include <limits>
 #include <string>
 
+#include "capability_study.h"
 #include "history/uuid.h"
 #include "history_sqlite/sqlite_history.h"
 
@@ -247,19 +248,11 @@ void BM_HistoryPrefixSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryPrefixSearch)->Unit(benchmark::kMillisecond);
 
-// A capability study: the grinds read, oldest first, and both charts and their indices.
+// On the file of the whole history.
 void CapabilityStudy(benchmark::State& state, std::int64_t from, std::int64_t to,
                      long long expected) {
   SqliteHistory store(g_path);
-  std::vector<CapabilityGrind> grinds;
-  for (auto _ : state) {
-    const HistoryResult done = store.CapabilityGrinds({"", "circle", from, to}, grinds);
-    if (!done.ok() || static_cast<long long>(grinds.size()) != expected) {
-      state.SkipWithError(("capability failed: " + done.detail).c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(CapabilityOf(grinds));
-  }
+  RunCapabilityStudy(state, store, from, to, expected);
 }
 
 // A year of ten grinders: 30,000 grinds, ten minutes apart in the file.

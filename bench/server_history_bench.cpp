@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "capability_study.h"
 #include "history/uuid.h"
 #include "history_server/postgres_history.h"
 
@@ -149,15 +150,7 @@ BENCHMARK(BM_ServerPrefixSearch)->Unit(benchmark::kMillisecond);
 void ServerCapabilityStudy(benchmark::State& state, std::int64_t from, std::int64_t to,
                            long long expected) {
   PostgresHistory store(As("brimtal_grinder", g_database));
-  std::vector<CapabilityGrind> grinds;
-  for (auto _ : state) {
-    const HistoryResult done = store.CapabilityGrinds({"", "circle", from, to}, grinds);
-    if (!done.ok() || static_cast<long long>(grinds.size()) != expected) {
-      state.SkipWithError(("capability failed: " + done.detail).c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(CapabilityOf(grinds));
-  }
+  RunCapabilityStudy(state, store, from, to, expected);
 }
 
 // A year of ten grinders: 30,000 grinds, a second apart on the server.

@@ -549,7 +549,7 @@ void Session::RecordGrind(const std::string& path, WriteOutcome& result) {
     kept = record;
   }
   result.recorded = result.history.ok();
-  if (!result.recorded) return;
+  if (!result.recorded || !preferences_.qdasFolder) return;
   // Quality software reads the grind as it is kept, so a grind written again is the same file.
   std::optional<double> scrap;
   store->ScrapDiameter(kept.rollId, scrap);
