@@ -70,7 +70,8 @@ CharacteristicCapability CharacteristicOf(std::vector<double> values) {
 }  // namespace
 
 CapabilityGrind CapabilityGrindOf(const GrindRecord& record) {
-  return {record.time, record.h, record.tolerance, record.achievedCrown, record.taper};
+  return {record.time,          record.h,     record.tolerance,
+          record.achievedCrown, record.taper, record.rollId};
 }
 
 Capability CapabilityOf(const std::vector<CapabilityGrind>& grinds) {
@@ -80,10 +81,12 @@ Capability CapabilityOf(const std::vector<CapabilityGrind>& grinds) {
   for (const CapabilityGrind& grind : grinds) {
     if (!grind.tolerance || !(*grind.tolerance > 0.0) || !std::isfinite(*grind.tolerance)) {
       ++capability.withoutTolerance;
+      capability.leftOut.push_back({grind.time, grind.rollId, LeftOutReason::kNoTolerance});
       continue;
     }
     if (!grind.achievedCrown || !grind.taper) {
       ++capability.withoutFit;
+      capability.leftOut.push_back({grind.time, grind.rollId, LeftOutReason::kNoFit});
       continue;
     }
     const double tolerance = *grind.tolerance;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "grind_record.h"
@@ -19,6 +20,7 @@ struct CapabilityGrind {
   std::optional<double> tolerance;
   std::optional<double> achievedCrown;
   std::optional<double> taper;
+  std::string rollId;  // to name a grind that was left out
 };
 
 CapabilityGrind CapabilityGrindOf(const GrindRecord& record);
@@ -54,10 +56,20 @@ struct CharacteristicCapability {
   std::optional<CapabilityIndices> indices;
 };
 
+enum class LeftOutReason { kNoTolerance, kNoFit };
+
+// A grind that does not count, so that the inspector can find it.
+struct LeftOutGrind {
+  std::int64_t time = 0;
+  std::string rollId;
+  LeftOutReason reason = LeftOutReason::kNoTolerance;
+};
+
 struct Capability {
   std::size_t counted = 0;  // n
   std::size_t withoutTolerance = 0;
   std::size_t withoutFit = 0;
+  std::vector<LeftOutGrind> leftOut;  // in time order
   // The one tolerance of every counted grind, where they share one: the values in mm are
   // then the shares times it.
   std::optional<double> commonTolerance;

@@ -356,7 +356,7 @@ HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
   out.clear();
   if (HistoryResult opened = Open(); !opened.ok()) return opened;
   std::string sql =
-      "SELECT recorded_at, crown_rise_h, tolerance, achieved_crown, taper FROM grind "
+      "SELECT recorded_at, crown_rise_h, tolerance, achieved_crown, taper, roll_id FROM grind "
       "WHERE recorded_at >= $1 AND recorded_at <= $2";
   std::vector<PgParam> params = {Integer(query.from), Integer(query.to)};
   if (!query.grinder.empty()) {
@@ -375,7 +375,7 @@ HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
   for (int i = 0; i < rows.count(); ++i) {
     out.push_back({ToInteger(rows.Text(i, 0)), ToDouble(rows.Text(i, 1)),
                    OptionalNumber(rows, i, 2), OptionalNumber(rows, i, 3),
-                   OptionalNumber(rows, i, 4)});
+                   OptionalNumber(rows, i, 4), rows.Text(i, 5)});
   }
   return result;
 }

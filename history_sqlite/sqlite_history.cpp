@@ -672,7 +672,7 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query,
   QSqlQuery q(connection_->db);
   q.setForwardOnly(true);
   QString sql = QStringLiteral(
-      "SELECT recorded_at, crown_rise_h, tolerance, achieved_crown, taper FROM grind "
+      "SELECT recorded_at, crown_rise_h, tolerance, achieved_crown, taper, roll_id FROM grind "
       "WHERE recorded_at >= ? AND recorded_at <= ?");
   if (!query.grinder.empty()) sql += QStringLiteral(" AND grinder = ?");
   if (!query.shape.empty()) sql += QStringLiteral(" AND shape = ?");
@@ -685,7 +685,7 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query,
   if (!connection_->Run(q, result)) return result;
   while (q.next()) {
     out.push_back({q.value(0).toLongLong(), q.value(1).toDouble(), OptionalNumber(q.value(2)),
-                   OptionalNumber(q.value(3)), OptionalNumber(q.value(4))});
+                   OptionalNumber(q.value(3)), OptionalNumber(q.value(4)), Utf8(q.value(5))});
   }
   if (q.lastError().isValid()) return connection_->Fail(q.lastError());
   return result;

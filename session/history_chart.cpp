@@ -44,6 +44,7 @@ HistoryChart MakeHistoryChart(const std::vector<GrindSummary>& newestFirst,
                               std::optional<double> scrapDiameter, std::uint32_t language) {
   HistoryChart chart;
   chart.grinds = newestFirst.size();
+  chart.bands = chart.grinds;
   chart.scrap = scrapDiameter;
   double low = scrapDiameter.value_or(HUGE_VAL), high = scrapDiameter.value_or(-HUGE_VAL);
   double crownHigh = 0, crownLow = 0;

@@ -27,14 +27,23 @@ struct ChartScale {
   std::string title;
 };
 
+// The diameter foreseen: from the last grind's band, dashed, to a band ahead.
+struct ChartForecast {
+  std::size_t fromBand = 0, toBand = 0;
+  double fromDiameter = 0.0, toDiameter = 0.0;
+  std::string label;  // "forecast: 23 grinds left, 2027-08-14"
+};
+
 struct HistoryChart {
   std::size_t grinds = 0;
+  std::size_t bands = 0;              // the grinds, and the grinds foreseen after them
   std::vector<ChartTick> grindTicks;  // the grinds, numbered from 1, the oldest first
   ChartScale diameterScale, crownScale;
   std::vector<std::optional<double>> diameterAfter, achievedCrown;  // oldest first
   std::vector<double> h;
   std::optional<double> scrap;
   std::string scrapLabel;  // "Scrap diameter 780.000 mm"; "" without one
+  std::optional<ChartForecast> forecast;
 };
 
 // Round steps (1, 2 or 5 times a power of ten), about `count` of them, over low..high,

@@ -65,6 +65,8 @@ bool BothSides(const SheetSource& source) {
   return source.profile != nullptr && !source.profile->symmetric();
 }
 
+}  // namespace
+
 TextId ShapeNameText(ShapeKind kind) {
   switch (kind) {
     case ShapeKind::kCosine:
@@ -78,8 +80,6 @@ TextId ShapeNameText(ShapeKind kind) {
   }
   return txShapeCircle;
 }
-
-}  // namespace
 
 std::string_view MarkSymbol(Mark mark) {
   switch (mark) {

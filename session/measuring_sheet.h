@@ -16,6 +16,7 @@
 #include "geometry/measuring_points.h"
 #include "geometry/readings.h"
 #include "report/protocol.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -28,6 +29,9 @@ struct Rgb {
 
 // The mark's symbol (UTF-8: a check or a cross, empty for none) and the background of its
 // cell. A symbol beside the colour: a mark never rests on colour alone.
+// The shape's name as the window and the documents say it.
+TextId ShapeNameText(ShapeKind kind);
+
 std::string_view MarkSymbol(Mark mark);
 std::optional<Rgb> MarkBackground(Mark mark);
 

@@ -431,6 +431,10 @@ void Session::UseHistoryServer(HistoryServerOpener open, PostToSession post,
   if (!SettingsPath.empty()) server_.Connect(HistoryServerSetting());
 }
 
+DfqOptions Session::QDasOptions() const {
+  return DfqOptionsOf(preferences_, language());
+}
+
 Session::QualityChoice Session::Quality() const {
   return {preferences_.grinderNumber.value_or(""), preferences_.operatorNumber.value_or(""),
           preferences_.qdasFolder.value_or(""), preferences_.qdasEncoding.value_or("windows-1252")};

@@ -248,6 +248,8 @@ class Session {
     bool operator==(const QualityChoice&) const = default;
   };
   QualityChoice Quality() const;
+  // How this PC writes Q-DAS files: its numbers, the encoding, the window's language.
+  DfqOptions QDasOptions() const;
   // Keeps them; false, keeping nothing, where a number is not 1 to 9999999999.
   bool SetQuality(const QualityChoice& choice);
   // What the check made on connecting found that the shop's IT must mend (Windows-1250):

@@ -69,8 +69,12 @@ int main(int argc, char** argv) {
     std::istringstream row(line);
     for (std::string field; std::getline(row, field, ';');) fields.push_back(field);
     fields.resize(5);
-    grinds.push_back({static_cast<std::int64_t>(*Number(fields[0])), *Number(fields[1]),
-                      Number(fields[2]), Number(fields[3]), Number(fields[4])});
+    grinds.push_back({static_cast<std::int64_t>(*Number(fields[0])),
+                      *Number(fields[1]),
+                      Number(fields[2]),
+                      Number(fields[3]),
+                      Number(fields[4]),
+                      {}});
   }
   const brimtal::Capability capability = brimtal::CapabilityOf(grinds);
   std::printf("counted=%zu\nwithout_tolerance=%zu\nwithout_fit=%zu\n", capability.counted,

@@ -49,6 +49,7 @@ inline void CheckCapabilityQueries(HistoryStore& store) {
   EXPECT_EQ(out[0].tolerance, 0.01);
   EXPECT_FALSE(out[2].achievedCrown);
   EXPECT_FALSE(out[2].taper);
+  EXPECT_EQ(out[2].rollId, "W-500");  // a grind left out can be named
 
   ASSERT_TRUE(store.CapabilityGrinds({"", "", 0, 1000}, out).ok());
   ASSERT_EQ(out.size(), 8u);

@@ -10,7 +10,7 @@ namespace {
 
 CapabilityGrind Grind(std::optional<double> tolerance, std::optional<double> achieved,
                       std::optional<double> taper, double h = 0.1) {
-  return {0, h, tolerance, achieved, taper};
+  return {0, h, tolerance, achieved, taper, "W-1"};
 }
 
 TEST(Capability, GrindsWithoutToleranceOrFitAreLeftOutAndCountedByReason) {
@@ -26,6 +26,10 @@ TEST(Capability, GrindsWithoutToleranceOrFitAreLeftOutAndCountedByReason) {
   EXPECT_EQ(capability.counted, 2u);
   EXPECT_EQ(capability.withoutTolerance, 4u);  // the tolerance is asked about first
   EXPECT_EQ(capability.withoutFit, 2u);
+  ASSERT_EQ(capability.leftOut.size(), 6u);
+  EXPECT_EQ(capability.leftOut[0].reason, LeftOutReason::kNoTolerance);
+  EXPECT_EQ(capability.leftOut[3].reason, LeftOutReason::kNoFit);
+  EXPECT_EQ(capability.leftOut[5].reason, LeftOutReason::kNoTolerance);
   ASSERT_EQ(capability.crownError.chart.values.size(), 2u);
   EXPECT_NEAR(capability.crownError.chart.values[0], 0.1, 1e-12);
   EXPECT_NEAR(capability.crownError.chart.values[1], -0.2, 1e-12);

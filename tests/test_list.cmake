@@ -12,6 +12,7 @@ set(brimtal_unit_tests
   "shape_protocol_test|shape_protocol_test.cpp|brimtal_report"
   "measuring_sheet_test|measuring_sheet_test.cpp|brimtal_session"
   "row_texts_test|row_texts_test.cpp|brimtal_session"
+  "capability_view_test|capability_view_test.cpp|brimtal_session|history."
   "session_test|session_test.cpp|brimtal_session"
   "history_test|history_test.cpp|brimtal_history|history."
   "capability_test|capability_test.cpp|brimtal_history|history."

@@ -342,6 +342,60 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txQDasEncoding        */ {u8"Kódování Q-DAS", u8"Q-DAS encoding", u8"Q-DAS-Kodierung"},
     /* txShopNumberRange     */
     {u8"Číslo: 1 až 9999999999", u8"Number: 1 to 9999999999", u8"Nummer: 1 bis 9999999999"},
+    /* txCapability          */ {u8"Způsobilost", u8"Capability", u8"Prozessfähigkeit"},
+    /* txGrindsPage          */ {u8"Broušení", u8"Grinds", u8"Schliffe"},
+    /* txAllGrinders         */ {u8"Všechny brusky", u8"All grinders", u8"Alle Maschinen"},
+    /* txAllShapes           */ {u8"Všechny tvary", u8"All shapes", u8"Alle Formen"},
+    /* txPeriodFrom          */ {u8"Od", u8"From", u8"Von"},
+    /* txPeriodTo            */ {u8"Do", u8"To", u8"Bis"},
+    /* txPeriod              */ {u8"Období", u8"Period", u8"Zeitraum"},
+    /* txCrownError          */
+    {u8"Chyba bombiru (dosažený - h)", u8"Crown error (achieved - h)",
+     u8"Bombierungsfehler (erreicht - h)"},
+    /* txShareOfTolerance    */
+    {u8"podíl tolerance", u8"share of the tolerance", u8"Anteil der Toleranz"},
+    /* txIndividuals         */ {u8"jednotlivé hodnoty", u8"individuals", u8"Einzelwerte"},
+    /* txMovingRange         */ {u8"klouzavé rozpětí", u8"moving range", u8"gleitende Spannweite"},
+    /* txCentreLine          */ {u8"CL", u8"CL", u8"M"},
+    /* txUpperLimit          */ {u8"HRL", u8"UCL", u8"OEG"},
+    /* txLowerLimit          */ {u8"DRL", u8"LCL", u8"UEG"},
+    /* txTooFewGrinds        */
+    {u8"příliš málo broušení pro způsobilost:", u8"too few grinds for capability:",
+     u8"zu wenige Schliffe für die Fähigkeit:"},
+    /* txOf                  */ {u8"z", u8"of", u8"von"},
+    /* txLeftOut             */ {u8"Vynecháno", u8"Left out", u8"Ausgelassen"},
+    /* txWithoutTolerance    */ {u8"bez tolerance", u8"without a tolerance", u8"ohne Toleranz"},
+    /* txWithoutFit          */ {u8"bez proložení", u8"without a fit", u8"ohne Ausgleich"},
+    /* txNoGrindsInPeriod    */
+    {u8"V tomto období nejsou žádná broušení.", u8"No grinds in this period.",
+     u8"Keine Schliffe in diesem Zeitraum."},
+    /* txMean                */ {u8"průměr", u8"mean", u8"Mittelwert"},
+    /* txInMm                */ {u8"V mm, tolerance", u8"In mm, tolerance", u8"In mm, Toleranz"},
+    /* txMoreLeftOut         */ {u8"a další:", u8"and more:", u8"und weitere:"},
+    /* txRollLife            */ {u8"Životnost válce", u8"Roll life", u8"Lebensdauer der Walze"},
+    /* txStockPerGrind       */
+    {u8"úběr na broušení (posledních 5)", u8"stock per grind (last 5)",
+     u8"Abtrag je Schliff (letzte 5)"},
+    /* txGrindsLeft          */ {u8"zbývá broušení", u8"grinds left", u8"verbleibende Schliffe"},
+    /* txScrapForecast       */ {u8"šrot předpoklad", u8"scrap expected", u8"Schrott erwartet"},
+    /* txGrindsPerMonth      */
+    {u8"broušení za měsíc (180 dní)", u8"grinds a month (180 days)",
+     u8"Schliffe im Monat (180 Tage)"},
+    /* txNeedScrapDiameter   */
+    {u8"chybí průměr šrotu", u8"no scrap diameter is set", u8"kein Schrottdurchmesser gesetzt"},
+    /* txNeedTwoDiameters    */
+    {u8"chybí dvě broušení s průměry před a po",
+     u8"fewer than two grinds with diameters before and after",
+     u8"weniger als zwei Schliffe mit Durchmessern vor und nach"},
+    /* txNeedStockRemoved    */
+    {u8"broušení neodebrala žádný materiál", u8"the grinds removed no stock",
+     u8"die Schliffe trugen nichts ab"},
+    /* txNeedRecentGrinds    */
+    {u8"žádné broušení za 180 dní: bez data", u8"no grind in the last 180 days: no date",
+     u8"kein Schliff in 180 Tagen: kein Datum"},
+    /* txForecast            */ {u8"předpoklad", u8"forecast", u8"Prognose"},
+    /* txExportQDas          */
+    {u8"Export Q-DAS...", u8"Export Q-DAS...", u8"Q-DAS exportieren..."},
 };
 
 // Columns: metric, imperial.

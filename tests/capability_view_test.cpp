@@ -1,0 +1,185 @@
+// What the Capability page and its PDF say of a study, and what the history window says
+// of a roll's life, worked out without a display.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "history/local_time.h"
+#include "session/capability_view.h"
+#include "session/history_texts.h"
+#include "session/roll_life_view.h"
+#include "texts/cp1250.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kNow = 1'800'000'000;
+
+CapabilityGrind Grind(std::int64_t time, double crownShare, double taper = 0.0,
+                      std::optional<double> tolerance = 0.01, std::string roll = "W-1") {
+  const double h = 0.1;
+  return {time, h, tolerance, h + crownShare * tolerance.value_or(0.01), taper, std::move(roll)};
+}
+
+// Crown errors of +0.1 and -0.1 of the tolerance in turn: x̄ 0, every moving range 0.2, so
+// σ within = 0.2 / 1.128 and Cp = 2 / (6 σ within) = 1.128 / 0.6 = 1.88; s = 0.1 √(n/(n-1)).
+std::vector<CapabilityGrind> Alternating(std::size_t n) {
+  std::vector<CapabilityGrind> grinds;
+  for (std::size_t i = 0; i < n; ++i) grinds.push_back(Grind(kNow + i, i % 2 ? -0.1 : 0.1));
+  return grinds;
+}
+
+const CapabilityStudy kStudy{"Herkules WS 2", "circle", "2026-09-18", "2026-12-17"};
+
+TEST(CapabilityView, IndicesStandBesideNAndAreNotShownWithoutSpread) {
+  const CapabilityView view = MakeCapabilityView(CapabilityOf(Alternating(26)), kStudy, kEnglish);
+  EXPECT_EQ(view.count, "n = 26");
+  EXPECT_EQ(view.tooFew, "");
+  // Pp: s = 0.1 √(26/25) = 0.101980, 2 / (6 s) = 3.2686.
+  EXPECT_EQ(view.characteristics[0].indices, "Cp 1.88   Cpk 1.88   Pp 3.27   Ppk 3.27   n = 26");
+  // Every taper is 0: no spread, no index rather than an infinite one.
+  EXPECT_EQ(view.characteristics[1].indices, "Cp -   Cpk -   Pp -   Ppk -   n = 26");
+  EXPECT_EQ(view.header, (std::vector<std::string>{"Grinder: Herkules WS 2", "Shape: circle",
+                                                   "Period: 2026-09-18 - 2026-12-17"}));
+}
+
+TEST(CapabilityView, BelowTwentyFiveGrindsTheIndicesGiveWayToHowManyThereAre) {
+  struct Case {
+    std::size_t grinds;
+    std::uint32_t language;
+    const char* tooFew;  // UTF-8
+  };
+  const Case cases[] = {{24, kEnglish, "too few grinds for capability: 24 of 25"},
+                        {24, kCzech, "příliš málo broušení pro způsobilost: 24 z 25"},
+                        {1, kGerman, "zu wenige Schliffe für die Fähigkeit: 1 von 25"},
+                        {25, kEnglish, ""}};
+  for (const Case& c : cases) {
+    const CapabilityView view =
+        MakeCapabilityView(CapabilityOf(Alternating(c.grinds)), kStudy, c.language);
+    EXPECT_EQ(Cp1250ToUtf8(view.tooFew), c.tooFew) << c.grinds;
+    EXPECT_EQ(view.characteristics[0].indices.empty(), c.grinds < 25) << c.grinds;
+  }
+  const CapabilityView none = MakeCapabilityView(CapabilityOf({}), kStudy, kEnglish);
+  EXPECT_EQ(none.noGrinds, "No grinds in this period.");
+  EXPECT_TRUE(none.characteristics[0].individuals.lines.empty());
+}
+
+TEST(CapabilityView, ADriftBeyondTheLimitIsMarkedAndEveryLineLiesOnTheChart) {
+  std::vector<CapabilityGrind> grinds = Alternating(30);
+  grinds.push_back(Grind(kNow + 100, 0.9));  // the wheel wore: far above x̄ + 2.66 MR̄
+  const CapabilityView view = MakeCapabilityView(CapabilityOf(grinds), kStudy, kEnglish);
+  const ControlChartView& individuals = view.characteristics[0].individuals;
+  ASSERT_EQ(individuals.marked.size(), 31u);
+  EXPECT_TRUE(individuals.marked.back());
+  EXPECT_EQ(std::count(individuals.marked.begin(), individuals.marked.end(), true), 1);
+  const ControlChartView& ranges = view.characteristics[0].movingRanges;
+  ASSERT_EQ(ranges.values.size(), 30u);
+  EXPECT_TRUE(ranges.marked.back());  // the jump to it breaks 3.267 MR̄
+  ASSERT_EQ(individuals.lines.size(), 3u);
+  EXPECT_EQ(individuals.lines[1].label.substr(0, 5), "UCL +");
+  for (const ControlChartView* chart : {&individuals, &ranges}) {
+    for (const ChartLine& line : chart->lines) {
+      EXPECT_GE(line.value, chart->scale.low) << line.label;
+      EXPECT_LE(line.value, chart->scale.high) << line.label;
+    }
+  }
+}
+
+TEST(CapabilityView, ValuesInMillimetresOnlyWhereTheGrindsShareATolerance) {
+  std::vector<CapabilityGrind> grinds = Alternating(26);
+  // x̄ 0 is "+0.0000", never "-0.0000"; the limits are ±2.66 · 0.2 · 0.01 mm.
+  EXPECT_EQ(MakeCapabilityView(CapabilityOf(grinds), kStudy, kEnglish).characteristics[0].inMm,
+            "In mm, tolerance \xB1"
+            "0.010 mm: mean +0.0000, LCL -0.0053, UCL +0.0053");
+  grinds.push_back(Grind(kNow + 50, 0.1, 0.0, 0.02));
+  EXPECT_EQ(MakeCapabilityView(CapabilityOf(grinds), kStudy, kEnglish).characteristics[0].inMm, "");
+}
+
+TEST(CapabilityView, GrindsLeftOutAreCountedByReasonAndNamedUpToALimit) {
+  std::vector<CapabilityGrind> grinds = Alternating(3);
+  grinds.push_back(Grind(kNow + 10, 0.0, 0.0, std::nullopt, "W-7"));
+  grinds.push_back({kNow + 11, 0.1, 0.01, std::nullopt, 0.0, "Válec 8"});
+  CapabilityView view = MakeCapabilityView(CapabilityOf(grinds), kStudy, kEnglish);
+  EXPECT_EQ(view.leftOut, "Left out: 1 without a tolerance, 1 without a fit");
+  ASSERT_EQ(view.leftOutLines.size(), 2u);
+  EXPECT_EQ(view.leftOutLines[0], LocalTimeText(kNow + 10) + "   W-7   without a tolerance");
+  EXPECT_EQ(Cp1250ToUtf8(view.leftOutLines[1]),
+            LocalTimeText(kNow + 11) + "   Válec 8   without a fit");
+  for (std::int64_t i = 0; i < 45; ++i) grinds.push_back(Grind(kNow + 20 + i, 0, 0, 0.0));
+  view = MakeCapabilityView(CapabilityOf(grinds), kStudy, kEnglish);
+  ASSERT_EQ(view.leftOutLines.size(), kLeftOutNamed + 1);
+  EXPECT_EQ(view.leftOutLines.back(), "and more: 7");
+  EXPECT_EQ(view.leftOut, "Left out: 46 without a tolerance, 1 without a fit");
+}
+
+std::vector<GrindSummary> RollGrinds(std::size_t n, double stock) {
+  std::vector<GrindSummary> newestFirst;
+  for (std::size_t i = 0; i < n; ++i) {
+    GrindSummary g;
+    g.time = kNow - static_cast<std::int64_t>(i) * 30 * kDay;
+    g.diameterAfter = 800.0 - stock * static_cast<double>(n - i);
+    g.stockRemoved = stock;
+    newestFirst.push_back(g);
+  }
+  return newestFirst;
+}
+
+TEST(RollLifeView, AForecastSaysTheStockTheGrindsLeftAndTheDate) {
+  const std::vector<GrindSummary> grinds = RollGrinds(4, 0.5);  // 798.0 now
+  const std::vector<RollGrind> roll = RollGrindsOf(grinds);
+  ASSERT_EQ(roll[0].diameterBefore, 798.5);
+  const RollLife life = RollLifeOf(roll, 792.2, kNow);
+  ASSERT_TRUE(life.scrapTime);
+  const std::vector<std::string> lines = RollLifeLines(life, kEnglish);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Roll life", "stock per grind (last 5): 0.500 mm", "grinds left: 11",
+                       "grinds a month (180 days): 0.7",
+                       "scrap expected: " + LocalTimeText(*life.scrapTime).substr(0, 10)}));
+}
+
+TEST(RollLifeView, WhatIsMissingIsSaid) {
+  EXPECT_EQ(
+      RollLifeLines(RollLifeOf(RollGrindsOf(RollGrinds(1, 0.5)), std::nullopt, kNow), kEnglish),
+      (std::vector<std::string>{"Roll life", "no scrap diameter is set",
+                                "fewer than two grinds with diameters before and after"}));
+  EXPECT_EQ(Cp1250ToUtf8(RollLifeLines(RollLifeOf({}, 700.0, kNow), kCzech)[1]),
+            "chybí dvě broušení s průměry před a po");
+}
+
+TEST(RollLifeView, TheForecastRunsDashedToTheScrapLineOrTowardIt) {
+  struct Case {
+    std::size_t grinds;
+    double scrap;
+    std::size_t bands;  // the grinds and those ahead that are drawn
+    bool reachesScrap;
+  };
+  // 4 grinds of 0.5 mm, 798.0 now: 11 left to 792.2; 1592 to 1.5, drawn 16 ahead.
+  const Case cases[] = {{4, 792.2, 4 + 11, true}, {4, 1.5, 4 + 3 * 4 + 4, false}};
+  for (const Case& c : cases) {
+    const std::vector<GrindSummary> grinds = RollGrinds(c.grinds, 0.5);
+    const RollLife life = RollLifeOf(RollGrindsOf(grinds), c.scrap, kNow);
+    HistoryChart chart = MakeHistoryChart(grinds, c.scrap, kEnglish);
+    AddRollForecast(chart, life, kEnglish);
+    ASSERT_TRUE(chart.forecast) << c.scrap;
+    EXPECT_EQ(chart.bands, c.bands);
+    EXPECT_EQ(chart.forecast->fromBand, c.grinds - 1);
+    EXPECT_EQ(chart.forecast->toBand, c.bands - 1);
+    EXPECT_EQ(chart.forecast->fromDiameter, 798.0);
+    EXPECT_EQ(chart.forecast->toDiameter == c.scrap, c.reachesScrap);
+    EXPECT_GT(chart.forecast->toDiameter, c.scrap - 1e-9);
+    EXPECT_LT(chart.forecast->toDiameter, 798.0);
+    EXPECT_EQ(chart.forecast->label.substr(0, 10), "forecast: ");
+  }
+  // At the scrap diameter already: nothing is foreseen.
+  const std::vector<GrindSummary> grinds = RollGrinds(4, 0.5);
+  HistoryChart chart = MakeHistoryChart(grinds, 798.0, kEnglish);
+  AddRollForecast(chart, RollLifeOf(RollGrindsOf(grinds), 798.0, kNow), kEnglish);
+  EXPECT_FALSE(chart.forecast);
+  EXPECT_EQ(chart.bands, 4u);
+}
+
+}  // namespace
+}  // namespace brimtal
