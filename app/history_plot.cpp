@@ -39,7 +39,7 @@ void Axes(QPainter& painter, const QRectF& band, const ChartScale& scale, const 
   painter.drawText(QPointF(band.left() + 4, band.top() + metrics.ascent() + 2),
                    FromCp1250(scale.title));
   for (const ChartTick& tick : c.grindTicks) {
-    const double x = XOf(band, static_cast<std::size_t>(tick.value) - 1, c.grinds);
+    const double x = XOf(band, static_cast<std::size_t>(tick.value) - 1, c.bands);
     painter.drawLine(QPointF(x, band.bottom()), QPointF(x, band.bottom() + 3));
     painter.drawText(QRectF(x - 30, band.bottom() + 3, 60, metrics.height()), Qt::AlignCenter,
                      FromCp1250(tick.text));
@@ -115,11 +115,26 @@ void HistoryPlot::paintEvent(QPaintEvent*) {
                      label);
   }
   std::vector<std::optional<double>> h(chart_.h.begin(), chart_.h.end());
-  Series(painter, diameters, chart_.diameterScale, chart_.diameterAfter, chart_.grinds,
-         QColor(30, 80, 160), "%.3f");
-  Series(painter, crowns, chart_.crownScale, h, chart_.grinds, QColor(120, 120, 120), "h %.3f");
-  Series(painter, crowns, chart_.crownScale, chart_.achievedCrown, chart_.grinds,
-         QColor(150, 90, 0), "%.3f");
+  const QColor diameterColour(30, 80, 160);
+  Series(painter, diameters, chart_.diameterScale, chart_.diameterAfter, chart_.bands,
+         diameterColour, "%.3f");
+  Series(painter, crowns, chart_.crownScale, h, chart_.bands, QColor(120, 120, 120), "h %.3f");
+  Series(painter, crowns, chart_.crownScale, chart_.achievedCrown, chart_.bands, QColor(150, 90, 0),
+         "%.3f");
+  if (const std::optional<ChartForecast>& f = chart_.forecast) {
+    const QPointF from(XOf(diameters, f->fromBand, chart_.bands),
+                       YOf(diameters, chart_.diameterScale, f->fromDiameter));
+    const QPointF to(XOf(diameters, f->toBand, chart_.bands),
+                     YOf(diameters, chart_.diameterScale, f->toDiameter));
+    painter.setPen(QPen(diameterColour, 1.5, Qt::DashLine));
+    painter.drawLine(from, to);
+    // Above the line's start, inside the chart, so that a long forecast stays readable.
+    const QString label = FromCp1250(f->label);
+    const double x =
+        std::clamp(from.x() - metrics.horizontalAdvance(label) / 2, diameters.left() + 4,
+                   diameters.right() - metrics.horizontalAdvance(label) - 4);
+    painter.drawText(QPointF(x, diameters.top() + 2 * metrics.height() + 2), label);
+  }
 }
 
 }  // namespace brimtal

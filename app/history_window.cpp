@@ -10,18 +10,24 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <map>
 
+#include "capability_page.h"
 #include "error_box.h"
 #include "file_dialog.h"
 #include "history_plot.h"
+#include "history_read.h"
 #include "platform/classic_locale.h"
 #include "protocol_document.h"
+#include "qdas/dfq_file.h"
 #include "qt_text.h"
 #include "qt_translation.h"
 #include "session/grind_sheet.h"
 #include "session/history_texts.h"
+#include "session/roll_life_view.h"
 #include "session/session.h"
 #include "texts/text_table.h"
 
@@ -58,31 +64,41 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   const auto text = [language](TextId id) { return FromCp1250(TextTable(id, language)); };
   setWindowTitle(text(txHistory));
   resize(1100, 680);
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("tbHistoryPages"));
+  auto* grindsPage = new QWidget(tabs_);
+  grindsPage->setObjectName(QStringLiteral("pgGrinds"));
+  capability_ = new CapabilityPage(session, fileDialog, tabs_);
+  tabs_->addTab(grindsPage, text(txGrindsPage));
+  tabs_->addTab(capability_, text(txCapability));
+  (new QVBoxLayout(this))->addWidget(tabs_);
 
-  edSearch = new QLineEdit(this);
+  edSearch = new QLineEdit(grindsPage);
   edSearch->setObjectName(QStringLiteral("edSearch"));
   edSearch->setMaxLength(32);
-  lsRolls = new QListWidget(this);
+  lsRolls = new QListWidget(grindsPage);
   lsRolls->setObjectName(QStringLiteral("lsRolls"));
-  edScrap = new QLineEdit(this);
+  edScrap = new QLineEdit(grindsPage);
   edScrap->setObjectName(QStringLiteral("edScrap"));
-  cbOutOnly = new QCheckBox(text(txOutOfToleranceOnly), this);
+  cbOutOnly = new QCheckBox(text(txOutOfToleranceOnly), grindsPage);
   cbOutOnly->setObjectName(QStringLiteral("cbOutOnly"));
-  lbScope = new QLabel(text(txHistoryLocalOnly), this);
-  lbProblem = new QLabel(this);
+  lbScope = new QLabel(text(txHistoryLocalOnly), grindsPage);
+  lbProblem = new QLabel(grindsPage);
   lbProblem->setObjectName(QStringLiteral("lbProblem"));
   lbProblem->setWordWrap(true);
   QPalette red = lbProblem->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   lbProblem->setPalette(red);
-  btExport = new QPushButton(text(txExportCsv), this);
+  btExport = new QPushButton(text(txExportCsv), grindsPage);
   btExport->setObjectName(QStringLiteral("btExport"));
-  btGrindPdf = new QPushButton(text(txPdf), this);
+  btExportQDas = new QPushButton(text(txExportQDas), grindsPage);
+  btExportQDas->setObjectName(QStringLiteral("btExportQDas"));
+  btGrindPdf = new QPushButton(text(txPdf), grindsPage);
   btGrindPdf->setObjectName(QStringLiteral("btGrindPdf"));
   btGrindPdf->setEnabled(false);
   // Enter belongs to the field it is pressed in: the roll search chooses its roll, and no
   // button of the dialog's takes it as its default.
-  for (QPushButton* button : {btExport, btGrindPdf}) {
+  for (QPushButton* button : {btExport, btExportQDas, btGrindPdf}) {
     button->setAutoDefault(false);
     button->setDefault(false);
   }
@@ -97,32 +113,37 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   QStringList columns;
   for (const std::string& h : SheetHeadings(language)) columns << FromCp1250(h);
   tbGrindReadings->setHorizontalHeaderLabels(columns);
-  pvHistory = new HistoryPlot(this);
+  pvHistory = new HistoryPlot(grindsPage);
   pvHistory->setObjectName(QStringLiteral("pvHistory"));
 
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel(text(txHistoryRoll), this));
+  left->addWidget(new QLabel(text(txHistoryRoll), grindsPage));
   left->addWidget(edSearch);
   left->addWidget(lsRolls, 1);
-  left->addWidget(new QLabel(text(txScrapDiameter) + QStringLiteral(" [mm]"), this));
+  left->addWidget(new QLabel(text(txScrapDiameter) + QStringLiteral(" [mm]"), grindsPage));
   left->addWidget(edScrap);
+  rollLife_ = new QLabel(grindsPage);
+  rollLife_->setObjectName(QStringLiteral("lbRollLife"));
+  rollLife_->setWordWrap(true);
+  left->addWidget(rollLife_);
   auto* middle = new QVBoxLayout;
-  middle->addWidget(new QLabel(text(txRollGrinds), this));
+  middle->addWidget(new QLabel(text(txRollGrinds), grindsPage));
   middle->addWidget(tbRollGrinds, 2);
   middle->addWidget(pvHistory, 2);
   auto* lastRow = new QHBoxLayout;
-  lastRow->addWidget(new QLabel(text(txLastGrinds), this), 1);
+  lastRow->addWidget(new QLabel(text(txLastGrinds), grindsPage), 1);
   lastRow->addWidget(cbOutOnly);
   middle->addLayout(lastRow);
   middle->addWidget(tbLastGrinds, 2);
   auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel(text(txGrindReadings), this));
+  right->addWidget(new QLabel(text(txGrindReadings), grindsPage));
   right->addWidget(tbGrindReadings, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btGrindPdf);
   buttons->addWidget(btExport);
+  buttons->addWidget(btExportQDas);
   right->addLayout(buttons);
-  auto* grid = new QGridLayout(this);
+  auto* grid = new QGridLayout(grindsPage);
   grid->addLayout(left, 0, 0);
   grid->addLayout(middle, 0, 1);
   grid->addLayout(right, 0, 2);
@@ -143,6 +164,11 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   connect(edScrap, &QLineEdit::editingFinished, this, guarded([this] { SetScrapDiameter(); }));
   connect(btExport, &QPushButton::clicked, this, guarded([this] { ExportCsv(); }));
   connect(btGrindPdf, &QPushButton::clicked, this, guarded([this] { WriteGrindPdf(); }));
+  connect(btExportQDas, &QPushButton::clicked, this, guarded([this] { ExportQDas(); }));
+  // The study is read when its page is shown, and anew each time: grinds come all day.
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (tabs_->widget(index) == capability_) Guarded(this, [this] { capability_->Refresh(); });
+  });
   for (auto [table, list] : {std::pair{tbRollGrinds, &rollGrinds_}, {tbLastGrinds, &lastGrinds_}}) {
     connect(table, &QTableWidget::cellActivated, this, [this, list = list](int row, int) {
       Guarded(this, [&] {
@@ -159,15 +185,11 @@ bool HistoryWindow::Check(const HistoryResult& result) {
 }
 
 void HistoryWindow::Read(HistoryServer::Query query, std::function<void()> apply) {
-  QPointer<HistoryWindow> self(this);
-  session_.Server().Read(std::move(query),
-                         [self, apply = std::move(apply)](HistoryResult result, bool fromServer) {
-                           if (!self) return;
-                           Guarded(self, [&] {
-                             self->ShowScope(fromServer);
-                             if (self->Check(result)) apply();
-                           });
-                         });
+  ReadHistory(this, session_, std::move(query),
+              [this, apply = std::move(apply)](const HistoryResult& result, bool fromServer) {
+                ShowScope(fromServer);
+                if (Check(result)) apply();
+              });
 }
 
 void HistoryWindow::ShowScope(bool fromServer) {
@@ -244,7 +266,15 @@ void HistoryWindow::ShowRoll(const QString& rollId) {
         FillGrinds(tbRollGrinds, rollGrinds_);
         edScrap->setText(roll->scrap ? QString::fromStdString(FormatClassic("%.3lf", *roll->scrap))
                                      : QString());
-        pvHistory->SetChart(MakeHistoryChart(rollGrinds_, roll->scrap, session_.language()));
+        const std::uint32_t language = session_.language();
+        const RollLife life =
+            RollLifeOf(RollGrindsOf(rollGrinds_), roll->scrap, QDateTime::currentSecsSinceEpoch());
+        QStringList lines;
+        for (const std::string& line : RollLifeLines(life, language)) lines << FromCp1250(line);
+        rollLife_->setText(lines.join(QLatin1Char('\n')));
+        HistoryChart chart = MakeHistoryChart(rollGrinds_, roll->scrap, language);
+        AddRollForecast(chart, life, language);
+        pvHistory->SetChart(std::move(chart));
       });
 }
 
@@ -305,12 +335,8 @@ void HistoryWindow::ShowGrind(GrindRecord grind) {
 
 void HistoryWindow::WriteGrindPdf() {
   if (!grindOpen_) return;
-  FileDialogRequest request;
-  request.title = FromCp1250(TextTable(txPdf, session_.language()));
-  request.proposedName = QString::fromStdString(openGrind_.rollId + ".pdf");
-  request.filters = {QStringLiteral("PDF (*.pdf)")};
-  request.language = QtLanguageCode(session_.language());
-  const std::optional<QString> chosen = fileDialog_.Run(this, request);
+  const std::optional<QString> chosen = ChooseFile(
+      txPdf, QString::fromStdString(openGrind_.rollId + ".pdf"), QStringLiteral("PDF (*.pdf)"));
   if (!chosen) return;
   const QString when =
       QDateTime::fromSecsSinceEpoch(openGrind_.time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -320,18 +346,60 @@ void HistoryWindow::WriteGrindPdf() {
 }
 
 void HistoryWindow::ExportCsv() {
-  FileDialogRequest request;
-  request.title = FromCp1250(TextTable(txExportCsv, session_.language()));
-  request.proposedName = QStringLiteral("history.csv");
-  request.filters = {QStringLiteral("CSV (*.csv)")};
-  request.language = QtLanguageCode(session_.language());
-  const std::optional<QString> chosen = fileDialog_.Run(this, request);
+  const std::optional<QString> chosen =
+      ChooseFile(txExportCsv, QStringLiteral("history.csv"), QStringLiteral("CSV (*.csv)"));
   if (!chosen) return;
-  // The roll's grinds when a roll is chosen, otherwise the last grinds as listed.
-  const std::vector<GrindSummary>& list = rollId_.empty() ? lastGrinds_ : rollGrinds_;
   const std::error_code error =
-      session_.WriteDocument(ToUtf8(*chosen), FormatHistoryCsv(list, session_.language()));
+      session_.WriteDocument(ToUtf8(*chosen), FormatHistoryCsv(Listed(), session_.language()));
   lbProblem->setText(error ? FromCp1250(TextTable(txWriteError, session_.language())) : QString());
+}
+
+const std::vector<GrindSummary>& HistoryWindow::Listed() const {
+  return rollId_.empty() ? lastGrinds_ : rollGrinds_;
+}
+
+std::optional<QString> HistoryWindow::ChooseFile(TextId title, const QString& name,
+                                                 const QString& filter) {
+  FileDialogRequest request;
+  request.title = FromCp1250(TextTable(title, session_.language()));
+  request.proposedName = name;
+  request.filters = {filter};
+  request.language = QtLanguageCode(session_.language());
+  return fileDialog_.Run(this, request);
+}
+
+void HistoryWindow::ExportQDas() {
+  if (Listed().empty()) return;
+  const std::optional<QString> chosen =
+      ChooseFile(txExportQDas, QStringLiteral("grinds.dfq"), QStringLiteral("Q-DAS (*.dfq)"));
+  if (!chosen) return;
+  // Oldest first, as the values of a characteristic follow one another in time.
+  std::vector<std::string> uuids;
+  for (auto g = Listed().rbegin(); g != Listed().rend(); ++g) uuids.push_back(g->uuid);
+  auto grinds = std::make_shared<std::vector<DfqGrind>>();
+  Read(
+      [uuids, grinds](HistoryStore& store) {
+        std::map<std::string, std::optional<double>> scraps;  // a roll's asked once
+        for (const std::string& uuid : uuids) {
+          DfqGrind grind;
+          HistoryResult result = store.LoadGrind(uuid, grind.record);
+          if (!result.ok()) return result;
+          const std::string& roll = grind.record.rollId;
+          if (scraps.find(roll) == scraps.end()) {
+            result = store.ScrapDiameter(roll, scraps[roll]);
+            if (!result.ok()) return result;
+          }
+          grind.scrapDiameter = scraps[roll];
+          grinds->push_back(std::move(grind));
+        }
+        return HistoryResult{};
+      },
+      [this, grinds, path = ToUtf8(*chosen)] {
+        const std::error_code error =
+            session_.WriteDocument(path, DfqFile(*grinds, session_.QDasOptions()));
+        lbProblem->setText(error ? FromCp1250(TextTable(txWriteError, session_.language()))
+                                 : QString());
+      });
 }
 
 }  // namespace brimtal

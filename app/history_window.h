@@ -5,7 +5,9 @@
 // readings, its PDF written anew, and the list as a CSV file. It reads the history and
 // changes nothing in it but a roll's scrap diameter. With a shop server it shows the
 // server's history, all grinders', and this PC's own while the server cannot be reached;
-// the answers come when they come, and the window never waits for them.
+// the answers come when they come, and the window never waits for them. A second page
+// shows the capability of the grinders' crowns and tapers; a roll's life is forecast
+// from its diameters; the listed grinds can be written as a Q-DAS file.
 
 #include <QDialog>
 #include <string>
@@ -14,16 +16,19 @@
 #include "history/grind_record.h"
 #include "history/grind_summary.h"
 #include "history/history_server.h"
+#include "texts/text_table.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace brimtal {
 
+class CapabilityPage;
 class FileDialog;
 class HistoryPlot;
 class Session;
@@ -38,7 +43,7 @@ class HistoryWindow : public QDialog {
   QCheckBox* cbOutOnly;
   QLineEdit* edScrap;
   QLabel *lbScope, *lbProblem;
-  QPushButton *btExport, *btGrindPdf;
+  QPushButton *btExport, *btExportQDas, *btGrindPdf;
   HistoryPlot* pvHistory;
 
   // What the window shows, anew from the history.
@@ -50,6 +55,8 @@ class HistoryWindow : public QDialog {
   void ShowLastGrinds();
   void OpenGrind(const std::string& uuid);
   void ExportCsv();
+  // One .dfq of the grinds listed, oldest first, as the Q-DAS settings say.
+  void ExportQDas();
   void WriteGrindPdf();
   void SetScrapDiameter();
 
@@ -65,6 +72,13 @@ class HistoryWindow : public QDialog {
   FileDialog& fileDialog_;
   std::string rollId_;
   std::vector<GrindSummary> rollGrinds_, lastGrinds_;
+  // The roll's grinds when a roll is chosen, otherwise the last grinds as listed.
+  const std::vector<GrindSummary>& Listed() const;
+  std::optional<QString> ChooseFile(TextId title, const QString& name, const QString& filter);
+
+  QTabWidget* tabs_;
+  CapabilityPage* capability_;
+  QLabel* rollLife_;
   GrindRecord openGrind_;
   bool grindOpen_ = false;
   bool chooseWhenListed_ = false;  // Enter was pressed before the list came

@@ -30,22 +30,6 @@ std::size_t RowsBetween(double top, double bottom) {
   return static_cast<std::size_t>((bottom - top - kRowHeight) / kRowHeight);
 }
 
-QFont Font(double size, bool bold = false, bool fixedWidth = false) {
-  QFont font;
-  if (fixedWidth) {
-    font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"),
-                      QStringLiteral("Courier New")});
-    font.setStyleHint(QFont::Monospace);
-  } else {
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-  }
-  font.setPixelSize(static_cast<int>(size));
-  font.setBold(bold);
-  return font;
-}
-
 void PaintTable(QPainter& painter, const MeasuringSheet& d, double top, std::size_t first,
                 std::size_t last) {
   const double width = kPageWidth - 2 * kMargin;
@@ -69,11 +53,11 @@ void PaintTable(QPainter& painter, const MeasuringSheet& d, double top, std::siz
     painter.drawLine(QPointF(kMargin, y + kRowHeight), QPointF(kMargin + width, y + kRowHeight));
     painter.setPen(Qt::black);
   };
-  painter.setFont(Font(28, true));
+  painter.setFont(DocumentFont(28, true));
   std::array<QString, kSheetColumns> headings;
   for (std::size_t c = 0; c < kSheetColumns; ++c) headings[c] = FromCp1250(d.headings[c]);
   cells(top, headings, true, nullptr);
-  painter.setFont(Font(30));
+  painter.setFont(DocumentFont(30));
   double y = top + kRowHeight;
   for (std::size_t i = first; i < last; ++i, y += kRowHeight) {
     const SheetRow& row = d.rows[i];
@@ -90,14 +74,14 @@ void PaintTable(QPainter& painter, const MeasuringSheet& d, double top, std::siz
 
 void PaintFirstPage(QPainter& painter, const ProtocolDocument& document) {
   const MeasuringSheet& d = document.sheet;
-  painter.setFont(Font(70, true));
+  painter.setFont(DocumentFont(70, true));
   painter.drawText(QPointF(kMargin, kMargin + 60), FromCp1250(d.title));
-  painter.setFont(Font(34));
+  painter.setFont(DocumentFont(34));
   painter.drawText(QPointF(kMargin, kMargin + 130),
                    FromCp1250(d.dateLabel) + QStringLiteral(": ") + document.dateTime);
-  painter.setFont(Font(34, true));
+  painter.setFont(DocumentFont(34, true));
   painter.drawText(QPointF(kMargin, kMargin + 220), FromCp1250(d.inputsLabel));
-  painter.setFont(Font(34));
+  painter.setFont(DocumentFont(34));
   double y = kMargin + 280;
   for (std::size_t i = 0; i < d.values.size(); ++i) {
     const double column = i < 4 ? kMargin : kMargin + 900;
@@ -117,7 +101,7 @@ void PaintFirstPage(QPainter& painter, const ProtocolDocument& document) {
   }
   CrownPlot(d.plot, QRectF(kMargin, kMargin + 500, kPageWidth - 2 * kMargin, 760)).Paint(painter);
   // The summary lines are laid out in columns of characters, as in the text protocol.
-  painter.setFont(Font(30, false, true));
+  painter.setFont(DocumentFont(30, false, true));
   y = kMargin + 1310;
   for (const std::string& line : d.summary) {
     painter.drawText(QPointF(kMargin, y), FromCp1250(line).mid(3));
@@ -127,7 +111,7 @@ void PaintFirstPage(QPainter& painter, const ProtocolDocument& document) {
   // roll. A long name is cut at the page's edge rather than run off it.
   // Right of the summary's longest line (55 characters), in a smaller size to fit.
   const double column = kMargin + 1020, columnWidth = kPageWidth - kMargin - column;
-  painter.setFont(Font(24, false, true));
+  painter.setFont(DocumentFont(24, false, true));
   y = kMargin + 1310;
   for (const std::string& line : d.rollLines) {
     painter.drawText(QRectF(column, y - 40, columnWidth, 44),
@@ -139,7 +123,7 @@ void PaintFirstPage(QPainter& painter, const ProtocolDocument& document) {
 }
 
 void PaintSignatures(QPainter& painter, const MeasuringSheet& d, double top) {
-  painter.setFont(Font(32));
+  painter.setFont(DocumentFont(32));
   const double width = (kPageWidth - 2 * kMargin - 200) / 2;
   for (int i = 0; i < 2; ++i) {
     const double x = kMargin + i * (width + 200);
@@ -150,6 +134,22 @@ void PaintSignatures(QPainter& painter, const MeasuringSheet& d, double top) {
 }
 
 }  // namespace
+
+QFont DocumentFont(double size, bool bold, bool fixedWidth) {
+  QFont font;
+  if (fixedWidth) {
+    font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"),
+                      QStringLiteral("Courier New")});
+    font.setStyleHint(QFont::Monospace);
+  } else {
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Arial")});
+    font.setStyleHint(QFont::SansSerif);
+  }
+  font.setPixelSize(static_cast<int>(size));
+  font.setBold(bold);
+  return font;
+}
 
 std::vector<std::size_t> PageStarts(std::size_t rows) {
   std::vector<std::size_t> starts = {0};
@@ -190,25 +190,31 @@ void PaintProtocolDocument(QPagedPaintDevice& device, const ProtocolDocument& do
           first < last ? tableTop + kRowHeight * static_cast<double>(last - first + 1) : tableTop;
       PaintSignatures(painter, d, std::max(below, kTableBottom - kSignatureHeight));
     }
-    painter.setFont(Font(28));
+    painter.setFont(DocumentFont(28));
     painter.drawText(
         QRectF(kMargin, kPageHeight - kMargin - 40, kPageWidth - 2 * kMargin, 40), Qt::AlignRight,
         FromCp1250(d.pageLabel) + QStringLiteral(" %1 / %2").arg(page + 1).arg(starts.size()));
   }
 }
 
-std::string RenderPdf(const ProtocolDocument& document) {
+std::string PdfBytes(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
     writer.setResolution(600);
-    writer.setTitle(FromCp1250(document.sheet.title));
+    writer.setTitle(title);
     writer.setCreator(QStringLiteral("Brimtal"));
-    PaintProtocolDocument(writer, document);
+    paint(writer);
   }
   return bytes.toStdString();
+}
+
+std::string RenderPdf(const ProtocolDocument& document) {
+  return PdfBytes(FromCp1250(document.sheet.title), [&document](QPagedPaintDevice& device) {
+    PaintProtocolDocument(device, document);
+  });
 }
 
 }  // namespace brimtal

@@ -4,8 +4,10 @@
 // (continued over as many pages as it needs, its heading repeated) and signature lines.
 // The print preview and the PDF paint these same pages.
 
+#include <QFont>
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +30,12 @@ void PaintProtocolDocument(QPagedPaintDevice& device, const ProtocolDocument& do
 
 // The document as the bytes of an A4 PDF, vectors and embedded fonts.
 std::string RenderPdf(const ProtocolDocument& document);
+
+// The documents' fonts, sized in the page's tenths of a millimetre; found on Linux and
+// Windows alike.
+QFont DocumentFont(double size, bool bold = false, bool fixedWidth = false);
+
+// A PDF at 600 dpi with this title, its pages painted by paint.
+std::string PdfBytes(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint);
 
 }  // namespace brimtal

@@ -20,22 +20,12 @@
 #include "platform/file_replacement.h"
 #include "settings/settings_record.h"
 #include "settings_bytes.h"
+#include "shell_output.h"
 #include "window_fixture.h"
 
 #ifndef _WIN32
 namespace brimtal::testing {
 namespace {
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
 
 class PdfTest : public MeasurementTest {
  protected:

@@ -1,0 +1,25 @@
+#pragma once
+// A history read for a window: the query runs where the session says (the shop's server or
+// this PC), and the answer is applied only if the window is still open, under Guarded.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "error_box.h"
+#include "session/session.h"
+
+namespace brimtal {
+
+// apply gets the result and whether the server answered.
+inline void ReadHistory(QWidget* window, Session& session, HistoryServer::Query query,
+                        std::function<void(const HistoryResult&, bool fromServer)> apply) {
+  QPointer<QWidget> alive(window);
+  session.Server().Read(std::move(query),
+                        [alive, apply = std::move(apply)](HistoryResult result, bool fromServer) {
+                          if (!alive) return;
+                          Guarded(alive, [&] { apply(result, fromServer); });
+                        });
+}
+
+}  // namespace brimtal

@@ -1,0 +1,260 @@
+// The quality office's side of the history window, used from the keyboard: the Capability
+// page over a grinder's last ninety days, its PDF, a roll's life forecast, and the listed
+// grinds exported as a Q-DAS file, refused where the file cannot be.
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <filesystem>
+
+#include "app/capability_page.h"
+#include "app/history_plot.h"
+#include "app/history_window.h"
+#include "dfq_reader.h"
+#include "sample_grinds.h"
+#include "shell_output.h"
+#include "window_fixture.h"
+
+namespace brimtal::testing {
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+
+class CapabilityWindowTest : public WindowTest {
+ protected:
+  void SetUp() override { Start(kEnglish); }
+  void Start(std::uint32_t language) {
+    WriteSettingsFile(SettingsBytes(language, "old.txt"));
+    StartWindow();
+    now_ = QDateTime::currentSecsSinceEpoch();
+  }
+
+  void Record(GrindRecord record) { ASSERT_TRUE(session->History()->Record(record).ok()); }
+
+  // Grinder WS 1: one grind a day for 26 days, crown errors of +0.1 and -0.1 of the
+  // tolerance in turn and no taper, so Cp = 1.128 / 0.6 = 1.88 and Pp = 2 / (6 · 0.1 √(26/25));
+  // three grinds that do not count and one before the period. WS 2: ten grinds.
+  void RecordStudy() {
+    for (int i = 0; i < 26; ++i) {
+      GrindRecord r = FullRecord("W-" + std::to_string(i), now_ - i * kDay, Verdict::kWithin);
+      r.grinder = "WS 1";
+      r.achievedCrown = r.h + (i % 2 ? -0.001 : 0.001);
+      r.taper = 0.0;
+      Record(r);
+    }
+    GrindRecord old = FullRecord("W-old", now_ - 100 * kDay, Verdict::kOut);
+    old.grinder = "WS 1";
+    old.achievedCrown = old.h + 0.009;
+    Record(old);
+    for (int i = 0; i < 3; ++i) {
+      GrindRecord r = FullRecord("X-" + std::to_string(i), now_ - i * kDay - 60, Verdict::kNone);
+      r.grinder = "WS 1";
+      if (i < 2) r.tolerance.reset();
+      if (i == 2) r.achievedCrown.reset();
+      Record(r);
+    }
+    for (int i = 0; i < 10; ++i) {
+      GrindRecord r = FullRecord("V-" + std::to_string(i), now_ - i * kDay - 30, Verdict::kWithin);
+      r.grinder = "WS 2";
+      Record(r);
+    }
+  }
+
+  HistoryWindow* OpenHistory() {
+    window->edL->setFocus();
+    QTest::keyClick(window->edL, Qt::Key_H, Qt::ControlModifier);
+    auto* history = window->findChild<HistoryWindow*>();
+    EXPECT_NE(history, nullptr);
+    return history;
+  }
+
+  // Ctrl+Tab from the roll search to the second page.
+  CapabilityPage* OpenCapability(HistoryWindow* history) {
+    history->edSearch->setFocus();
+    QTest::keyClick(history->edSearch, Qt::Key_Tab, Qt::ControlModifier);
+    auto* tabs = history->findChild<QTabWidget*>(QStringLiteral("tbHistoryPages"));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    // By name: the page has no meta-object of its own to be told apart by.
+    return history->findChild<CapabilityPage*>(QStringLiteral("pgCapability"));
+  }
+
+  template <typename T>
+  T* Find(QWidget* in, const char* name) {
+    T* found = in->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+
+  std::int64_t now_ = 0;
+};
+
+TEST_F(CapabilityWindowTest, AGrindersCrownIsStudiedOverTheLastNinetyDays) {
+  RecordStudy();
+  HistoryWindow* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  CapabilityPage* page = OpenCapability(history);
+  ASSERT_NE(page, nullptr);
+  auto* summary = Find<QLabel>(page, "lbCapabilitySummary");
+  auto* crown = Find<QLabel>(page, "lbCapabilityCrown");
+  auto* taper = Find<QLabel>(page, "lbCapabilityTaper");
+  auto* grinder = Find<QComboBox>(page, "cbCapabilityGrinder");
+  auto* from = Find<QDateEdit>(page, "deCapabilityFrom");
+  ASSERT_TRUE(summary && crown && taper && grinder && from);
+  EXPECT_EQ(from->date(), QDate::currentDate().addDays(-90));
+  EXPECT_EQ(Find<QLabel>(page, "lbCapabilityScope")->text(), U("This PC's history"));
+  // Every grinder at first: 26 + 10 count, the grind of 100 days ago is outside.
+  EXPECT_TRUE(summary->text().startsWith(U("n = 36"))) << summary->text().toStdString();
+  ASSERT_EQ(grinder->count(), 3);
+  // The grinder chosen from the keyboard.
+  grinder->setFocus();
+  QTest::keyClick(grinder, Qt::Key_Down);
+  ASSERT_EQ(grinder->currentText(), U("WS 1"));
+  EXPECT_EQ(summary->text(), U("n = 26   Left out: 2 without a tolerance, 1 without a fit"));
+  EXPECT_TRUE(crown->text().contains(U("Cp 1.88   Cpk 1.88   Pp 3.27   Ppk 3.27   n = 26")))
+      << crown->text().toStdString();
+  EXPECT_TRUE(crown->text().contains(U("In mm, tolerance ±0.010 mm: mean +0.0000")))
+      << crown->text().toStdString();
+  EXPECT_TRUE(taper->text().contains(U("Cp -   Cpk -   Pp -   Ppk -   n = 26")));
+  auto* leftOut = Find<QListWidget>(page, "lsCapabilityLeftOut");
+  ASSERT_EQ(leftOut->count(), 3);
+  // In time order, each with its roll and why.
+  EXPECT_TRUE(leftOut->item(0)->text().endsWith(U("X-2   without a fit")))
+      << leftOut->item(0)->text().toStdString();
+  EXPECT_TRUE(leftOut->item(2)->text().endsWith(U("X-0   without a tolerance")));
+  EXPECT_EQ(page->view().characteristics[0].individuals.values.size(), 26u);
+
+  // Two days fewer: 24 grinds, and no index.
+  from->setFocus();
+  from->setDate(QDate::currentDate().addDays(-23));
+  EXPECT_TRUE(summary->text().contains(U("too few grinds for capability: 24 of 25")))
+      << summary->text().toStdString();
+  EXPECT_FALSE(crown->text().contains(U("Cp")));
+  // A period that ends before it begins is made to begin where it ends.
+  Find<QDateEdit>(page, "deCapabilityTo")->setDate(QDate::currentDate().addDays(-30));
+  EXPECT_EQ(from->date(), QDate::currentDate().addDays(-30));
+  EXPECT_TRUE(summary->text().startsWith(U("n = 0"))) << summary->text().toStdString();
+}
+
+TEST_F(CapabilityWindowTest, ThePageSpeaksTheWindowsLanguage) {
+  window->close();
+  window.reset();
+  session.reset();
+  Start(kCzech);
+  RecordStudy();
+  HistoryWindow* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  auto* tabs = Find<QTabWidget>(history, "tbHistoryPages");
+  EXPECT_EQ(tabs->tabText(0), U("Broušení"));
+  EXPECT_EQ(tabs->tabText(1), U("Způsobilost"));
+  CapabilityPage* page = OpenCapability(history);
+  ASSERT_NE(page, nullptr);
+  Find<QComboBox>(page, "cbCapabilityShape")->setCurrentIndex(2);  // cosine: none ground
+  EXPECT_EQ(Find<QLabel>(page, "lbCapabilitySummary")->text(),
+            U("n = 0   V tomto období nejsou žádná broušení.   "
+              "příliš málo broušení pro způsobilost: 0 z 25"));
+}
+
+TEST_F(CapabilityWindowTest, ThePagesPdfHasItsChartsIndicesAndTheGrindsLeftOut) {
+  RecordStudy();
+  HistoryWindow* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  CapabilityPage* page = OpenCapability(history);
+  ASSERT_NE(page, nullptr);
+  auto* grinder = Find<QComboBox>(page, "cbCapabilityGrinder");
+  grinder->setCurrentIndex(grinder->findText(U("WS 1")));
+  fileDialog->answer = QString::fromStdString(dir / "capability.pdf");
+  auto* pdf = Find<QPushButton>(page, "btCapabilityPdf");
+  pdf->setFocus();
+  QTest::keyClick(pdf, Qt::Key_Space);
+  const std::string bytes = ReadFile(dir / "capability.pdf");
+  ASSERT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_EQ(Find<QLabel>(page, "lbCapabilityProblem")->text(), QString());
+#ifndef _WIN32
+  const std::string text = Shell("pdftotext -layout '" + dir / "capability.pdf" + "' -");
+  for (const char* expected :
+       {"Capability", "Grinder: WS 1", "Shape: All shapes", "This PC's history", "n = 26",
+        "Cp 1.88", "Crown error (achieved - h): individuals", "moving range", "UCL",
+        "Left out: 2 without a tolerance, 1 without a fit", "X-2", "without a fit", "Page 1"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+  // The charts are vectors: the page holds no picture.
+  EXPECT_EQ(Shell("pdfimages -list '" + dir / "capability.pdf" + "' | tail -n +3 | wc -l"), "0\n");
+#endif
+  // A folder where the file should go: refused and said, nothing else changes.
+  std::filesystem::create_directory(dir / "taken.pdf");
+  fileDialog->answer = QString::fromStdString(dir / "taken.pdf");
+  QTest::keyClick(pdf, Qt::Key_Space);
+  EXPECT_FALSE(Find<QLabel>(page, "lbCapabilityProblem")->text().isEmpty());
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.pdf"));
+}
+
+TEST_F(CapabilityWindowTest, ARollsLifeIsForecastToItsScrapDiameter) {
+  // Four grinds a month apart, 0.5 mm each, the last leaving 798.0 mm.
+  for (int i = 0; i < 4; ++i) {
+    GrindRecord r = FullRecord("R-9", now_ - (3 - i) * 30 * kDay, Verdict::kWithin);
+    r.diameterBefore = 800.0 - 0.5 * i;
+    r.diameterAfter = 799.5 - 0.5 * i;
+    Record(r);
+  }
+  ASSERT_TRUE(session->History()->SetScrapDiameter("R-9", 792.2).ok());
+  HistoryWindow* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  history->edSearch->setFocus();
+  QTest::keyClicks(history->edSearch, U("R-9"));
+  QTest::keyClick(history->edSearch, Qt::Key_Return);
+  const QString life = Find<QLabel>(history, "lbRollLife")->text();
+  EXPECT_TRUE(life.contains(U("stock per grind (last 5): 0.500 mm"))) << life.toStdString();
+  EXPECT_TRUE(life.contains(U("grinds left: 11"))) << life.toStdString();
+  EXPECT_TRUE(life.contains(U("scrap expected: "))) << life.toStdString();
+  const HistoryChart& chart = history->pvHistory->chart();
+  ASSERT_TRUE(chart.forecast);
+  EXPECT_EQ(chart.forecast->toDiameter, 792.2);
+  EXPECT_EQ(chart.bands, 4u + 11u);
+  // Without the scrap diameter it says what is missing, and draws no forecast.
+  history->edScrap->setFocus();
+  history->edScrap->clear();
+  QTest::keyClick(history->edScrap, Qt::Key_Return);
+  ASSERT_TRUE(session->History()->SetScrapDiameter("R-9", std::nullopt).ok());
+  history->ShowRoll(U("R-9"));
+  EXPECT_TRUE(Find<QLabel>(history, "lbRollLife")->text().contains(U("no scrap diameter is set")));
+  EXPECT_FALSE(history->pvHistory->chart().forecast);
+}
+
+TEST_F(CapabilityWindowTest, TheListedGrindsAreExportedAsOneQDasFile) {
+  for (int i = 0; i < 3; ++i) {
+    GrindRecord r = FullRecord("R-5", now_ - (3 - i) * kDay, Verdict::kWithin);
+    r.diameterAfter = 611.995 - i;
+    Record(r);
+  }
+  Record(FullRecord("OTHER", now_, Verdict::kWithin));
+  ASSERT_TRUE(session->History()->SetScrapDiameter("R-5", 600.0).ok());
+  HistoryWindow* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  history->edSearch->setFocus();
+  QTest::keyClicks(history->edSearch, U("R-5"));
+  QTest::keyClick(history->edSearch, Qt::Key_Return);
+  ASSERT_EQ(history->tbRollGrinds->rowCount(), 3);
+  fileDialog->answer = QString::fromStdString(dir / "r5.dfq");
+  history->btExportQDas->setFocus();
+  QTest::keyClick(history->btExportQDas, Qt::Key_Space);
+  const DfqFields dfq = ReadDfq(ReadFile(dir / "r5.dfq"));
+  EXPECT_TRUE(dfq.problems.empty()) << dfq.problems.front();
+  EXPECT_EQ(dfq.one("K1001", 1), "R-5");
+  // Three grinds, oldest first, the diameter after falling; the roll's scrap diameter as
+  // the lower limit.
+  EXPECT_EQ(dfq.at("K0001", 4), (std::vector<std::string>{"611.995", "610.995", "609.995"}));
+  EXPECT_EQ(dfq.one("K2110", 4), "600.000");
+  // The file cannot be written: said, and nothing is left behind.
+  std::filesystem::create_directory(dir / "taken.dfq");
+  fileDialog->answer = QString::fromStdString(dir / "taken.dfq");
+  QTest::keyClick(history->btExportQDas, Qt::Key_Space);
+  EXPECT_EQ(history->lbProblem->text(), U("Write error!"));
+}
+
+}  // namespace
+}  // namespace brimtal::testing
