@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <map>
 
 #include "capability_page.h"
 #include "error_box.h"
@@ -27,6 +26,7 @@
 #include "qt_translation.h"
 #include "session/grind_sheet.h"
 #include "session/history_texts.h"
+#include "session/qdas_export.h"
 #include "session/roll_life_view.h"
 #include "session/session.h"
 #include "texts/text_table.h"
@@ -377,29 +377,13 @@ void HistoryWindow::ExportQDas() {
   std::vector<std::string> uuids;
   for (auto g = Listed().rbegin(); g != Listed().rend(); ++g) uuids.push_back(g->uuid);
   auto grinds = std::make_shared<std::vector<DfqGrind>>();
-  Read(
-      [uuids, grinds](HistoryStore& store) {
-        std::map<std::string, std::optional<double>> scraps;  // a roll's asked once
-        for (const std::string& uuid : uuids) {
-          DfqGrind grind;
-          HistoryResult result = store.LoadGrind(uuid, grind.record);
-          if (!result.ok()) return result;
-          const std::string& roll = grind.record.rollId;
-          if (scraps.find(roll) == scraps.end()) {
-            result = store.ScrapDiameter(roll, scraps[roll]);
-            if (!result.ok()) return result;
-          }
-          grind.scrapDiameter = scraps[roll];
-          grinds->push_back(std::move(grind));
-        }
-        return HistoryResult{};
-      },
-      [this, grinds, path = ToUtf8(*chosen)] {
-        const std::error_code error =
-            session_.WriteDocument(path, DfqFile(*grinds, session_.QDasOptions()));
-        lbProblem->setText(error ? FromCp1250(TextTable(txWriteError, session_.language()))
-                                 : QString());
-      });
+  Read([uuids, grinds](HistoryStore& store) { return ReadDfqGrinds(store, uuids, *grinds); },
+       [this, grinds, path = ToUtf8(*chosen)] {
+         const std::error_code error =
+             session_.WriteDocument(path, DfqFile(*grinds, session_.QDasOptions()));
+         lbProblem->setText(error ? FromCp1250(TextTable(txWriteError, session_.language()))
+                                  : QString());
+       });
 }
 
 }  // namespace brimtal

@@ -24,6 +24,9 @@
 #include "capability_study.h"
 #include "history/uuid.h"
 #include "history_sqlite/sqlite_history.h"
+#include "platform/file_replacement.h"
+#include "qdas/dfq_file.h"
+#include "session/qdas_export.h"
 
 namespace brimtal {
 namespace {
@@ -266,6 +269,50 @@ void BM_HistoryCapabilityAll(benchmark::State& state) {
   CapabilityStudy(state, 0, std::numeric_limits<std::int64_t>::max(), g_grinds);
 }
 BENCHMARK(BM_HistoryCapabilityAll)->Unit(benchmark::kMillisecond);
+
+// A recorded grind's .dfq, written into the watched folder through a temporary file and
+// a rename, as the session writes it after each grind.
+void BM_QDasFilePerGrind(benchmark::State& state) {
+  Preferences preferences;
+  preferences.qdasFolder = g_folder.string();
+  preferences.grinderNumber = "3";
+  const GrindRecord record = Grind(RollId(1), 1'700'000'000);
+  for (auto _ : state) {
+    const QDasWrite write = WriteQDasFile(preferences, record, 580.0, 1);
+    if (write.error) {
+      state.SkipWithError(("dfq failed: " + write.error.message()).c_str());
+      break;
+    }
+  }
+  std::filesystem::remove(g_folder / DfqFileName(record));
+}
+BENCHMARK(BM_QDasFilePerGrind)->Unit(benchmark::kMicrosecond);
+
+// Export Q-DAS... of 10,000 listed grinds, as the history window does it: each grind and
+// its roll's scrap diameter read from the file, one .dfq made and written.
+void BM_HistoryExportQDas10000(benchmark::State& state) {
+  SqliteHistory store(g_path);
+  std::vector<GrindSummary> listed;
+  if (!store.LastGrinds(10'000, false, listed).ok() || listed.size() != 10'000) {
+    state.SkipWithError("too few grinds to export");
+    return;
+  }
+  const std::string path = (g_folder / "export.dfq").string();
+  DfqOptions options;
+  options.grinderNumber = "3";
+  std::vector<std::string> uuids;
+  for (auto g = listed.rbegin(); g != listed.rend(); ++g) uuids.push_back(g->uuid);
+  for (auto _ : state) {
+    std::vector<DfqGrind> grinds;
+    const bool ok = ReadDfqGrinds(store, uuids, grinds).ok();
+    if (!ok || ReplaceFile(path, DfqFile(grinds, options), InPlaceFallback::kNever)) {
+      state.SkipWithError("export failed");
+      break;
+    }
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_HistoryExportQDas10000)->Unit(benchmark::kMillisecond);
 
 std::string ScratchFile(const char* name) {
   const std::string path = (g_folder / name).string();

@@ -66,6 +66,21 @@ class HistoryStore {
   virtual HistoryResult LastGrinds(std::size_t limit, bool outOfToleranceOnly,
                                    std::vector<GrindSummary>& out) = 0;
   virtual HistoryResult LoadGrind(std::string_view uuid, GrindRecord& out) = 0;
+  // The grinds of these UUIDs in the order given, or none and the first problem: what an
+  // export reads. A store that can read them together does so.
+  virtual HistoryResult LoadGrinds(const std::vector<std::string>& uuids,
+                                   std::vector<GrindRecord>& out) {
+    out.clear();
+    out.reserve(uuids.size());
+    for (const std::string& uuid : uuids) {
+      out.emplace_back();
+      if (HistoryResult result = LoadGrind(uuid, out.back()); !result.ok()) {
+        out.clear();
+        return result;
+      }
+    }
+    return {};
+  }
   // Nothing clears it.
   virtual HistoryResult SetScrapDiameter(std::string_view rollId,
                                          std::optional<double> diameter) = 0;

@@ -516,22 +516,33 @@ HistoryResult SqliteHistory::LastGrinds(std::size_t limit, bool outOfToleranceOn
   return connection_->Summaries(q, out);
 }
 
-HistoryResult SqliteHistory::LoadGrind(std::string_view uuid, GrindRecord& out) {
-  HistoryResult result = connection_->Open();
-  if (!result.ok()) return result;
-  QSqlQuery q(connection_->db);
-  if (!connection_->Prepare(
-          q,
-          QStringLiteral(
-              "SELECT uuid, recorded_at, roll_id, grinder, operator_name, language, length_l, "
-              "wheel_width_s, crown_rise_h, spacing_m, circle_d, wheel_rise_vk, dressing_rk, "
-              "tolerance, diameter_before, diameter_after, shape, shape_parameters, "
-              "largest_deviation, largest_deviation_x, largest_deviation_side, achieved_crown, "
-              "taper, largest_residual, verdict, protocol_path, protocol "
-              "FROM grind WHERE uuid = ?"),
-          result)) {
-    return result;
-  }
+// The two statements that read a grind, prepared once for as many grinds as are read.
+struct SqliteHistory::GrindReader {
+  QSqlQuery grind, readings;
+  explicit GrindReader(const QSqlDatabase& db) : grind(db), readings(db) {}
+};
+
+bool SqliteHistory::PrepareGrindReader(GrindReader& reader, HistoryResult& result) {
+  return connection_->Prepare(
+             reader.grind,
+             QStringLiteral(
+                 "SELECT uuid, recorded_at, roll_id, grinder, operator_name, language, length_l, "
+                 "wheel_width_s, crown_rise_h, spacing_m, circle_d, wheel_rise_vk, dressing_rk, "
+                 "tolerance, diameter_before, diameter_after, shape, shape_parameters, "
+                 "largest_deviation, largest_deviation_x, largest_deviation_side, "
+                 "achieved_crown, taper, largest_residual, verdict, protocol_path, protocol "
+                 "FROM grind WHERE uuid = ?"),
+             result) &&
+         connection_->Prepare(
+             reader.readings,
+             QStringLiteral("SELECT x, side, value FROM reading WHERE grind_uuid = ? ORDER BY idx"),
+             result);
+}
+
+HistoryResult SqliteHistory::ReadGrind(GrindReader& reader, std::string_view uuid,
+                                       GrindRecord& out) {
+  HistoryResult result;
+  QSqlQuery& q = reader.grind;
   q.addBindValue(Text(uuid));
   if (!connection_->Run(q, result)) return result;
   if (!q.next()) {
@@ -565,13 +576,7 @@ HistoryResult SqliteHistory::LoadGrind(std::string_view uuid, GrindRecord& out) 
   r.protocolBytes.assign(protocol.constData(), static_cast<std::size_t>(protocol.size()));
   q.finish();
 
-  QSqlQuery readings(connection_->db);
-  if (!connection_->Prepare(
-          readings,
-          QStringLiteral("SELECT x, side, value FROM reading WHERE grind_uuid = ? ORDER BY idx"),
-          result)) {
-    return result;
-  }
+  QSqlQuery& readings = reader.readings;
   readings.addBindValue(Text(uuid));
   if (!connection_->Run(readings, result)) return result;
   while (readings.next()) {
@@ -580,7 +585,40 @@ HistoryResult SqliteHistory::LoadGrind(std::string_view uuid, GrindRecord& out) 
                           readings.value(2).toDouble()});
   }
   if (readings.lastError().isValid()) return connection_->Fail(readings.lastError());
+  readings.finish();
   out = std::move(r);
+  return result;
+}
+
+HistoryResult SqliteHistory::LoadGrind(std::string_view uuid, GrindRecord& out) {
+  HistoryResult result = connection_->Open();
+  if (!result.ok()) return result;
+  GrindReader reader(connection_->db);
+  if (!PrepareGrindReader(reader, result)) return result;
+  return ReadGrind(reader, uuid, out);
+}
+
+HistoryResult SqliteHistory::LoadGrinds(const std::vector<std::string>& uuids,
+                                        std::vector<GrindRecord>& out) {
+  out.clear();
+  HistoryResult result = connection_->Open();
+  if (!result.ok()) return result;
+  GrindReader reader(connection_->db);
+  if (!PrepareGrindReader(reader, result)) return result;
+  // One read transaction: the grinds as they stood together, without a lock taken per grind.
+  if (!connection_->Exec(QStringLiteral("BEGIN"), result)) return result;
+  out.reserve(uuids.size());
+  for (const std::string& uuid : uuids) {
+    out.emplace_back();
+    result = ReadGrind(reader, uuid, out.back());
+    if (!result.ok()) break;
+  }
+  if (!result.ok()) {
+    out.clear();
+    connection_->Rollback();
+    return result;
+  }
+  if (!connection_->Exec(QStringLiteral("COMMIT"), result)) connection_->Rollback();
   return result;
 }
 

@@ -39,6 +39,8 @@ class SqliteHistory final : public LocalHistory {
   HistoryResult LastGrinds(std::size_t limit, bool outOfToleranceOnly,
                            std::vector<GrindSummary>& out) override;
   HistoryResult LoadGrind(std::string_view uuid, GrindRecord& out) override;
+  HistoryResult LoadGrinds(const std::vector<std::string>& uuids,
+                           std::vector<GrindRecord>& out) override;
   HistoryResult SetScrapDiameter(std::string_view rollId, std::optional<double> diameter) override;
   HistoryResult ScrapDiameter(std::string_view rollId, std::optional<double>& out) override;
   HistoryResult CapabilityGrinds(const CapabilityQuery& query,
@@ -51,6 +53,10 @@ class SqliteHistory final : public LocalHistory {
 
  private:
   struct Connection;
+  struct GrindReader;
+  bool PrepareGrindReader(GrindReader& reader, HistoryResult& result);
+  HistoryResult ReadGrind(GrindReader& reader, std::string_view uuid, GrindRecord& out);
+
   std::unique_ptr<Connection> connection_;
 };
 

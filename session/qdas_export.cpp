@@ -1,5 +1,7 @@
 #include "qdas_export.h"
 
+#include <map>
+
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
 #include "texts/text_table.h"
@@ -31,6 +33,23 @@ QDasWrite WriteQDasFile(const Preferences& preferences, const GrindRecord& recor
                             DfqFile({{record, scrapDiameter}}, DfqOptionsOf(preferences, language)),
                             InPlaceFallback::kNever);
   return write;
+}
+
+HistoryResult ReadDfqGrinds(HistoryStore& store, const std::vector<std::string>& uuids,
+                            std::vector<DfqGrind>& out) {
+  out.clear();
+  std::vector<GrindRecord> records;
+  HistoryResult result = store.LoadGrinds(uuids, records);
+  std::map<std::string, std::optional<double>> scraps;  // each roll's asked once
+  for (GrindRecord& record : records) {
+    const std::string roll = record.rollId;
+    if (result.ok() && scraps.find(roll) == scraps.end()) {
+      result = store.ScrapDiameter(roll, scraps[roll]);
+    }
+    out.push_back({std::move(record), scraps[roll]});
+  }
+  if (!result.ok()) out.clear();
+  return result;
 }
 
 std::string QDasProblemText(std::error_code error, std::uint32_t language) {

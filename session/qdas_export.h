@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "history/grind_record.h"
+#include "history/history_store.h"
 #include "qdas/dfq_file.h"
 #include "settings/preferences.h"
 
@@ -24,6 +26,11 @@ struct QDasWrite {
 
 QDasWrite WriteQDasFile(const Preferences& preferences, const GrindRecord& record,
                         std::optional<double> scrapDiameter, std::uint32_t language);
+
+// The grinds of these UUIDs, each with its roll's scrap diameter, as an export writes
+// them; nothing and the first problem where one cannot be read.
+HistoryResult ReadDfqGrinds(HistoryStore& store, const std::vector<std::string>& uuids,
+                            std::vector<DfqGrind>& out);
 
 // "Q-DAS file not written: the disk is full", Windows-1250.
 std::string QDasProblemText(std::error_code error, std::uint32_t language);

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "capability_store_check.h"
+#include "export_store_check.h"
 #include "history/migrations.h"
 #include "history/uuid.h"
 #include "history_sqlite/sqlite_history.h"
@@ -207,6 +208,11 @@ TEST_F(SqliteHistoryTest, LastGrindsSpanAllRollsAndFilterOutOfTolerance) {
 TEST_F(SqliteHistoryTest, CapabilityTakesThePeriodGrinderAndShapeInTimeOrder) {
   SqliteHistory store(path_);
   testing::CheckCapabilityQueries(store);
+}
+
+TEST_F(SqliteHistoryTest, AnExportReadsItsGrindsTogetherInTheOrderAsked) {
+  SqliteHistory store(path_);
+  testing::CheckExportReads(store, store);
 }
 
 struct PrefixCase {

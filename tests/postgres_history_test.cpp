@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "capability_store_check.h"
+#include "export_store_check.h"
 #include "history/migrations.h"
 #include "history_server/postgres_history.h"
 #include "pg_test_server.h"
@@ -98,6 +99,13 @@ TEST_F(PostgresHistoryTest, CapabilityTakesThePeriodGrinderAndShapeInTimeOrder) 
   MakeSchema();
   PostgresHistory grinder(As("brimtal_grinder"));
   testing::CheckCapabilityQueries(grinder);
+}
+
+TEST_F(PostgresHistoryTest, AnExportReadsItsGrindsInTheOrderAsked) {
+  MakeSchema();
+  PostgresHistory grinder(As("brimtal_grinder"));
+  PostgresHistory owner(As("brimtal_owner"));
+  testing::CheckExportReads(grinder, owner);
 }
 
 // A grinder may add and read, never change or remove: the past cannot be rewritten.

@@ -19,7 +19,7 @@ set(brimtal_unit_tests
   "roll_life_test|roll_life_test.cpp|brimtal_history|history."
   "qdas_test|qdas_test.cpp|brimtal_qdas|qdas."
   "qdas_export_test|qdas_export_test.cpp|brimtal_session|qdas."
-  "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,Qt6::Sql|history_sqlite."
+  "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,brimtal_session,Qt6::Sql|history_sqlite."
   "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
   "shape_session_test|shape_session_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
   "gauge_test|gauge_test.cpp|brimtal_gauge|gauge."
@@ -27,7 +27,7 @@ set(brimtal_unit_tests
   "session_gauge_test|session_gauge_test.cpp|brimtal_session")
 # Against the scratch PostgreSQL server the suite starts: Linux only, one at a time.
 set(brimtal_server_tests
-  "postgres_history_test|postgres_history_test.cpp|brimtal_history_server|history_server."
+  "postgres_history_test|postgres_history_test.cpp|brimtal_history_server,brimtal_session|history_server."
   "server_sync_test|server_sync_test.cpp|brimtal_session,brimtal_history_server,brimtal_history_sqlite,Qt6::Sql|history_server.")
 # Widget tests: the real window on Qt's offscreen platform, with their own main. The
 # layout test's screen is a shop panel's logical 1280 x 720.
