@@ -23,7 +23,8 @@ std::string Index(const char* name, const std::optional<double>& value) {
 
 // The scale reaches the values and every line, so that no limit is drawn off the chart.
 ControlChartView ChartView(const std::vector<double>& values, std::vector<ChartLine> lines,
-                           const std::vector<std::size_t>& outside, std::string title) {
+                           const std::vector<std::size_t>& outside, std::string title,
+                           bool neverBelowZero = false) {
   ControlChartView view;
   view.values = values;
   view.marked.assign(values.size(), false);
@@ -38,6 +39,11 @@ ControlChartView ChartView(const std::vector<double>& values, std::vector<ChartL
   for (double v : values) reach(v);
   for (const ChartLine& line : lines) reach(line.value);
   view.scale = MakeChartScale(low, high, 4, "%.2f");
+  // A range is never negative: its scale starts at zero.
+  if (neverBelowZero && view.scale.low < 0) {
+    view.scale.low = 0;
+    std::erase_if(view.scale.ticks, [](const ChartTick& tick) { return tick.value < 0; });
+  }
   view.scale.title = std::move(title);
   view.lines = std::move(lines);
   return view;
@@ -84,7 +90,7 @@ CharacteristicView CharacteristicViewOf(const CharacteristicCapability& c, TextI
          false}};
   }
   view.movingRanges = ChartView(chart.movingRanges, std::move(rangeLines), chart.rangesOutside,
-                                view.name + ": " + Text(txMovingRange, language) + share);
+                                view.name + ": " + Text(txMovingRange, language) + share, true);
   return view;
 }
 

@@ -80,6 +80,8 @@ TEST(CapabilityView, ADriftBeyondTheLimitIsMarkedAndEveryLineLiesOnTheChart) {
   EXPECT_TRUE(ranges.marked.back());  // the jump to it breaks 3.267 MR̄
   ASSERT_EQ(individuals.lines.size(), 3u);
   EXPECT_EQ(individuals.lines[1].label.substr(0, 5), "UCL +");
+  EXPECT_EQ(ranges.scale.low, 0.0);  // a range is never negative
+  EXPECT_EQ(ranges.scale.ticks.front().value, 0.0);
   for (const ControlChartView* chart : {&individuals, &ranges}) {
     for (const ChartLine& line : chart->lines) {
       EXPECT_GE(line.value, chart->scale.low) << line.label;
