@@ -64,21 +64,29 @@ CharacteristicView CharacteristicViewOf(const CharacteristicCapability& c, TextI
                    Index("Pp", c.indices->pp) + "   " + Index("Ppk", c.indices->ppk) +
                    FormatClassic("   n = %zu", counted);
   }
+  // One grind has no moving range: its limits would only repeat its value.
+  const bool hasLimits = !chart.movingRanges.empty();
   if (tolerance && counted > 0) {
     const double t = *tolerance;
     view.inMm = Text(txInMm, language) + FormatClassic(" \xB1%.3f mm: ", t) +
-                Text(txMean, language) + " " + FormatWithoutNegativeZero("%+.4f", chart.mean * t) +
-                ", " + Text(txLowerLimit, language) + " " +
-                FormatWithoutNegativeZero("%+.4f", chart.lowerLimit * t) + ", " +
-                Text(txUpperLimit, language) + " " +
-                FormatWithoutNegativeZero("%+.4f", chart.upperLimit * t);
+                Text(txMean, language) + " " + FormatWithoutNegativeZero("%+.4f", chart.mean * t);
+    if (hasLimits) {
+      view.inMm += ", " + Text(txLowerLimit, language) + " " +
+                   FormatWithoutNegativeZero("%+.4f", chart.lowerLimit * t) + ", " +
+                   Text(txUpperLimit, language) + " " +
+                   FormatWithoutNegativeZero("%+.4f", chart.upperLimit * t);
+    }
   }
   const std::string share = " [" + Text(txShareOfTolerance, language) + "]";
   std::vector<ChartLine> limits;
   if (!chart.values.empty()) {
-    limits = {{chart.mean, LimitLabel(txCentreLine, chart.mean, language), true},
-              {chart.upperLimit, LimitLabel(txUpperLimit, chart.upperLimit, language), false},
-              {chart.lowerLimit, LimitLabel(txLowerLimit, chart.lowerLimit, language), false}};
+    limits = {{chart.mean, LimitLabel(txCentreLine, chart.mean, language), true}};
+  }
+  if (hasLimits) {
+    limits.push_back(
+        {chart.upperLimit, LimitLabel(txUpperLimit, chart.upperLimit, language), false});
+    limits.push_back(
+        {chart.lowerLimit, LimitLabel(txLowerLimit, chart.lowerLimit, language), false});
   }
   view.individuals = ChartView(chart.values, std::move(limits), chart.outside,
                                view.name + ": " + Text(txIndividuals, language) + share);

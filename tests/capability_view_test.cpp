@@ -62,6 +62,14 @@ TEST(CapabilityView, BelowTwentyFiveGrindsTheIndicesGiveWayToHowManyThereAre) {
     EXPECT_EQ(Cp1250ToUtf8(view.tooFew), c.tooFew) << c.grinds;
     EXPECT_EQ(view.characteristics[0].indices.empty(), c.grinds < 25) << c.grinds;
   }
+  // One grind: its value and the centre line, but no limits that would only repeat it.
+  const CapabilityView one = MakeCapabilityView(CapabilityOf(Alternating(1)), kStudy, kEnglish);
+  ASSERT_EQ(one.characteristics[0].individuals.lines.size(), 1u);
+  EXPECT_TRUE(one.characteristics[0].individuals.lines[0].centre);
+  EXPECT_TRUE(one.characteristics[0].movingRanges.lines.empty());
+  EXPECT_EQ(one.characteristics[0].inMm,
+            "In mm, tolerance \xB1"
+            "0.010 mm: mean +0.0010");
   const CapabilityView none = MakeCapabilityView(CapabilityOf({}), kStudy, kEnglish);
   EXPECT_EQ(none.noGrinds, "No grinds in this period.");
   EXPECT_TRUE(none.characteristics[0].individuals.lines.empty());

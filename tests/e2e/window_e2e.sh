@@ -172,6 +172,9 @@ echo "   602 readings typed in $typed_ms ms, all in the protocol"
 close_and_check_exit
 
 echo "7. The plot follows the readings; Ctrl+E writes the PDF, Ctrl+P opens the preview."
+# The quality office's watched folder, for the grind of step 8.
+mkdir "$work/spc"
+printf '[QDas]\nfolder=%s\n' "$work/spc" >>"$work/app/brimtal.ini"
 start_brimtal
 for v in 2 100 0.1 300; do xdotool type --delay 20 "$v"; xdotool key Return; done
 xdotool key ctrl+a
@@ -199,7 +202,7 @@ screenshot preview
 xdotool windowactivate --sync "$preview" 2>/dev/null || true
 xdotool key Escape
 sleep 0.3
-echo "8. Space on Calculate writes the protocol and records the grind of roll W-4711; Ctrl+H shows it."
+echo "8. Space on Calculate writes the protocol, records the grind of roll W-4711 and its Q-DAS file; Ctrl+H shows it."
 xdotool windowactivate --sync "$wid" 2>/dev/null || true
 xdotool key space
 # The record follows the protocol in the same action: wait for both.
@@ -208,12 +211,26 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -s "$work/app/brimtal-history.sqlite" ] || fail "no history beside the program"
+# Its Q-DAS file in the watched folder; the same grind written again is the same file.
+for _ in $(seq 50); do [ -n "$(ls "$work/spc")" ] && break; sleep 0.1; done
+written=$(stat -c %y "$work/roll.txt")
+xdotool key space
+for _ in $(seq 50); do [ "$(stat -c %y "$work/roll.txt")" != "$written" ] && break; sleep 0.1; done
+[ "$(stat -c %y "$work/roll.txt")" != "$written" ] || fail "the second Calculate wrote nothing"
+sleep 0.5
+[ "$(ls "$work/spc" | wc -l)" = 1 ] || fail "not one Q-DAS file: $(ls "$work/spc")"
+grep -q $'^K1001/1 W-4711\r$' "$work/spc"/*.dfq || fail "the Q-DAS file does not name the roll"
 xdotool key ctrl+h
 history=$(timeout 20 xdotool search --sync --onlyvisible --name "^History$" | head -n 1) || true
 [ -n "$history" ] || fail "no history window"
 sleep 0.5
 screenshot history
 xdotool windowactivate --sync "$history" 2>/dev/null || true
+# Ctrl+Tab to the Capability page: one grind, too few for capability.
+xdotool key ctrl+Tab
+sleep 0.5
+screenshot capability
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended on the Capability page"
 xdotool key Escape
 sleep 0.3
 close_and_check_exit
