@@ -197,7 +197,7 @@ void CapabilityPage::Study() {
       },
       [this, study, chosen, capability](const HistoryResult& result, bool fromServer) {
         if (study != studies_) return;  // a newer choice is on its way
-        problem_->setText(FromCp1250(HistoryProblemText(result.problem, session_.language())));
+        problem_->setText(FromCp1250(HistoryProblemText(result, session_.language())));
         if (!result.ok()) return;
         Show(MakeCapabilityView(*capability, chosen, session_.language()), fromServer);
       });

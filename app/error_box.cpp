@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
+#include <cstdio>
 
 namespace brimtal {
 
 void ShowErrorBox(QWidget* parent, const QString& message) {
+  // Also on the standard error, where a shop's IT finds it after the box is gone.
+  std::fprintf(stderr, "Brimtal: %s\n", message.toUtf8().constData());
+  std::fflush(stderr);
   QMessageBox::critical(parent, QStringLiteral("Brimtal"), message);
 }
 

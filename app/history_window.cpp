@@ -180,7 +180,7 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
 }
 
 bool HistoryWindow::Check(const HistoryResult& result) {
-  lbProblem->setText(FromCp1250(HistoryProblemText(result.problem, session_.language())));
+  lbProblem->setText(FromCp1250(HistoryProblemText(result, session_.language())));
   return result.ok();
 }
 

@@ -11,6 +11,7 @@
 #include "print/print_module.h"
 #include "protocol_document.h"
 #include "qt_text.h"
+#include "session/library_texts.h"
 #include "session/session.h"
 
 namespace brimtal {
@@ -42,7 +43,10 @@ void TWmenu::btPrintClick() {
   const bool shown = ShowPrintPreviewOnDemand(
       this, [&document](QPagedPaintDevice& target) { PaintProtocolDocument(target, document); },
       why);
-  if (!shown) ShowErrorBox(this, QString::fromStdString(why));
+  if (!shown) {
+    ShowErrorBox(this,
+                 FromCp1250(FeatureUnavailableText(txPrintUnavailable, why, session_.language())));
+  }
 }
 
 }  // namespace brimtal

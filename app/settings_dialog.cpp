@@ -94,8 +94,8 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
 QString SettingsDialog::Refusal(const QString& conninfo) const {
   const HistoryResult checked = CheckConnectionStringOnDemand(conninfo.toStdString());
   if (checked.ok()) return {};
-  return FromCp1250(HistoryProblemText(checked.problem, session_.language())) +
-         QStringLiteral(": ") + QString::fromStdString(checked.detail);
+  return FromCp1250(HistoryProblemText(checked, session_.language())) + QStringLiteral(": ") +
+         QString::fromStdString(checked.detail);
 }
 
 void SettingsDialog::TestConnection() {
@@ -115,8 +115,8 @@ void SettingsDialog::TestConnection() {
         self->lbServerAnswer->setText(
             result.ok() ? FromCp1250(TextTable(txServerAnswers, language)) + QLatin1Char(' ') +
                               QString::fromStdString(described)
-                        : FromCp1250(HistoryProblemText(result.problem, language)) +
-                              QStringLiteral(": ") + QString::fromStdString(result.detail));
+                        : FromCp1250(HistoryProblemText(result, language)) + QStringLiteral(": ") +
+                              QString::fromStdString(result.detail));
       });
 }
 
@@ -142,7 +142,7 @@ void SettingsDialog::accept() {
                     edGrinder->text().simplified().toStdString());
   session_.ChooseGauge(gaugeSettings->choice());
   if (const HistoryResult kept = session_.SetHistoryServer(conninfo.toStdString()); !kept.ok()) {
-    lbServerAnswer->setText(FromCp1250(HistoryProblemText(kept.problem, session_.language())));
+    lbServerAnswer->setText(FromCp1250(HistoryProblemText(kept, session_.language())));
     return;
   }
   QDialog::accept();

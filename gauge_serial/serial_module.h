@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/loadable_module.h"
 #include "port_list.h"
 #include "serial_port.h"
 
@@ -21,4 +22,4 @@ std::vector<SerialPortEntry> QtSerialPorts();
 
 }  // namespace brimtal
 
-extern "C" const void* brimtal_serial_module();
+BRIMTAL_MODULE_ENTRY const void* brimtal_serial_module();

@@ -6,6 +6,6 @@ constexpr brimtal::SerialModule kModule{&brimtal::MakeQtSerialPort, &brimtal::Qt
 
 }  // namespace
 
-extern "C" const void* brimtal_serial_module() {
+BRIMTAL_MODULE_ENTRY const void* brimtal_serial_module() {
   return &kModule;
 }

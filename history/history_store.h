@@ -26,6 +26,7 @@ enum class HistoryProblem {
   kDiskFull,
   kNotFound,  // no grind with that uuid
   kOther,
+  kLibraryMissing,  // the library that reaches this store could not be loaded (detail: which, why)
   // The shop's server:
   kUnreachable,       // no answer in time, refused, or the connection broke
   kLoginRefused,      // a wrong password or an unknown user

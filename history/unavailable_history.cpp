@@ -7,7 +7,8 @@ namespace {
 
 class UnavailableLocal final : public LocalHistory {
  public:
-  explicit UnavailableLocal(std::string why) : failure_{HistoryProblem::kOther, std::move(why)} {}
+  explicit UnavailableLocal(std::string why)
+      : failure_{HistoryProblem::kLibraryMissing, std::move(why)} {}
 
   HistoryResult Record(const GrindRecord&) override { return failure_; }
   HistoryResult FindRolls(std::string_view, std::size_t, std::vector<RollInfo>&) override {
@@ -41,7 +42,7 @@ class UnavailableLocal final : public LocalHistory {
 class UnavailableServer final : public HistoryServer {
  public:
   UnavailableServer(std::string why, PostToSession post)
-      : failure_{HistoryProblem::kOther, std::move(why)}, post_(std::move(post)) {}
+      : failure_{HistoryProblem::kLibraryMissing, std::move(why)}, post_(std::move(post)) {}
 
   void Send(std::vector<GrindRecord>, SendDone done) override {
     post_([done = std::move(done), failure = failure_] { done({}, failure); });

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "history/history_server.h"
+#include "platform/loadable_module.h"
 
 namespace brimtal {
 
@@ -25,4 +26,4 @@ HistoryResult CheckConnectionStringOnDemand(std::string_view conninfo);
 
 }  // namespace brimtal
 
-extern "C" const void* brimtal_server_module();
+BRIMTAL_MODULE_ENTRY const void* brimtal_server_module();

@@ -8,6 +8,6 @@ constexpr brimtal::ServerModule kModule{&brimtal::OpenServerLink, &brimtal::Chec
 
 }  // namespace
 
-extern "C" const void* brimtal_server_module() {
+BRIMTAL_MODULE_ENTRY const void* brimtal_server_module() {
   return &kModule;
 }

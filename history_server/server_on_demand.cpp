@@ -6,11 +6,7 @@ namespace brimtal {
 namespace {
 
 LoadedModule Loaded() {
-#ifdef BRIMTAL_MODULES_LINKED
-  return {brimtal_server_module(), {}};
-#else
   return LoadModule(BRIMTAL_MODULE_FILE, "brimtal_server_module");
-#endif
 }
 
 }  // namespace
@@ -25,7 +21,7 @@ std::unique_ptr<HistoryServer> OpenServerLinkOnDemand(const std::string& conninf
 HistoryResult CheckConnectionStringOnDemand(std::string_view conninfo) {
   if (conninfo.empty()) return {};
   const LoadedModule loaded = Loaded();
-  if (loaded.table == nullptr) return {HistoryProblem::kOther, loaded.error};
+  if (loaded.table == nullptr) return {HistoryProblem::kLibraryMissing, loaded.error};
   return static_cast<const ServerModule*>(loaded.table)->check(conninfo);
 }
 

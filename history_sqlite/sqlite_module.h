@@ -6,6 +6,7 @@
 #include <string>
 
 #include "history/history_store.h"
+#include "platform/loadable_module.h"
 
 namespace brimtal {
 
@@ -19,4 +20,4 @@ std::unique_ptr<LocalHistory> OpenSqliteHistoryOnDemand(const std::string& path)
 
 }  // namespace brimtal
 
-extern "C" const void* brimtal_sqlite_module();
+BRIMTAL_MODULE_ENTRY const void* brimtal_sqlite_module();

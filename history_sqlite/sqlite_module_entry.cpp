@@ -11,6 +11,6 @@ constexpr brimtal::SqliteModule kModule{&Open};
 
 }  // namespace
 
-extern "C" const void* brimtal_sqlite_module() {
+BRIMTAL_MODULE_ENTRY const void* brimtal_sqlite_module() {
   return &kModule;
 }

@@ -5,11 +5,7 @@
 namespace brimtal {
 
 std::unique_ptr<LocalHistory> OpenSqliteHistoryOnDemand(const std::string& path) {
-#ifdef BRIMTAL_MODULES_LINKED
-  const LoadedModule loaded{brimtal_sqlite_module(), {}};
-#else
   const LoadedModule loaded = LoadModule(BRIMTAL_MODULE_FILE, "brimtal_sqlite_module");
-#endif
   if (loaded.table == nullptr) return UnavailableLocalHistory(loaded.error);
   return static_cast<const SqliteModule*>(loaded.table)->open(path);
 }

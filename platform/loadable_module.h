@@ -6,6 +6,13 @@
 
 #include <string>
 
+// A module's entry function, exported under its C name for the loader to find.
+#ifdef _WIN32
+#define BRIMTAL_MODULE_ENTRY extern "C" __declspec(dllexport)
+#else
+#define BRIMTAL_MODULE_ENTRY extern "C" __attribute__((visibility("default")))
+#endif
+
 namespace brimtal {
 
 struct LoadedModule {
@@ -14,8 +21,8 @@ struct LoadedModule {
 };
 
 // Loads `file` (a bare file name, looked for where the program's run path says: beside
-// the program in the build tree, ../lib/brimtal when installed) once and keeps it for the
-// life of the process. Safe from any thread.
+// the program in the build tree, ../lib/brimtal when installed; on Windows beside the
+// program only) once and keeps it for the life of the process. Safe from any thread.
 LoadedModule LoadModule(const char* file, const char* entry);
 
 }  // namespace brimtal

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/loadable_module.h"
+
 class QPagedPaintDevice;
 class QWidget;
 
@@ -22,4 +24,4 @@ bool ShowPrintPreviewOnDemand(QWidget* parent, const PaintPages& paint, std::str
 
 }  // namespace brimtal
 
-extern "C" const void* brimtal_print_module();
+BRIMTAL_MODULE_ENTRY const void* brimtal_print_module();

@@ -18,6 +18,6 @@ constexpr brimtal::PrintModule kModule{&Preview};
 
 }  // namespace
 
-extern "C" const void* brimtal_print_module() {
+BRIMTAL_MODULE_ENTRY const void* brimtal_print_module() {
   return &kModule;
 }

@@ -1,5 +1,6 @@
 #include "history_texts.h"
 
+#include "library_texts.h"
 #include "measuring_sheet.h"
 
 #include <algorithm>
@@ -90,11 +91,21 @@ std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language) {
       return std::string(TextTable(txServerSchemaMissing, language));
     case HistoryProblem::kBadServerSetting:
       return std::string(TextTable(txServerBadSetting, language));
+    case HistoryProblem::kLibraryMissing:
+      return std::string(TextTable(txLibraryNotLoaded, language));
     case HistoryProblem::kNotFound:
     case HistoryProblem::kOther:
       break;
   }
   return std::string(TextTable(txHistoryOther, language));
+}
+
+std::string HistoryProblemText(const HistoryResult& result, std::uint32_t language) {
+  // Which library, and the system's reason: what IT needs to mend the install.
+  if (result.problem == HistoryProblem::kLibraryMissing) {
+    return LibraryNotLoadedText(result.detail, language);
+  }
+  return HistoryProblemText(result.problem, language);
 }
 
 std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint32_t language) {

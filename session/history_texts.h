@@ -26,6 +26,8 @@ std::string LocalTimeText(std::int64_t secondsSinceEpoch);
 
 // Why the history could not be used; "" for no problem.
 std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language);
+// The same, naming the library and the system's reason where one could not be loaded.
+std::string HistoryProblemText(const HistoryResult& result, std::uint32_t language);
 
 // The list as a CSV file (UTF-8 with a byte-order mark, CR LF), in the protocol CSV's
 // format for the language: ';' and ',' for Czech and German, ',' and '.' for English.

@@ -481,7 +481,7 @@ std::string Session::ServerSetupNote() const {
     case HistoryProblem::kNotAllowed:
     case HistoryProblem::kBadServerSetting:
       return std::string(TextTable(txHistoryServer, Settings.Language)) + ": " +
-             HistoryProblemText(server_.setup().problem, Settings.Language);
+             HistoryProblemText(server_.setup(), Settings.Language);
     default:
       return {};  // a server that is away now is tried again with each send
   }
@@ -777,7 +777,7 @@ WriteOutcome Session::Calculate(std::string_view pathText) {
     RecordGrind(written, result);
     if (!result.recorded) {
       result.statuses.back() = std::string(TextTable(txHistoryNotWritten, Settings.Language)) +
-                               ": " + HistoryProblemText(result.history.problem, Settings.Language);
+                               ": " + HistoryProblemText(result.history, Settings.Language);
     } else {
       // Kept on this PC: now to the shop's server, without waiting for it.
       server_.SendWaiting();

@@ -173,7 +173,7 @@ TEST(UnavailableHistoryTest, EveryCallFailsWithTheReason) {
         local->LastGrinds(10, false, grinds), local->LoadGrind("u", record),
         local->SetScrapDiameter("R", 1.0), local->ScrapDiameter("R", diameter),
         local->UnsentGrinds(10, uuids), local->CountUnsent(count), local->MarkSent("u")}) {
-    EXPECT_EQ(result.problem, HistoryProblem::kOther);
+    EXPECT_EQ(result.problem, HistoryProblem::kLibraryMissing);
     EXPECT_EQ(result.detail, "libbrimtal-sqlite.so: cannot open");
   }
 }
@@ -196,7 +196,7 @@ TEST(UnavailableHistoryTest, TheServerAnswersThroughPost) {
   for (const auto& task : posted) task();
   ASSERT_EQ(answers.size(), 3U);
   for (const HistoryResult& result : answers) {
-    EXPECT_EQ(result.problem, HistoryProblem::kOther);
+    EXPECT_EQ(result.problem, HistoryProblem::kLibraryMissing);
     EXPECT_EQ(result.detail, "libbrimtal-server.so: cannot open");
   }
 }

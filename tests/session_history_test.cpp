@@ -17,9 +17,11 @@
 #include "session/grind_sheet.h"
 #include "session/history_chart.h"
 #include "session/history_texts.h"
+#include "session/library_texts.h"
 #include "session/session.h"
 #include "settings_bytes.h"
 #include "temp_dir.h"
+#include "texts/cp1250.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -472,6 +474,43 @@ TEST(GrindSheet, ReadingsOnlyAtTheirOwnPoints) {
     EXPECT_EQ(row.reading[0], std::nullopt);
     EXPECT_EQ(row.reading[1], std::nullopt);
   }
+}
+
+}  // namespace
+}  // namespace brimtal
+
+namespace brimtal {
+namespace {
+
+// A library loaded on first use that is missing is named, with the system's reason, in the
+// window's language; the reason itself stays in the system's words.
+TEST(LibraryTexts, AMissingLibraryIsNamedWithTheSystemsReason) {
+  const std::string why = "brimtal-sqlite.dll: Le module spécifié est introuvable";
+  const HistoryResult missing{HistoryProblem::kLibraryMissing, why};
+  struct Case {
+    std::uint32_t language;
+    const char* history;  // UTF-8
+    const char* print;
+  };
+  const Case cases[] = {
+      {kCzech,
+       "jeho knihovnu nelze načíst (brimtal-sqlite.dll: Le module spécifié est introuvable)",
+       "Tisk není k dispozici: jeho knihovnu nelze načíst (x.dll: y)"},
+      {kEnglish,
+       "its library could not be loaded (brimtal-sqlite.dll: Le module spécifié est introuvable)",
+       "Printing is not available: its library could not be loaded (x.dll: y)"},
+      {kGerman,
+       "seine Bibliothek lässt sich nicht laden (brimtal-sqlite.dll: Le module spécifié est "
+       "introuvable)",
+       "Drucken ist nicht verfügbar: seine Bibliothek lässt sich nicht laden (x.dll: y)"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp1250ToUtf8(HistoryProblemText(missing, c.language)), c.history);
+    EXPECT_EQ(Cp1250ToUtf8(FeatureUnavailableText(txPrintUnavailable, "x.dll: y", c.language)),
+              c.print);
+  }
+  // Any other problem keeps its own words, its detail left to the log.
+  EXPECT_EQ(HistoryProblemText({HistoryProblem::kDiskFull, "ENOSPC"}, kEnglish),
+            HistoryProblemText(HistoryProblem::kDiskFull, kEnglish));
 }
 
 }  // namespace

@@ -396,6 +396,11 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txForecast            */ {u8"předpoklad", u8"forecast", u8"Prognose"},
     /* txExportQDas          */
     {u8"Export Q-DAS...", u8"Export Q-DAS...", u8"Q-DAS exportieren..."},
+    /* txLibraryNotLoaded    */
+    {u8"jeho knihovnu nelze načíst", u8"its library could not be loaded",
+     u8"seine Bibliothek lässt sich nicht laden"},
+    /* txPrintUnavailable    */
+    {u8"Tisk není k dispozici", u8"Printing is not available", u8"Drucken ist nicht verfügbar"},
 };
 
 // Columns: metric, imperial.

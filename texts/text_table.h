@@ -247,6 +247,9 @@ enum TextId : int {
   txNeedRecentGrinds,
   txForecast,
   txExportQDas,
+  // A library loaded on first use that could not be.
+  txLibraryNotLoaded,
+  txPrintUnavailable,
   kTextCount
 };
 

@@ -54,6 +54,9 @@ grep -Eq "Publisher +REG_SZ +Brimtal developers$" <<<"$entry" || fail "no publis
 grep -Eq "HelpLink +REG_SZ +https://" <<<"$entry" || fail "no help link: $entry"
 grep -Eq "UninstallString .*MsiExec.exe /X[{]" <<<"$entry" || fail "no uninstall command: $entry"
 pass "files, Start-menu shortcut and uninstall entry"
+# A copy of the install, its printing library to be removed for step 6.
+copy="$drive_c/Brimtal-copy"
+cp -r "$program" "$copy"
 
 echo "3. The installed program, started elsewhere: the print preview shows the page; the"
 echo "   protocol is written, the grind goes to the server; its data lands in %APPDATA% only."
@@ -165,4 +168,44 @@ wine msiexec /x "$(winepath -w "$newer")" /qn || fail "msiexec /x exit code $?"
 [ -z "$(uninstall_entry)" ] || fail "still under Apps"
 for f in brimtal.CFG brimtal-history.sqlite; do cmp "$work/kept/$f" "$data/$f" || fail "$f changed by the uninstall"; done
 pass "uninstalled; %APPDATA%\\Brimtal kept"
+
+echo "6. A copy of the install without brimtal-print.dll: Print says which library is missing"
+echo "   and why, in the window's language; the protocol is still written."
+rm "$copy/brimtal-print.dll"
+(cd "$drive_c" && wine 'C:\Brimtal-copy\brimtal.exe' >"$work/copy.log" 2>&1) &
+app=$!
+wid=$(main_window) || true
+[ -n "$wid" ] || fail "the copy without its printing library shows no window: $(tr -d '\r' <"$work/copy.log")"
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+sleep 0.5
+for v in 0,1 10 0,05 45; do xdotool type --delay 30 "$v"; xdotool key Return; done
+xdotool key ctrl+a
+xdotool type --delay 30 'C:\kopie.txt'
+xdotool key Return Tab              # path -> Folder -> Calculate
+xdotool key ctrl+p
+box=""
+for _ in $(seq 100); do
+  box=$(xdotool search --onlyvisible --name "^Brimtal$" 2>/dev/null | head -n 1 || true)
+  [ -n "$box" ] && break
+  sleep 0.2
+done
+[ -n "$box" ] || fail "no message for the missing library: $(tr -d '\r' <"$work/copy.log")"
+# The settings kept from step 3 are Czech: the message is too, and names the file.
+grep -q 'Brimtal: Tisk není k dispozici: jeho knihovnu nelze načíst (brimtal-print.dll: ' \
+  <(tr -d '\r' <"$work/copy.log") || fail "the message: $(tr -d '\r' <"$work/copy.log")"
+if [ -n "${BRIMTAL_SCREENSHOTS:-}" ]; then
+  import -window root "$BRIMTAL_SCREENSHOTS/wine-missing-library.png"
+fi
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key Return
+sleep 0.5
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+xdotool key space
+for _ in $(seq 50); do [ -s "$drive_c/kopie.txt" ] && break; sleep 0.2; done
+[ -s "$drive_c/kopie.txt" ] || fail "no protocol from the copy: $(tr -d '\r' <"$work/copy.log")"
+xdotool key --clearmodifiers alt+F4
+rc=0
+wait "$app" || rc=$?
+[ "$rc" -eq 0 ] || fail "the copy's exit code $rc"
+pass "the missing printing library named in Czech, the protocol written, a quiet close"
 echo "$passed passed, 0 failed"
