@@ -292,8 +292,10 @@ BENCHMARK(BM_QDasFilePerGrind)->Unit(benchmark::kMicrosecond);
 // its roll's scrap diameter read from the file, one .dfq made and written.
 void BM_HistoryExportQDas10000(benchmark::State& state) {
   SqliteHistory store(g_path);
+  // Ten thousand, or all of a smaller file (CI's quick run).
+  const auto count = static_cast<std::size_t>(std::min<long long>(10'000, g_grinds));
   std::vector<GrindSummary> listed;
-  if (!store.LastGrinds(10'000, false, listed).ok() || listed.size() != 10'000) {
+  if (!store.LastGrinds(count, false, listed).ok() || listed.size() != count) {
     state.SkipWithError("too few grinds to export");
     return;
   }

@@ -356,7 +356,11 @@ HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
   out.clear();
   if (HistoryResult opened = Open(); !opened.ok()) return opened;
   std::string sql =
-      "SELECT recorded_at, crown_rise_h, tolerance, achieved_crown, taper, roll_id FROM grind "
+      "SELECT recorded_at, crown_rise_h, tolerance, achieved_crown, taper, "
+      // The roll names only a grind that is left out: a million IDs read for nothing
+      // would cost more than the numbers.
+      "CASE WHEN tolerance IS NULL OR NOT tolerance > 0 OR achieved_crown IS NULL "
+      "OR taper IS NULL THEN roll_id END FROM grind "
       "WHERE recorded_at >= $1 AND recorded_at <= $2";
   std::vector<PgParam> params = {Integer(query.from), Integer(query.to)};
   if (!query.grinder.empty()) {

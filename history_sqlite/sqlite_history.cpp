@@ -710,7 +710,11 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query,
   QSqlQuery q(connection_->db);
   q.setForwardOnly(true);
   QString sql = QStringLiteral(
-      "SELECT recorded_at, crown_rise_h, tolerance, achieved_crown, taper, roll_id FROM grind "
+      "SELECT recorded_at, crown_rise_h, tolerance, achieved_crown, taper, "
+      // The roll names only a grind that is left out: a million IDs read for nothing
+      // would cost more than the numbers.
+      "CASE WHEN tolerance IS NULL OR NOT tolerance > 0 OR achieved_crown IS NULL "
+      "OR taper IS NULL THEN roll_id END FROM grind "
       "WHERE recorded_at >= ? AND recorded_at <= ?");
   if (!query.grinder.empty()) sql += QStringLiteral(" AND grinder = ?");
   if (!query.shape.empty()) sql += QStringLiteral(" AND shape = ?");
@@ -722,8 +726,14 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query,
   if (!query.shape.empty()) q.addBindValue(Text(query.shape));
   if (!connection_->Run(q, result)) return result;
   while (q.next()) {
-    out.push_back({q.value(0).toLongLong(), q.value(1).toDouble(), OptionalNumber(q.value(2)),
-                   OptionalNumber(q.value(3)), OptionalNumber(q.value(4)), Utf8(q.value(5))});
+    CapabilityGrind& grind = out.emplace_back();
+    grind.time = q.value(0).toLongLong();
+    grind.h = q.value(1).toDouble();
+    grind.tolerance = OptionalNumber(q.value(2));
+    grind.achievedCrown = OptionalNumber(q.value(3));
+    grind.taper = OptionalNumber(q.value(4));
+    const QVariant roll = q.value(5);
+    if (!roll.isNull()) grind.rollId = Utf8(roll);
   }
   if (q.lastError().isValid()) return connection_->Fail(q.lastError());
   return result;
