@@ -2,12 +2,14 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/classic_locale.h"
 #include "qt_text.h"
+#include "session/chart_buckets.h"
 
 namespace brimtal {
 namespace {
@@ -88,6 +90,37 @@ void PaintControlChart(QPainter& painter, const QRectF& area, const ControlChart
                      Qt::AlignLeft | Qt::AlignVCenter, FromCp1250(line->label));
   }
   if (count == 0) {
+    painter.restore();
+    return;
+  }
+  // More points than columns: each column its lowest to highest point, one marker where
+  // any of its points is marked.
+  const auto columns = static_cast<std::size_t>(std::max(1.0, band.width() / (unit * 0.15)));
+  if (count > 2 * columns) {
+    const std::vector<ValueBucket> buckets = BucketsOf(chart.values, chart.marked, columns);
+    const double step = band.width() / static_cast<double>(buckets.size());
+    // The band the points fill: their highs left to right, their lows back.
+    QPolygonF envelope;
+    envelope.reserve(static_cast<qsizetype>(2 * buckets.size()));
+    for (std::size_t b = 0; b < buckets.size(); ++b) {
+      const double x = band.left() + step * (static_cast<double>(b) + 0.5);
+      envelope << QPointF(x, YOf(band, chart.scale, buckets[b].high));
+    }
+    for (std::size_t b = buckets.size(); b-- > 0;) {
+      const double x = band.left() + step * (static_cast<double>(b) + 0.5);
+      envelope << QPointF(x, YOf(band, chart.scale, buckets[b].low));
+    }
+    painter.setPen(QPen(kPoint, unit * 0.08));
+    painter.setBrush(QBrush(kPoint.lighter(160)));
+    painter.drawPolygon(envelope);
+    painter.setPen(QPen(kMarked, unit * 0.08));
+    painter.setBrush(QBrush(kMarked));
+    for (std::size_t b = 0; b < buckets.size(); ++b) {
+      if (!buckets[b].marked) continue;
+      const double x = band.left() + step * (static_cast<double>(b) + 0.5);
+      painter.drawEllipse(QPointF(x, YOf(band, chart.scale, buckets[b].markedValue)), unit * 0.2,
+                          unit * 0.2);
+    }
     painter.restore();
     return;
   }

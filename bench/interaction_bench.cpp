@@ -8,15 +8,19 @@
 #include <termios.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
+#include "app/control_chart_painter.h"
 #include "app/measuring_panel.h"
 #include "app/menu.h"
 #include "app/reading_table.h"
@@ -235,6 +239,21 @@ void BM_PlotRepaint301(benchmark::State& state) {
   for (auto _ : state) plot->repaint();
 }
 BENCHMARK(BM_PlotRepaint301)->Unit(benchmark::kMicrosecond);
+
+// A Capability page's individuals chart of a million grinds, painted at a page's size.
+void BM_CapabilityChartPaint1M(benchmark::State& state) {
+  ControlChartView chart;
+  chart.scale = MakeChartScale(-1, 1, 4, "%.2f");
+  for (int i = 0; i < 1'000'000; ++i) chart.values.push_back(0.3 * std::sin(i * 0.37));
+  chart.marked.assign(chart.values.size(), false);
+  QImage image(640, 300, QImage::Format_RGB32);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintControlChart(painter, QRectF(0, 0, 640, 300), chart);
+  }
+}
+BENCHMARK(BM_CapabilityChartPaint1M)->Unit(benchmark::kMicrosecond);
 
 void BM_Pdf301Rows(benchmark::State& state) {
   Window w;

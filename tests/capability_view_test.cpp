@@ -7,6 +7,7 @@
 
 #include "history/local_time.h"
 #include "session/capability_view.h"
+#include "session/chart_buckets.h"
 #include "session/history_texts.h"
 #include "session/roll_life_view.h"
 #include "texts/cp1250.h"
@@ -123,6 +124,38 @@ TEST(CapabilityView, GrindsLeftOutAreCountedByReasonAndNamedUpToALimit) {
   ASSERT_EQ(view.leftOutLines.size(), kLeftOutNamed + 1);
   EXPECT_EQ(view.leftOutLines.back(), "and more: 7");
   EXPECT_EQ(view.leftOut, "Left out: 46 without a tolerance, 1 without a fit");
+}
+
+// Columns of neighbours, every point in exactly one, each column's extremes and its
+// farthest marked point kept.
+TEST(ChartBuckets, EveryPointLiesInOneColumnAndNoExtremeOrMarkIsLost) {
+  const std::vector<double> values = {0.1, -0.3, 0.2, 0.9, 0.0, -0.1, 0.4, -0.8, 0.3, 0.05};
+  std::vector<bool> marked(values.size(), false);
+  marked[3] = marked[7] = true;
+  struct Case {
+    std::size_t buckets, expected;
+  };
+  for (const Case c : {Case{3, 3}, Case{4, 4}, Case{10, 10}, Case{50, 10}, Case{0, 1}}) {
+    const std::vector<ValueBucket> buckets = BucketsOf(values, marked, c.buckets);
+    ASSERT_EQ(buckets.size(), c.expected) << c.buckets;
+    std::size_t next = 0, marks = 0;
+    for (const ValueBucket& b : buckets) {
+      EXPECT_EQ(b.first, next);
+      ASSERT_LT(b.first, b.last);
+      next = b.last;
+      EXPECT_EQ(b.low, *std::min_element(values.begin() + b.first, values.begin() + b.last));
+      EXPECT_EQ(b.high, *std::max_element(values.begin() + b.first, values.begin() + b.last));
+      if (b.marked) {
+        ++marks;
+        EXPECT_TRUE(b.markedValue == 0.9 || b.markedValue == -0.8) << b.markedValue;
+      }
+    }
+    EXPECT_EQ(next, values.size()) << c.buckets;
+    EXPECT_EQ(marks, c.expected == 1 ? 1u : 2u) << c.buckets;
+  }
+  // One column for all: the mark farthest from the middle of its column wins.
+  EXPECT_EQ(BucketsOf(values, marked, 1)[0].markedValue, 0.9);
+  EXPECT_TRUE(BucketsOf({}, {}, 5).empty());
 }
 
 std::vector<GrindSummary> RollGrinds(std::size_t n, double stock) {

@@ -5,14 +5,18 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cmath>
 #include <filesystem>
 
 #include "app/capability_page.h"
+#include "app/control_chart_painter.h"
 #include "app/history_plot.h"
 #include "app/history_window.h"
 #include "dfq_reader.h"
@@ -157,6 +161,32 @@ TEST_F(CapabilityWindowTest, ThePageSpeaksTheWindowsLanguage) {
   EXPECT_EQ(Find<QLabel>(page, "lbCapabilitySummary")->text(),
             U("n = 0   V tomto období nejsou žádná broušení.   "
               "příliš málo broušení pro způsobilost: 0 z 25"));
+}
+
+// A million grinds paint as columns: the drift's marked point still shows in red.
+TEST_F(CapabilityWindowTest, AMillionPointsPaintAsColumnsAndKeepTheirMarks) {
+  ControlChartView chart;
+  chart.scale = MakeChartScale(-1, 1, 4, "%.2f");
+  for (int i = 0; i < 1'000'000; ++i) chart.values.push_back(0.3 * std::sin(i * 0.37));
+  chart.marked.assign(chart.values.size(), false);
+  chart.values[777'777] = 0.95;
+  chart.marked[777'777] = true;
+  QImage image(600, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    PaintControlChart(painter, QRectF(0, 0, 600, 300), chart);
+  }
+  int red = 0, blue = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 150 && c.green() < 90 && c.blue() < 90) ++red;
+      if (c.blue() > 120 && c.red() < 80) ++blue;
+    }
+  }
+  EXPECT_GT(red, 10);     // the marked point
+  EXPECT_GT(blue, 2000);  // the columns' envelope across the chart
 }
 
 TEST_F(CapabilityWindowTest, ThePagesPdfHasItsChartsIndicesAndTheGrindsLeftOut) {
