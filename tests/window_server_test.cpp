@@ -3,10 +3,13 @@
 // server is away, the window goes on while the server is paused, and the settings dialog
 // tests a connection and refuses a password.
 
+#include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "app/history_window.h"
@@ -156,6 +159,36 @@ TEST_F(ServerWindowTest, TheSettingsDialogTestsTheConnectionAndRefusesAPassword)
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(session->Server().configured());
   EXPECT_EQ(ReadFile(dir / "brimtal.ini").find("server="), std::string::npos);
+}
+
+// The Capability page reads every grinder's grinds from the server, and says so; the
+// grinders to choose from are the server's.
+TEST_F(ServerWindowTest, TheCapabilityPageStudiesEveryGrinderOnTheServer) {
+  PostgresHistory grinder2(PgTestServer::Tcp("brimtal_grinder", database_));
+  const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+  for (int i = 0; i < 25; ++i) {
+    GrindRecord r = FullRecord("S-" + std::to_string(i), now - i * 3600, Verdict::kWithin);
+    r.grinder = "Grinder 2";
+    r.achievedCrown = r.h + (i % 2 ? 0.001 : -0.001);
+    ASSERT_TRUE(grinder2.Record(r).ok());
+  }
+  WriteSettingsFile(SettingsBytes(1, "old.txt"));  // English
+  StartWindow();
+  HistoryWindow* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  auto* tabs = history->findChild<QTabWidget*>(QStringLiteral("tbHistoryPages"));
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(1);
+  auto* page = history->findChild<QWidget*>(QStringLiteral("pgCapability"));
+  auto* scope = page->findChild<QLabel*>(QStringLiteral("lbCapabilityScope"));
+  auto* summary = page->findChild<QLabel*>(QStringLiteral("lbCapabilitySummary"));
+  auto* grinders = page->findChild<QComboBox*>(QStringLiteral("cbCapabilityGrinder"));
+  ASSERT_TRUE(Eventually([&] { return grinders->findText(U("Grinder 2")) > 0; }));
+  ASSERT_TRUE(Eventually([&] { return summary->text().startsWith(U("n = 25")); }))
+      << summary->text().toStdString();
+  EXPECT_EQ(scope->text(), U("The shop's history on the server"));
+  EXPECT_TRUE(
+      page->findChild<QLabel*>(QStringLiteral("lbCapabilityCrown"))->text().contains(U("Cp 1.88")));
 }
 
 }  // namespace
