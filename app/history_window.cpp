@@ -24,6 +24,7 @@
 #include "qdas/dfq_file.h"
 #include "qt_text.h"
 #include "qt_translation.h"
+#include "reading_table.h"
 #include "session/grind_sheet.h"
 #include "session/history_texts.h"
 #include "session/qdas_export.h"
@@ -315,20 +316,17 @@ void HistoryWindow::ShowGrind(GrindRecord grind) {
   const MeasuringSheet sheet = SheetOfGrind(openGrind_, session_.language());
   tbGrindReadings->setRowCount(static_cast<int>(sheet.rows.size()));
   for (std::size_t i = 0; i < sheet.rows.size(); ++i) {
-    const SheetRow& row = sheet.rows[i];
-    QStringList cells = {QString::fromLatin1(row.distanceText.c_str()),
-                         QString::fromLatin1(row.targetText.c_str())};
-    for (std::size_t side = 0; side < 2; ++side) {
-      cells << QString::fromLatin1(row.readingText[side].c_str());
+    // The same cells as the window's table, the marks in their colours.
+    const std::array<SheetCell, kSheetColumns> cells = SheetCells(sheet.rows[i]);
+    QStringList texts;
+    for (const SheetCell& cell : cells) texts << QString::fromStdString(cell.text);
+    SetCells(tbGrindReadings, static_cast<int>(i), texts);
+    for (std::size_t c = 0; c < kSheetColumns; ++c) {
+      if (!cells[c].centred) continue;
+      QTableWidgetItem* item = tbGrindReadings->item(static_cast<int>(i), static_cast<int>(c));
+      item->setTextAlignment(Qt::AlignCenter);
+      item->setBackground(CellBrush(cells[c]));
     }
-    for (std::size_t side = 0; side < 2; ++side) {
-      cells << QString::fromLatin1(row.deviationText[side].c_str());
-    }
-    for (std::size_t side = 0; side < 2; ++side) {
-      const std::string_view mark = MarkSymbol(row.mark[side]);
-      cells << QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
-    }
-    SetCells(tbGrindReadings, static_cast<int>(i), cells);
   }
   btGrindPdf->setEnabled(true);
 }

@@ -41,9 +41,9 @@ void TWmenu::ApplyResultRows(const ResultRows& result, const ResultRowTexts& tex
     }
   }
   if (result.computed) {
-    edR->setText(QString::fromLatin1(texts.textR.c_str()));
-    edVK->setText(QString::fromLatin1(texts.textVK.c_str()));
-    edRK->setText(QString::fromLatin1(texts.textRK.c_str()));
+    edR->setText(FromCp1250(texts.textR));
+    edVK->setText(FromCp1250(texts.textVK));
+    edRK->setText(FromCp1250(texts.textRK));
   }
   btVypocet->setVisible(result.buttonShown);
   pnMeasuring->ShowMeasurement(result.buttonShown);

@@ -9,6 +9,7 @@
 
 #include "crown_plot.h"
 #include "qt_text.h"
+#include "session/sheet_cells.h"
 
 namespace brimtal {
 namespace {
@@ -34,19 +35,18 @@ void PaintTable(QPainter& painter, const MeasuringSheet& d, double top, std::siz
                 std::size_t last) {
   const double width = kPageWidth - 2 * kMargin;
   const double widths[8] = {0.14, 0.13, 0.15, 0.15, 0.15, 0.15, 0.065, 0.065};
-  const auto cells = [&](double y, const std::array<QString, kSheetColumns>& texts, bool heading,
-                         const std::array<Mark, 2>* marks) {
+  // A row of cells; the heading's are centred.
+  const auto cells = [&](double y, const std::array<SheetCell, kSheetColumns>& row, bool heading) {
     double x = kMargin;
     for (std::size_t c = 0; c < kSheetColumns; ++c) {
       const QRectF cell(x, y, widths[c] * width, kRowHeight);
-      if (marks != nullptr && c >= 6) {
-        if (const std::optional<Rgb> rgb = MarkBackground((*marks)[c - 6])) {
-          painter.fillRect(cell, QColor(rgb->red, rgb->green, rgb->blue));
-        }
+      if (const std::optional<Rgb>& rgb = row[c].background) {
+        painter.fillRect(cell, QColor(rgb->red, rgb->green, rgb->blue));
       }
-      painter.drawText(cell.adjusted(8, 0, -8, 0),
-                       (heading || c >= 6 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter),
-                       texts[c]);
+      painter.drawText(
+          cell.adjusted(8, 0, -8, 0),
+          (heading || row[c].centred ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter),
+          QString::fromStdString(row[c].text));
       x += cell.width();
     }
     painter.setPen(QPen(QColor(150, 150, 150), 2));
@@ -54,21 +54,15 @@ void PaintTable(QPainter& painter, const MeasuringSheet& d, double top, std::siz
     painter.setPen(Qt::black);
   };
   painter.setFont(DocumentFont(28, true));
-  std::array<QString, kSheetColumns> headings;
-  for (std::size_t c = 0; c < kSheetColumns; ++c) headings[c] = FromCp1250(d.headings[c]);
-  cells(top, headings, true, nullptr);
+  std::array<SheetCell, kSheetColumns> headings;
+  for (std::size_t c = 0; c < kSheetColumns; ++c) {
+    headings[c].text = FromCp1250(d.headings[c]).toStdString();
+  }
+  cells(top, headings, true);
   painter.setFont(DocumentFont(30));
   double y = top + kRowHeight;
   for (std::size_t i = first; i < last; ++i, y += kRowHeight) {
-    const SheetRow& row = d.rows[i];
-    std::array<QString, kSheetColumns> texts = {Ascii(row.distanceText), Ascii(row.targetText)};
-    for (std::size_t side = 0; side < 2; ++side) {
-      texts[2 + side] = Ascii(row.readingText[side]);
-      texts[4 + side] = Ascii(row.deviationText[side]);
-      const std::string_view symbol = MarkSymbol(row.mark[side]);
-      texts[6 + side] = QString::fromUtf8(symbol.data(), static_cast<qsizetype>(symbol.size()));
-    }
-    cells(y, texts, false, &row.mark);
+    cells(y, SheetCells(d.rows[i]), false);
   }
 }
 

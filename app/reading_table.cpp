@@ -75,21 +75,14 @@ void ReadingTable::SetRow(int row, const SheetRow& sheetRow) {
       setItem(row, column, Item(text));
     }
   };
-  // The sheet's numbers are ASCII.
-  const auto ascii = [](const std::string& text) { return QString::fromLatin1(text.c_str()); };
-  set(0, ascii(sheetRow.distanceText));
-  set(1, ascii(sheetRow.targetText));
-  for (std::size_t side = 0; side < 2; ++side) {
-    const int offset = static_cast<int>(side);
-    set(kLeftReadingColumn + offset, ascii(sheetRow.readingText[side]));
-    set(4 + offset, ascii(sheetRow.deviationText[side]));
-    const Mark mark = sheetRow.mark[side];
-    const std::string_view symbol = MarkSymbol(mark);
-    set(6 + offset, QString::fromUtf8(symbol.data(), static_cast<qsizetype>(symbol.size())));
-    QTableWidgetItem* markItem = item(row, 6 + offset);
+  const std::array<SheetCell, kSheetColumns> cells = SheetCells(sheetRow);
+  for (std::size_t c = 0; c < kSheetColumns; ++c) {
+    const int column = static_cast<int>(c);
+    set(column, QString::fromStdString(cells[c].text));
+    if (!cells[c].centred) continue;
+    QTableWidgetItem* markItem = item(row, column);
     markItem->setTextAlignment(Qt::AlignCenter);
-    const std::optional<Rgb> rgb = MarkBackground(mark);
-    const QBrush brush = rgb ? QBrush(QColor(rgb->red, rgb->green, rgb->blue)) : QBrush();
+    const QBrush brush = CellBrush(cells[c]);
     if (markItem->background() != brush) markItem->setBackground(brush);
   }
 }
@@ -203,6 +196,12 @@ void ReadingTable::keyPressEvent(QKeyEvent* event) {
   // Any other key (arrows, Tab, Page Down) leaves the cell: keep a good reading.
   if (typing_ && !Commit()) Revert();
   QTableWidget::keyPressEvent(event);
+}
+
+QBrush CellBrush(const SheetCell& cell) {
+  return cell.background
+             ? QBrush(QColor(cell.background->red, cell.background->green, cell.background->blue))
+             : QBrush();
 }
 
 }  // namespace brimtal

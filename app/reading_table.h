@@ -17,6 +17,7 @@
 
 #include "session/measuring_sheet.h"
 #include "session/reading_cells.h"
+#include "session/sheet_cells.h"
 
 namespace brimtal {
 
@@ -65,5 +66,8 @@ class ReadingTable : public QTableWidget {
 
 inline constexpr int kLeftReadingColumn = 2;
 inline constexpr int kRightReadingColumn = 3;
+
+// A cell's background: its mark's colour, or the table's own.
+QBrush CellBrush(const SheetCell& cell);
 
 }  // namespace brimtal

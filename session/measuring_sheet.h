@@ -27,11 +27,11 @@ struct Rgb {
   int red = 0, green = 0, blue = 0;
 };
 
-// The mark's symbol (UTF-8: a check or a cross, empty for none) and the background of its
-// cell. A symbol beside the colour: a mark never rests on colour alone.
 // The shape's name as the window and the documents say it.
 TextId ShapeNameText(ShapeKind kind);
 
+// The mark's symbol (UTF-8: a check or a cross, empty for none) and the background of its
+// cell. A symbol beside the colour: a mark never rests on colour alone.
 std::string_view MarkSymbol(Mark mark);
 std::optional<Rgb> MarkBackground(Mark mark);
 

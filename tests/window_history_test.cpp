@@ -70,6 +70,12 @@ TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
   Q_EMIT history->tbRollGrinds->cellActivated(0, 0);
   ASSERT_EQ(history->tbGrindReadings->rowCount(), 5);
   EXPECT_EQ(history->tbGrindReadings->item(0, kLeftReadingColumn)->text(), U("0.001"));
+  // Its marks as the window's table shows them: the symbol on its colour.
+  const auto markColumn = static_cast<int>(ColumnIndex(SheetColumn::kLeftMark));
+  const QTableWidgetItem* mark = history->tbGrindReadings->item(0, markColumn);
+  EXPECT_EQ(mark->text(), window->pnMeasuring->tbReadings->item(0, markColumn)->text());
+  EXPECT_EQ(mark->background(), window->pnMeasuring->tbReadings->item(0, markColumn)->background());
+  EXPECT_NE(mark->background(), QBrush());
   EXPECT_EQ(history->tbGrindReadings->editTriggers(), QAbstractItemView::NoEditTriggers);
   fileDialog->answer = QString::fromStdString(dir / "again.pdf");
   QTest::mouseClick(history->btGrindPdf, Qt::LeftButton);
