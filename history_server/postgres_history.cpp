@@ -6,6 +6,7 @@
 #include <functional>
 #include <system_error>
 
+#include "history/grind_columns.h"
 #include "history/migrations.h"
 #include "history/utc_time.h"
 
@@ -52,12 +53,47 @@ std::optional<double> OptionalNumber(const PgRows& rows, int row, int column) {
   return ToDouble(rows.Text(row, column));
 }
 
-Side SideFromCode(std::int64_t code) {
-  return code == 0 ? Side::kLeft : Side::kRight;
+PgParam Bound(const ColumnValue& value, ColumnKind kind) {
+  if (value.null) return {};
+  switch (kind) {
+    case ColumnKind::kInteger:
+      return Integer(value.integer);
+    case ColumnKind::kReal:
+      return Number(value.real);
+    case ColumnKind::kText:
+      return Text(value.text);
+    case ColumnKind::kBytes:
+      break;
+  }
+  return PgParam{value.text, true};
 }
 
-int SideCode(Side side) {
-  return side == Side::kLeft ? 0 : 1;
+ColumnValue Read(const PgRows& rows, int row, int column, ColumnKind kind) {
+  ColumnValue v;
+  v.null = rows.IsNull(row, column);
+  if (v.null) return v;
+  switch (kind) {
+    case ColumnKind::kInteger:
+      v.integer = ToInteger(rows.Text(row, column));
+      break;
+    case ColumnKind::kReal:
+      v.real = ToDouble(rows.Text(row, column));
+      break;
+    case ColumnKind::kText:
+      v.text = rows.Text(row, column);
+      break;
+    case ColumnKind::kBytes:
+      v.text = rows.Bytes(row, column);
+      break;
+  }
+  return v;
+}
+
+// "$1, $2, ..., $n"
+std::string Placeholders(std::size_t n) {
+  std::string list;
+  for (std::size_t i = 1; i <= n; ++i) list += (i > 1 ? ", $" : "$") + std::to_string(i);
+  return list;
 }
 
 PgParam Limit(std::size_t limit) {
@@ -174,46 +210,16 @@ HistoryResult PostgresHistory::Record(const GrindRecord& r) {
         connection_.Exec("INSERT INTO roll (roll_id) VALUES ($1) ON CONFLICT (roll_id) DO NOTHING",
                          {Text(r.rollId)});
     if (!roll.ok()) return roll;
-    const auto& worst = r.largestDeviation;
-    std::vector<PgParam> params = {
-        Text(r.uuid),
-        Integer(r.time),
-        Text(r.rollId),
-        Text(r.grinder),
-        Text(r.operatorName),
-        Integer(r.language),
-        Number(r.L),
-        Number(r.S),
-        Number(r.h),
-        Number(r.M),
-        Number(r.D),
-        Number(r.VK),
-        Number(r.RK),
-        Number(r.tolerance),
-        Number(r.diameterBefore),
-        Number(r.diameterAfter),
-        Text(r.shape),
-        Text(r.shapeParameters),
-        Number(worst ? std::optional(worst->deviation) : std::nullopt),
-        Number(worst ? std::optional(worst->x) : std::nullopt),
-        worst ? Integer(SideCode(worst->side)) : PgParam{},
-        Number(r.achievedCrown),
-        Number(r.taper),
-        Number(r.largestResidual),
-        Integer(VerdictCode(r.verdict)),
-        Text(r.protocolPath),
-        PgParam{r.protocolBytes, true},
-    };
+    const GrindRow row = GrindRowOf(r);
+    std::vector<PgParam> params;
+    for (std::size_t c = 0; c < kGrindColumnCount; ++c) {
+      params.push_back(Bound(row[c], kGrindColumns[c].kind));
+    }
     PgRows inserted;
-    HistoryResult grind = connection_.Exec(
-        "INSERT INTO grind (uuid, recorded_at, roll_id, grinder, operator_name, language, "
-        "length_l, wheel_width_s, crown_rise_h, spacing_m, circle_d, wheel_rise_vk, dressing_rk, "
-        "tolerance, diameter_before, diameter_after, shape, shape_parameters, largest_deviation, "
-        "largest_deviation_x, largest_deviation_side, achieved_crown, taper, largest_residual, "
-        "verdict, protocol_path, protocol) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
-        "$12, $13, $14, $15, $16, $17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27) "
-        "ON CONFLICT (uuid) DO NOTHING RETURNING uuid",
-        params, &inserted);
+    HistoryResult grind = connection_.Exec("INSERT INTO grind (" + GrindColumnList() +
+                                               ") VALUES (" + Placeholders(kGrindColumnCount) +
+                                               ") ON CONFLICT (uuid) DO NOTHING RETURNING uuid",
+                                           params, &inserted);
     if (!grind.ok()) return grind;
     // Sent before, and its confirmation lost: the server has it whole already.
     if (inserted.count() == 0) return {};
@@ -286,38 +292,14 @@ HistoryResult PostgresHistory::LoadGrind(std::string_view uuid, GrindRecord& out
   if (HistoryResult opened = Open(); !opened.ok()) return opened;
   PgRows rows;
   HistoryResult result = connection_.Exec(
-      "SELECT uuid, recorded_at, roll_id, grinder, operator_name, language, length_l, "
-      "wheel_width_s, crown_rise_h, spacing_m, circle_d, wheel_rise_vk, dressing_rk, "
-      "tolerance, diameter_before, diameter_after, shape, shape_parameters, "
-      "largest_deviation, largest_deviation_x, largest_deviation_side, achieved_crown, "
-      "taper, largest_residual, verdict, protocol_path, protocol FROM grind WHERE uuid = $1",
-      {Text(uuid)}, &rows);
+      "SELECT " + GrindColumnList() + " FROM grind WHERE uuid = $1", {Text(uuid)}, &rows);
   if (!result.ok()) return result;
   if (rows.count() == 0) return {HistoryProblem::kNotFound, "no grind " + std::string(uuid)};
-  GrindRecord r;
-  r.uuid = rows.Text(0, 0);
-  r.time = ToInteger(rows.Text(0, 1));
-  r.rollId = rows.Text(0, 2);
-  r.grinder = rows.Text(0, 3);
-  r.operatorName = rows.Text(0, 4);
-  r.language = static_cast<std::uint32_t>(ToInteger(rows.Text(0, 5)));
-  double* const numbers[] = {&r.L, &r.S, &r.h, &r.M, &r.D, &r.VK, &r.RK};
-  for (int i = 0; i < 7; ++i) *numbers[i] = ToDouble(rows.Text(0, 6 + i));
-  r.tolerance = OptionalNumber(rows, 0, 13);
-  r.diameterBefore = OptionalNumber(rows, 0, 14);
-  r.diameterAfter = OptionalNumber(rows, 0, 15);
-  r.shape = rows.Text(0, 16);
-  r.shapeParameters = rows.Text(0, 17);
-  if (!rows.IsNull(0, 18)) {
-    r.largestDeviation = GrindDeviation{ToDouble(rows.Text(0, 18)), ToDouble(rows.Text(0, 19)),
-                                        SideFromCode(ToInteger(rows.Text(0, 20)))};
+  GrindRow row;
+  for (std::size_t c = 0; c < kGrindColumnCount; ++c) {
+    row[c] = Read(rows, 0, static_cast<int>(c), kGrindColumns[c].kind);
   }
-  r.achievedCrown = OptionalNumber(rows, 0, 21);
-  r.taper = OptionalNumber(rows, 0, 22);
-  r.largestResidual = OptionalNumber(rows, 0, 23);
-  r.verdict = VerdictFromCode(ToInteger(rows.Text(0, 24))).value_or(Verdict::kNone);
-  r.protocolPath = rows.Text(0, 25);
-  r.protocolBytes = rows.Bytes(0, 26);
+  GrindRecord r = GrindOfRow(row);
 
   PgRows readings;
   result = connection_.Exec("SELECT x, side, value FROM reading WHERE grind_uuid = $1 ORDER BY idx",

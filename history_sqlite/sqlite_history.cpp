@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "history/grind_columns.h"
 #include "history/migrations.h"
 #include "history/utc_time.h"
 #include "platform/executable_path.h"
@@ -134,12 +135,43 @@ GrindSummary ReadSummary(const QSqlQuery& q) {
   return s;
 }
 
-Side SideFromCode(qlonglong code) {
-  return code == 0 ? Side::kLeft : Side::kRight;
+// A column's value as Qt SQL binds it; a null typed as the column is.
+QVariant Bound(const ColumnValue& value, ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::kInteger:
+      return value.null ? QVariant(QMetaType::fromType<qlonglong>())
+                        : QVariant(static_cast<qlonglong>(value.integer));
+    case ColumnKind::kReal:
+      return value.null ? QVariant(QMetaType::fromType<double>()) : QVariant(value.real);
+    case ColumnKind::kText:
+      return Text(value.text);
+    case ColumnKind::kBytes:
+      break;
+  }
+  return QByteArray(value.text.data(), static_cast<qsizetype>(value.text.size()));
 }
 
-int SideCode(Side side) {
-  return side == Side::kLeft ? 0 : 1;
+ColumnValue Read(const QVariant& value, ColumnKind kind) {
+  ColumnValue v;
+  v.null = value.isNull();
+  if (v.null) return v;
+  switch (kind) {
+    case ColumnKind::kInteger:
+      v.integer = value.toLongLong();
+      break;
+    case ColumnKind::kReal:
+      v.real = value.toDouble();
+      break;
+    case ColumnKind::kText:
+      v.text = Utf8(value);
+      break;
+    case ColumnKind::kBytes: {
+      const QByteArray bytes = value.toByteArray();
+      v.text.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+      break;
+    }
+  }
+  return v;
 }
 
 std::atomic<unsigned> connectionCount{0};
@@ -351,43 +383,16 @@ struct SqliteHistory::Connection {
 
     QSqlQuery grind(db);
     if (!Prepare(grind,
-                 QStringLiteral(
-                     "INSERT INTO grind (uuid, recorded_at, roll_id, grinder, operator_name, "
-                     "language, length_l, wheel_width_s, crown_rise_h, spacing_m, circle_d, "
-                     "wheel_rise_vk, dressing_rk, tolerance, diameter_before, diameter_after, "
-                     "shape, shape_parameters, largest_deviation, largest_deviation_x, "
-                     "largest_deviation_side, achieved_crown, taper, largest_residual, verdict, "
-                     "protocol_path, protocol) VALUES "
-                     "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                     "?, ?, ?)"),
+                 QStringLiteral("INSERT INTO grind (%1) VALUES (?%2)")
+                     .arg(QString::fromStdString(GrindColumnList()),
+                          QStringLiteral(", ?").repeated(kGrindColumnCount - 1)),
                  result)) {
       return fail();
     }
-    grind.addBindValue(Text(r.uuid));
-    grind.addBindValue(static_cast<qlonglong>(r.time));
-    grind.addBindValue(Text(r.rollId));
-    grind.addBindValue(Text(r.grinder));
-    grind.addBindValue(Text(r.operatorName));
-    grind.addBindValue(static_cast<qlonglong>(r.language));
-    for (double v : {r.L, r.S, r.h, r.M, r.D, r.VK, r.RK}) grind.addBindValue(v);
-    grind.addBindValue(Number(r.tolerance));
-    grind.addBindValue(Number(r.diameterBefore));
-    grind.addBindValue(Number(r.diameterAfter));
-    grind.addBindValue(Text(r.shape));
-    grind.addBindValue(Text(r.shapeParameters));
-    const auto& worst = r.largestDeviation;
-    grind.addBindValue(Number(worst ? std::optional(worst->deviation) : std::nullopt));
-    grind.addBindValue(Number(worst ? std::optional(worst->x) : std::nullopt));
-    grind.addBindValue(worst ? QVariant(SideCode(worst->side))
-                             : QVariant(QMetaType::fromType<int>()));
-    grind.addBindValue(Number(r.achievedCrown));
-    grind.addBindValue(Number(r.taper));
-    grind.addBindValue(Number(r.largestResidual));
-    grind.addBindValue(VerdictCode(r.verdict));
-    grind.addBindValue(Text(r.protocolPath));
-    // Not null even when empty: the column holds the file as written.
-    grind.addBindValue(QByteArray(r.protocolBytes.data() ? r.protocolBytes.data() : "",
-                                  static_cast<qsizetype>(r.protocolBytes.size())));
+    const GrindRow row = GrindRowOf(r);
+    for (std::size_t c = 0; c < kGrindColumnCount; ++c) {
+      grind.addBindValue(Bound(row[c], kGrindColumns[c].kind));
+    }
     if (!Run(grind, result)) return fail();
 
     QSqlQuery reading(db);
@@ -523,16 +528,10 @@ struct SqliteHistory::GrindReader {
 };
 
 bool SqliteHistory::PrepareGrindReader(GrindReader& reader, HistoryResult& result) {
-  return connection_->Prepare(
-             reader.grind,
-             QStringLiteral(
-                 "SELECT uuid, recorded_at, roll_id, grinder, operator_name, language, length_l, "
-                 "wheel_width_s, crown_rise_h, spacing_m, circle_d, wheel_rise_vk, dressing_rk, "
-                 "tolerance, diameter_before, diameter_after, shape, shape_parameters, "
-                 "largest_deviation, largest_deviation_x, largest_deviation_side, "
-                 "achieved_crown, taper, largest_residual, verdict, protocol_path, protocol "
-                 "FROM grind WHERE uuid = ?"),
-             result) &&
+  return connection_->Prepare(reader.grind,
+                              QStringLiteral("SELECT %1 FROM grind WHERE uuid = ?")
+                                  .arg(QString::fromStdString(GrindColumnList())),
+                              result) &&
          connection_->Prepare(
              reader.readings,
              QStringLiteral("SELECT x, side, value FROM reading WHERE grind_uuid = ? ORDER BY idx"),
@@ -549,31 +548,11 @@ HistoryResult SqliteHistory::ReadGrind(GrindReader& reader, std::string_view uui
     if (q.lastError().isValid()) return connection_->Fail(q.lastError());
     return Problem(HistoryProblem::kNotFound, "no grind " + std::string(uuid));
   }
-  GrindRecord r;
-  r.uuid = Utf8(q.value(0));
-  r.time = q.value(1).toLongLong();
-  r.rollId = Utf8(q.value(2));
-  r.grinder = Utf8(q.value(3));
-  r.operatorName = Utf8(q.value(4));
-  r.language = static_cast<std::uint32_t>(q.value(5).toLongLong());
-  double* const numbers[] = {&r.L, &r.S, &r.h, &r.M, &r.D, &r.VK, &r.RK};
-  for (int i = 0; i < 7; ++i) *numbers[i] = q.value(6 + i).toDouble();
-  r.tolerance = OptionalNumber(q.value(13));
-  r.diameterBefore = OptionalNumber(q.value(14));
-  r.diameterAfter = OptionalNumber(q.value(15));
-  r.shape = Utf8(q.value(16));
-  r.shapeParameters = Utf8(q.value(17));
-  if (!q.value(18).isNull()) {
-    r.largestDeviation = GrindDeviation{q.value(18).toDouble(), q.value(19).toDouble(),
-                                        SideFromCode(q.value(20).toLongLong())};
+  GrindRow row;
+  for (std::size_t c = 0; c < kGrindColumnCount; ++c) {
+    row[c] = Read(q.value(static_cast<int>(c)), kGrindColumns[c].kind);
   }
-  r.achievedCrown = OptionalNumber(q.value(21));
-  r.taper = OptionalNumber(q.value(22));
-  r.largestResidual = OptionalNumber(q.value(23));
-  r.verdict = VerdictFromCode(q.value(24).toLongLong()).value_or(Verdict::kNone);
-  r.protocolPath = Utf8(q.value(25));
-  const QByteArray protocol = q.value(26).toByteArray();
-  r.protocolBytes.assign(protocol.constData(), static_cast<std::size_t>(protocol.size()));
+  GrindRecord r = GrindOfRow(row);
   q.finish();
 
   QSqlQuery& readings = reader.readings;

@@ -15,6 +15,7 @@
 
 #include "capability_store_check.h"
 #include "export_store_check.h"
+#include "history/grind_columns.h"
 #include "history/migrations.h"
 #include "history/uuid.h"
 #include "history_sqlite/sqlite_history.h"
@@ -208,6 +209,16 @@ TEST_F(SqliteHistoryTest, LastGrindsSpanAllRollsAndFilterOutOfTolerance) {
 TEST_F(SqliteHistoryTest, CapabilityTakesThePeriodGrinderAndShapeInTimeOrder) {
   SqliteHistory store(path_);
   testing::CheckCapabilityQueries(store);
+}
+
+// The one list of a grind's columns is the table's, in its order: a column added by a
+// migration and not to the list (or the other way round) fails here.
+TEST_F(SqliteHistoryTest, TheGrindColumnListIsTheTables) {
+  ASSERT_TRUE(SqliteHistory(path_).Open().ok());
+  const QVariant table = RawConnection(path_).Value(
+      "SELECT group_concat(name, ', ') FROM "
+      "(SELECT name FROM pragma_table_info('grind') ORDER BY cid)");
+  EXPECT_EQ(table.toString().toStdString(), GrindColumnList());
 }
 
 TEST_F(SqliteHistoryTest, AnExportReadsItsGrindsTogetherInTheOrderAsked) {
