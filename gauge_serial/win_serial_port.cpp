@@ -9,26 +9,12 @@
 #include <thread>
 #include <utility>
 
+#include "platform/windows/system_text.h"
 #include "platform/windows/wide_path.h"
 #include "serial_port.h"
 
 namespace brimtal {
 namespace {
-
-std::string SystemText(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string utf8 = "error " + std::to_string(code);
-  if (length > 0 && text != nullptr) {
-    std::wstring_view wide(text, length);
-    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r')) wide.remove_suffix(1);
-    utf8 = Utf8Path(wide);
-  }
-  if (text != nullptr) LocalFree(text);
-  return utf8;
-}
 
 BYTE ParityOf(Parity parity) {
   switch (parity) {

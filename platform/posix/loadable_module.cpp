@@ -1,12 +1,10 @@
-#include "platform/loadable_module.h"
+#include "platform/module_loading.h"
 
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <map>
-#include <mutex>
 #include <vector>
 
 namespace brimtal {
@@ -33,14 +31,7 @@ std::vector<std::string> ProgramSearchPath() {
 
 }  // namespace
 
-LoadedModule LoadModule(const char* file, const char* entry) {
-  static std::mutex mutex;
-  static std::map<std::string, LoadedModule> loaded;
-  const std::lock_guard lock(mutex);
-  const std::string key = std::string(file) + '\n' + entry;
-  if (const auto found = loaded.find(key); found != loaded.end() && found->second.table)
-    return found->second;
-  LoadedModule result;
+ModuleEntry FindModuleEntry(const char* file, const char* entry, std::string& error) {
   // The first folder of the program's search path that has the file. Never closed: the
   // module's objects and Qt's metadata for them live as long as the program.
   void* handle = nullptr;
@@ -50,25 +41,18 @@ LoadedModule LoadModule(const char* file, const char* entry) {
     handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
       const char* why = dlerror();
-      result.error = why != nullptr ? why : path + ": cannot be loaded";
-      return result;
+      error = why != nullptr ? why : path + ": cannot be loaded";
+      return nullptr;
     }
     break;
   }
   if (handle == nullptr) {
-    result.error = std::string(file) + ": not found where the program looks for its libraries";
-    return result;
+    error = std::string(file) + ": not found where the program looks for its libraries";
+    return nullptr;
   }
-  using Entry = const void* (*)();
-  auto* function = reinterpret_cast<Entry>(dlsym(handle, entry));
-  if (function == nullptr) {
-    result.error = std::string(file) + ": no " + entry;
-    return result;
-  }
-  result.table = function();
-  if (result.table == nullptr) result.error = std::string(file) + ": " + entry + " gave nothing";
-  loaded[key] = result;
-  return result;
+  auto* function = reinterpret_cast<ModuleEntry>(dlsym(handle, entry));
+  if (function == nullptr) error = std::string(file) + ": no " + entry;
+  return function;
 }
 
 }  // namespace brimtal
