@@ -70,8 +70,9 @@ CharacteristicCapability CharacteristicOf(std::vector<double> values) {
 }  // namespace
 
 CapabilityGrind CapabilityGrindOf(const GrindRecord& record) {
-  return {record.time,          record.h,     record.tolerance,
-          record.achievedCrown, record.taper, record.rollId};
+  std::optional<double> crownError;
+  if (record.achievedCrown) crownError = *record.achievedCrown - record.h;
+  return {record.tolerance, crownError, record.taper, record.time, record.rollId};
 }
 
 Capability CapabilityOf(const std::vector<CapabilityGrind>& grinds) {
@@ -84,7 +85,7 @@ Capability CapabilityOf(const std::vector<CapabilityGrind>& grinds) {
       capability.leftOut.push_back({grind.time, grind.rollId, LeftOutReason::kNoTolerance});
       continue;
     }
-    if (!grind.achievedCrown || !grind.taper) {
+    if (!grind.crownError || !grind.taper) {
       ++capability.withoutFit;
       capability.leftOut.push_back({grind.time, grind.rollId, LeftOutReason::kNoFit});
       continue;
@@ -93,7 +94,7 @@ Capability CapabilityOf(const std::vector<CapabilityGrind>& grinds) {
     if (capability.counted == 0) capability.commonTolerance = tolerance;
     oneTolerance = oneTolerance && capability.commonTolerance == tolerance;
     ++capability.counted;
-    crownErrors.push_back((*grind.achievedCrown - grind.h) / tolerance);
+    crownErrors.push_back(*grind.crownError / tolerance);
     tapers.push_back(*grind.taper / tolerance);
   }
   if (!oneTolerance) capability.commonTolerance.reset();

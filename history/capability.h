@@ -13,14 +13,14 @@
 
 namespace brimtal {
 
-// What a grind contributes, in the order the grinds were made.
+// What a grind contributes. The grinds that count come in the order they were made, then
+// those left out, in theirs; only a grind left out needs its time and roll, to be named.
 struct CapabilityGrind {
-  std::int64_t time = 0;  // UTC seconds
-  double h = 0.0;         // the crown rise asked for, mm
   std::optional<double> tolerance;
-  std::optional<double> achievedCrown;
-  std::optional<double> taper;
-  std::string rollId;  // to name a grind that was left out
+  std::optional<double> crownError;  // achieved crown - h, mm; nothing without a fit
+  std::optional<double> taper;       // mm
+  std::int64_t time = 0;             // UTC seconds, of a grind left out
+  std::string rollId;                // of a grind left out
 };
 
 CapabilityGrind CapabilityGrindOf(const GrindRecord& record);

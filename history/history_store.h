@@ -86,7 +86,8 @@ class HistoryStore {
   virtual HistoryResult SetScrapDiameter(std::string_view rollId,
                                          std::optional<double> diameter) = 0;
   virtual HistoryResult ScrapDiameter(std::string_view rollId, std::optional<double>& out) = 0;
-  // Oldest first: the order of the control charts.
+  // The grinds that count, oldest first (the order of the control charts), then those left
+  // out, oldest first, with their time and roll.
   virtual HistoryResult CapabilityGrinds(const CapabilityQuery& query,
                                          std::vector<CapabilityGrind>& out) = 0;
   // Every grinder named in the history, in name order.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <system_error>
 
+#include "history/capability_sql.h"
 #include "history/grind_columns.h"
 #include "history/migrations.h"
 #include "history/utc_time.h"
@@ -337,31 +338,28 @@ HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
                                                 std::vector<CapabilityGrind>& out) {
   out.clear();
   if (HistoryResult opened = Open(); !opened.ok()) return opened;
-  std::string sql =
-      "SELECT recorded_at, crown_rise_h, tolerance, achieved_crown, taper, "
-      // The roll names only a grind that is left out: a million IDs read for nothing
-      // would cost more than the numbers.
-      "CASE WHEN tolerance IS NULL OR NOT tolerance > 0 OR achieved_crown IS NULL "
-      "OR taper IS NULL THEN roll_id END FROM grind "
-      "WHERE recorded_at >= $1 AND recorded_at <= $2";
+  const CapabilityStatements sql = CapabilitySql(query, '$');
   std::vector<PgParam> params = {Integer(query.from), Integer(query.to)};
-  if (!query.grinder.empty()) {
-    params.push_back(Text(query.grinder));
-    sql += " AND grinder = $" + std::to_string(params.size());
-  }
-  if (!query.shape.empty()) {
-    params.push_back(Text(query.shape));
-    sql += " AND shape = $" + std::to_string(params.size());
-  }
-  sql += " ORDER BY recorded_at, uuid";
-  PgRows rows;
-  HistoryResult result = connection_.Exec(sql, params, &rows);
+  if (!query.grinder.empty()) params.push_back(Text(query.grinder));
+  if (!query.shape.empty()) params.push_back(Text(query.shape));
+  PgRows counted;
+  HistoryResult result = connection_.Exec(sql.counted, params, &counted);
   if (!result.ok()) return result;
-  out.reserve(static_cast<std::size_t>(rows.count()));
-  for (int i = 0; i < rows.count(); ++i) {
-    out.push_back({ToInteger(rows.Text(i, 0)), ToDouble(rows.Text(i, 1)),
-                   OptionalNumber(rows, i, 2), OptionalNumber(rows, i, 3),
-                   OptionalNumber(rows, i, 4), rows.Text(i, 5)});
+  PgRows leftOut;
+  result = connection_.Exec(sql.leftOut, params, &leftOut);
+  if (!result.ok()) return result;
+  out.reserve(static_cast<std::size_t>(counted.count() + leftOut.count()));
+  for (int i = 0; i < counted.count(); ++i) {
+    out.push_back({ToDouble(counted.Text(i, 0)),
+                   ToDouble(counted.Text(i, 1)),
+                   ToDouble(counted.Text(i, 2)),
+                   0,
+                   {}});
+  }
+  for (int i = 0; i < leftOut.count(); ++i) {
+    out.push_back({OptionalNumber(leftOut, i, 2), OptionalNumber(leftOut, i, 3),
+                   OptionalNumber(leftOut, i, 4), ToInteger(leftOut.Text(i, 0)),
+                   leftOut.Text(i, 1)});
   }
   return result;
 }

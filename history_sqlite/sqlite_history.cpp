@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "history/capability_sql.h"
 #include "history/grind_columns.h"
 #include "history/migrations.h"
 #include "history/utc_time.h"
@@ -686,35 +687,34 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query,
   out.clear();
   HistoryResult result = connection_->Open();
   if (!result.ok()) return result;
-  QSqlQuery q(connection_->db);
-  q.setForwardOnly(true);
-  QString sql = QStringLiteral(
-      "SELECT recorded_at, crown_rise_h, tolerance, achieved_crown, taper, "
-      // The roll names only a grind that is left out: a million IDs read for nothing
-      // would cost more than the numbers.
-      "CASE WHEN tolerance IS NULL OR NOT tolerance > 0 OR achieved_crown IS NULL "
-      "OR taper IS NULL THEN roll_id END FROM grind "
-      "WHERE recorded_at >= ? AND recorded_at <= ?");
-  if (!query.grinder.empty()) sql += QStringLiteral(" AND grinder = ?");
-  if (!query.shape.empty()) sql += QStringLiteral(" AND shape = ?");
-  sql += QStringLiteral(" ORDER BY recorded_at, uuid");
-  if (!connection_->Prepare(q, sql, result)) return result;
-  q.addBindValue(static_cast<qlonglong>(query.from));
-  q.addBindValue(static_cast<qlonglong>(query.to));
-  if (!query.grinder.empty()) q.addBindValue(Text(query.grinder));
-  if (!query.shape.empty()) q.addBindValue(Text(query.shape));
-  if (!connection_->Run(q, result)) return result;
-  while (q.next()) {
-    CapabilityGrind& grind = out.emplace_back();
-    grind.time = q.value(0).toLongLong();
-    grind.h = q.value(1).toDouble();
-    grind.tolerance = OptionalNumber(q.value(2));
-    grind.achievedCrown = OptionalNumber(q.value(3));
-    grind.taper = OptionalNumber(q.value(4));
-    const QVariant roll = q.value(5);
-    if (!roll.isNull()) grind.rollId = Utf8(roll);
+  const CapabilityStatements sql = CapabilitySql(query, '?');
+  const auto run = [&](QSqlQuery& q, const std::string& statement) {
+    q.setForwardOnly(true);
+    if (!connection_->Prepare(q, QString::fromStdString(statement), result)) return false;
+    q.addBindValue(static_cast<qlonglong>(query.from));
+    q.addBindValue(static_cast<qlonglong>(query.to));
+    if (!query.grinder.empty()) q.addBindValue(Text(query.grinder));
+    if (!query.shape.empty()) q.addBindValue(Text(query.shape));
+    return connection_->Run(q, result);
+  };
+  QSqlQuery counted(connection_->db);
+  if (!run(counted, sql.counted)) return result;
+  while (counted.next()) {
+    out.push_back({counted.value(0).toDouble(),
+                   counted.value(1).toDouble(),
+                   counted.value(2).toDouble(),
+                   0,
+                   {}});
   }
-  if (q.lastError().isValid()) return connection_->Fail(q.lastError());
+  if (counted.lastError().isValid()) return connection_->Fail(counted.lastError());
+  QSqlQuery leftOut(connection_->db);
+  if (!run(leftOut, sql.leftOut)) return result;
+  while (leftOut.next()) {
+    out.push_back({OptionalNumber(leftOut.value(2)), OptionalNumber(leftOut.value(3)),
+                   OptionalNumber(leftOut.value(4)), leftOut.value(0).toLongLong(),
+                   Utf8(leftOut.value(1))});
+  }
+  if (leftOut.lastError().isValid()) return connection_->Fail(leftOut.lastError());
   return result;
 }
 

@@ -69,11 +69,14 @@ int main(int argc, char** argv) {
     std::istringstream row(line);
     for (std::string field; std::getline(row, field, ';');) fields.push_back(field);
     fields.resize(5);
-    grinds.push_back({static_cast<std::int64_t>(*Number(fields[0])),
-                      *Number(fields[1]),
-                      Number(fields[2]),
-                      Number(fields[3]),
+    // time;h;tolerance;achieved crown;taper
+    const std::optional<double> achieved = Number(fields[3]);
+    std::optional<double> crownError;
+    if (achieved) crownError = *achieved - *Number(fields[1]);
+    grinds.push_back({Number(fields[2]),
+                      crownError,
                       Number(fields[4]),
+                      static_cast<std::int64_t>(*Number(fields[0])),
                       {}});
   }
   const brimtal::Capability capability = brimtal::CapabilityOf(grinds);

@@ -37,29 +37,43 @@ inline void CheckCapabilityQueries(HistoryStore& store) {
     ASSERT_TRUE(store.Record(r).ok());
     records.push_back(r);
   }
+  // The crown error exactly as the program works it out: achieved crown - h.
+  const auto crownError = [](std::int64_t time) {
+    const double h = 0.1 + static_cast<double>(time) / 1e6;
+    return (h + 0.001) - h;
+  };
   std::vector<CapabilityGrind> out;
   ASSERT_TRUE(store.CapabilityGrinds({"WS 2", "circle", 100, 500}, out).ok());
   ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[0].time, 300);
-  EXPECT_EQ(out[1].time, 300);
-  EXPECT_EQ(out[2].time, 500);
-  EXPECT_EQ(out[0].h, 0.1 + 300 / 1e6);
-  EXPECT_EQ(out[0].achievedCrown, out[0].h + 0.001);
+  EXPECT_EQ(out[0].crownError, crownError(300));
+  EXPECT_EQ(out[1].crownError, crownError(300));
   EXPECT_EQ(out[0].taper, -0.002);
   EXPECT_EQ(out[0].tolerance, 0.01);
-  EXPECT_FALSE(out[2].achievedCrown);
+  // The grind left out comes after those that count, named by its time and roll.
+  EXPECT_FALSE(out[2].crownError);
   EXPECT_FALSE(out[2].taper);
-  EXPECT_EQ(out[2].rollId, "W-500");  // a grind left out can be named
+  EXPECT_EQ(out[2].time, 500);
+  EXPECT_EQ(out[2].rollId, "W-500");
 
+  // Those that count in time order: h, and so the crown error, grows with the time here.
   ASSERT_TRUE(store.CapabilityGrinds({"", "", 0, 1000}, out).ok());
   ASSERT_EQ(out.size(), 8u);
-  for (std::size_t i = 1; i < out.size(); ++i) EXPECT_LE(out[i - 1].time, out[i].time);
+  const std::int64_t countedTimes[] = {99, 100, 200, 300, 300, 501};
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(out[i].crownError, crownError(countedTimes[i])) << i;
+  }
+  // Then those left out, oldest first: no tolerance (400), no fit (500).
+  EXPECT_EQ(out[6].time, 400);
+  EXPECT_FALSE(out[6].tolerance);
+  EXPECT_EQ(out[7].time, 500);
+  EXPECT_EQ(CapabilityOf(out).counted, 6u);
   ASSERT_TRUE(store.CapabilityGrinds({"", "cosine", 0, 1000}, out).ok());
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].time, 200);
+  EXPECT_EQ(out[0].crownError, crownError(200));
   ASSERT_TRUE(store.CapabilityGrinds({"Ö 3", "", 0, 1000}, out).ok());
   ASSERT_EQ(out.size(), 1u);
   EXPECT_FALSE(out[0].tolerance);
+  EXPECT_EQ(out[0].rollId, "W-400");
   ASSERT_TRUE(store.CapabilityGrinds({"WS 2", "", 502, 1000}, out).ok());
   EXPECT_TRUE(out.empty());
   // A grinder's name is data, never part of the statement.

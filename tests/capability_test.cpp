@@ -10,7 +10,9 @@ namespace {
 
 CapabilityGrind Grind(std::optional<double> tolerance, std::optional<double> achieved,
                       std::optional<double> taper, double h = 0.1) {
-  return {0, h, tolerance, achieved, taper, "W-1"};
+  std::optional<double> crownError;
+  if (achieved) crownError = *achieved - h;
+  return {tolerance, crownError, taper, 0, "W-1"};
 }
 
 TEST(Capability, GrindsWithoutToleranceOrFitAreLeftOutAndCountedByReason) {

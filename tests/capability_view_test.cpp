@@ -21,8 +21,7 @@ constexpr std::int64_t kNow = 1'800'000'000;
 
 CapabilityGrind Grind(std::int64_t time, double crownShare, double taper = 0.0,
                       std::optional<double> tolerance = 0.01, std::string roll = "W-1") {
-  const double h = 0.1;
-  return {time, h, tolerance, h + crownShare * tolerance.value_or(0.01), taper, std::move(roll)};
+  return {tolerance, crownShare * tolerance.value_or(0.01), taper, time, std::move(roll)};
 }
 
 // Crown errors of +0.1 and -0.1 of the tolerance in turn: x̄ 0, every moving range 0.2, so
@@ -112,7 +111,7 @@ TEST(CapabilityView, ValuesInMillimetresOnlyWhereTheGrindsShareATolerance) {
 TEST(CapabilityView, GrindsLeftOutAreCountedByReasonAndNamedUpToALimit) {
   std::vector<CapabilityGrind> grinds = Alternating(3);
   grinds.push_back(Grind(kNow + 10, 0.0, 0.0, std::nullopt, "W-7"));
-  grinds.push_back({kNow + 11, 0.1, 0.01, std::nullopt, 0.0, "Válec 8"});
+  grinds.push_back({0.01, std::nullopt, 0.0, kNow + 11, "Válec 8"});
   CapabilityView view = MakeCapabilityView(CapabilityOf(grinds), kStudy, kEnglish);
   EXPECT_EQ(view.leftOut, "Left out: 1 without a tolerance, 1 without a fit");
   ASSERT_EQ(view.leftOutLines.size(), 2u);
