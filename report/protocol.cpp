@@ -210,11 +210,6 @@ std::vector<std::string> ShapeParameterLines(const CrownShape& shape, std::uint3
   return lines;
 }
 
-bool Measurements::AnyReading() const {
-  return std::any_of(readings.begin(), readings.end(),
-                     [](const PointReadings& r) { return r.left || r.right; });
-}
-
 bool ProtocolPreconditionHolds(double valR, double valM) {
   return valR >= 0.001 && valM >= 1;
 }

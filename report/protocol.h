@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/crown_shape.h"
+#include "geometry/measurements.h"
 #include "geometry/measuring_points.h"
 #include "geometry/readings.h"
 #include "texts/text_table.h"
@@ -28,14 +29,6 @@ struct ProtocolValues {
 
 // The measuring points a protocol's table holds: for the circle those of its D.
 std::vector<MeasuringPoint> ProtocolPoints(const ProtocolValues& values);
-
-// What was measured: one entry per measuring point (missing entries: not measured).
-struct Measurements {
-  std::vector<PointReadings> readings;
-  std::optional<double> tolerance;  // mm; nothing: no verdict
-
-  bool AnyReading() const;
-};
 
 // The roll a recorded grind was made on and who made it, named after the summary so that a
 // page can be tied to its roll. Without a roll ID, or without readings, nothing is added.

@@ -19,6 +19,7 @@
 #include "gauge/profile_catalog.h"
 #include "geometry/crown_shape.h"
 #include "geometry/crown_state.h"
+#include "geometry/measurements.h"
 #include "geometry/result_rows.h"
 #include "geometry/validation.h"
 #include "history/history_store.h"
