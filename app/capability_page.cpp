@@ -189,7 +189,7 @@ void CapabilityPage::Study() {
   ReadHistory(
       this, session_,
       [query, capability](HistoryStore& store) {
-        std::vector<CapabilityGrind> grinds;
+        CapabilitySample grinds;
         HistoryResult result = store.CapabilityGrinds(query, grinds);
         // Worked out where the grinds were read, so that a year's grinds never hold the window.
         if (result.ok()) *capability = CapabilityOf(grinds);

@@ -15,10 +15,12 @@ namespace brimtal {
 
 inline void RunCapabilityStudy(benchmark::State& state, HistoryStore& store, std::int64_t from,
                                std::int64_t to, long long expected) {
-  std::vector<CapabilityGrind> grinds;
   for (auto _ : state) {
+    // Anew each time, as the page reads them: their memory is part of the study.
+    CapabilitySample grinds;
     const HistoryResult done = store.CapabilityGrinds({"", "circle", from, to}, grinds);
-    if (!done.ok() || static_cast<long long>(grinds.size()) != expected) {
+    if (!done.ok() ||
+        static_cast<long long>(grinds.counted.size() + grinds.leftOut.size()) != expected) {
       state.SkipWithError(("capability failed: " + done.detail).c_str());
       break;
     }

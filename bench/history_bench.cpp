@@ -275,7 +275,7 @@ BENCHMARK(BM_HistoryCapabilityAll)->Unit(benchmark::kMillisecond);
 void BM_QDasFilePerGrind(benchmark::State& state) {
   Preferences preferences;
   preferences.qdasFolder = g_folder.string();
-  preferences.grinderNumber = "3";
+  preferences.grinderNumber = std::string(1, '3');  // a literal: GCC 12's false -Wrestrict
   const GrindRecord record = Grind(RollId(1), 1'700'000'000);
   for (auto _ : state) {
     const QDasWrite write = WriteQDasFile(preferences, record, 580.0, 1);

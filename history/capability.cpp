@@ -21,6 +21,7 @@ double Mean(const std::vector<double>& values) {
 ControlChart ChartOf(std::vector<double> values) {
   ControlChart chart;
   chart.values = std::move(values);
+  chart.movingRanges.reserve(chart.values.empty() ? 0 : chart.values.size() - 1);
   for (std::size_t i = 1; i < chart.values.size(); ++i)
     chart.movingRanges.push_back(std::fabs(chart.values[i] - chart.values[i - 1]));
   chart.mean = Mean(chart.values);
@@ -75,32 +76,52 @@ CapabilityGrind CapabilityGrindOf(const GrindRecord& record) {
   return {record.tolerance, crownError, record.taper, record.time, record.rollId};
 }
 
-Capability CapabilityOf(const std::vector<CapabilityGrind>& grinds) {
-  Capability capability;
-  std::vector<double> crownErrors, tapers;
-  bool oneTolerance = true;
+bool Counts(const CapabilityGrind& grind) {
+  return grind.tolerance && *grind.tolerance > 0.0 && std::isfinite(*grind.tolerance) &&
+         grind.crownError && grind.taper;
+}
+
+CapabilitySample SampleOf(const std::vector<CapabilityGrind>& grinds) {
+  CapabilitySample sample;
   for (const CapabilityGrind& grind : grinds) {
-    if (!grind.tolerance || !(*grind.tolerance > 0.0) || !std::isfinite(*grind.tolerance)) {
-      ++capability.withoutTolerance;
-      capability.leftOut.push_back({grind.time, grind.rollId, LeftOutReason::kNoTolerance});
-      continue;
+    if (Counts(grind)) {
+      sample.counted.push_back({*grind.tolerance, *grind.crownError, *grind.taper});
+    } else {
+      sample.leftOut.push_back(grind);
     }
-    if (!grind.crownError || !grind.taper) {
-      ++capability.withoutFit;
-      capability.leftOut.push_back({grind.time, grind.rollId, LeftOutReason::kNoFit});
-      continue;
-    }
-    const double tolerance = *grind.tolerance;
-    if (capability.counted == 0) capability.commonTolerance = tolerance;
-    oneTolerance = oneTolerance && capability.commonTolerance == tolerance;
+  }
+  return sample;
+}
+
+Capability CapabilityOf(const CapabilitySample& sample) {
+  Capability capability;
+  for (const CapabilityGrind& grind : sample.leftOut) {
+    const bool noTolerance =
+        !grind.tolerance || !(*grind.tolerance > 0.0) || !std::isfinite(*grind.tolerance);
+    ++(noTolerance ? capability.withoutTolerance : capability.withoutFit);
+    capability.leftOut.push_back(
+        {grind.time, grind.rollId,
+         noTolerance ? LeftOutReason::kNoTolerance : LeftOutReason::kNoFit});
+  }
+  std::vector<double> crownErrors, tapers;
+  crownErrors.reserve(sample.counted.size());
+  tapers.reserve(sample.counted.size());
+  bool oneTolerance = true;
+  for (const CountedGrind& grind : sample.counted) {
+    if (capability.counted == 0) capability.commonTolerance = grind.tolerance;
+    oneTolerance = oneTolerance && *capability.commonTolerance == grind.tolerance;
     ++capability.counted;
-    crownErrors.push_back(*grind.crownError / tolerance);
-    tapers.push_back(*grind.taper / tolerance);
+    crownErrors.push_back(grind.crownError / grind.tolerance);
+    tapers.push_back(grind.taper / grind.tolerance);
   }
   if (!oneTolerance) capability.commonTolerance.reset();
   capability.crownError = CharacteristicOf(std::move(crownErrors));
   capability.taper = CharacteristicOf(std::move(tapers));
   return capability;
+}
+
+Capability CapabilityOf(const std::vector<CapabilityGrind>& grinds) {
+  return CapabilityOf(SampleOf(grinds));
 }
 
 }  // namespace brimtal

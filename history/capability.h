@@ -13,8 +13,7 @@
 
 namespace brimtal {
 
-// What a grind contributes. The grinds that count come in the order they were made, then
-// those left out, in theirs; only a grind left out needs its time and roll, to be named.
+// What a grind contributes, whether it counts or not.
 struct CapabilityGrind {
   std::optional<double> tolerance;
   std::optional<double> crownError;  // achieved crown - h, mm; nothing without a fit
@@ -24,6 +23,27 @@ struct CapabilityGrind {
 };
 
 CapabilityGrind CapabilityGrindOf(const GrindRecord& record);
+
+// A grind that counts: a positive, finite tolerance and a fit. Three numbers, since a study
+// may hold a million of them.
+struct CountedGrind {
+  double tolerance = 0.0;
+  double crownError = 0.0;  // achieved crown - h, mm
+  double taper = 0.0;       // mm
+};
+
+// What a study reads: the grinds that count in the order they were made (the charts'
+// order), and those left out in theirs; only a grind left out needs its time and roll, to
+// be named.
+struct CapabilitySample {
+  std::vector<CountedGrind> counted;
+  std::vector<CapabilityGrind> leftOut;
+};
+
+// Whether a grind counts; the stores' statements hold the same rule.
+bool Counts(const CapabilityGrind& grind);
+// Sorts grinds in time order into those that count and those left out.
+CapabilitySample SampleOf(const std::vector<CapabilityGrind>& grinds);
 
 enum class Characteristic { kCrownError, kTaper };
 
@@ -81,8 +101,9 @@ struct Capability {
   }
 };
 
-// grinds in time order. A grind without a positive tolerance, or without a fit, is left
-// out and counted by its reason (the tolerance first).
+// A grind left out is counted by its reason: no positive tolerance first, then no fit.
+Capability CapabilityOf(const CapabilitySample& sample);
+// grinds in time order, as SampleOf sorts them.
 Capability CapabilityOf(const std::vector<CapabilityGrind>& grinds);
 
 }  // namespace brimtal

@@ -86,10 +86,9 @@ class HistoryStore {
   virtual HistoryResult SetScrapDiameter(std::string_view rollId,
                                          std::optional<double> diameter) = 0;
   virtual HistoryResult ScrapDiameter(std::string_view rollId, std::optional<double>& out) = 0;
-  // The grinds that count, oldest first (the order of the control charts), then those left
+  // The grinds that count, oldest first (the order of the control charts), and those left
   // out, oldest first, with their time and roll.
-  virtual HistoryResult CapabilityGrinds(const CapabilityQuery& query,
-                                         std::vector<CapabilityGrind>& out) = 0;
+  virtual HistoryResult CapabilityGrinds(const CapabilityQuery& query, CapabilitySample& out) = 0;
   // Every grinder named in the history, in name order.
   virtual HistoryResult Grinders(std::vector<std::string>& out) = 0;
 };

@@ -27,7 +27,7 @@ class UnavailableLocal final : public LocalHistory {
   HistoryResult ScrapDiameter(std::string_view, std::optional<double>&) override {
     return failure_;
   }
-  HistoryResult CapabilityGrinds(const CapabilityQuery&, std::vector<CapabilityGrind>&) override {
+  HistoryResult CapabilityGrinds(const CapabilityQuery&, CapabilitySample&) override {
     return failure_;
   }
   HistoryResult Grinders(std::vector<std::string>&) override { return failure_; }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -79,6 +82,22 @@ bool PgRows::IsNull(int row, int column) const {
 std::string PgRows::Text(int row, int column) const {
   return std::string(PQgetvalue(result_->result, row, column),
                      static_cast<std::size_t>(PQgetlength(result_->result, row, column)));
+}
+
+bool PgRows::Float8(int row, int column, double& out) const {
+  constexpr Oid kFloat8 = 701;  // pg_type's oid of float8, fixed since PostgreSQL began
+  const PGresult* r = result_->result;
+  if (PQfformat(r, column) != 1 || PQftype(r, column) != kFloat8 ||
+      PQgetisnull(r, row, column) != 0 || PQgetlength(r, row, column) != 8) {
+    return false;
+  }
+  // Network byte order: the most significant byte first.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(PQgetvalue(r, row, column));
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits = (bits << 8) | bytes[i];
+  static_assert(sizeof(double) == sizeof bits && std::numeric_limits<double>::is_iec559);
+  std::memcpy(&out, &bits, sizeof out);
+  return true;
 }
 
 std::string PgRows::Bytes(int row, int column) const {
@@ -180,7 +199,7 @@ HistoryResult PgConnection::Connect() {
 }
 
 HistoryResult PgConnection::Exec(std::string_view sql, const std::vector<PgParam>& params,
-                                 PgRows* rows) {
+                                 PgRows* rows, PgFormat format) {
   if (HistoryResult connected = Connect(); !connected.ok()) return connected;
   sqlState_.clear();
   std::vector<const char*> values;
@@ -193,7 +212,7 @@ HistoryResult PgConnection::Exec(std::string_view sql, const std::vector<PgParam
   const std::string text(sql);
   PGconn* conn = link_->conn;
   if (PQsendQueryParams(conn, text.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
-                        lengths.data(), formats.data(), 0) == 0) {
+                        lengths.data(), formats.data(), format == PgFormat::kBinary ? 1 : 0) == 0) {
     return Broken(Trimmed(PQerrorMessage(conn)));
   }
   const auto deadline = Clock::now() + timeouts_.statement;

@@ -27,7 +27,11 @@ struct PgParam {
   bool bytes = false;
 };
 
-// The rows of a statement's answer, in text form.
+// How the server sends a statement's answer: as text, or in its binary form, which spares
+// both ends turning a million numbers into text and back.
+enum class PgFormat { kText, kBinary };
+
+// The rows of a statement's answer.
 class PgRows {
  public:
   PgRows();
@@ -40,6 +44,9 @@ class PgRows {
   std::string Text(int row, int column) const;
   // A BYTEA column as the bytes it holds.
   std::string Bytes(int row, int column) const;
+  // A DOUBLE PRECISION value sent in binary form; false where the column is not one, or the
+  // value is NULL.
+  bool Float8(int row, int column, double& out) const;
 
  private:
   friend class PgConnection;
@@ -61,7 +68,7 @@ class PgConnection {
   // Runs one statement; rows may be null. A broken or timed-out connection is closed, so
   // the next Connect starts anew.
   HistoryResult Exec(std::string_view sql, const std::vector<PgParam>& params = {},
-                     PgRows* rows = nullptr);
+                     PgRows* rows = nullptr, PgFormat format = PgFormat::kText);
   void Close();
 
   // The server's version, as it announced itself (e.g. "15.5"); empty when not connected.

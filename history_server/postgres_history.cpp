@@ -335,31 +335,37 @@ HistoryResult PostgresHistory::ScrapDiameter(std::string_view rollId, std::optio
 }
 
 HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
-                                                std::vector<CapabilityGrind>& out) {
-  out.clear();
+                                                CapabilitySample& out) {
+  out.counted.clear();
+  out.leftOut.clear();
   if (HistoryResult opened = Open(); !opened.ok()) return opened;
   const CapabilityStatements sql = CapabilitySql(query, '$');
   std::vector<PgParam> params = {Integer(query.from), Integer(query.to)};
   if (!query.grinder.empty()) params.push_back(Text(query.grinder));
   if (!query.shape.empty()) params.push_back(Text(query.shape));
+  // The counted grinds' numbers come in binary: a million of them as text would take the
+  // server and this PC longer to write and read than the scan itself.
   PgRows counted;
-  HistoryResult result = connection_.Exec(sql.counted, params, &counted);
+  HistoryResult result = connection_.Exec(sql.counted, params, &counted, PgFormat::kBinary);
   if (!result.ok()) return result;
   PgRows leftOut;
   result = connection_.Exec(sql.leftOut, params, &leftOut);
   if (!result.ok()) return result;
-  out.reserve(static_cast<std::size_t>(counted.count() + leftOut.count()));
+  out.counted.reserve(static_cast<std::size_t>(counted.count()));
   for (int i = 0; i < counted.count(); ++i) {
-    out.push_back({ToDouble(counted.Text(i, 0)),
-                   ToDouble(counted.Text(i, 1)),
-                   ToDouble(counted.Text(i, 2)),
-                   0,
-                   {}});
+    CountedGrind grind;
+    if (!counted.Float8(i, 0, grind.tolerance) || !counted.Float8(i, 1, grind.crownError) ||
+        !counted.Float8(i, 2, grind.taper)) {
+      out.counted.clear();
+      return {HistoryProblem::kOther, "a capability column is not a double precision value"};
+    }
+    out.counted.push_back(grind);
   }
+  out.leftOut.reserve(static_cast<std::size_t>(leftOut.count()));
   for (int i = 0; i < leftOut.count(); ++i) {
-    out.push_back({OptionalNumber(leftOut, i, 2), OptionalNumber(leftOut, i, 3),
-                   OptionalNumber(leftOut, i, 4), ToInteger(leftOut.Text(i, 0)),
-                   leftOut.Text(i, 1)});
+    out.leftOut.push_back({OptionalNumber(leftOut, i, 2), OptionalNumber(leftOut, i, 3),
+                           OptionalNumber(leftOut, i, 4), ToInteger(leftOut.Text(i, 0)),
+                           leftOut.Text(i, 1)});
   }
   return result;
 }

@@ -41,8 +41,7 @@ class PostgresHistory final : public HistoryStore {
   HistoryResult LoadGrind(std::string_view uuid, GrindRecord& out) override;
   HistoryResult SetScrapDiameter(std::string_view rollId, std::optional<double> diameter) override;
   HistoryResult ScrapDiameter(std::string_view rollId, std::optional<double>& out) override;
-  HistoryResult CapabilityGrinds(const CapabilityQuery& query,
-                                 std::vector<CapabilityGrind>& out) override;
+  HistoryResult CapabilityGrinds(const CapabilityQuery& query, CapabilitySample& out) override;
   HistoryResult Grinders(std::vector<std::string>& out) override;
 
  private:

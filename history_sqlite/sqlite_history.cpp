@@ -682,9 +682,9 @@ HistoryResult SqliteHistory::MarkSent(std::string_view uuid) {
   return result;
 }
 
-HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query,
-                                              std::vector<CapabilityGrind>& out) {
-  out.clear();
+HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query, CapabilitySample& out) {
+  out.counted.clear();
+  out.leftOut.clear();
   HistoryResult result = connection_->Open();
   if (!result.ok()) return result;
   const CapabilityStatements sql = CapabilitySql(query, '?');
@@ -700,19 +700,16 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query,
   QSqlQuery counted(connection_->db);
   if (!run(counted, sql.counted)) return result;
   while (counted.next()) {
-    out.push_back({counted.value(0).toDouble(),
-                   counted.value(1).toDouble(),
-                   counted.value(2).toDouble(),
-                   0,
-                   {}});
+    out.counted.push_back(
+        {counted.value(0).toDouble(), counted.value(1).toDouble(), counted.value(2).toDouble()});
   }
   if (counted.lastError().isValid()) return connection_->Fail(counted.lastError());
   QSqlQuery leftOut(connection_->db);
   if (!run(leftOut, sql.leftOut)) return result;
   while (leftOut.next()) {
-    out.push_back({OptionalNumber(leftOut.value(2)), OptionalNumber(leftOut.value(3)),
-                   OptionalNumber(leftOut.value(4)), leftOut.value(0).toLongLong(),
-                   Utf8(leftOut.value(1))});
+    out.leftOut.push_back({OptionalNumber(leftOut.value(2)), OptionalNumber(leftOut.value(3)),
+                           OptionalNumber(leftOut.value(4)), leftOut.value(0).toLongLong(),
+                           Utf8(leftOut.value(1))});
   }
   if (leftOut.lastError().isValid()) return connection_->Fail(leftOut.lastError());
   return result;

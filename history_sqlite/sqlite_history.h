@@ -43,8 +43,7 @@ class SqliteHistory final : public LocalHistory {
                            std::vector<GrindRecord>& out) override;
   HistoryResult SetScrapDiameter(std::string_view rollId, std::optional<double> diameter) override;
   HistoryResult ScrapDiameter(std::string_view rollId, std::optional<double>& out) override;
-  HistoryResult CapabilityGrinds(const CapabilityQuery& query,
-                                 std::vector<CapabilityGrind>& out) override;
+  HistoryResult CapabilityGrinds(const CapabilityQuery& query, CapabilitySample& out) override;
   HistoryResult Grinders(std::vector<std::string>& out) override;
 
   HistoryResult UnsentGrinds(std::size_t limit, std::vector<std::string>& uuids) override;

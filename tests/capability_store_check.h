@@ -42,43 +42,50 @@ inline void CheckCapabilityQueries(HistoryStore& store) {
     const double h = 0.1 + static_cast<double>(time) / 1e6;
     return (h + 0.001) - h;
   };
-  std::vector<CapabilityGrind> out;
+  CapabilitySample out;
   ASSERT_TRUE(store.CapabilityGrinds({"WS 2", "circle", 100, 500}, out).ok());
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[0].crownError, crownError(300));
-  EXPECT_EQ(out[1].crownError, crownError(300));
-  EXPECT_EQ(out[0].taper, -0.002);
-  EXPECT_EQ(out[0].tolerance, 0.01);
-  // The grind left out comes after those that count, named by its time and roll.
-  EXPECT_FALSE(out[2].crownError);
-  EXPECT_FALSE(out[2].taper);
-  EXPECT_EQ(out[2].time, 500);
-  EXPECT_EQ(out[2].rollId, "W-500");
+  ASSERT_EQ(out.counted.size(), 2u);
+  EXPECT_EQ(out.counted[0].crownError, crownError(300));
+  EXPECT_EQ(out.counted[1].crownError, crownError(300));
+  EXPECT_EQ(out.counted[0].taper, -0.002);
+  EXPECT_EQ(out.counted[0].tolerance, 0.01);
+  // The grind left out is named by its time and roll.
+  ASSERT_EQ(out.leftOut.size(), 1u);
+  EXPECT_FALSE(out.leftOut[0].crownError);
+  EXPECT_FALSE(out.leftOut[0].taper);
+  EXPECT_EQ(out.leftOut[0].time, 500);
+  EXPECT_EQ(out.leftOut[0].rollId, "W-500");
 
   // Those that count in time order: h, and so the crown error, grows with the time here.
   ASSERT_TRUE(store.CapabilityGrinds({"", "", 0, 1000}, out).ok());
-  ASSERT_EQ(out.size(), 8u);
+  ASSERT_EQ(out.counted.size(), 6u);
   const std::int64_t countedTimes[] = {99, 100, 200, 300, 300, 501};
   for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(out[i].crownError, crownError(countedTimes[i])) << i;
+    EXPECT_EQ(out.counted[i].crownError, crownError(countedTimes[i])) << i;
   }
-  // Then those left out, oldest first: no tolerance (400), no fit (500).
-  EXPECT_EQ(out[6].time, 400);
-  EXPECT_FALSE(out[6].tolerance);
-  EXPECT_EQ(out[7].time, 500);
-  EXPECT_EQ(CapabilityOf(out).counted, 6u);
+  // Those left out, oldest first: no tolerance (400), no fit (500).
+  ASSERT_EQ(out.leftOut.size(), 2u);
+  EXPECT_EQ(out.leftOut[0].time, 400);
+  EXPECT_FALSE(out.leftOut[0].tolerance);
+  EXPECT_EQ(out.leftOut[1].time, 500);
+  const Capability capability = CapabilityOf(out);
+  EXPECT_EQ(capability.counted, 6u);
+  EXPECT_EQ(capability.withoutTolerance, 1u);
+  EXPECT_EQ(capability.withoutFit, 1u);
   ASSERT_TRUE(store.CapabilityGrinds({"", "cosine", 0, 1000}, out).ok());
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].crownError, crownError(200));
+  ASSERT_EQ(out.counted.size(), 1u);
+  EXPECT_TRUE(out.leftOut.empty());
+  EXPECT_EQ(out.counted[0].crownError, crownError(200));
   ASSERT_TRUE(store.CapabilityGrinds({"Ö 3", "", 0, 1000}, out).ok());
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_FALSE(out[0].tolerance);
-  EXPECT_EQ(out[0].rollId, "W-400");
+  EXPECT_TRUE(out.counted.empty());
+  ASSERT_EQ(out.leftOut.size(), 1u);
+  EXPECT_FALSE(out.leftOut[0].tolerance);
+  EXPECT_EQ(out.leftOut[0].rollId, "W-400");
   ASSERT_TRUE(store.CapabilityGrinds({"WS 2", "", 502, 1000}, out).ok());
-  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(out.counted.empty() && out.leftOut.empty());
   // A grinder's name is data, never part of the statement.
   ASSERT_TRUE(store.CapabilityGrinds({"' OR '1'='1", "", 0, 1000}, out).ok());
-  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(out.counted.empty() && out.leftOut.empty());
 
   std::vector<std::string> grinders;
   ASSERT_TRUE(store.Grinders(grinders).ok());

@@ -46,7 +46,7 @@ TEST(Capability, ValuesInMillimetresOnlyWhereEveryCountedGrindSharesItsTolerance
   EXPECT_EQ(*CapabilityOf(grinds).commonTolerance, 0.01);
   grinds.push_back(Grind(0.02, 0.1, 0.0));
   EXPECT_FALSE(CapabilityOf(grinds).commonTolerance);
-  EXPECT_FALSE(CapabilityOf({}).commonTolerance);
+  EXPECT_FALSE(CapabilityOf(CapabilitySample{}).commonTolerance);
 }
 
 TEST(Capability, IndicesNeedTwentyFiveGrinds) {
@@ -74,7 +74,7 @@ TEST(Capability, AGrinderThatNeverVariesHasNoIndexRatherThanAnInfiniteOne) {
 }
 
 TEST(Capability, NoGrindsAndOneGrindGiveEmptyChartsWithoutDividingByZero) {
-  const Capability none = CapabilityOf({});
+  const Capability none = CapabilityOf(CapabilitySample{});
   EXPECT_EQ(none.counted, 0u);
   EXPECT_TRUE(none.crownError.chart.values.empty());
   EXPECT_EQ(none.crownError.chart.meanMovingRange, 0.0);

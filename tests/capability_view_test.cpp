@@ -70,7 +70,8 @@ TEST(CapabilityView, BelowTwentyFiveGrindsTheIndicesGiveWayToHowManyThereAre) {
   EXPECT_EQ(one.characteristics[0].inMm,
             "In mm, tolerance \xB1"
             "0.010 mm: mean +0.0010");
-  const CapabilityView none = MakeCapabilityView(CapabilityOf({}), kStudy, kEnglish);
+  const CapabilityView none =
+      MakeCapabilityView(CapabilityOf(CapabilitySample{}), kStudy, kEnglish);
   EXPECT_EQ(none.noGrinds, "No grinds in this period.");
   EXPECT_TRUE(none.characteristics[0].individuals.lines.empty());
 }

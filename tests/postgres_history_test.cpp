@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "capability_store_check.h"
@@ -106,6 +108,32 @@ TEST_F(PostgresHistoryTest, AnExportReadsItsGrindsInTheOrderAsked) {
   PostgresHistory grinder(As("brimtal_grinder"));
   PostgresHistory owner(As("brimtal_owner"));
   testing::CheckExportReads(grinder, owner);
+}
+
+// Numbers read in binary are the very doubles the server holds: checked against their
+// text, which PostgreSQL writes to read back exactly, at the edges of the format.
+TEST_F(PostgresHistoryTest, ABinaryDoubleIsTheServersOwnValue) {
+  PgConnection raw(As("brimtal_grinder"), {}, nullptr);
+  PgRows binary, text;
+  const char* sql =
+      "SELECT v FROM (VALUES (0.1::float8), (-0.0), (-123.456e-300), (4.9e-324), "
+      "(1.7976931348623157e308), ('-Infinity'), (0.010000000000000002)) AS t(v)";
+  ASSERT_TRUE(raw.Exec(sql, {}, &binary, PgFormat::kBinary).ok());
+  ASSERT_TRUE(raw.Exec(sql, {}, &text).ok());
+  ASSERT_EQ(binary.count(), 7);
+  for (int i = 0; i < binary.count(); ++i) {
+    double value = 0.0;
+    ASSERT_TRUE(binary.Float8(i, 0, value)) << i;
+    EXPECT_EQ(std::signbit(value), text.Text(i, 0).front() == '-') << text.Text(i, 0);
+    EXPECT_EQ(value, std::strtod(text.Text(i, 0).c_str(), nullptr)) << text.Text(i, 0);
+  }
+  // Not a double, NULL, or sent as text: refused rather than misread.
+  PgRows other;
+  ASSERT_TRUE(
+      raw.Exec("SELECT 1::float4, NULL::float8, 2::int8", {}, &other, PgFormat::kBinary).ok());
+  double value = 0.0;
+  for (int column = 0; column < 3; ++column) EXPECT_FALSE(other.Float8(0, column, value)) << column;
+  EXPECT_FALSE(text.Float8(0, 0, value));
 }
 
 // A grinder may add and read, never change or remove: the past cannot be rewritten.
