@@ -18,7 +18,7 @@ GaugeSettings::GaugeSettings(Session& session, GaugeLink* link, QWidget* parent)
   setObjectName(QStringLiteral("gbGauge"));
   const auto text = [&](TextId id) { return FromCp1250(TextTable(id, session.language())); };
   setTitle(text(txGauge));
-  const GaugeChoice chosen = session.Gauge();
+  const GaugeChoice chosen = session.Shop().Gauge();
 
   // The ports there are, by name and description; a port not there now (unplugged, or a
   // link the shop made) can be typed.

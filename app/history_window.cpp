@@ -377,8 +377,8 @@ void HistoryWindow::ExportQDas() {
   auto grinds = std::make_shared<std::vector<DfqGrind>>();
   Read([uuids, grinds](HistoryStore& store) { return ReadDfqGrinds(store, uuids, *grinds); },
        [this, grinds, path = ToUtf8(*chosen)] {
-         const std::error_code error =
-             session_.WriteDocument(path, DfqFile(*grinds, session_.QDasOptions()));
+         const std::error_code error = session_.WriteDocument(
+             path, DfqFile(*grinds, session_.Shop().QDasOptions(session_.language())));
          lbProblem->setText(error ? FromCp1250(TextTable(txWriteError, session_.language()))
                                   : QString());
        });

@@ -237,7 +237,7 @@ void TWmenu::FormCreate() {
   ArrangeRows();
   UpdateDocumentButtons();
   StartGauge();
-  if (const std::optional<WindowPlace> place = session_.windowPlace()) {
+  if (const std::optional<WindowPlace> place = session_.Shop().windowPlace()) {
     placeRestored_ = true;
     setGeometry(place->x, place->y, place->width, place->height);
   }
@@ -408,7 +408,7 @@ void TWmenu::closeEvent(QCloseEvent* event) {
   // The size and place are kept for the next start, in the preferences only.
   const QRect place = geometry();
   Guarded(this, [&] {
-    session_.KeepWindowPlace({place.x(), place.y(), place.width(), place.height()});
+    session_.Shop().KeepWindowPlace({place.x(), place.y(), place.width(), place.height()});
   });
   QWidget::closeEvent(event);
 }

@@ -28,7 +28,7 @@ void TWmenu::MakeGaugeControls() {
 }
 
 void TWmenu::StartGauge() {
-  gaugeChoice_ = session_.Gauge();
+  gaugeChoice_ = session_.Shop().Gauge();
   gaugeProfileMissing_ = false;
   gaugeCanRequest_ = false;
   if (gaugeChoice_.port.empty()) {

@@ -27,12 +27,12 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   setObjectName(QStringLiteral("dlgSettings"));
   const auto text = [&](TextId id) { return FromCp1250(TextTable(id, session.language())); };
   setWindowTitle(text(txSettings));
-  edOperator = new QLineEdit(QString::fromStdString(session.OperatorName()), this);
+  edOperator = new QLineEdit(QString::fromStdString(session.Shop().OperatorName()), this);
   edOperator->setObjectName(QStringLiteral("edOperator"));
-  const Session::QualityChoice quality = session.Quality();
+  const QualityChoice quality = session.Shop().Quality();
   edOperatorNumber = new QLineEdit(QString::fromStdString(quality.operatorNumber), this);
   edOperatorNumber->setObjectName(QStringLiteral("edOperatorNumber"));
-  edGrinder = new QLineEdit(QString::fromStdString(session.GrinderName()), this);
+  edGrinder = new QLineEdit(QString::fromStdString(session.Shop().GrinderName()), this);
   edGrinder->setObjectName(QStringLiteral("edGrinder"));
   edGrinderNumber = new QLineEdit(QString::fromStdString(quality.grinderNumber), this);
   edGrinderNumber->setObjectName(QStringLiteral("edGrinderNumber"));
@@ -45,7 +45,7 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   // explicit setTabOrder through the button box loses the way round: the box lays its
   // buttons out anew when shown.)
   gaugeSettings = new GaugeSettings(session, gauge, this);
-  edServer = new QLineEdit(QString::fromStdString(session.HistoryServerSetting()), this);
+  edServer = new QLineEdit(QString::fromStdString(session.Shop().HistoryServer()), this);
   edServer->setObjectName(QStringLiteral("edServer"));
   edServer->setMaxLength(1000);
   edServer->setPlaceholderText(QStringLiteral("service=brimtal"));
@@ -127,20 +127,20 @@ void SettingsDialog::accept() {
     edServer->setFocus();
     return;
   }
-  const Session::QualityChoice quality{edGrinderNumber->text().trimmed().toStdString(),
-                                       edOperatorNumber->text().trimmed().toStdString(),
-                                       edQDasFolder->text().trimmed().toStdString(),
-                                       cbQDasEncoding->currentData().toString().toStdString()};
-  if (!session_.SetQuality(quality)) {
+  const QualityChoice quality{edGrinderNumber->text().trimmed().toStdString(),
+                              edOperatorNumber->text().trimmed().toStdString(),
+                              edQDasFolder->text().trimmed().toStdString(),
+                              cbQDasEncoding->currentData().toString().toStdString()};
+  if (!session_.Shop().SetQuality(quality)) {
     lbQualityProblem->setText(FromCp1250(TextTable(txShopNumberRange, session_.language())));
     (IsShopNumber(quality.operatorNumber) || quality.operatorNumber.empty() ? edGrinderNumber
                                                                             : edOperatorNumber)
         ->setFocus();
     return;
   }
-  session_.SetNames(edOperator->text().simplified().toStdString(),
-                    edGrinder->text().simplified().toStdString());
-  session_.ChooseGauge(gaugeSettings->choice());
+  session_.Shop().SetNames(edOperator->text().simplified().toStdString(),
+                           edGrinder->text().simplified().toStdString());
+  session_.Shop().ChooseGauge(gaugeSettings->choice());
   if (const HistoryResult kept = session_.SetHistoryServer(conninfo.toStdString()); !kept.ok()) {
     lbServerAnswer->setText(FromCp1250(HistoryProblemText(kept, session_.language())));
     return;

@@ -168,7 +168,7 @@ void BM_GaugeLineToCellPainted(benchmark::State& state) {
   {
     Session chooser((Directory() / "brimtal").string());
     chooser.Start();
-    chooser.ChooseGauge({name, "plain"});
+    chooser.Shop().ChooseGauge({name, "plain"});
   }
   {
     Window w;
@@ -214,7 +214,7 @@ void BM_GaugeLineToCellPainted(benchmark::State& state) {
         break;
       }
     }
-    w.session().ChooseGauge({});  // the other benchmarks go without
+    w.session().Shop().ChooseGauge({});  // the other benchmarks go without
   }
   close(master);
 }

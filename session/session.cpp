@@ -58,14 +58,13 @@ void Session::Start() {
   loadedSettingsPath_ = location.load;
   ResetSettings(Settings);
   LoadSettings(Settings, location.load);
-  preferencesPath_ = PreferencesPathFor(SettingsPath);
-  preferences_ = LoadPreferences(PreferencesPathFor(location.load));
-  measurements_.tolerance = preferences_.tolerance;
-  server_.Connect(HistoryServerSetting());
+  shop_.Load(PreferencesPathFor(location.load), PreferencesPathFor(SettingsPath));
+  measurements_.tolerance = shop_.kept().tolerance;
+  server_.Connect(shop_.HistoryServer());
   // A shape the preferences do not hold whole is the circle.
-  if (preferences_.shape) {
-    if (auto kept = ParseShape(*preferences_.shape, preferences_.shapeParameters.value_or(""))) {
-      shape_ = std::move(*kept);
+  if (const Preferences& kept = shop_.kept(); kept.shape) {
+    if (auto shape = ParseShape(*kept.shape, kept.shapeParameters.value_or(""))) {
+      shape_ = std::move(*shape);
     }
   }
   FollowTheShape();
@@ -109,11 +108,7 @@ ShapeChange Session::ShapeChanged(bool keep) {
   RowExit exit;
   FollowThePoints(exit);
   change.pointsChanged = exit.pointsChanged;
-  if (keep) {
-    preferences_.shape = std::string(ShapeName(shape_.kind));
-    preferences_.shapeParameters = ShapeParametersText(shape_);
-    SavePreferencesNow();
-  }
+  if (keep) shop_.KeepShape(shape_);
   return change;
 }
 
@@ -256,8 +251,8 @@ ProtocolValues Session::Values() const {
 
 GrindRoll Session::Roll() const {
   if (rollId_.empty()) return {};
-  return {rollId_, diameterBefore_, diameterAfter_, Utf8ToCp1250(GrinderName()),
-          Utf8ToCp1250(OperatorName())};
+  return {rollId_, diameterBefore_, diameterAfter_, Utf8ToCp1250(shop_.GrinderName()),
+          Utf8ToCp1250(shop_.OperatorName())};
 }
 
 void Session::FollowThePoints(RowExit& exit) {
@@ -385,23 +380,6 @@ ValueEntry Session::SetDiameter(std::string_view text, std::optional<double>& va
   return Accepted(FormatClassic("%.3lf", *number));
 }
 
-std::string Session::OperatorName() const {
-  return preferences_.operatorName.value_or(UserName());
-}
-
-std::string Session::GrinderName() const {
-  return preferences_.grinderName.value_or(HostName());
-}
-
-void Session::SetNames(const std::string& operatorName, const std::string& grinderName) {
-  const auto kept = [](const std::string& name, const std::string& fallback) {
-    return name.empty() || name == fallback ? std::optional<std::string>() : name;
-  };
-  preferences_.operatorName = kept(operatorName, UserName());
-  preferences_.grinderName = kept(grinderName, HostName());
-  SavePreferencesNow();
-}
-
 std::error_code Session::WriteDocument(std::string_view pathText, const std::string& bytes) const {
   const CheckedPath checked = CheckProtocolPath(pathText);
   if (checked.problem != PathProblem::kNone)
@@ -428,47 +406,17 @@ LocalHistory* Session::LocalStore() {
 void Session::UseHistoryServer(HistoryServerOpener open, PostToSession post,
                                std::function<void()> changed, std::function<void()> checked) {
   server_.Use(std::move(open), std::move(post), std::move(changed), std::move(checked));
-  if (!SettingsPath.empty()) server_.Connect(HistoryServerSetting());
-}
-
-DfqOptions Session::QDasOptions() const {
-  return DfqOptionsOf(preferences_, language());
-}
-
-Session::QualityChoice Session::Quality() const {
-  return {preferences_.grinderNumber.value_or(""), preferences_.operatorNumber.value_or(""),
-          preferences_.qdasFolder.value_or(""), preferences_.qdasEncoding.value_or("windows-1252")};
-}
-
-bool Session::SetQuality(const QualityChoice& choice) {
-  for (const std::string* number : {&choice.grinderNumber, &choice.operatorNumber}) {
-    if (!number->empty() && !IsShopNumber(*number)) return false;
-  }
-  const auto kept = [](const std::string& text) {
-    return text.empty() ? std::optional<std::string>() : text;
-  };
-  preferences_.grinderNumber = kept(choice.grinderNumber);
-  preferences_.operatorNumber = kept(choice.operatorNumber);
-  preferences_.qdasFolder = kept(choice.qdasFolder);
-  preferences_.qdasEncoding = kept(choice.qdasEncoding);
-  SavePreferencesNow();
-  return true;
-}
-
-std::string Session::HistoryServerSetting() const {
-  return preferences_.historyServer.value_or("");
+  if (!SettingsPath.empty()) server_.Connect(shop_.HistoryServer());
 }
 
 HistoryResult Session::SetHistoryServer(const std::string& conninfo) {
-  if (conninfo == HistoryServerSetting()) return {};
+  if (conninfo == shop_.HistoryServer()) return {};
   HistoryResult connected = server_.Connect(conninfo);
   if (!connected.ok()) {
-    server_.Connect(HistoryServerSetting());
+    server_.Connect(shop_.HistoryServer());
     return connected;
   }
-  preferences_.historyServer =
-      conninfo.empty() ? std::nullopt : std::optional<std::string>(conninfo);
-  SavePreferencesNow();
+  shop_.KeepHistoryServer(conninfo);
   server_.SendWaiting();
   return {};
 }
@@ -501,8 +449,8 @@ void Session::RecordGrind(const std::string& path, WriteOutcome& result) {
   const Evaluation e = evaluation();
   GrindRecord record;
   record.rollId = rollId_;
-  record.grinder = GrinderName();
-  record.operatorName = OperatorName();
+  record.grinder = shop_.GrinderName();
+  record.operatorName = shop_.OperatorName();
   record.language = Settings.Language;
   record.L = Crown.ValL;
   record.S = Crown.ValS;
@@ -553,11 +501,11 @@ void Session::RecordGrind(const std::string& path, WriteOutcome& result) {
     kept = record;
   }
   result.recorded = result.history.ok();
-  if (!result.recorded || !preferences_.qdasFolder) return;
+  if (!result.recorded || !shop_.kept().qdasFolder) return;
   // Quality software reads the grind as it is kept, so a grind written again is the same file.
   std::optional<double> scrap;
   store->ScrapDiameter(kept.rollId, scrap);
-  result.qdas = WriteQDasFile(preferences_, kept, scrap, Settings.Language);
+  result.qdas = WriteQDasFile(shop_.kept(), kept, scrap, Settings.Language);
 }
 
 std::string Session::DocumentRefusal() const {
@@ -565,19 +513,6 @@ std::string Session::DocumentRefusal() const {
     return std::string(TextTable(txInputsNotAccepted, Settings.Language));
   }
   return {};
-}
-
-void Session::SavePreferencesNow() {
-  if (preferencesPath_.empty()) return;  // not started: nowhere to keep them
-  preferences_.tolerance = measurements_.tolerance;
-  MakeSettingsFolder();
-  SavePreferences(preferences_, preferencesPath_);  // silent, like the settings
-}
-
-void Session::KeepWindowPlace(const WindowPlace& place) {
-  if (preferences_.window == place || preferencesPath_.empty()) return;
-  preferences_.window = place;
-  SavePreferencesNow();
 }
 
 std::string Session::DataFileText() const {
@@ -599,7 +534,7 @@ ValueEntry Session::SetTolerance(std::string_view text) {
   toleranceRefused_ = false;
   if (tolerance != measurements_.tolerance) {
     measurements_.tolerance = tolerance;
-    SavePreferencesNow();
+    shop_.KeepTolerance(tolerance);
   }
   return Accepted(ToleranceText());
 }
@@ -645,9 +580,7 @@ Reopening Session::Reopen(std::string_view pathText) {
   }
   if (reopened != shape_) {
     shape_ = std::move(reopened);
-    preferences_.shape = std::string(ShapeName(shape_.kind));
-    preferences_.shapeParameters = ShapeParametersText(shape_);
-    SavePreferencesNow();
+    shop_.KeepShape(shape_);
   }
   FollowTheShape();
   RowExit exit;
@@ -659,7 +592,7 @@ Reopening Session::Reopen(std::string_view pathText) {
   measurements_ = read->measurements;
   measurements_.tolerance = tolerance;
   measurements_.readings.resize(points_.size());
-  if (toleranceChanged) SavePreferencesNow();
+  if (toleranceChanged) shop_.KeepTolerance(tolerance);
   result.textTolerance = ToleranceText();
   result.languageChanged = Settings.Language != read->language;
   Settings.Language = read->language;
@@ -747,7 +680,7 @@ WriteOutcome Session::Write(std::string_view pathText,
 std::error_code Session::RefuseOwnFiles(const std::string& cp1250Path) const {
   const std::string target = FileSystemPath(cp1250Path);
   if (SameFile(target, executablePath_) || SameFile(target, SettingsPath) ||
-      SameFile(target, loadedSettingsPath_) || SameFile(target, preferencesPath_) ||
+      SameFile(target, loadedSettingsPath_) || SameFile(target, shop_.path()) ||
       SameFile(target, FileSystemPath(HistoryPath()))) {
     return std::make_error_code(std::errc::operation_not_permitted);
   }

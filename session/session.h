@@ -32,6 +32,7 @@
 #include "server_sync.h"
 #include "settings/preferences.h"
 #include "settings/settings_record.h"
+#include "shop_preferences.h"
 
 namespace brimtal {
 
@@ -104,14 +105,6 @@ struct WriteOutcome {
   QDasWrite qdas;                     // the recorded grind's Q-DAS file, where one is kept
 };
 
-// The gauge on a serial port, as the preferences name it (UTF-8): its port and the id of
-// its profile.
-struct GaugeChoice {
-  std::string port;
-  std::string profile;
-  bool operator==(const GaugeChoice&) const = default;
-};
-
 // A profile ready to use, or why there is none (Windows-1250).
 struct GaugeProfileChoice {
   std::optional<GaugeProfile> profile;
@@ -144,6 +137,12 @@ class Session {
   const TSettingsRecord& settings() const { return Settings; }
   const std::string& settingsPath() const { return SettingsPath; }
   std::uint32_t language() const { return Settings.Language; }
+
+  // The shop's choices kept in brimtal.ini: names, the window's place, the gauge, the
+  // numbers and folder for quality software. The shape, the tolerance and the server are
+  // kept through the session, which checks them first.
+  ShopPreferences& Shop() { return shop_; }
+  const ShopPreferences& Shop() const { return shop_; }
 
   // The row with this tag was left holding editText (Windows-1250).
   RowExit LeaveRow(int tag, std::string_view editText);
@@ -200,11 +199,6 @@ class Session {
   ValueEntry SetTolerance(std::string_view text);
   std::string ToleranceText() const;
 
-  // The window's size and place from the last run, if it was kept; kept again when the
-  // window closes, written only when it moved or changed its size.
-  std::optional<WindowPlace> windowPlace() const { return preferences_.window; }
-  void KeepWindowPlace(const WindowPlace& place);
-
   // The text the path edit starts with (Windows-1250).
   std::string DataFileText() const;
 
@@ -215,12 +209,6 @@ class Session {
   const std::string& rollId() const { return rollId_; }
   ValueEntry SetDiameterBefore(std::string_view text);
   ValueEntry SetDiameterAfter(std::string_view text);
-
-  // Who grinds where (UTF-8), kept in the preferences: the user's and the computer's
-  // names until they are set.
-  std::string OperatorName() const;
-  std::string GrinderName() const;
-  void SetNames(const std::string& operatorName, const std::string& grinderName);
 
   // Writes a document the window made (a recorded grind's PDF, the history's CSV) to a
   // path (UTF-8), as safely as a protocol and never over the program's own files.
@@ -237,22 +225,9 @@ class Session {
   void UseHistoryServer(HistoryServerOpener open, PostToSession post, std::function<void()> changed,
                         std::function<void()> checked = {});
   ServerSync& Server() { return server_; }
-  // The connection string kept (UTF-8), "" for none.
-  std::string HistoryServerSetting() const;
   // Keeps a new connection string and talks to that server from now on; one libpq cannot
   // read, or one holding a password, is refused and nothing changes.
   HistoryResult SetHistoryServer(const std::string& conninfo);
-  // Numbers for quality software and where the Q-DAS files go, with their encoding
-  // ("windows-1252", "windows-1250", "utf-8"); UTF-8, "" for none.
-  struct QualityChoice {
-    std::string grinderNumber, operatorNumber, qdasFolder, qdasEncoding;
-    bool operator==(const QualityChoice&) const = default;
-  };
-  QualityChoice Quality() const;
-  // How this PC writes Q-DAS files: its numbers, the encoding, the window's language.
-  DfqOptions QDasOptions() const;
-  // Keeps them; false, keeping nothing, where a number is not 1 to 9999999999.
-  bool SetQuality(const QualityChoice& choice);
   // What the check made on connecting found that the shop's IT must mend (Windows-1250):
   // "History server: the server's database is not set up"; "" when none, or not yet known.
   std::string ServerSetupNote() const;
@@ -277,8 +252,6 @@ class Session {
   // The gauge on a serial port. Profiles are "*.gauge" files shipped beside the program
   // (or in its installed data folder) and added by the shop in a "gauges" folder beside
   // the settings.
-  GaugeChoice Gauge() const;
-  void ChooseGauge(const GaugeChoice& choice);  // kept in the preferences
   std::vector<std::string> GaugeProfileFolders() const;
   std::vector<CatalogProfile> GaugeProfiles() const;
   GaugeProfileChoice GaugeProfileById(const std::string& id) const;
@@ -300,7 +273,6 @@ class Session {
 
   void FollowThePoints(RowExit& exit);
   void MakeSettingsFolder() const;
-  void SavePreferencesNow();
   std::error_code RefuseOwnFiles(const std::string& cp1250Path) const;
   SheetSource Source() const {
     return {Crown, points_, measurements_, Settings.Language, &profile_, Roll()};
@@ -332,10 +304,9 @@ class Session {
   std::string SettingsPath;
   CrownState Crown;
   std::string loadedSettingsPath_;
-  std::string preferencesPath_;
   std::vector<MeasuringPoint> points_;
   Measurements measurements_;
-  Preferences preferences_;
+  ShopPreferences shop_;
   bool toleranceRefused_ = false;
   CrownShape shape_;
   ShapeProfile profile_;

@@ -10,21 +10,6 @@
 
 namespace brimtal {
 
-GaugeChoice Session::Gauge() const {
-  return {preferences_.gaugePort.value_or(""),
-          preferences_.gaugeProfile.value_or(kDefaultGaugeProfile)};
-}
-
-void Session::ChooseGauge(const GaugeChoice& choice) {
-  const auto given = [](const std::string& text) {
-    return text.empty() ? std::optional<std::string>() : text;
-  };
-  if (choice == Gauge()) return;
-  preferences_.gaugePort = given(choice.port);
-  preferences_.gaugeProfile = given(choice.profile);
-  SavePreferencesNow();
-}
-
 std::vector<std::string> Session::GaugeProfileFolders() const {
   // Shipped: installed in the data folder, or beside the program (the build tree, the
   // Windows zip); the shop's own beside the settings, over the shipped ones.

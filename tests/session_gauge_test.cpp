@@ -174,14 +174,14 @@ TEST_F(SessionGaugeTest, AMissingProfileNamesTheFoldersLookedIn) {
 TEST_F(SessionGaugeTest, TheChoiceIsKeptInThePreferencesAndReadAtTheNextStart) {
   StartWithExample();
   // Until one is chosen: no port, and the plain profile, whichever sorts first.
-  EXPECT_EQ(session.Gauge(), (GaugeChoice{"", "plain"}));
-  session.ChooseGauge({"/dev/ttyUSB0", "channel-header"});
+  EXPECT_EQ(session.Shop().Gauge(), (GaugeChoice{"", "plain"}));
+  session.Shop().ChooseGauge({"/dev/ttyUSB0", "channel-header"});
   EXPECT_NE(
       ReadFile(dir / "brimtal.ini").find("[Gauge]\nport=/dev/ttyUSB0\nprofile=channel-header\n"),
       std::string::npos);
   Session again{dir / "brimtal"};
   again.Start();
-  EXPECT_EQ(again.Gauge(), (GaugeChoice{"/dev/ttyUSB0", "channel-header"}));
+  EXPECT_EQ(again.Shop().Gauge(), (GaugeChoice{"/dev/ttyUSB0", "channel-header"}));
 }
 
 TEST_F(SessionGaugeTest, ProfilesComeFromBesideTheProgramAndTheShopsFolder) {

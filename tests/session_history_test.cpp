@@ -331,14 +331,14 @@ TEST_F(SessionHistoryTest, NamesDefaultToTheUserAndTheComputerAndAreKept) {
   {
     auto session = MakeSession();
     session->Start();
-    EXPECT_EQ(session->OperatorName(), UserName());
-    EXPECT_EQ(session->GrinderName(), HostName());
-    session->SetNames("Jana Nováková", "Bruska 3");
+    EXPECT_EQ(session->Shop().OperatorName(), UserName());
+    EXPECT_EQ(session->Shop().GrinderName(), HostName());
+    session->Shop().SetNames("Jana Nováková", "Bruska 3");
   }
   auto again = MakeSession();
   again->Start();
-  EXPECT_EQ(again->OperatorName(), "Jana Nováková");
-  EXPECT_EQ(again->GrinderName(), "Bruska 3");
+  EXPECT_EQ(again->Shop().OperatorName(), "Jana Nováková");
+  EXPECT_EQ(again->Shop().GrinderName(), "Bruska 3");
 }
 
 TEST_F(SessionHistoryTest, TheHistoryFileIsNeverAProtocol) {

@@ -14,6 +14,7 @@ set(brimtal_unit_tests
   "row_texts_test|row_texts_test.cpp|brimtal_session"
   "capability_view_test|capability_view_test.cpp|brimtal_session|history."
   "session_test|session_test.cpp|brimtal_session"
+  "shop_preferences_test|shop_preferences_test.cpp|brimtal_session"
   "history_test|history_test.cpp|brimtal_history|history."
   "capability_test|capability_test.cpp|brimtal_history|history."
   "roll_life_test|roll_life_test.cpp|brimtal_history|history."

@@ -387,9 +387,9 @@ TEST_F(GaugeWindowTest, TheSettingsKeepTheQualityNumbersAndRefuseOnesOutOfRange)
     QTest::mouseClick(window->btSettings, Qt::LeftButton);
     if (std::string(grinder) == "7") break;
     EXPECT_EQ(problem, U("Number: 1 to 9999999999"));
-    EXPECT_EQ(session->Quality(), (Session::QualityChoice{"", "", "", "windows-1252"}));
+    EXPECT_EQ(session->Shop().Quality(), (QualityChoice{"", "", "", "windows-1252"}));
   }
-  EXPECT_EQ(session->Quality(), (Session::QualityChoice{"7", "4711", "/srv/spc", "utf-8"}));
+  EXPECT_EQ(session->Shop().Quality(), (QualityChoice{"7", "4711", "/srv/spc", "utf-8"}));
 }
 
 TEST_F(GaugeWindowTest, TheStatusFollowsTheLanguage) {

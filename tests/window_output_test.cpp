@@ -107,7 +107,7 @@ TEST_F(PdfTest, HoldsEveryValueAndLabelInEachLanguage) {
 // and the operator, on the PDF of the measurement and on the history's PDF of its grind.
 TEST_F(PdfTest, ThePageOfARollsGrindNamesTheRollAndWhoGroundIt) {
   StartMeasuring(U("0.005"), U("W-4711"), U("812.5"), U("811.9"));
-  session->SetNames("Jana Nov\u00e1kov\u00e1", "SB-2");
+  session->Shop().SetNames("Jana Nov\u00e1kov\u00e1", "SB-2");
   for (const char* reading : {"0.001", "-0.001", "0.012", "0.008"}) Gauge(U(reading));
   const char* named[] = {"Roll ID : W-4711",
                          "Diameter before [mm] = 812.500",

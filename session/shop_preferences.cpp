@@ -1,0 +1,110 @@
+#include "shop_preferences.h"
+
+#include "gauge/profile_catalog.h"
+#include "geometry/shape_text.h"
+#include "platform/directories.h"
+#include "platform/identity.h"
+#include "qdas_export.h"
+#include "report/protocol_writer.h"
+
+namespace brimtal {
+namespace {
+
+std::optional<std::string> Given(const std::string& text) {
+  return text.empty() ? std::optional<std::string>() : text;
+}
+
+}  // namespace
+
+void ShopPreferences::Load(const std::string& loadPath, std::string savePath) {
+  preferences_ = LoadPreferences(loadPath);
+  path_ = std::move(savePath);
+}
+
+void ShopPreferences::Save() {
+  if (path_.empty()) return;  // not started: nowhere to keep them
+  // The user's own folder may not be there yet; beside the program it always is.
+  if (const auto folder = ProtocolDirectoryPart(path_)) {
+    if (!DirectoryExists(*folder)) (void)ForceDirectories(*folder);
+  }
+  SavePreferences(preferences_, path_);  // silent, like the settings
+}
+
+std::string ShopPreferences::OperatorName() const {
+  return preferences_.operatorName.value_or(UserName());
+}
+
+std::string ShopPreferences::GrinderName() const {
+  return preferences_.grinderName.value_or(HostName());
+}
+
+void ShopPreferences::SetNames(const std::string& operatorName, const std::string& grinderName) {
+  // A name that is what the system gives anyway is not kept, so that it follows the system.
+  const auto kept = [](const std::string& name, const std::string& fallback) {
+    return name.empty() || name == fallback ? std::optional<std::string>() : name;
+  };
+  preferences_.operatorName = kept(operatorName, UserName());
+  preferences_.grinderName = kept(grinderName, HostName());
+  Save();
+}
+
+void ShopPreferences::KeepWindowPlace(const WindowPlace& place) {
+  if (preferences_.window == place || path_.empty()) return;
+  preferences_.window = place;
+  Save();
+}
+
+GaugeChoice ShopPreferences::Gauge() const {
+  return {preferences_.gaugePort.value_or(""),
+          preferences_.gaugeProfile.value_or(kDefaultGaugeProfile)};
+}
+
+void ShopPreferences::ChooseGauge(const GaugeChoice& choice) {
+  if (choice == Gauge()) return;
+  preferences_.gaugePort = Given(choice.port);
+  preferences_.gaugeProfile = Given(choice.profile);
+  Save();
+}
+
+QualityChoice ShopPreferences::Quality() const {
+  return {preferences_.grinderNumber.value_or(""), preferences_.operatorNumber.value_or(""),
+          preferences_.qdasFolder.value_or(""), preferences_.qdasEncoding.value_or("windows-1252")};
+}
+
+bool ShopPreferences::SetQuality(const QualityChoice& choice) {
+  for (const std::string* number : {&choice.grinderNumber, &choice.operatorNumber}) {
+    if (!number->empty() && !IsShopNumber(*number)) return false;
+  }
+  preferences_.grinderNumber = Given(choice.grinderNumber);
+  preferences_.operatorNumber = Given(choice.operatorNumber);
+  preferences_.qdasFolder = Given(choice.qdasFolder);
+  preferences_.qdasEncoding = Given(choice.qdasEncoding);
+  Save();
+  return true;
+}
+
+DfqOptions ShopPreferences::QDasOptions(std::uint32_t language) const {
+  return DfqOptionsOf(preferences_, language);
+}
+
+std::string ShopPreferences::HistoryServer() const {
+  return preferences_.historyServer.value_or("");
+}
+
+void ShopPreferences::KeepHistoryServer(const std::string& conninfo) {
+  preferences_.historyServer = Given(conninfo);
+  Save();
+}
+
+void ShopPreferences::KeepShape(const CrownShape& shape) {
+  preferences_.shape = std::string(ShapeName(shape.kind));
+  preferences_.shapeParameters = ShapeParametersText(shape);
+  Save();
+}
+
+void ShopPreferences::KeepTolerance(std::optional<double> tolerance) {
+  preferences_.tolerance = tolerance;
+  Save();
+}
+
+}  // namespace brimtal

@@ -1,0 +1,73 @@
+#pragma once
+// The shop's choices, kept in brimtal.ini beside the settings: who grinds where, the
+// window's place, the gauge, the shop's history server, the numbers and the folder for
+// quality software, and the last shape and tolerance. Each change is written at once and
+// silently, like the settings.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "geometry/crown_shape.h"
+#include "qdas/dfq_file.h"
+#include "settings/preferences.h"
+
+namespace brimtal {
+
+// The gauge on a serial port, as the preferences name it (UTF-8): its port and the id of
+// its profile.
+struct GaugeChoice {
+  std::string port;
+  std::string profile;
+  bool operator==(const GaugeChoice&) const = default;
+};
+
+// Numbers for quality software and where the Q-DAS files go, with their encoding
+// ("windows-1252", "windows-1250", "utf-8"); UTF-8, "" for none.
+struct QualityChoice {
+  std::string grinderNumber, operatorNumber, qdasFolder, qdasEncoding;
+  bool operator==(const QualityChoice&) const = default;
+};
+
+class ShopPreferences {
+ public:
+  // Reads what loadPath holds (missing or damaged: the defaults) and keeps every change
+  // in savePath from then on; until then nothing is written.
+  void Load(const std::string& loadPath, std::string savePath);
+  const Preferences& kept() const { return preferences_; }
+  const std::string& path() const { return path_; }
+
+  // Who grinds where (UTF-8): the user's and the computer's names until they are set.
+  std::string OperatorName() const;
+  std::string GrinderName() const;
+  void SetNames(const std::string& operatorName, const std::string& grinderName);
+
+  // The window's size and place from the last run, if it was kept; written only when it
+  // moved or changed its size.
+  std::optional<WindowPlace> windowPlace() const { return preferences_.window; }
+  void KeepWindowPlace(const WindowPlace& place);
+
+  GaugeChoice Gauge() const;
+  void ChooseGauge(const GaugeChoice& choice);
+
+  QualityChoice Quality() const;
+  // Keeps them; false, keeping nothing, where a number is not 1 to 9999999999.
+  bool SetQuality(const QualityChoice& choice);
+  // How this PC writes Q-DAS files: its numbers, the encoding, the window's language.
+  DfqOptions QDasOptions(std::uint32_t language) const;
+
+  // The shop's server's connection string (UTF-8), "" for none.
+  std::string HistoryServer() const;
+  void KeepHistoryServer(const std::string& conninfo);
+
+  void KeepShape(const CrownShape& shape);
+  void KeepTolerance(std::optional<double> tolerance);
+
+ private:
+  void Save();
+
+  Preferences preferences_;
+  std::string path_;
+};
+
+}  // namespace brimtal
