@@ -25,6 +25,7 @@
 #include "qt_text.h"
 #include "qt_translation.h"
 #include "reading_table.h"
+#include "session/diameter_entry.h"
 #include "session/grind_sheet.h"
 #include "session/history_texts.h"
 #include "session/qdas_export.h"
@@ -291,16 +292,14 @@ void HistoryWindow::ShowLastGrinds() {
 
 void HistoryWindow::SetScrapDiameter() {
   if (rollId_.empty()) return;
-  std::optional<double> scrap;
-  const std::string typed = ToCp1250(edScrap->text());
-  if (!typed.empty()) {
-    scrap = ParseReading(typed);
-    if (!scrap || *scrap <= 0) {
-      lbProblem->setText(FromCp1250(TextTable(txNotANumber, session_.language())));
-      return;
-    }
+  const DiameterEntry entry = EnterDiameter(ToCp1250(edScrap->text()),
+                                            {session_.language(), session_.settings().UnitSystem});
+  if (!entry.accepted) {
+    lbProblem->setText(FromCp1250(entry.message));
+    return;
   }
-  Read([id = rollId_, scrap](HistoryStore& store) { return store.SetScrapDiameter(id, scrap); },
+  Read([id = rollId_,
+        scrap = entry.value](HistoryStore& store) { return store.SetScrapDiameter(id, scrap); },
        [this] { ShowRoll(QString::fromStdString(rollId_)); });
 }
 

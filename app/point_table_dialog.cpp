@@ -17,6 +17,7 @@
 #include "geometry/shape_text.h"
 #include "qt_text.h"
 #include "session/session.h"
+#include "session/table_file_texts.h"
 #include "shop_look.h"
 #include "texts/text_table.h"
 
@@ -106,12 +107,10 @@ std::optional<std::vector<TablePoint>> PointTableDialog::Pairs() {
 }
 
 void PointTableDialog::Paste(const QString& text) {
-  // A spreadsheet's copy is tab-separated; the file's rules read it once tabs are ';'.
-  QString csv = text;
-  csv.replace(QLatin1Char('\t'), QLatin1Char(';'));
-  const TableFileImport read = ParsePointTableCsv(ToCp1250(csv));
+  const TableFileImport read = ReadPastedTable(ToCp1250(text));
   if (!read.ok()) {
-    lbMessage->setText(FromCp1250(TextTable(txNotANumber, session_.language())));
+    lbMessage->setText(FromCp1250(
+        TableFileProblemText(read, {session_.language(), session_.settings().UnitSystem})));
     return;
   }
   lbMessage->clear();

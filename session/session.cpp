@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "diameter_entry.h"
 #include "geometry/crown_formulas.h"
 #include "geometry/field_number.h"
 #include "geometry/point_table_csv.h"
@@ -22,6 +23,7 @@
 #include "report/protocol_writer.h"
 #include "settings/preferences.h"
 #include "settings/settings_file.h"
+#include "table_file_texts.h"
 #include "texts/cp1250.h"
 #include "texts/text_table.h"
 
@@ -177,45 +179,15 @@ ShapeChange Session::SetPointTable(std::vector<TablePoint> table) {
 }
 
 ShapeChange Session::ImportPointTable(std::string_view pathText) {
-  const auto text = [this](TextId id) { return std::string(TextTable(id, Settings.Language)); };
   std::string bytes;
   const CheckedPath checked = CheckProtocolPath(pathText);
   if (checked.problem != PathProblem::kNone ||
       ReadFileStart(FileSystemPath(checked.path), kLargestTableFile, bytes)) {
-    return Unchanged(text(txTableFileUnreadable));
+    return Unchanged(std::string(TextTable(txTableFileUnreadable, Settings.Language)));
   }
   const TableFileImport read = ParsePointTableCsv(bytes);
   if (!read.ok()) {
-    std::string reason;
-    switch (read.problem) {
-      case TableFileProblem::kNoPairs:
-        reason = text(txTableNoPairs);
-        break;
-      case TableFileProblem::kNotTwoFields:
-        reason = text(txTableNotTwoFields);
-        break;
-      case TableFileProblem::kNotANumber:
-        reason = text(txNotANumber);
-        break;
-      case TableFileProblem::kNotIncreasing:
-        reason = text(txTableNotIncreasing);
-        break;
-      case TableFileProblem::kTooManyPoints:
-        reason =
-            ShapeProblemText({ShapeProblem::kTooManyPoints, static_cast<double>(kMostTablePoints)},
-                             {Settings.Language, Settings.UnitSystem});
-        break;
-      case TableFileProblem::kTooFewPoints:
-        reason =
-            ShapeProblemText({ShapeProblem::kTooFewPoints, static_cast<double>(kFewestTablePoints)},
-                             {Settings.Language, Settings.UnitSystem});
-        break;
-      case TableFileProblem::kNone:
-        break;
-    }
-    return Unchanged(read.line > 0 ? FormatClassic("%s %zu: %s", text(txTableLine).c_str(),
-                                                   read.line, reason.c_str())
-                                   : reason);
+    return Unchanged(TableFileProblemText(read, {Settings.Language, Settings.UnitSystem}));
   }
   return SetPointTable(read.table);
 }
@@ -353,31 +325,20 @@ ValueEntry Session::SetDiameterAfter(std::string_view text) {
 
 ValueEntry Session::SetDiameter(std::string_view text, std::optional<double>& value, bool& refused,
                                 bool isAfter) {
-  constexpr double kSmallest = 50, kLargest = 2500;  // mm: the rolls a roll shop grinds
-  refused = false;
-  if (SetWorkText(text).find_first_not_of(' ') == std::string::npos) {
-    value.reset();
-    return Accepted("");
-  }
-  const std::optional<double> number = ParseReading(text);
-  const TextChoice texts{Settings.Language, Settings.UnitSystem};
-  std::string message;
-  if (!number) {
-    message = TextTable(txNotANumber, Settings.Language);
-  } else if (*number < kSmallest) {
-    message = Zobr4(kBelowMinimum, kRowM, kLargest, kSmallest, texts);
-  } else if (*number > kLargest) {
-    message = Zobr4(kAboveMaximum, kRowM, kLargest, kSmallest, texts);
-  } else {
+  DiameterEntry entry = EnterDiameter(text, {Settings.Language, Settings.UnitSystem});
+  if (entry.accepted && entry.value) {
     const std::optional<double>& other = isAfter ? diameterBefore_ : diameterAfter_;
-    const double after = isAfter ? *number : other.value_or(*number);
-    const double before = isAfter ? other.value_or(*number) : *number;
-    if (after > before) message = TextTable(txDiameterAfterAboveBefore, Settings.Language);
+    const double after = isAfter ? *entry.value : other.value_or(*entry.value);
+    const double before = isAfter ? other.value_or(*entry.value) : *entry.value;
+    if (after > before) {
+      entry.accepted = false;
+      entry.message = TextTable(txDiameterAfterAboveBefore, Settings.Language);
+    }
   }
-  refused = !message.empty();
-  if (refused) return Refused(text, message);
-  value = number;
-  return Accepted(FormatClassic("%.3lf", *number));
+  refused = !entry.accepted;
+  if (refused) return Refused(text, entry.message);
+  value = entry.value;
+  return Accepted(value ? FormatClassic("%.3lf", *value) : std::string());
 }
 
 std::error_code Session::WriteDocument(std::string_view pathText, const std::string& bytes) const {

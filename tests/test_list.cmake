@@ -15,6 +15,8 @@ set(brimtal_unit_tests
   "capability_view_test|capability_view_test.cpp|brimtal_session|history."
   "session_test|session_test.cpp|brimtal_session"
   "shop_preferences_test|shop_preferences_test.cpp|brimtal_session"
+  "diameter_entry_test|diameter_entry_test.cpp|brimtal_session"
+  "table_file_texts_test|table_file_texts_test.cpp|brimtal_session"
   "history_test|history_test.cpp|brimtal_history|history."
   "capability_test|capability_test.cpp|brimtal_history|history."
   "roll_life_test|roll_life_test.cpp|brimtal_history|history."

@@ -62,6 +62,12 @@ TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
   history->SetScrapDiameter();
   history->ShowRoll(U("W-4711"));
   EXPECT_EQ(history->edScrap->text(), U("780.000"));
+  // A scrap diameter no roll has is refused with the diameters' own words; the kept one stays.
+  history->edScrap->setText(U("-78"));
+  history->SetScrapDiameter();
+  EXPECT_EQ(history->lbProblem->text(), U("Min. value  >  50.000 mm"));
+  history->ShowRoll(U("W-4711"));
+  EXPECT_EQ(history->edScrap->text(), U("780.000"));
   // Out of tolerance only: this grind is incomplete, not out.
   history->cbOutOnly->setChecked(true);
   EXPECT_EQ(history->tbLastGrinds->rowCount(), 0);
