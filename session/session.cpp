@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <tuple>
+
 #include "diameter_entry.h"
 #include "geometry/crown_formulas.h"
 #include "geometry/field_number.h"
@@ -79,12 +81,9 @@ RowExit Session::LeaveRow(int tag, std::string_view editText) {
     const RowValidation& v = exit.validation;
     exit.message =
         Zobr4(v.outcome, tag, v.maximum, v.minimum, {Settings.Language, Settings.UnitSystem});
-    exit.results = UpdateResultRows(Crown);
-    if (exit.results.computed) {
-      exit.texts = FormatResultRows(Crown, shape_.kind, Settings.Language);
-    }
+    std::tie(exit.results, exit.texts) = ResultsNow(shape_.kind, Settings.Language);
     FollowTheShape();
-    FollowThePoints(exit);
+    exit.pointsChanged = FollowThePoints();
     exit.shapeMessage = ShapeFieldTexts().message;
   }
   return exit;
@@ -103,13 +102,8 @@ ShapeChange Session::ShapeChanged(bool keep) {
   shapeFieldRefused_ = false;
   FollowTheShape();
   change.message = ShapeFieldTexts().message;
-  change.results = UpdateResultRows(Crown);
-  if (change.results.computed) {
-    change.texts = FormatResultRows(Crown, shape_.kind, Settings.Language);
-  }
-  RowExit exit;
-  FollowThePoints(exit);
-  change.pointsChanged = exit.pointsChanged;
+  std::tie(change.results, change.texts) = ResultsNow(shape_.kind, Settings.Language);
+  change.pointsChanged = FollowThePoints();
   if (keep) shop_.KeepShape(shape_);
   return change;
 }
@@ -125,10 +119,7 @@ ShapeChange Session::Unchanged(std::string message) {
   // The rows, the button and the table stay as they are: only the reason is new.
   ShapeChange change;
   change.message = std::move(message);
-  change.results = UpdateResultRows(Crown);
-  if (change.results.computed) {
-    change.texts = FormatResultRows(Crown, shape_.kind, Settings.Language);
-  }
+  std::tie(change.results, change.texts) = ResultsNow(shape_.kind, Settings.Language);
   return change;
 }
 
@@ -196,8 +187,8 @@ ShapeChange Session::ShapeNow() {
   ShapeChange now;
   now.accepted = !shapeFieldRefused_;
   now.message = ShapeFieldTexts().message;
-  now.results = UpdateResultRows(Crown);  // derives D, VK and RK again: the same values
-  if (now.results.computed) now.texts = FormatResultRows(Crown, shape_.kind, Settings.Language);
+  // Derives D, VK and RK again: the same values.
+  std::tie(now.results, now.texts) = ResultsNow(shape_.kind, Settings.Language);
   return now;
 }
 
@@ -227,17 +218,24 @@ GrindRoll Session::Roll() const {
           Utf8ToCp1250(shop_.OperatorName())};
 }
 
-void Session::FollowThePoints(RowExit& exit) {
+std::pair<ResultRows, ResultRowTexts> Session::ResultsNow(ShapeKind kind, std::uint32_t language) {
+  std::pair<ResultRows, ResultRowTexts> now;
+  now.first = UpdateResultRows(Crown);
+  if (now.first.computed) now.second = FormatResultRows(Crown, kind, language);
+  return now;
+}
+
+bool Session::FollowThePoints() {
   // The points follow L, h, M and the shape alone; D is what they give, whatever S is.
-  if (Crown.OkL != 1 || Crown.OkV != 1 || Crown.OkM != 1) return;
+  if (Crown.OkL != 1 || Crown.OkV != 1 || Crown.OkM != 1) return false;
   // A profile refused at this length shows no targets at all rather than stale ones.
   std::vector<MeasuringPoint> points;
   if (profileCheck_.ok()) points = MeasuringPoints(profile_, Crown.ValL, Crown.ValM);
-  if (points == points_) return;
+  if (points == points_) return false;
   // A protocol must never mix readings with another table.
   points_ = std::move(points);
   measurements_.readings.assign(points_.size(), PointReadings{});
-  exit.pointsChanged = true;
+  return true;
 }
 
 void Session::MakeSettingsFolder() const {
@@ -525,10 +523,7 @@ Reopening Session::Reopen(std::string_view pathText) {
     if (ValidateRow(crown, row, *text).outcome != kAccepted) return result;
   }
   Crown = crown;
-  result.results = UpdateResultRows(Crown);
-  if (result.results.computed) {
-    result.texts = FormatResultRows(Crown, read->shape.kind, read->language);
-  }
+  std::tie(result.results, result.texts) = ResultsNow(read->shape.kind, read->language);
   toleranceRefused_ = false;
   refusedReadings_.clear();
   shapeFieldRefused_ = false;
@@ -544,8 +539,7 @@ Reopening Session::Reopen(std::string_view pathText) {
     shop_.KeepShape(shape_);
   }
   FollowTheShape();
-  RowExit exit;
-  FollowThePoints(exit);
+  FollowThePoints();
   // A blank protocol carries no tolerance; the one the operator set stays.
   const std::optional<double> tolerance =
       read->measurements.AnyReading() ? read->measurements.tolerance : measurements_.tolerance;

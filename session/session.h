@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "gauge/gauge_state.h"
@@ -271,7 +272,10 @@ class Session {
  private:
   std::string PathMessage(const CheckedPath& checked) const;
 
-  void FollowThePoints(RowExit& exit);
+  // Whether the points changed, which clears the readings.
+  bool FollowThePoints();
+  // The rows D, VK and RK as the crown gives them, in this shape's and language's words.
+  std::pair<ResultRows, ResultRowTexts> ResultsNow(ShapeKind kind, std::uint32_t language);
   void MakeSettingsFolder() const;
   std::error_code RefuseOwnFiles(const std::string& cp1250Path) const;
   SheetSource Source() const {
