@@ -87,30 +87,32 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
     none(txRepTolerance);
   }
   if (e.worst) {
+    const DeviationPlace place = PlaceOf(*e.worst, points);
     lines.push_back(FormatClassic("   %s [mm] =", text(txRepLargestDeviation)) +
                     FormatWithoutNegativeZero("%8.3lf", e.worst->deviation) +
-                    FormatClassic(" %6.0lf %s", points[e.worst->point].x,
-                                  text(e.worst->side == Side::kLeft ? txLeft : txRight)));
+                    FormatClassic(" %6.0lf %s", place.x, text(place.side)));
   }
-  if (e.fit && ReportsShare(v.shape.kind)) {
-    lines.push_back(FormatClassic("   %s  [-] =", text(txRepShare)) +
-                    FormatWithoutNegativeZero("%8.3lf", e.fit->share));
+  // A share is a pure number, and its line stops there; a crown goes beside h.
+  const ShapeKind kind = v.shape.kind;
+  if (e.fit && ReportsShare(kind)) {
+    lines.push_back(FormatClassic("   %s  [-] =", text(AchievedLabel(kind))) +
+                    FormatWithoutNegativeZero("%8.3lf", AchievedFigure(*e.fit, kind)));
   } else if (e.fit) {
-    lines.push_back(FormatClassic("   %s [mm] =", text(txRepCrown)) +
-                    FormatWithoutNegativeZero("%8.3lf", e.fit->crown) +
+    lines.push_back(FormatClassic("   %s [mm] =", text(AchievedLabel(kind))) +
+                    FormatWithoutNegativeZero("%8.3lf", AchievedFigure(*e.fit, kind)) +
                     FormatClassic("   (h =%8.3lf)", v.ValV));
     lines.push_back(FormatClassic("   %s [mm] =", text(txRepTaper)) +
                     FormatWithoutNegativeZero("%8.3lf", e.fit->taper));
     lines.push_back(
         FormatClassic("   %s [mm] =%8.3lf", text(txRepFitResidual), e.fit->largestResidual));
   } else {
-    none(ReportsShare(v.shape.kind) ? txRepShare : txRepCrown);
+    none(AchievedLabel(kind));
   }
   const TextId verdict = VerdictText(e.verdict);
   std::string last = FormatClassic("   %s      : %s", text(txRepVerdict), text(verdict));
   if (e.verdict == Verdict::kOut && e.worst) {
-    AppendClassic(last, " %6.0lf %s", points[e.worst->point].x,
-                  text(e.worst->side == Side::kLeft ? txLeft : txRight));
+    const DeviationPlace place = PlaceOf(*e.worst, points);
+    AppendClassic(last, " %6.0lf %s", place.x, text(place.side));
   }
   lines.push_back(last);
   return lines;
@@ -167,6 +169,18 @@ std::vector<MeasuringPoint> ProtocolPoints(const ProtocolValues& v) {
 
 bool ReportsShare(ShapeKind kind) {
   return kind == ShapeKind::kPolynomial || kind == ShapeKind::kPointTable;
+}
+
+double AchievedFigure(const CrownFit& fit, ShapeKind kind) {
+  return ReportsShare(kind) ? fit.share : fit.crown;
+}
+
+TextId AchievedLabel(ShapeKind kind) {
+  return ReportsShare(kind) ? txRepShare : txRepCrown;
+}
+
+DeviationPlace PlaceOf(const WorstReading& worst, const std::vector<MeasuringPoint>& points) {
+  return {points[worst.point].x, worst.side == Side::kLeft ? txLeft : txRight};
 }
 
 std::string ShapeFormulaLine(ShapeKind kind) {

@@ -167,21 +167,18 @@ SheetVerdict MakeSheetVerdict(const SheetSource& source) {
   verdict.verdict = e.verdict;
   verdict.verdictLine = Text(VerdictText(e.verdict), language);
   if (e.verdict == Verdict::kOut && e.worst) {
-    AppendClassic(verdict.verdictLine, ": %.0lf mm %s ", source.points[e.worst->point].x,
-                  Text(e.worst->side == Side::kLeft ? txLeft : txRight, language).c_str());
+    const DeviationPlace place = PlaceOf(*e.worst, source.points);
+    AppendClassic(verdict.verdictLine, ": %.0lf mm %s ", place.x,
+                  Text(place.side, language).c_str());
     verdict.verdictLine += FormatWithoutNegativeZero("%+.3lf", e.worst->deviation);
   }
-  if (e.fit && ReportsShare(KindOf(source))) {
-    verdict.fitLine = Trimmed(Text(txRepShare, language)) + " " +
-                      FormatWithoutNegativeZero("%.3lf", e.fit->share) + "   " +
-                      Trimmed(Text(txRepTaper, language)) + " " +
-                      FormatWithoutNegativeZero("%+.3lf", e.fit->taper);
-  } else if (e.fit) {
-    verdict.fitLine = Trimmed(Text(txRepCrown, language)) + " " +
-                      FormatWithoutNegativeZero("%.3lf", e.fit->crown) +
-                      FormatClassic(" (h %.3lf)   ", source.crown.ValV) +
-                      Trimmed(Text(txRepTaper, language)) + " " +
-                      FormatWithoutNegativeZero("%+.3lf", e.fit->taper);
+  if (e.fit) {
+    const ShapeKind kind = KindOf(source);
+    verdict.fitLine = Trimmed(Text(AchievedLabel(kind), language)) + " " +
+                      FormatWithoutNegativeZero("%.3lf", AchievedFigure(*e.fit, kind));
+    if (!ReportsShare(kind)) AppendClassic(verdict.fitLine, " (h %.3lf)", source.crown.ValV);
+    verdict.fitLine += "   " + Trimmed(Text(txRepTaper, language)) + " " +
+                       FormatWithoutNegativeZero("%+.3lf", e.fit->taper);
   }
   return verdict;
 }

@@ -436,7 +436,7 @@ void Session::RecordGrind(const std::string& path, WriteOutcome& result) {
   }
   if (e.fit) {
     // A polynomial's or a table's achieved crown is the share of its profile.
-    record.achievedCrown = ReportsShare(shape_.kind) ? e.fit->share : e.fit->crown;
+    record.achievedCrown = AchievedFigure(*e.fit, shape_.kind);
     record.taper = e.fit->taper;
     record.largestResidual = e.fit->largestResidual;
   }
