@@ -25,6 +25,7 @@
 #include "qt_translation.h"
 #include "reading_table.h"
 #include "session/session.h"
+#include "session/window_placement.h"
 #include "shop_look.h"
 #include "texts/apply_texts.h"
 #include "texts/text_table.h"
@@ -388,20 +389,18 @@ void TWmenu::KeepOnScreen() {
   const QScreen* where = screen();
   if (where == nullptr) return;
   const QRect available = where->availableGeometry();
-  const QSize frame = frameGeometry().size() - size();
-  // Never larger than the screen offers, frame included, and moved onto it.
-  const QSize most = (available.size() - frame).expandedTo(minimumSize());
-  QRect place = geometry();
-  place.setSize(place.size().boundedTo(most));
-  const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
-  const int left =
-      std::clamp(place.left() - frameOffset.x(), available.left(),
-                 std::max(available.left(), available.right() + 1 - place.width() - frame.width()));
-  const int top = std::clamp(
-      place.top() - frameOffset.y(), available.top(),
-      std::max(available.top(), available.bottom() + 1 - place.height() - frame.height()));
-  if (place.size() != size()) resize(place.size());
-  if (QPoint(left, top) != frameGeometry().topLeft()) move(left, top);
+  const QRect own = geometry();
+  const QRect framed = frameGeometry();
+  const Placement place =
+      KeptOnScreen({own.x(), own.y(), own.width(), own.height()},
+                   {own.x() - framed.x(), own.y() - framed.y(), framed.width() - own.width(),
+                    framed.height() - own.height()},
+                   {available.x(), available.y(), available.width(), available.height()},
+                   minimumWidth(), minimumHeight());
+  if (QSize(place.width, place.height) != size()) resize(place.width, place.height);
+  if (QPoint(place.frameLeft, place.frameTop) != framed.topLeft()) {
+    move(place.frameLeft, place.frameTop);
+  }
 }
 
 void TWmenu::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@ set(brimtal_unit_tests
   "shop_preferences_test|shop_preferences_test.cpp|brimtal_session"
   "diameter_entry_test|diameter_entry_test.cpp|brimtal_session"
   "table_file_texts_test|table_file_texts_test.cpp|brimtal_session"
+  "window_placement_test|window_placement_test.cpp|brimtal_session"
   "history_test|history_test.cpp|brimtal_history|history."
   "capability_test|capability_test.cpp|brimtal_history|history."
   "roll_life_test|roll_life_test.cpp|brimtal_history|history."
