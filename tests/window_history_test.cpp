@@ -68,6 +68,10 @@ TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
   EXPECT_EQ(history->lbProblem->text(), U("Min. value  >  50.000 mm"));
   history->ShowRoll(U("W-4711"));
   EXPECT_EQ(history->edScrap->text(), U("780.000"));
+  history->edScrap->setText(U("775,5"));
+  history->SetScrapDiameter();
+  EXPECT_EQ(history->lbProblem->text(), QString());
+  EXPECT_EQ(history->edScrap->text(), U("775.500"));
   // Out of tolerance only: this grind is incomplete, not out.
   history->cbOutOnly->setChecked(true);
   EXPECT_EQ(history->tbLastGrinds->rowCount(), 0);
