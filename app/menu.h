@@ -11,6 +11,7 @@
 
 #include "file_dialog.h"
 #include "history/history_server.h"
+#include "session/gauge_connection.h"
 #include "session/session.h"
 #include "texts/apply_texts.h"
 
@@ -143,9 +144,7 @@ class TWmenu : public QWidget {
   bool panelRoomMade_ = false;
   // The gauge on a serial port, connected as the session's choice says.
   std::unique_ptr<GaugeLink> gauge_;
-  GaugeChoice gaugeChoice_;
-  bool gaugeProfileMissing_ = false;
-  bool gaugeCanRequest_ = false;
+  std::unique_ptr<GaugeConnection> gaugeConnection_;
 };
 
 }  // namespace brimtal

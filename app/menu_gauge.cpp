@@ -1,5 +1,6 @@
-// The gauge on a serial port in the window: connected as the session's choice says, its
-// lines handed to the measuring panel, its state shown there, Read and F2 to ask it.
+// The gauge on a serial port in the window: its lines handed to the measuring panel, its
+// state shown there, Read and F2 to ask it. Whether and how it connects is decided by
+// GaugeConnection.
 
 #include <QShortcut>
 
@@ -15,6 +16,7 @@ namespace brimtal {
 void TWmenu::MakeGaugeControls() {
   gauge_ = environment_.makeGaugeLink ? environment_.makeGaugeLink()
                                       : std::make_unique<SerialGaugeLink>();
+  gaugeConnection_ = std::make_unique<GaugeConnection>(session_, *gauge_);
   gauge_->onLine = [this](const GaugeLine& line) {
     Guarded(this, [this, &line] { pnMeasuring->TakeGaugeLine(line); });
   };
@@ -28,36 +30,20 @@ void TWmenu::MakeGaugeControls() {
 }
 
 void TWmenu::StartGauge() {
-  gaugeChoice_ = session_.Shop().Gauge();
-  gaugeProfileMissing_ = false;
-  gaugeCanRequest_ = false;
-  if (gaugeChoice_.port.empty()) {
-    gauge_->Disconnect();
-  } else if (const GaugeProfileChoice profile = session_.GaugeProfileById(gaugeChoice_.profile);
-             !profile.profile) {
-    gauge_->Disconnect();
-    gaugeProfileMissing_ = true;
-  } else {
-    gaugeCanRequest_ = !profile.profile->request.empty();
-    gauge_->Connect(gaugeChoice_.port, *profile.profile);
-  }
+  gaugeConnection_->Start();
   ShowGaugeState();
 }
 
 void TWmenu::ShowGaugeState() {
-  if (!gauge_) return;
-  std::string status = session_.GaugeStatus(gauge_->state(), gauge_->port(), gaugeChoice_.profile);
-  if (gaugeProfileMissing_) {
-    status = session_.GaugeStatus(GaugeState::kNoProfile, gaugeChoice_.port, gaugeChoice_.profile) +
-             ": " + session_.GaugeProfileById(gaugeChoice_.profile).problem;
-  }
-  pnMeasuring->ShowGaugeState(FromCp1250(status), QString::fromStdString(gaugeChoice_.port),
-                              gaugeCanRequest_);
+  if (!gaugeConnection_) return;
+  const GaugeBarTexts bar = gaugeConnection_->Bar();
+  pnMeasuring->ShowGaugeState(FromCp1250(bar.status), QString::fromStdString(bar.port),
+                              bar.canRequest);
 }
 
 void TWmenu::btReadClick() {
   if (traceHandler) traceHandler("btReadClick", this);
-  gauge_->Request();
+  gaugeConnection_->Request();
 }
 
 }  // namespace brimtal

@@ -75,7 +75,7 @@ void TWmenu::btSettingsClick() {
     dialog.exec();
     gaugeTested = dialog.gaugeSettings->tested();
   }  // the gauge's lines come to the window again
-  if (gaugeTested || session_.Shop().Gauge() != gaugeChoice_) StartGauge();
+  if (gaugeTested || gaugeConnection_->ChoiceChanged()) StartGauge();
 }
 
 }  // namespace brimtal

@@ -28,7 +28,8 @@ set(brimtal_unit_tests
   "shape_session_test|shape_session_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
   "gauge_test|gauge_test.cpp|brimtal_gauge|gauge."
   "gauge_model_test|gauge_model_test.cpp|brimtal_gauge|gauge."
-  "session_gauge_test|session_gauge_test.cpp|brimtal_session")
+  "session_gauge_test|session_gauge_test.cpp|brimtal_session"
+  "gauge_connection_test|gauge_connection_test.cpp|brimtal_session")
 # Against the scratch PostgreSQL server the suite starts: Linux only, one at a time.
 set(brimtal_server_tests
   "postgres_history_test|postgres_history_test.cpp|brimtal_history_server,brimtal_session|history_server."
