@@ -28,8 +28,8 @@ bool GaugeConnection::ChoiceChanged() const {
 }
 
 GaugeBarTexts GaugeConnection::Bar() const {
-  GaugeBarTexts bar{session_.GaugeStatus(link_.state(), link_.port(), choice_.profile), choice_.port,
-               canRequest_};
+  GaugeBarTexts bar{session_.GaugeStatus(link_.state(), link_.port(), choice_.profile),
+                    choice_.port, canRequest_};
   if (profileMissing_) {
     bar.status = session_.GaugeStatus(GaugeState::kNoProfile, choice_.port, choice_.profile) +
                  ": " + session_.GaugeProfileById(choice_.profile).problem;
