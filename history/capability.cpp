@@ -68,6 +68,11 @@ CharacteristicCapability CharacteristicOf(std::vector<double> values) {
   return result;
 }
 
+// A tolerance a share can be taken of: positive and finite.
+bool HasTolerance(const CapabilityGrind& grind) {
+  return grind.tolerance && *grind.tolerance > 0.0 && std::isfinite(*grind.tolerance);
+}
+
 }  // namespace
 
 CapabilityGrind CapabilityGrindOf(const GrindRecord& record) {
@@ -77,8 +82,7 @@ CapabilityGrind CapabilityGrindOf(const GrindRecord& record) {
 }
 
 bool Counts(const CapabilityGrind& grind) {
-  return grind.tolerance && *grind.tolerance > 0.0 && std::isfinite(*grind.tolerance) &&
-         grind.crownError && grind.taper;
+  return HasTolerance(grind) && grind.crownError && grind.taper;
 }
 
 CapabilitySample SampleOf(const std::vector<CapabilityGrind>& grinds) {
@@ -96,8 +100,7 @@ CapabilitySample SampleOf(const std::vector<CapabilityGrind>& grinds) {
 Capability CapabilityOf(const CapabilitySample& sample) {
   Capability capability;
   for (const CapabilityGrind& grind : sample.leftOut) {
-    const bool noTolerance =
-        !grind.tolerance || !(*grind.tolerance > 0.0) || !std::isfinite(*grind.tolerance);
+    const bool noTolerance = !HasTolerance(grind);
     ++(noTolerance ? capability.withoutTolerance : capability.withoutFit);
     capability.leftOut.push_back(
         {grind.time, grind.rollId,
