@@ -13,18 +13,25 @@
 
 namespace brimtal {
 
+// One study; false, with the benchmark told why, where it failed.
+inline bool StudyOnce(benchmark::State& state, HistoryStore& store, std::int64_t from,
+                      std::int64_t to, long long expected) {
+  // Anew each time, as the page reads them: their memory is part of the study.
+  CapabilitySample grinds;
+  const HistoryResult done = store.CapabilityGrinds({"", "circle", from, to}, grinds);
+  if (!done.ok() ||
+      static_cast<long long>(grinds.counted.size() + grinds.leftOut.size()) != expected) {
+    state.SkipWithError(("capability failed: " + done.detail).c_str());
+    return false;
+  }
+  benchmark::DoNotOptimize(CapabilityOf(grinds));
+  return true;
+}
+
 inline void RunCapabilityStudy(benchmark::State& state, HistoryStore& store, std::int64_t from,
                                std::int64_t to, long long expected) {
   for (auto _ : state) {
-    // Anew each time, as the page reads them: their memory is part of the study.
-    CapabilitySample grinds;
-    const HistoryResult done = store.CapabilityGrinds({"", "circle", from, to}, grinds);
-    if (!done.ok() ||
-        static_cast<long long>(grinds.counted.size() + grinds.leftOut.size()) != expected) {
-      state.SkipWithError(("capability failed: " + done.detail).c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(CapabilityOf(grinds));
+    if (!StudyOnce(state, store, from, to, expected)) break;
   }
 }
 

@@ -147,9 +147,11 @@ void BM_ServerPrefixSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_ServerPrefixSearch)->Unit(benchmark::kMillisecond);
 
+// The session's link keeps one connection for all its reads: a study runs on a server
+// process that has worked before.
 void ServerCapabilityStudy(benchmark::State& state, std::int64_t from, std::int64_t to,
                            long long expected) {
-  PostgresHistory store(As("brimtal_grinder", g_database));
+  static PostgresHistory store(As("brimtal_grinder", g_database));
   RunCapabilityStudy(state, store, from, to, expected);
 }
 
@@ -164,6 +166,16 @@ void BM_ServerCapabilityAll(benchmark::State& state) {
   ServerCapabilityStudy(state, 0, std::numeric_limits<std::int64_t>::max(), g_grinds);
 }
 BENCHMARK(BM_ServerCapabilityAll)->Unit(benchmark::kMillisecond);
+
+// The first study after the program connects: the new server process maps the pages of
+// the server's shared buffers the scan passes through, one fault each.
+void BM_ServerCapabilityAllNewConnection(benchmark::State& state) {
+  for (auto _ : state) {
+    PostgresHistory store(As("brimtal_grinder", g_database));
+    if (!StudyOnce(state, store, 0, std::numeric_limits<std::int64_t>::max(), g_grinds)) break;
+  }
+}
+BENCHMARK(BM_ServerCapabilityAllNewConnection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace brimtal

@@ -1,23 +1,29 @@
 #pragma once
-// The two reads of a capability study, the same SQL on SQLite and PostgreSQL but for how a
-// parameter is written. The grinds that count give only their tolerance, crown error and
-// taper, the least a study needs; a million of them are read in well under a second. Those
-// left out, few, give their time and roll as well, to be named.
+// The one read of a capability study, the same SQL on SQLite and PostgreSQL but for how a
+// value is written. Every grind of the period comes once, oldest first: whether it counts,
+// its tolerance, crown error and taper, and, only for those left out, its time and roll to
+// be named. A million of them are read in one pass over the study's index.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "history_store.h"
 
 namespace brimtal {
 
-struct CapabilityStatements {
-  std::string counted;  // tolerance, crown error, taper; oldest first
-  std::string leftOut;  // recorded_at, roll_id, tolerance, crown error, taper; oldest first
+// How a statement names each of the query's values, in the order from, to, then the
+// grinder and the shape where the query names them.
+struct SqlValues {
+  std::function<std::string(std::int64_t)> integer;
+  std::function<std::string(const std::string&)> text;
 };
 
-// parameterSign: '?' for SQLite, '$' for PostgreSQL. Both statements take the same
-// parameters in this order: from, to, then the grinder and the shape where the query
-// names them.
-CapabilityStatements CapabilitySql(const CapabilityQuery& query, char parameterSign);
+// Numbered parameters, bound in that order: sign '?' for SQLite, '$' for PostgreSQL.
+SqlValues NumberedParameters(char sign);
+
+// Columns: counts (boolean), tolerance, crown error, taper, recorded_at and roll_id (both
+// NULL where the grind counts).
+std::string CapabilitySql(const CapabilityQuery& query, const SqlValues& values);
 
 }  // namespace brimtal

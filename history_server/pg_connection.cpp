@@ -1,5 +1,7 @@
 #include "pg_connection.h"
 
+#include "pg_binary_copy.h"
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -88,16 +90,12 @@ bool PgRows::Float8(int row, int column, double& out) const {
   constexpr Oid kFloat8 = 701;  // pg_type's oid of float8, fixed since PostgreSQL began
   const PGresult* r = result_->result;
   if (PQfformat(r, column) != 1 || PQftype(r, column) != kFloat8 ||
-      PQgetisnull(r, row, column) != 0 || PQgetlength(r, row, column) != 8) {
+      PQgetisnull(r, row, column) != 0) {
     return false;
   }
-  // Network byte order: the most significant byte first.
-  const auto* bytes = reinterpret_cast<const unsigned char*>(PQgetvalue(r, row, column));
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits = (bits << 8) | bytes[i];
-  static_assert(sizeof(double) == sizeof bits && std::numeric_limits<double>::is_iec559);
-  std::memcpy(&out, &bits, sizeof out);
-  return true;
+  return Float8Of(std::string_view(PQgetvalue(r, row, column),
+                                   static_cast<std::size_t>(PQgetlength(r, row, column))),
+                  out);
 }
 
 std::string PgRows::Bytes(int row, int column) const {
@@ -198,8 +196,8 @@ HistoryResult PgConnection::Connect() {
   return {};
 }
 
-HistoryResult PgConnection::Exec(std::string_view sql, const std::vector<PgParam>& params,
-                                 PgRows* rows, PgFormat format) {
+HistoryResult PgConnection::Send(std::string_view sql, const std::vector<PgParam>& params,
+                                 PgFormat format, Clock::time_point deadline) {
   if (HistoryResult connected = Connect(); !connected.ok()) return connected;
   sqlState_.clear();
   std::vector<const char*> values;
@@ -215,13 +213,16 @@ HistoryResult PgConnection::Exec(std::string_view sql, const std::vector<PgParam
                         lengths.data(), formats.data(), format == PgFormat::kBinary ? 1 : 0) == 0) {
     return Broken(Trimmed(PQerrorMessage(conn)));
   }
-  const auto deadline = Clock::now() + timeouts_.statement;
   for (;;) {
     const int flushed = PQflush(conn);
-    if (flushed == 0) break;
+    if (flushed == 0) return {};
     if (flushed < 0) return Broken(Trimmed(PQerrorMessage(conn)));
     if (HistoryResult w = WaitFor(Wait::kWrite, deadline, "send"); !w.ok()) return w;
   }
+}
+
+HistoryResult PgConnection::Results(Clock::time_point deadline, PgRows* rows) {
+  PGconn* conn = link_->conn;
   HistoryResult outcome;
   std::unique_ptr<PgRows::Result> last;
   for (;;) {
@@ -249,6 +250,75 @@ HistoryResult PgConnection::Exec(std::string_view sql, const std::vector<PgParam
   }
   if (outcome.ok() && rows != nullptr) rows->result_ = std::move(last);
   return outcome;
+}
+
+HistoryResult PgConnection::Exec(std::string_view sql, const std::vector<PgParam>& params,
+                                 PgRows* rows, PgFormat format) {
+  const auto deadline = Clock::now() + timeouts_.statement;
+  if (HistoryResult sent = Send(sql, params, format, deadline); !sent.ok()) return sent;
+  return Results(deadline, rows);
+}
+
+HistoryResult PgConnection::CopyOut(std::string_view sql, const CopyMessage& message) {
+  const auto deadline = Clock::now() + timeouts_.statement;
+  if (HistoryResult sent = Send(sql, {}, PgFormat::kText, deadline); !sent.ok()) return sent;
+  PGconn* conn = link_->conn;
+  while (PQisBusy(conn) != 0) {
+    if (HistoryResult w = WaitFor(Wait::kRead, deadline, "answer"); !w.ok()) return w;
+    if (PQconsumeInput(conn) == 0) return Broken(Trimmed(PQerrorMessage(conn)));
+  }
+  PGresult* started = PQgetResult(conn);
+  const ExecStatusType status = started != nullptr ? PQresultStatus(started) : PGRES_EMPTY_QUERY;
+  std::string state, error;
+  if (started != nullptr && status != PGRES_COPY_OUT) {
+    const char* code = PQresultErrorField(started, PG_DIAG_SQLSTATE);
+    state = code != nullptr ? code : "";
+    error = Trimmed(PQresultErrorMessage(started));
+  }
+  PQclear(started);
+  if (status != PGRES_COPY_OUT) {
+    // A failed statement, or one that was no COPY: the rest of its answer is read, so that
+    // the connection serves the next.
+    if (HistoryResult rest = Results(deadline, nullptr); !rest.ok()) return rest;
+    if (status != PGRES_FATAL_ERROR) {
+      return Problem(HistoryProblem::kOther, "the statement sent no rows to copy");
+    }
+    sqlState_ = state;
+    return Problem(ProblemOfState(state), std::move(error));
+  }
+  HistoryResult refused;
+  for (;;) {
+    char* bytes = nullptr;
+    const int size = PQgetCopyData(conn, &bytes, 1);
+    if (size > 0) {
+      // Once refused, the rest is read and dropped: the connection stays usable.
+      std::string reason;
+      if (refused.ok() &&
+          !message(std::string_view(bytes, static_cast<std::size_t>(size)), reason)) {
+        refused = Problem(HistoryProblem::kOther, std::move(reason));
+      }
+      PQfreemem(bytes);
+    } else if (size == 0) {
+      if (HistoryResult w = WaitFor(Wait::kRead, deadline, "answer"); !w.ok()) return w;
+      if (PQconsumeInput(conn) == 0) return Broken(Trimmed(PQerrorMessage(conn)));
+    } else {
+      break;  // -1: the COPY is over, its outcome follows; -2: the link failed, as Results says
+    }
+  }
+  HistoryResult outcome = Results(deadline, nullptr);
+  return outcome.ok() ? refused : outcome;
+}
+
+HistoryResult PgConnection::Literal(std::string_view text, std::string& out) {
+  out.clear();
+  if (HistoryResult connected = Connect(); !connected.ok()) return connected;
+  char* literal = PQescapeLiteral(link_->conn, text.data(), text.size());
+  if (literal == nullptr) {
+    return Problem(HistoryProblem::kOther, Trimmed(PQerrorMessage(link_->conn)));
+  }
+  out = literal;
+  PQfreemem(literal);
+  return {};
 }
 
 HistoryResult CheckConnectionString(std::string_view conninfo) {

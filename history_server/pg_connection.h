@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,14 @@ class PgConnection {
   // the next Connect starts anew.
   HistoryResult Exec(std::string_view sql, const std::vector<PgParam>& params = {},
                      PgRows* rows = nullptr, PgFormat format = PgFormat::kText);
+  // Runs "COPY (...) TO STDOUT", whose statement takes no parameters, and hands each message
+  // the server sends to message, as it comes; a false from message ends the COPY with
+  // kOther and the reason given.
+  using CopyMessage = std::function<bool(std::string_view bytes, std::string& refusal)>;
+  HistoryResult CopyOut(std::string_view sql, const CopyMessage& message);
+  // text written as an SQL literal this server reads back as that very text, for a
+  // statement that cannot take parameters; connects first.
+  HistoryResult Literal(std::string_view text, std::string& out);
   void Close();
 
   // The server's version, as it announced itself (e.g. "15.5"); empty when not connected.
@@ -82,6 +91,10 @@ class PgConnection {
   HistoryResult WaitFor(Wait wait, std::chrono::steady_clock::time_point deadline,
                         std::string_view what);
   HistoryResult Broken(std::string detail);
+  HistoryResult Send(std::string_view sql, const std::vector<PgParam>& params, PgFormat format,
+                     std::chrono::steady_clock::time_point deadline);
+  // Takes the statement's results up to the last; the first failure is the outcome.
+  HistoryResult Results(std::chrono::steady_clock::time_point deadline, PgRows* rows);
 
   std::string conninfo_;
   PgTimeouts timeouts_;

@@ -10,6 +10,7 @@
 #include "history/grind_columns.h"
 #include "history/migrations.h"
 #include "history/utc_time.h"
+#include "pg_binary_copy.h"
 
 namespace brimtal {
 namespace {
@@ -339,33 +340,60 @@ HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
   out.counted.clear();
   out.leftOut.clear();
   if (HistoryResult opened = Open(); !opened.ok()) return opened;
-  const CapabilityStatements sql = CapabilitySql(query, '$');
-  std::vector<PgParam> params = {Integer(query.from), Integer(query.to)};
-  if (!query.grinder.empty()) params.push_back(Text(query.grinder));
-  if (!query.shape.empty()) params.push_back(Text(query.shape));
-  // The counted grinds' numbers come in binary: a million of them as text would take the
-  // server and this PC longer to write and read than the scan itself.
-  PgRows counted;
-  HistoryResult result = connection_.Exec(sql.counted, params, &counted, PgFormat::kBinary);
+  // Copied out in binary, a row at a time: a million grinds as one answer would hold
+  // them all twice in this PC's memory, and as text take both ends longer to write and
+  // read than the scan itself. A COPY takes no parameters: the names go in as literals.
+  HistoryResult result;
+  const SqlValues literals{[](std::int64_t value) { return std::to_string(value); },
+                           [&](const std::string& text) {
+                             std::string literal;
+                             if (result.ok()) result = connection_.Literal(text, literal);
+                             return literal;
+                           }};
+  const std::string sql = "COPY (" + CapabilitySql(query, literals) + ") TO STDOUT (FORMAT binary)";
   if (!result.ok()) return result;
-  PgRows leftOut;
-  result = connection_.Exec(sql.leftOut, params, &leftOut);
-  if (!result.ok()) return result;
-  out.counted.reserve(static_cast<std::size_t>(counted.count()));
-  for (int i = 0; i < counted.count(); ++i) {
-    CountedGrind grind;
-    if (!counted.Float8(i, 0, grind.tolerance) || !counted.Float8(i, 1, grind.crownError) ||
-        !counted.Float8(i, 2, grind.taper)) {
-      out.counted.clear();
-      return {HistoryProblem::kOther, "a capability column is not a double precision value"};
+  PgBinaryCopyReader reader;
+  const auto grind = [&out](const std::vector<PgField>& fields) {
+    bool counts = false;
+    if (fields.size() != 6 || fields[0].null() || !BoolOf(fields[0].bytes(), counts)) return false;
+    const auto number = [&](std::size_t i, std::optional<double>& value) {
+      double read = 0.0;
+      if (fields[i].null()) return true;
+      if (!Float8Of(fields[i].bytes(), read)) return false;
+      value = read;
+      return true;
+    };
+    if (counts) {
+      CountedGrind counted;
+      if (fields[1].null() || fields[2].null() || fields[3].null() ||
+          !Float8Of(fields[1].bytes(), counted.tolerance) ||
+          !Float8Of(fields[2].bytes(), counted.crownError) ||
+          !Float8Of(fields[3].bytes(), counted.taper)) {
+        return false;
+      }
+      out.counted.push_back(counted);
+      return true;
     }
-    out.counted.push_back(grind);
+    CapabilityGrind left;
+    if (!number(1, left.tolerance) || !number(2, left.crownError) || !number(3, left.taper) ||
+        fields[4].null() || !Int8Of(fields[4].bytes(), left.time) || fields[5].null()) {
+      return false;
+    }
+    left.rollId = std::string(fields[5].bytes());
+    out.leftOut.push_back(std::move(left));
+    return true;
+  };
+  result = connection_.CopyOut(sql, [&](std::string_view bytes, std::string& refusal) {
+    if (reader.Read(bytes, grind)) return true;
+    refusal = "the server's capability rows: " + reader.problem();
+    return false;
+  });
+  if (result.ok() && !reader.finished()) {
+    result = {HistoryProblem::kOther, "the server's capability rows end cut short"};
   }
-  out.leftOut.reserve(static_cast<std::size_t>(leftOut.count()));
-  for (int i = 0; i < leftOut.count(); ++i) {
-    out.leftOut.push_back({OptionalNumber(leftOut, i, 2), OptionalNumber(leftOut, i, 3),
-                           OptionalNumber(leftOut, i, 4), ToInteger(leftOut.Text(i, 0)),
-                           leftOut.Text(i, 1)});
+  if (!result.ok()) {
+    out.counted.clear();
+    out.leftOut.clear();
   }
   return result;
 }

@@ -687,31 +687,27 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query, Capa
   out.leftOut.clear();
   HistoryResult result = connection_->Open();
   if (!result.ok()) return result;
-  const CapabilityStatements sql = CapabilitySql(query, '?');
-  const auto run = [&](QSqlQuery& q, const std::string& statement) {
-    q.setForwardOnly(true);
-    if (!connection_->Prepare(q, QString::fromStdString(statement), result)) return false;
-    q.addBindValue(static_cast<qlonglong>(query.from));
-    q.addBindValue(static_cast<qlonglong>(query.to));
-    if (!query.grinder.empty()) q.addBindValue(Text(query.grinder));
-    if (!query.shape.empty()) q.addBindValue(Text(query.shape));
-    return connection_->Run(q, result);
-  };
-  QSqlQuery counted(connection_->db);
-  if (!run(counted, sql.counted)) return result;
-  while (counted.next()) {
-    out.counted.push_back(
-        {counted.value(0).toDouble(), counted.value(1).toDouble(), counted.value(2).toDouble()});
+  QSqlQuery q(connection_->db);
+  q.setForwardOnly(true);
+  if (!connection_->Prepare(
+          q, QString::fromStdString(CapabilitySql(query, NumberedParameters('?'))), result)) {
+    return result;
   }
-  if (counted.lastError().isValid()) return connection_->Fail(counted.lastError());
-  QSqlQuery leftOut(connection_->db);
-  if (!run(leftOut, sql.leftOut)) return result;
-  while (leftOut.next()) {
-    out.leftOut.push_back({OptionalNumber(leftOut.value(2)), OptionalNumber(leftOut.value(3)),
-                           OptionalNumber(leftOut.value(4)), leftOut.value(0).toLongLong(),
-                           Utf8(leftOut.value(1))});
+  q.addBindValue(static_cast<qlonglong>(query.from));
+  q.addBindValue(static_cast<qlonglong>(query.to));
+  if (!query.grinder.empty()) q.addBindValue(Text(query.grinder));
+  if (!query.shape.empty()) q.addBindValue(Text(query.shape));
+  if (!connection_->Run(q, result)) return result;
+  while (q.next()) {
+    if (q.value(0).toBool()) {
+      out.counted.push_back({q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()});
+    } else {
+      out.leftOut.push_back({OptionalNumber(q.value(1)), OptionalNumber(q.value(2)),
+                             OptionalNumber(q.value(3)), q.value(4).toLongLong(),
+                             Utf8(q.value(5))});
+    }
   }
-  if (leftOut.lastError().isValid()) return connection_->Fail(leftOut.lastError());
+  if (q.lastError().isValid()) return connection_->Fail(q.lastError());
   return result;
 }
 

@@ -13,6 +13,10 @@
 
 namespace brimtal::testing {
 
+inline double Taper(std::int64_t time) {
+  return -static_cast<double>(time) / 1e5;
+}
+
 inline void CheckCapabilityQueries(HistoryStore& store) {
   struct Grind {
     const char* grinder;
@@ -32,7 +36,8 @@ inline void CheckCapabilityQueries(HistoryStore& store) {
     r.shape = g.shape;
     r.h = 0.1 + static_cast<double>(g.time) / 1e6;
     r.achievedCrown = g.fit ? std::optional<double>(r.h + 0.001) : std::nullopt;
-    r.taper = g.fit ? std::optional<double>(-0.002) : std::nullopt;
+    // Each its own taper, which tells the grinds apart where crown errors round alike.
+    r.taper = g.fit ? std::optional<double>(Taper(g.time)) : std::nullopt;
     if (g.time == 400) r.tolerance.reset();
     ASSERT_TRUE(store.Record(r).ok());
     records.push_back(r);
@@ -47,7 +52,7 @@ inline void CheckCapabilityQueries(HistoryStore& store) {
   ASSERT_EQ(out.counted.size(), 2u);
   EXPECT_EQ(out.counted[0].crownError, crownError(300));
   EXPECT_EQ(out.counted[1].crownError, crownError(300));
-  EXPECT_EQ(out.counted[0].taper, -0.002);
+  EXPECT_EQ(out.counted[0].taper, Taper(300));
   EXPECT_EQ(out.counted[0].tolerance, 0.01);
   // The grind left out is named by its time and roll.
   ASSERT_EQ(out.leftOut.size(), 1u);
@@ -62,6 +67,7 @@ inline void CheckCapabilityQueries(HistoryStore& store) {
   const std::int64_t countedTimes[] = {99, 100, 200, 300, 300, 501};
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(out.counted[i].crownError, crownError(countedTimes[i])) << i;
+    EXPECT_EQ(out.counted[i].taper, Taper(countedTimes[i])) << i;
   }
   // Those left out, oldest first: no tolerance (400), no fit (500).
   ASSERT_EQ(out.leftOut.size(), 2u);
@@ -90,6 +96,17 @@ inline void CheckCapabilityQueries(HistoryStore& store) {
   std::vector<std::string> grinders;
   ASSERT_TRUE(store.Grinders(grinders).ok());
   EXPECT_EQ(grinders, (std::vector<std::string>{"WS 1", "WS 2", "Ö 3"}));
+
+  // A name with quotes and backslashes is found as it stands, however the statement
+  // carries it.
+  GrindRecord quoted = FullRecord("W-2000", 2000, Verdict::kWithin);
+  quoted.grinder = "O'Neil \\' 4";
+  quoted.shape = "c'\\";
+  ASSERT_TRUE(store.Record(quoted).ok());
+  ASSERT_TRUE(store.CapabilityGrinds({quoted.grinder, quoted.shape, 0, 3000}, out).ok());
+  EXPECT_EQ(out.counted.size(), 1u);
+  ASSERT_TRUE(store.CapabilityGrinds({"O'Neil \\", "", 0, 3000}, out).ok());
+  EXPECT_TRUE(out.counted.empty());
 }
 
 }  // namespace brimtal::testing

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -134,6 +136,70 @@ TEST_F(PostgresHistoryTest, ABinaryDoubleIsTheServersOwnValue) {
   double value = 0.0;
   for (int column = 0; column < 3; ++column) EXPECT_FALSE(other.Float8(0, column, value)) << column;
   EXPECT_FALSE(text.Float8(0, 0, value));
+}
+
+// A COPY out is read message by message to its end; one that fails, that the reader
+// refuses, or that is no COPY says so and leaves the connection serving the next statement.
+TEST_F(PostgresHistoryTest, ACopyOutReadsEveryRowOrSaysWhyAndTheConnectionGoesOn) {
+  PgConnection raw(As("brimtal_grinder"), {}, nullptr);
+  const auto stillAnswers = [&] {
+    PgRows one;
+    return raw.Exec("SELECT 1", {}, &one).ok() && one.count() == 1;
+  };
+  std::string copied;
+  const auto keep = [&](std::string_view bytes, std::string&) {
+    copied += bytes;
+    return true;
+  };
+  ASSERT_TRUE(raw.CopyOut("COPY (SELECT i FROM generate_series(1, 3000) i) TO STDOUT", keep).ok());
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 3000);
+  EXPECT_EQ(copied.substr(copied.size() - 5), "3000\n");
+
+  int messages = 0;
+  const HistoryResult refused =
+      raw.CopyOut("COPY (SELECT i FROM generate_series(1, 3000) i) TO STDOUT",
+                  [&](std::string_view, std::string& reason) {
+                    ++messages;
+                    reason = "not wanted";
+                    return false;
+                  });
+  EXPECT_EQ(refused.problem, HistoryProblem::kOther);
+  EXPECT_EQ(refused.detail, "not wanted");
+  EXPECT_EQ(messages, 1);
+  EXPECT_TRUE(stillAnswers());
+
+  // Fails after the first rows have come.
+  const HistoryResult failed =
+      raw.CopyOut("COPY (SELECT 1 / (i - 2000) FROM generate_series(1, 3000) i) TO STDOUT", keep);
+  EXPECT_FALSE(failed.ok());
+  EXPECT_NE(failed.detail.find("division by zero"), std::string::npos) << failed.detail;
+  EXPECT_EQ(raw.lastSqlState(), "22012");
+  EXPECT_TRUE(stillAnswers());
+  EXPECT_FALSE(raw.CopyOut("COPY (SELEKT 1) TO STDOUT", keep).ok());
+  EXPECT_TRUE(stillAnswers());
+  EXPECT_EQ(raw.CopyOut("SELECT 1", keep).problem, HistoryProblem::kOther);
+  EXPECT_TRUE(stillAnswers());
+}
+
+// A server that stops answering in the middle of a COPY costs the statement's time allowed.
+TEST_F(PostgresHistoryTest, ACopyFromAPausedServerEndsAtItsDeadline) {
+  PgConnection raw(As("brimtal_grinder"),
+                   {std::chrono::milliseconds(5000), std::chrono::milliseconds(1500)}, nullptr);
+  ASSERT_TRUE(raw.Connect().ok());
+  bool paused = false;
+  const auto started = std::chrono::steady_clock::now();
+  const HistoryResult result =
+      raw.CopyOut("COPY (SELECT repeat('x', 1000) FROM generate_series(1, 1000000)) TO STDOUT",
+                  [&](std::string_view, std::string&) {
+                    if (!paused) PgTestServer::Control("pause");
+                    paused = true;
+                    return true;
+                  });
+  const auto took = std::chrono::steady_clock::now() - started;
+  PgTestServer::Control("resume");
+  EXPECT_EQ(result.problem, HistoryProblem::kUnreachable) << result.detail;
+  EXPECT_LT(took, std::chrono::seconds(10));
+  EXPECT_FALSE(raw.connected());
 }
 
 // A grinder may add and read, never change or remove: the past cannot be rewritten.

@@ -188,7 +188,8 @@ TEST_F(ServerWindowTest, TheCapabilityPageStudiesEveryGrinderOnTheServer) {
       << summary->text().toStdString();
   EXPECT_EQ(scope->text(), U("The shop's history on the server"));
   EXPECT_TRUE(
-      page->findChild<QLabel*>(QStringLiteral("lbCapabilityCrown"))->text().contains(U("Cp 1.88")));
+      page->findChild<QLabel*>(QStringLiteral("lbCapabilityCrown"))->text().contains(U("Cp 1.88")))
+      << page->findChild<QLabel*>(QStringLiteral("lbCapabilityCrown"))->text().toStdString();
 }
 
 }  // namespace
