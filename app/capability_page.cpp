@@ -241,7 +241,7 @@ void CapabilityPage::WritePdf() {
       view_, source_, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
       FromCp1250(TextTable(txPdfPage, language))};
   const std::error_code error =
-      session_.WriteDocument(ToUtf8(*chosen), RenderCapabilityPdf(document));
+      session_.Docs().WriteDocument(ToUtf8(*chosen), RenderCapabilityPdf(document));
   problem_->setText(error ? FromCp1250(TextTable(txWriteError, language)) : QString());
 }
 

@@ -47,7 +47,7 @@ GaugeSettings::GaugeSettings(Session& session, GaugeLink* link, QWidget* parent)
 
   cbProfile = new QComboBox(this);
   cbProfile->setObjectName(QStringLiteral("cbProfile"));
-  for (const CatalogProfile& profile : session.GaugeProfiles()) {
+  for (const CatalogProfile& profile : session.Gauges().Profiles()) {
     cbProfile->addItem(QString::fromStdString(profile.parse.profile.name),
                        QString::fromStdString(profile.id));
   }
@@ -73,7 +73,7 @@ GaugeSettings::GaugeSettings(Session& session, GaugeLink* link, QWidget* parent)
     link_->onLine = [this](const GaugeLine& line) {
       if (!waiting_) return;
       waiting_ = false;
-      lbTest->setText(FromCp1250(session_.GaugeLineText(line)));
+      lbTest->setText(FromCp1250(session_.Gauges().LineText(line)));
     };
     link_->onState = [this](GaugeState) {
       if (!waiting_) ShowState();
@@ -99,7 +99,7 @@ GaugeChoice GaugeSettings::choice() const {
 void GaugeSettings::Test() {
   if (link_ == nullptr) return;
   const GaugeChoice chosen = choice();
-  const GaugeProfileChoice profile = session_.GaugeProfileById(chosen.profile);
+  const GaugeProfileChoice profile = session_.Gauges().ProfileById(chosen.profile);
   if (!profile.profile) {
     lbTest->setText(FromCp1250(profile.problem));
     return;
@@ -117,7 +117,7 @@ void GaugeSettings::Test() {
 
 void GaugeSettings::ShowState() {
   lbTest->setText(
-      FromCp1250(session_.GaugeStatus(link_->state(), link_->port(), choice().profile)));
+      FromCp1250(session_.Gauges().StatusText(link_->state(), link_->port(), choice().profile)));
 }
 
 }  // namespace brimtal

@@ -338,7 +338,7 @@ void HistoryWindow::WriteGrindPdf() {
   const QString when =
       QDateTime::fromSecsSinceEpoch(openGrind_.time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
   const ProtocolDocument document{SheetOfGrind(openGrind_, session_.language()), when};
-  const std::error_code error = session_.WriteDocument(ToUtf8(*chosen), RenderPdf(document));
+  const std::error_code error = session_.Docs().WriteDocument(ToUtf8(*chosen), RenderPdf(document));
   lbProblem->setText(error ? FromCp1250(TextTable(txWriteError, session_.language())) : QString());
 }
 
@@ -346,8 +346,8 @@ void HistoryWindow::ExportCsv() {
   const std::optional<QString> chosen =
       ChooseFile(txExportCsv, QStringLiteral("history.csv"), QStringLiteral("CSV (*.csv)"));
   if (!chosen) return;
-  const std::error_code error =
-      session_.WriteDocument(ToUtf8(*chosen), FormatHistoryCsv(Listed(), session_.language()));
+  const std::error_code error = session_.Docs().WriteDocument(
+      ToUtf8(*chosen), FormatHistoryCsv(Listed(), session_.language()));
   lbProblem->setText(error ? FromCp1250(TextTable(txWriteError, session_.language())) : QString());
 }
 
@@ -376,7 +376,7 @@ void HistoryWindow::ExportQDas() {
   auto grinds = std::make_shared<std::vector<DfqGrind>>();
   Read([uuids, grinds](HistoryStore& store) { return ReadDfqGrinds(store, uuids, *grinds); },
        [this, grinds, path = ToUtf8(*chosen)] {
-         const std::error_code error = session_.WriteDocument(
+         const std::error_code error = session_.Docs().WriteDocument(
              path, DfqFile(*grinds, session_.Shop().QDasOptions(session_.language())));
          lbProblem->setText(error ? FromCp1250(TextTable(txWriteError, session_.language()))
                                   : QString());

@@ -191,7 +191,7 @@ void MeasuringPanel::UpdateVisibility() {
         static_cast<QWidget*>(lbDiameterAfter), static_cast<QWidget*>(edDiameterAfter)}) {
     w->setVisible(measurementShown_);
   }
-  const ShapeKind kind = session_.shape().kind;
+  const ShapeKind kind = session_.Inputs().shape().kind;
   const auto shown = [this](QWidget* w, bool visible) {
     w->setVisible(measurementShown_ && visible);
   };
@@ -236,7 +236,7 @@ ReadingTable* MeasuringPanel::MakeReadingTable() {
     return accepted;
   };
   tbReadings->onRevert = [this](int row, Side side) {
-    session_.RevertReading(static_cast<std::size_t>(row), side);
+    session_.Measuring().RevertReading(static_cast<std::size_t>(row), side);
     lbReadingsPost->clear();
     if (onStateChanged) onStateChanged();
   };
@@ -263,7 +263,7 @@ void MeasuringPanel::ApplyTexts() {
   btShapeTable->setText(text(txShapeEditTable));
   btShapeImport->setText(text(txShapeImportCsv));
   // "circle only" beside D, VK and RK, and the shape's message, in the new language.
-  ApplyShapeChange(session_.ShapeNow());
+  ApplyShapeChange(session_.Inputs().ShapeNow());
   if (tbReadings != nullptr) {
     tbReadings->SetHeadings(SheetHeadings(session_.language()));
     ShowSummary();
@@ -273,16 +273,16 @@ void MeasuringPanel::ApplyTexts() {
 
 void MeasuringPanel::FillReadingTable() {
   if (tbReadings == nullptr) return;
-  tbReadings->SetRows(session_.Sheet().rows);
+  tbReadings->SetRows(session_.Measuring().Sheet().rows);
   ShowSummary();
 }
 
 void MeasuringPanel::ShowReadingRow(int row) {
-  tbReadings->SetRow(row, session_.Row(static_cast<std::size_t>(row)));
+  tbReadings->SetRow(row, session_.Measuring().Row(static_cast<std::size_t>(row)));
 }
 
 void MeasuringPanel::ShowSummary() {
-  const SheetVerdict verdict = session_.VerdictLines();
+  const SheetVerdict verdict = session_.Measuring().VerdictLines();
   lbVerdict->setText(FromCp1250(verdict.verdictLine));
   const Qt::GlobalColor colour = verdict.verdict == Verdict::kOut      ? Qt::red
                                  : verdict.verdict == Verdict::kWithin ? Qt::darkGreen
@@ -293,7 +293,7 @@ void MeasuringPanel::ShowSummary() {
 }
 
 void MeasuringPanel::ShowPlot() {
-  PlotSeries series = session_.Plot();
+  PlotSeries series = session_.Measuring().Plot();
   if (series.halfLength <= 0 && pvCrown == nullptr) return;  // made when first needed
   // Building the panel applies its texts, which shows the plot: build first, then look.
   EnsureBuilt();
@@ -313,7 +313,7 @@ void MeasuringPanel::ShowPlot() {
 bool MeasuringPanel::ReadingEntered(int row, Side side, const QString& text) {
   if (traceHandler) traceHandler("ReadingEntered", tbReadings);
   const ValueEntry entry =
-      session_.EnterReading(static_cast<std::size_t>(row), side, ToCp1250(text));
+      session_.Measuring().EnterReading(static_cast<std::size_t>(row), side, ToCp1250(text));
   lbReadingsPost->setText(FromCp1250(entry.message));
   if (onStateChanged) onStateChanged();
   if (!entry.accepted) return false;
@@ -324,7 +324,7 @@ bool MeasuringPanel::ReadingEntered(int row, Side side, const QString& text) {
 
 void MeasuringPanel::edToleranceExit() {
   if (traceHandler) traceHandler("edToleranceExit", edTolerance);
-  const ValueEntry entry = session_.SetTolerance(ToCp1250(edTolerance->text()));
+  const ValueEntry entry = session_.Measuring().SetTolerance(ToCp1250(edTolerance->text()));
   lbReadingsPost->setText(FromCp1250(entry.message));
   if (onStateChanged) onStateChanged();
   if (!entry.accepted) return;
@@ -353,22 +353,24 @@ void MeasuringPanel::ApplyEntry(QLineEdit* edit, const ValueEntry& entry) {
 
 void MeasuringPanel::edRollExit() {
   if (traceHandler) traceHandler("edRollExit", edRoll);
-  ApplyEntry(edRoll, session_.SetRollId(ToCp1250(edRoll->text())));
+  ApplyEntry(edRoll, session_.Measuring().SetRollId(ToCp1250(edRoll->text())));
 }
 
 void MeasuringPanel::edDiameterBeforeExit() {
   if (traceHandler) traceHandler("edDiameterBeforeExit", edDiameterBefore);
-  ApplyEntry(edDiameterBefore, session_.SetDiameterBefore(ToCp1250(edDiameterBefore->text())));
+  ApplyEntry(edDiameterBefore,
+             session_.Measuring().SetDiameterBefore(ToCp1250(edDiameterBefore->text())));
 }
 
 void MeasuringPanel::edDiameterAfterExit() {
   if (traceHandler) traceHandler("edDiameterAfterExit", edDiameterAfter);
-  ApplyEntry(edDiameterAfter, session_.SetDiameterAfter(ToCp1250(edDiameterAfter->text())));
+  ApplyEntry(edDiameterAfter,
+             session_.Measuring().SetDiameterAfter(ToCp1250(edDiameterAfter->text())));
 }
 
 void MeasuringPanel::ShowShape() {
   if (cbShape == nullptr) return;
-  const ShapeFields fields = session_.ShapeFieldTexts();
+  const ShapeFields fields = session_.Inputs().ShapeFieldTexts();
   cbShape->setCurrentIndex(static_cast<int>(fields.kind));
   edShapeAngle->setText(FromCp1250(fields.angle));
   for (std::size_t i = 0; i < edShapeCoefficients.size(); ++i) {
@@ -394,13 +396,13 @@ void MeasuringPanel::ApplyShapeChange(const ShapeChange& change) {
 void MeasuringPanel::cbShapeChanged(int index) {
   if (traceHandler) traceHandler("cbShapeChanged", cbShape);
   if (index < 0 || index >= kShapeKindCount) return;
-  ApplyShapeChange(session_.ChooseShape(static_cast<ShapeKind>(index)));
+  ApplyShapeChange(session_.Inputs().ChooseShape(static_cast<ShapeKind>(index)));
   ShowShape();
 }
 
 void MeasuringPanel::edShapeAngleExit() {
   if (traceHandler) traceHandler("edShapeAngleExit", edShapeAngle);
-  const ShapeChange change = session_.SetShapeAngle(ToCp1250(edShapeAngle->text()));
+  const ShapeChange change = session_.Inputs().SetShapeAngle(ToCp1250(edShapeAngle->text()));
   if (change.accepted) edShapeAngle->setText(FromCp1250(change.shown));
   ApplyShapeChange(change);
 }
@@ -408,7 +410,7 @@ void MeasuringPanel::edShapeAngleExit() {
 void MeasuringPanel::edShapeCoefficientExit(std::size_t index) {
   QLineEdit* field = edShapeCoefficients.at(index);
   if (traceHandler) traceHandler("edShapeCoefficientExit", field);
-  const ShapeChange change = session_.SetShapeCoefficient(index, ToCp1250(field->text()));
+  const ShapeChange change = session_.Inputs().SetShapeCoefficient(index, ToCp1250(field->text()));
   if (change.accepted) field->setText(FromCp1250(change.shown));
   ApplyShapeChange(change);
 }
@@ -428,12 +430,12 @@ void MeasuringPanel::btShapeImportClick() {
   if (!onChooseTableFile) return;
   const std::optional<QString> path = onChooseTableFile();
   if (!path) return;
-  ApplyShapeChange(session_.ImportPointTable(ToUtf8(*path)));
+  ApplyShapeChange(session_.Inputs().ImportPointTable(ToUtf8(*path)));
 }
 
 void MeasuringPanel::CopyReadings() {
   if (tbReadings == nullptr) return;
-  const std::string text = session_.CopyRows(tbReadings->SelectedRows());
+  const std::string text = session_.Measuring().CopyRows(tbReadings->SelectedRows());
   QApplication::clipboard()->setText(
       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

@@ -37,7 +37,7 @@ void MeasuringPanel::ShowGaugeState(const QString& status, const QString& port, 
 void MeasuringPanel::TakeGaugeLine(const GaugeLine& line) {
   std::optional<ReadingCell> cell;
   if (tbReadings != nullptr && tbReadings->isVisible()) cell = tbReadings->CurrentReadingCell();
-  const GaugeReading reading = session_.TakeGaugeReading(cell, line);
+  const GaugeReading reading = session_.Measuring().TakeGaugeReading(cell, line);
   // Only a reading taken replaces what the operator is typing; a refused one leaves it.
   if (reading.taken) tbReadings->AbandonTyping();
   if (lbReadingsPost != nullptr) lbReadingsPost->setText(FromCp1250(reading.message));

@@ -267,7 +267,7 @@ void TWmenu::ArrangeRows() {
       row.ed->setFocusPolicy(Qt::ClickFocus);  // reachable with the mouse only
     }
   }
-  edCSV->setText(FromCp1250(session_.DataFileText()));
+  edCSV->setText(FromCp1250(session_.Docs().DataFileText()));
   edCSV->setMaxLength(999);
   btVypocet->hide();
   btCZ->setProperty("Tag", 0);
@@ -455,7 +455,7 @@ void TWmenu::MakeMeasuringPanel() {
           static_cast<QWidget*>(panel.btShapeImport)}) {
       control->installEventFilter(this);
     }
-    panel.edTolerance->setText(FromCp1250(session_.ToleranceText()));
+    panel.edTolerance->setText(FromCp1250(session_.Measuring().ToleranceText()));
     ChainTabOrder();
     ApplyTexts();
   };
@@ -487,14 +487,14 @@ void TWmenu::MakeMeasuringPanel() {
 
 void TWmenu::UpdateDocumentButtons() {
   // A document of stale values is never offered.
-  const bool ready = session_.DocumentRefusal().empty();
+  const bool ready = session_.Docs().DocumentRefusal().empty();
   btPdf->setEnabled(ready);
   btPrint->setEnabled(ready);
   if (pnMeasuring->isVisible() && !panelRoomMade_) RoomForTheMeasuringPanel();
 }
 
 bool TWmenu::RefuseDocument() {
-  const std::string refusal = session_.DocumentRefusal();
+  const std::string refusal = session_.Docs().DocumentRefusal();
   if (refusal.empty()) return false;
   SetStatus(FromCp1250(refusal));
   return true;

@@ -18,7 +18,7 @@ namespace brimtal {
 void TWmenu::edLExit(QLineEdit* sender) {
   if (traceHandler) traceHandler("edLExit", sender);
   const int tag = sender->property("Tag").toInt();
-  const RowExit exit = session_.LeaveRow(tag, ToCp1250(sender->text()));
+  const RowExit exit = session_.Inputs().LeaveRow(tag, ToCp1250(sender->text()));
   const RowValidation& result = exit.validation;
   if (!result.validated) return;
   if (result.mRechecked) {
@@ -59,7 +59,7 @@ void TWmenu::btCZClick(QPushButton* sender) {
 void TWmenu::edCSVExit() {
   if (traceHandler) traceHandler("edCSVExit", edCSV);
   SetStatus(QString());
-  ApplyPathChange(session_.SetDataFile(ToUtf8(edCSV->text())));
+  ApplyPathChange(session_.Docs().SetDataFile(ToUtf8(edCSV->text())));
 }
 
 void TWmenu::ApplyPathChange(const PathChange& change) {
@@ -82,7 +82,7 @@ void TWmenu::btCSVClick() {
   if (!chosen) return;
   // A chosen name can hold what Windows-1250 cannot; it is shown, with the reason.
   edCSV->setText(*chosen);
-  ApplyPathChange(session_.SetDataFile(ToUtf8(*chosen)));
+  ApplyPathChange(session_.Docs().SetDataFile(ToUtf8(*chosen)));
 }
 
 void TWmenu::btVypocetClick() {
@@ -90,7 +90,7 @@ void TWmenu::btVypocetClick() {
   // A click that began as the button was being hidden (the exit handler of the edit just
   // left rejected its value) must not write a protocol from the previous values.
   if (!btVypocet->isVisible()) return;
-  const WriteOutcome result = session_.Calculate(ToUtf8(edCSV->text()));
+  const WriteOutcome result = session_.Docs().Calculate(ToUtf8(edCSV->text()));
   if (result.path) edCSV->setText(FromCp1250(*result.path));
   SetCaption(lbCSVpost, FromCp1250(result.pathMessage));
   for (const std::string& status : result.statuses) SetStatus(FromCp1250(status));

@@ -29,7 +29,7 @@ void TWmenu::btOpenClick() {
   request.openExisting = true;
   const std::optional<QString> chosen = environment_.fileDialog->Run(this, request);
   if (!chosen) return;
-  const Reopening reopened = session_.Reopen(ToUtf8(*chosen));
+  const Reopening reopened = session_.Docs().Reopen(ToUtf8(*chosen));
   if (!reopened.opened) {
     SetStatus(FromCp1250(reopened.message));  // nothing else changes
     return;
@@ -58,9 +58,9 @@ void TWmenu::btHistoryClick() {
     historyWindow_->Refresh();
   }
   // The roll on the measuring panel, if one is given, is the one looked up.
-  if (!session_.rollId().empty()) {
-    historyWindow_->edSearch->setText(QString::fromStdString(session_.rollId()));
-    historyWindow_->ShowRoll(QString::fromStdString(session_.rollId()));
+  if (!session_.Measuring().rollId().empty()) {
+    historyWindow_->edSearch->setText(QString::fromStdString(session_.Measuring().rollId()));
+    historyWindow_->ShowRoll(QString::fromStdString(session_.Measuring().rollId()));
   }
   historyWindow_->show();
   historyWindow_->raise();

@@ -27,9 +27,9 @@ QString Now() {
 void TWmenu::btPdfClick() {
   if (traceHandler) traceHandler("btPdfClick", btPdf);
   if (RefuseDocument()) return;
-  const ProtocolDocument document{session_.Sheet(), Now()};
+  const ProtocolDocument document{session_.Measuring().Sheet(), Now()};
   const WriteOutcome result =
-      session_.WritePdf(ToUtf8(edCSV->text()), [&document] { return RenderPdf(document); });
+      session_.Docs().WritePdf(ToUtf8(edCSV->text()), [&document] { return RenderPdf(document); });
   if (result.path) edCSV->setText(FromCp1250(*result.path));
   SetCaption(lbCSVpost, FromCp1250(result.pathMessage));
   for (const std::string& status : result.statuses) SetStatus(FromCp1250(status));
@@ -38,7 +38,7 @@ void TWmenu::btPdfClick() {
 void TWmenu::btPrintClick() {
   if (traceHandler) traceHandler("btPrintClick", btPrint);
   if (RefuseDocument()) return;
-  const ProtocolDocument document{session_.Sheet(), Now()};
+  const ProtocolDocument document{session_.Measuring().Sheet(), Now()};
   std::string why;
   const bool shown = ShowPrintPreviewOnDemand(
       this, [&document](QPagedPaintDevice& target) { PaintProtocolDocument(target, document); },

@@ -60,7 +60,7 @@ PointTableDialog::PointTableDialog(Session& session, QWidget* parent)
   column->addWidget(lbMessage);
   column->addWidget(buttons);
   ApplyTexts();
-  Show(session_.shape().table);
+  Show(session_.Inputs().shape().table);
   resize(420, 520);
 }
 
@@ -120,7 +120,7 @@ void PointTableDialog::Paste(const QString& text) {
 void PointTableDialog::Confirm() {
   const std::optional<std::vector<TablePoint>> table = Pairs();
   if (!table) return;
-  const ShapeChange change = session_.SetPointTable(*table);
+  const ShapeChange change = session_.Inputs().SetPointTable(*table);
   if (onChanged) onChanged(change);
   if (!change.accepted) {
     lbMessage->setText(FromCp1250(change.message));
@@ -133,10 +133,10 @@ void PointTableDialog::Import() {
   if (!onChooseFile) return;
   const std::optional<QString> path = onChooseFile();
   if (!path) return;
-  const ShapeChange change = session_.ImportPointTable(ToUtf8(*path));
+  const ShapeChange change = session_.Inputs().ImportPointTable(ToUtf8(*path));
   if (onChanged) onChanged(change);
   lbMessage->setText(FromCp1250(change.message));
-  if (change.accepted) Show(session_.shape().table);
+  if (change.accepted) Show(session_.Inputs().shape().table);
 }
 
 void PointTableDialog::LeaveGrid(bool forward) {

@@ -12,7 +12,7 @@ void GaugeConnection::Start() {
     link_.Disconnect();
     return;
   }
-  const GaugeProfileChoice profile = session_.GaugeProfileById(choice_.profile);
+  const GaugeProfileChoice profile = session_.Gauges().ProfileById(choice_.profile);
   if (!profile.profile) {
     // A port without its profile would read lines it cannot decode: not opened at all.
     link_.Disconnect();
@@ -28,11 +28,12 @@ bool GaugeConnection::ChoiceChanged() const {
 }
 
 GaugeBarTexts GaugeConnection::Bar() const {
-  GaugeBarTexts bar{session_.GaugeStatus(link_.state(), link_.port(), choice_.profile),
+  GaugeBarTexts bar{session_.Gauges().StatusText(link_.state(), link_.port(), choice_.profile),
                     choice_.port, canRequest_};
   if (profileMissing_) {
-    bar.status = session_.GaugeStatus(GaugeState::kNoProfile, choice_.port, choice_.profile) +
-                 ": " + session_.GaugeProfileById(choice_.profile).problem;
+    bar.status =
+        session_.Gauges().StatusText(GaugeState::kNoProfile, choice_.port, choice_.profile) + ": " +
+        session_.Gauges().ProfileById(choice_.profile).problem;
   }
   return bar;
 }

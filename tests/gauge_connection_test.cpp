@@ -83,7 +83,7 @@ TEST_F(GaugeConnectionTest, APortIsOpenedWithItsProfileAndReadAsksOnlyWhereItCan
   EXPECT_EQ(link.calls.back(), "connect /dev/ttyUSB0 9600");
   EXPECT_FALSE(connection.Bar().canRequest);
   EXPECT_EQ(connection.Bar().status,
-            session.GaugeStatus(GaugeState::kConnected, "/dev/ttyUSB0", "plain"));
+            session.Gauges().StatusText(GaugeState::kConnected, "/dev/ttyUSB0", "plain"));
   EXPECT_FALSE(connection.ChoiceChanged());
 
   session.Shop().ChooseGauge({"/dev/ttyUSB0", "request-7e2"});
@@ -101,10 +101,10 @@ TEST_F(GaugeConnectionTest, ABrokenOrMissingProfileKeepsThePortClosedAndSaysWhy)
     connection.Start();
     EXPECT_EQ(link.calls, (std::vector<std::string>{"disconnect"})) << profile;
     const GaugeBarTexts bar = connection.Bar();
-    EXPECT_EQ(bar.status, session.GaugeStatus(GaugeState::kNoProfile, "COM3", profile) + ": " +
-                              session.GaugeProfileById(profile).problem)
+    EXPECT_EQ(bar.status, session.Gauges().StatusText(GaugeState::kNoProfile, "COM3", profile) +
+                              ": " + session.Gauges().ProfileById(profile).problem)
         << profile;
-    EXPECT_NE(session.GaugeProfileById(profile).problem, "") << profile;
+    EXPECT_NE(session.Gauges().ProfileById(profile).problem, "") << profile;
     EXPECT_EQ(bar.port, "COM3");
     EXPECT_FALSE(bar.canRequest);
   }

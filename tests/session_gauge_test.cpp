@@ -33,8 +33,8 @@ class SessionGaugeTest : public ::testing::Test {
     WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
     session.Start();
     for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
-      ASSERT_EQ(session.LeaveRow(row, text).validation.outcome, kAccepted);
-    ASSERT_EQ(session.points().size(), 5u);
+      ASSERT_EQ(session.Inputs().LeaveRow(row, text).validation.outcome, kAccepted);
+    ASSERT_EQ(session.Inputs().points().size(), 5u);
   }
 
   TempDir dir;
@@ -57,17 +57,17 @@ TEST_F(SessionGaugeTest, AReadingFillsItsCellAndSaysWhereTheNextGoes) {
                           "0.030",  "0.121",  "0.080",     "0.100", "+0.1"};
   for (const char* value : values) {
     ASSERT_TRUE(cell);
-    const GaugeReading reading = session.TakeGaugeReading(cell, Reading(value));
+    const GaugeReading reading = session.Measuring().TakeGaugeReading(cell, Reading(value));
     ASSERT_TRUE(reading.taken) << value;
     EXPECT_EQ(reading.cell, *cell);
     EXPECT_EQ(reading.message, "");
     cell = reading.next;
   }
   EXPECT_EQ(cell, std::nullopt);  // past the last: Calculate
-  EXPECT_EQ(session.measurements().readings[0].right, -0.001);
-  EXPECT_EQ(session.measurements().readings[1].left, 0.012);
-  EXPECT_EQ(session.measurements().readings[4].right, 0.1);
-  EXPECT_EQ(session.Row(1).readingText[0], "0.012");
+  EXPECT_EQ(session.Measuring().measurements().readings[0].right, -0.001);
+  EXPECT_EQ(session.Measuring().measurements().readings[1].left, 0.012);
+  EXPECT_EQ(session.Measuring().measurements().readings[4].right, 0.1);
+  EXPECT_EQ(session.Measuring().Row(1).readingText[0], "0.012");
 }
 
 struct Refused {
@@ -86,13 +86,13 @@ class SessionGaugeRefusalTest : public SessionGaugeTest,
 
 TEST_P(SessionGaugeRefusalTest, LeavesTheCellAsItWasAndSaysWhy) {
   StartWithExample();
-  ASSERT_TRUE(session.EnterReading(0, Side::kLeft, "0.005").accepted);
-  const GaugeReading reading = session.TakeGaugeReading(ReadingCell{0, Side::kLeft},
-                                                        {GetParam().refusal, "", GetParam().shown});
+  ASSERT_TRUE(session.Measuring().EnterReading(0, Side::kLeft, "0.005").accepted);
+  const GaugeReading reading = session.Measuring().TakeGaugeReading(
+      ReadingCell{0, Side::kLeft}, {GetParam().refusal, "", GetParam().shown});
   EXPECT_FALSE(reading.taken);
   EXPECT_EQ(reading.message, GetParam().message);
-  EXPECT_EQ(session.measurements().readings[0].left, 0.005);
-  EXPECT_TRUE(session.EverythingShownAccepted());
+  EXPECT_EQ(session.Measuring().measurements().readings[0].left, 0.005);
+  EXPECT_TRUE(session.Docs().EverythingShownAccepted());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,44 +116,45 @@ TEST_F(SessionGaugeTest, WithoutACurrentCellAReadingGoesNowhere) {
   StartWithExample();
   for (std::optional<ReadingCell> cell :
        {std::optional<ReadingCell>(), std::optional<ReadingCell>(ReadingCell{5, Side::kLeft})}) {
-    const GaugeReading reading = session.TakeGaugeReading(cell, Reading("0.002"));
+    const GaugeReading reading = session.Measuring().TakeGaugeReading(cell, Reading("0.002"));
     EXPECT_FALSE(reading.taken);
     EXPECT_EQ(reading.message, "Gauge reading refused: no cell is chosen for it: 0.002");
   }
-  EXPECT_FALSE(session.measurements().AnyReading());
+  EXPECT_FALSE(session.Measuring().measurements().AnyReading());
 }
 
 TEST_F(SessionGaugeTest, AReadingOverARefusedTypedTextClearsTheRefusal) {
   StartWithExample();
-  ASSERT_FALSE(session.EnterReading(0, Side::kLeft, "abc").accepted);
-  ASSERT_FALSE(session.EverythingShownAccepted());
-  EXPECT_TRUE(session.TakeGaugeReading(ReadingCell{0, Side::kLeft}, Reading("0.003")).taken);
-  EXPECT_TRUE(session.EverythingShownAccepted());
+  ASSERT_FALSE(session.Measuring().EnterReading(0, Side::kLeft, "abc").accepted);
+  ASSERT_FALSE(session.Docs().EverythingShownAccepted());
+  EXPECT_TRUE(
+      session.Measuring().TakeGaugeReading(ReadingCell{0, Side::kLeft}, Reading("0.003")).taken);
+  EXPECT_TRUE(session.Docs().EverythingShownAccepted());
 }
 
 TEST_F(SessionGaugeTest, StatesAreSaidInTheWindowsLanguage) {
   StartWithExample();
-  EXPECT_EQ(session.GaugeStatus(GaugeState::kNone, "/dev/ttyUSB0", "plain"), "");
+  EXPECT_EQ(session.Gauges().StatusText(GaugeState::kNone, "/dev/ttyUSB0", "plain"), "");
   // The port by its name, without its folder; the profile in use by its id.
-  EXPECT_EQ(session.GaugeStatus(GaugeState::kGone, "/dev/ttyUSB0", "plain"),
+  EXPECT_EQ(session.Gauges().StatusText(GaugeState::kGone, "/dev/ttyUSB0", "plain"),
             "Gauge ttyUSB0 (plain): gone: unplugged, waiting for it to return");
-  EXPECT_EQ(session.GaugeStatus(GaugeState::kBusy, "COM3", "request-7e2"),
+  EXPECT_EQ(session.Gauges().StatusText(GaugeState::kBusy, "COM3", "request-7e2"),
             "Gauge COM3 (request-7e2): the port is busy: another program holds it");
-  EXPECT_EQ(session.GaugeStatus(GaugeState::kConnected, "\\\\.\\COM10", "plain"),
+  EXPECT_EQ(session.Gauges().StatusText(GaugeState::kConnected, "\\\\.\\COM10", "plain"),
             "Gauge COM10 (plain): connected");
   ASSERT_TRUE(session.ChooseLanguage(0));
   // Windows-1250: "Měřidlo COM3 (plain): připojeno".
-  EXPECT_EQ(session.GaugeStatus(GaugeState::kConnected, "COM3", "plain"),
+  EXPECT_EQ(session.Gauges().StatusText(GaugeState::kConnected, "COM3", "plain"),
             "M\xec\xf8idlo COM3 (plain): p\xf8ipojeno");
   ASSERT_TRUE(session.ChooseLanguage(2));
-  EXPECT_EQ(session.GaugeStatus(GaugeState::kConnected, "/dev/ttyS0", "plain"),
+  EXPECT_EQ(session.Gauges().StatusText(GaugeState::kConnected, "/dev/ttyS0", "plain"),
             "Messger\xe4t ttyS0 (plain): verbunden");
 }
 
 // A profile that is not there says so once, and where it was looked for, in each language.
 TEST_F(SessionGaugeTest, AMissingProfileNamesTheFoldersLookedIn) {
   StartWithExample();
-  const std::vector<std::string> folders = session.GaugeProfileFolders();
+  const std::vector<std::string> folders = session.Gauges().ProfileFolders();
   ASSERT_EQ(folders.size(), 3u);
   const std::string where = folders[0] + "; " + folders[1] + "; " + folders[2];
   for (auto [language, expected] :
@@ -163,7 +164,7 @@ TEST_F(SessionGaugeTest, AMissingProfileNamesTheFoldersLookedIn) {
         {2, "gone.gauge: Datei nicht gefunden; gesucht in: " + where}}) {
     session.ChooseLanguage(language);
     ASSERT_EQ(session.language(), language);
-    const GaugeProfileChoice gone = session.GaugeProfileById("gone");
+    const GaugeProfileChoice gone = session.Gauges().ProfileById("gone");
     EXPECT_FALSE(gone.profile);
     EXPECT_EQ(gone.problem, Utf8ToCp1250(expected));
     // Said once, by the state; the reason does not say it again.
@@ -192,21 +193,21 @@ TEST_F(SessionGaugeTest, ProfilesComeFromBesideTheProgramAndTheShopsFolder) {
   WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
   session.Start();
   std::vector<std::string> ids;
-  for (const CatalogProfile& profile : session.GaugeProfiles()) ids.push_back(profile.id);
+  for (const CatalogProfile& profile : session.Gauges().Profiles()) ids.push_back(profile.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"ours", "plain"}));
-  const GaugeProfileChoice plain = session.GaugeProfileById("plain");
+  const GaugeProfileChoice plain = session.Gauges().ProfileById("plain");
   ASSERT_TRUE(plain.profile);
   EXPECT_EQ(plain.profile->baud, 9600);
-  const GaugeProfileChoice ours = session.GaugeProfileById("ours");
+  const GaugeProfileChoice ours = session.Gauges().ProfileById("ours");
   EXPECT_FALSE(ours.profile);
   EXPECT_EQ(ours.problem, "ours.gauge, line 2: invalid value: baud");
-  EXPECT_FALSE(session.GaugeProfileById("gone").profile);
+  EXPECT_FALSE(session.Gauges().ProfileById("gone").profile);
 }
 
 TEST_F(SessionGaugeTest, TheTestShowsAReadingInMmOrTheReason) {
   StartWithExample();
-  EXPECT_EQ(session.GaugeLineText(Reading("+0000.123")), "0.123 mm");
-  EXPECT_EQ(session.GaugeLineText({GaugeRefusal::kNotMm, "", "0.1 in"}),
+  EXPECT_EQ(session.Gauges().LineText(Reading("+0000.123")), "0.123 mm");
+  EXPECT_EQ(session.Gauges().LineText({GaugeRefusal::kNotMm, "", "0.1 in"}),
             "Gauge reading refused: the unit is not mm: 0.1 in");
 }
 

@@ -46,13 +46,13 @@ class SessionHistoryTest : public ::testing::Test {
     WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
     s.Start();
     for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
-      ASSERT_EQ(s.LeaveRow(row, text).validation.outcome, kAccepted);
-    ASSERT_TRUE(s.SetTolerance("0.005").accepted);
+      ASSERT_EQ(s.Inputs().LeaveRow(row, text).validation.outcome, kAccepted);
+    ASSERT_TRUE(s.Measuring().SetTolerance("0.005").accepted);
     for (auto [point, side, text] : {std::tuple{0u, Side::kLeft, "0.001"},
                                      {0u, Side::kRight, "-0.001"},
                                      {1u, Side::kLeft, "0.012"},
                                      {1u, Side::kRight, "0.008"}}) {
-      ASSERT_TRUE(s.EnterReading(point, side, text).accepted);
+      ASSERT_TRUE(s.Measuring().EnterReading(point, side, text).accepted);
     }
   }
   std::vector<GrindSummary> Grinds(Session& s, const std::string& roll) {
@@ -67,10 +67,10 @@ class SessionHistoryTest : public ::testing::Test {
 TEST_F(SessionHistoryTest, AGrindWithReadingsAndARollIsRecordedWithItsProtocol) {
   auto session = MakeSession();
   StartMeasuring(*session);
-  ASSERT_TRUE(session->SetRollId("W-4711").accepted);
-  ASSERT_TRUE(session->SetDiameterBefore("812,5").accepted);
-  ASSERT_TRUE(session->SetDiameterAfter("811.9").accepted);
-  const WriteOutcome written = session->Calculate(dir / "p.txt");
+  ASSERT_TRUE(session->Measuring().SetRollId("W-4711").accepted);
+  ASSERT_TRUE(session->Measuring().SetDiameterBefore("812,5").accepted);
+  ASSERT_TRUE(session->Measuring().SetDiameterAfter("811.9").accepted);
+  const WriteOutcome written = session->Docs().Calculate(dir / "p.txt");
   EXPECT_EQ(written.statuses.back(), "Done!");
   EXPECT_TRUE(written.recorded);
   const std::vector<GrindSummary> grinds = Grinds(*session, "W-4711");
@@ -91,10 +91,10 @@ TEST_F(SessionHistoryTest, AGrindWithReadingsAndARollIsRecordedWithItsProtocol) 
   EXPECT_NEAR(*grinds[0].stockRemoved, 0.6, 1e-9);
   EXPECT_TRUE(std::filesystem::exists(dir / "brimtal-history.sqlite"));
   // The same grind written again is not a second grind; another reading is.
-  EXPECT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  EXPECT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), "Done!");
   EXPECT_EQ(Grinds(*session, "W-4711").size(), 1u);
-  ASSERT_TRUE(session->EnterReading(2, Side::kLeft, "0.036").accepted);
-  EXPECT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  ASSERT_TRUE(session->Measuring().EnterReading(2, Side::kLeft, "0.036").accepted);
+  EXPECT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), "Done!");
   EXPECT_EQ(Grinds(*session, "W-4711").size(), 2u);
   // A restarted program reads the same history.
   session.reset();
@@ -106,16 +106,16 @@ TEST_F(SessionHistoryTest, AGrindWithReadingsAndARollIsRecordedWithItsProtocol) 
 TEST_F(SessionHistoryTest, WithoutARollIdOrReadingsNothingIsRecordedNorOpened) {
   auto session = MakeSession();
   StartMeasuring(*session);
-  EXPECT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  EXPECT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), "Done!");
   EXPECT_FALSE(std::filesystem::exists(dir / "brimtal-history.sqlite"));
   // A blank protocol with a roll ID: nothing measured, nothing recorded.
   auto blank = MakeSession();
   WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
   blank->Start();
   for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
-    blank->LeaveRow(row, text);
-  ASSERT_TRUE(blank->SetRollId("W-1").accepted);
-  EXPECT_EQ(blank->Calculate(dir / "blank.txt").statuses.back(), "Done!");
+    blank->Inputs().LeaveRow(row, text);
+  ASSERT_TRUE(blank->Measuring().SetRollId("W-1").accepted);
+  EXPECT_EQ(blank->Docs().Calculate(dir / "blank.txt").statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(dir / "blank.txt"),
             ReadFile(std::string(BRIMTAL_FIXTURES) + "/protocol_en.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir / "brimtal-history.sqlite"));
@@ -131,12 +131,12 @@ TEST_F(SessionHistoryTest, ARecordedGrindWritesItsQDasFileOnceAndSaysWhenItCanno
   WriteFile(dir / "brimtal.ini", "[QDas]\nfolder=" + (dir / "spc") + "\n");
   auto session = MakeSession();
   StartMeasuring(*session);
-  ASSERT_TRUE(session->SetRollId("W-4711").accepted);
-  const WriteOutcome english = session->Calculate(dir / "p.txt");
+  ASSERT_TRUE(session->Measuring().SetRollId("W-4711").accepted);
+  const WriteOutcome english = session->Docs().Calculate(dir / "p.txt");
   ASSERT_EQ(english.statuses.back(), "Done!");
   ASSERT_TRUE(english.qdas.attempted);
   ASSERT_TRUE(session->ChooseLanguage(static_cast<int>(kGerman)));
-  ASSERT_EQ(session->Calculate(dir / "p.txt").statuses.back(), TextTable(txDone, kGerman));
+  ASSERT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), TextTable(txDone, kGerman));
   const std::vector<GrindSummary> grinds = Grinds(*session, "W-4711");
   ASSERT_EQ(grinds.size(), 1u);
   std::vector<std::string> files;
@@ -148,8 +148,8 @@ TEST_F(SessionHistoryTest, ARecordedGrindWritesItsQDasFileOnceAndSaysWhenItCanno
   // The folder is now a file: the next grind is recorded, its file is not.
   std::filesystem::remove_all(std::filesystem::path(dir / "spc"));
   WriteFile(dir / "spc", "not a folder");
-  ASSERT_TRUE(session->EnterReading(2, Side::kLeft, "0.036").accepted);
-  const WriteOutcome refused = session->Calculate(dir / "p.txt");
+  ASSERT_TRUE(session->Measuring().EnterReading(2, Side::kLeft, "0.036").accepted);
+  const WriteOutcome refused = session->Docs().Calculate(dir / "p.txt");
   EXPECT_TRUE(refused.recorded);
   EXPECT_EQ(refused.statuses.back(), std::string(TextTable(txDone, kGerman)) + " " +
                                          std::string(TextTable(txQDasNotWritten, kGerman)) + ": " +
@@ -160,13 +160,13 @@ TEST_F(SessionHistoryTest, ARecordedGrindWritesItsQDasFileOnceAndSaysWhenItCanno
 TEST_F(SessionHistoryTest, TheSameGrindInAnotherLanguageIsOneGrind) {
   auto session = MakeSession();
   StartMeasuring(*session);
-  ASSERT_TRUE(session->SetRollId("W-4711").accepted);
-  ASSERT_TRUE(session->SetDiameterBefore("812.5").accepted);
-  ASSERT_TRUE(session->SetDiameterAfter("811.9").accepted);
-  ASSERT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  ASSERT_TRUE(session->Measuring().SetRollId("W-4711").accepted);
+  ASSERT_TRUE(session->Measuring().SetDiameterBefore("812.5").accepted);
+  ASSERT_TRUE(session->Measuring().SetDiameterAfter("811.9").accepted);
+  ASSERT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), "Done!");
   const std::string english = ReadFile(dir / "p.txt");
   ASSERT_TRUE(session->ChooseLanguage(static_cast<int>(kGerman)));
-  const WriteOutcome german = session->Calculate(dir / "p.txt");
+  const WriteOutcome german = session->Docs().Calculate(dir / "p.txt");
   EXPECT_TRUE(german.recorded);
   EXPECT_EQ(german.statuses.back(), TextTable(txDone, kGerman));
   ASSERT_NE(ReadFile(dir / "p.txt"), english);
@@ -183,10 +183,10 @@ TEST_F(SessionHistoryTest, TheSameGrindInAnotherLanguageIsOneGrind) {
   auto czech = MakeSession();
   StartMeasuring(*czech);
   ASSERT_TRUE(czech->ChooseLanguage(static_cast<int>(kCzech)));
-  ASSERT_TRUE(czech->SetRollId("W-4711").accepted);
-  ASSERT_TRUE(czech->SetDiameterBefore("812,500").accepted);
-  ASSERT_TRUE(czech->SetDiameterAfter("811.9").accepted);
-  EXPECT_TRUE(czech->Calculate(dir / "cz.txt").recorded);
+  ASSERT_TRUE(czech->Measuring().SetRollId("W-4711").accepted);
+  ASSERT_TRUE(czech->Measuring().SetDiameterBefore("812,500").accepted);
+  ASSERT_TRUE(czech->Measuring().SetDiameterAfter("811.9").accepted);
+  EXPECT_TRUE(czech->Docs().Calculate(dir / "cz.txt").recorded);
   grinds = Grinds(*czech, "W-4711");
   ASSERT_EQ(grinds.size(), 1u);
   // The record is never changed: its language, path and bytes are the first write's.
@@ -196,8 +196,8 @@ TEST_F(SessionHistoryTest, TheSameGrindInAnotherLanguageIsOneGrind) {
   EXPECT_EQ(kept.protocolBytes, english);
   EXPECT_EQ(kept.protocolPath, dir / "p.txt");
   // Another diameter is another grind.
-  ASSERT_TRUE(czech->SetDiameterAfter("811.8").accepted);
-  EXPECT_TRUE(czech->Calculate(dir / "cz.txt").recorded);
+  ASSERT_TRUE(czech->Measuring().SetDiameterAfter("811.8").accepted);
+  EXPECT_TRUE(czech->Docs().Calculate(dir / "cz.txt").recorded);
   EXPECT_EQ(Grinds(*czech, "W-4711").size(), 2u);
 }
 
@@ -206,28 +206,28 @@ TEST_F(SessionHistoryTest, TheSameGrindInAnotherLanguageIsOneGrind) {
 TEST_F(SessionHistoryTest, AReopenedProtocolIsTheSameRollsSameGrind) {
   auto session = MakeSession();
   StartMeasuring(*session);
-  ASSERT_TRUE(session->SetRollId("W-4711").accepted);
-  ASSERT_TRUE(session->SetDiameterBefore("812.5").accepted);
-  ASSERT_TRUE(session->SetDiameterAfter("811.9").accepted);
-  ASSERT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  ASSERT_TRUE(session->Measuring().SetRollId("W-4711").accepted);
+  ASSERT_TRUE(session->Measuring().SetDiameterBefore("812.5").accepted);
+  ASSERT_TRUE(session->Measuring().SetDiameterAfter("811.9").accepted);
+  ASSERT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), "Done!");
   const std::string written = ReadFile(dir / "p.txt");
   session.reset();
 
   auto reopened = MakeSession();
   WriteFile(dir / "brimtal.CFG", SettingsBytes(0, "old.txt"));  // a Czech start
   reopened->Start();
-  ASSERT_TRUE(reopened->LeaveRow(kRowS, "100").validation.outcome == kAccepted);
-  const Reopening opened = reopened->Reopen(dir / "p.txt");
+  ASSERT_TRUE(reopened->Inputs().LeaveRow(kRowS, "100").validation.outcome == kAccepted);
+  const Reopening opened = reopened->Docs().Reopen(dir / "p.txt");
   ASSERT_TRUE(opened.opened) << opened.message;
   ASSERT_TRUE(opened.roll);
   EXPECT_EQ(opened.roll->rollId.shown, "W-4711");
   EXPECT_EQ(opened.roll->diameterBefore.shown, "812.500");
   EXPECT_EQ(opened.roll->diameterAfter.shown, "811.900");
-  EXPECT_EQ(reopened->rollId(), "W-4711");
-  EXPECT_EQ(reopened->Calculate(dir / "again.txt").statuses.back(), "Done!");
+  EXPECT_EQ(reopened->Measuring().rollId(), "W-4711");
+  EXPECT_EQ(reopened->Docs().Calculate(dir / "again.txt").statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(dir / "again.txt"), written);  // byte for byte
   ASSERT_TRUE(reopened->ChooseLanguage(static_cast<int>(kGerman)));
-  EXPECT_TRUE(reopened->Calculate(dir / "de.txt").recorded);
+  EXPECT_TRUE(reopened->Docs().Calculate(dir / "de.txt").recorded);
   EXPECT_EQ(Grinds(*reopened, "W-4711").size(), 1u);
 }
 
@@ -249,8 +249,8 @@ TEST_P(BadHistoryTest, KeepsTheProtocolAndSaysWhy) {
   const std::string bytes = std::filesystem::is_regular_file(path) ? ReadFile(path) : std::string();
   auto session = MakeSession();
   StartMeasuring(*session);
-  ASSERT_TRUE(session->SetRollId("W-4711").accepted);
-  const WriteOutcome written = session->Calculate(dir / "p.txt");
+  ASSERT_TRUE(session->Measuring().SetRollId("W-4711").accepted);
+  const WriteOutcome written = session->Docs().Calculate(dir / "p.txt");
   EXPECT_FALSE(written.recorded);
   EXPECT_EQ(written.statuses.back(),
             std::string("Protocol written, history not: ") + GetParam().why);
@@ -290,12 +290,12 @@ class RollIdTest : public SessionHistoryTest, public ::testing::WithParamInterfa
 TEST_P(RollIdTest, IsCheckedAsItIsLeft) {
   auto session = MakeSession();
   StartMeasuring(*session);
-  const ValueEntry entry = session->SetRollId(GetParam().typed);
+  const ValueEntry entry = session->Measuring().SetRollId(GetParam().typed);
   EXPECT_EQ(entry.accepted, GetParam().accepted);
-  EXPECT_EQ(session->EverythingShownAccepted(), GetParam().accepted);
+  EXPECT_EQ(session->Docs().EverythingShownAccepted(), GetParam().accepted);
   if (!GetParam().accepted) {
     EXPECT_EQ(entry.message, "Letters, digits and -_./ only, at most 32");
-    EXPECT_EQ(session->Calculate(dir / "p.txt").statuses.back(),
+    EXPECT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(),
               "Correct the refused values first");
   }
 }
@@ -314,17 +314,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SessionHistoryTest, DiametersAreCheckedForRangeAndOrder) {
   auto session = MakeSession();
   StartMeasuring(*session);
-  EXPECT_EQ(session->SetDiameterBefore("49.9").message, "Min. value  >  50.000 mm");
-  EXPECT_EQ(session->SetDiameterBefore("2500.1").message, "Max. value  <  2500.000 mm");
-  EXPECT_EQ(session->SetDiameterBefore("x").message, "Not a number");
-  EXPECT_TRUE(session->SetDiameterBefore("800").accepted);
-  EXPECT_EQ(session->SetDiameterAfter("800.001").message,
+  EXPECT_EQ(session->Measuring().SetDiameterBefore("49.9").message, "Min. value  >  50.000 mm");
+  EXPECT_EQ(session->Measuring().SetDiameterBefore("2500.1").message, "Max. value  <  2500.000 mm");
+  EXPECT_EQ(session->Measuring().SetDiameterBefore("x").message, "Not a number");
+  EXPECT_TRUE(session->Measuring().SetDiameterBefore("800").accepted);
+  EXPECT_EQ(session->Measuring().SetDiameterAfter("800.001").message,
             "The diameter after exceeds the one before");
-  EXPECT_FALSE(session->EverythingShownAccepted());
-  EXPECT_TRUE(session->SetDiameterAfter("800").accepted);
-  EXPECT_EQ(session->SetDiameterBefore("799").message, "The diameter after exceeds the one before");
-  EXPECT_TRUE(session->SetDiameterBefore("").accepted);
-  EXPECT_TRUE(session->EverythingShownAccepted());
+  EXPECT_FALSE(session->Docs().EverythingShownAccepted());
+  EXPECT_TRUE(session->Measuring().SetDiameterAfter("800").accepted);
+  EXPECT_EQ(session->Measuring().SetDiameterBefore("799").message,
+            "The diameter after exceeds the one before");
+  EXPECT_TRUE(session->Measuring().SetDiameterBefore("").accepted);
+  EXPECT_TRUE(session->Docs().EverythingShownAccepted());
 }
 
 TEST_F(SessionHistoryTest, NamesDefaultToTheUserAndTheComputerAndAreKept) {
@@ -344,11 +345,12 @@ TEST_F(SessionHistoryTest, NamesDefaultToTheUserAndTheComputerAndAreKept) {
 TEST_F(SessionHistoryTest, TheHistoryFileIsNeverAProtocol) {
   auto session = MakeSession();
   StartMeasuring(*session);
-  ASSERT_TRUE(session->SetRollId("W-1").accepted);
-  ASSERT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  ASSERT_TRUE(session->Measuring().SetRollId("W-1").accepted);
+  ASSERT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), "Done!");
   const std::string history = ReadFile(dir / "brimtal-history.sqlite");
-  ASSERT_TRUE(session->SetRollId("").accepted);
-  EXPECT_EQ(session->Calculate(dir / "brimtal-history.sqlite").statuses.back(), "Write error!");
+  ASSERT_TRUE(session->Measuring().SetRollId("").accepted);
+  EXPECT_EQ(session->Docs().Calculate(dir / "brimtal-history.sqlite").statuses.back(),
+            "Write error!");
   EXPECT_EQ(ReadFile(dir / "brimtal-history.sqlite"), history);
 }
 

@@ -41,7 +41,7 @@ class SessionTest : public ::testing::Test {
     WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
     session.Start();
     for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
-      ASSERT_EQ(session.LeaveRow(row, text).validation.outcome, kAccepted);
+      ASSERT_EQ(session.Inputs().LeaveRow(row, text).validation.outcome, kAccepted);
   }
 
   TempDir dir;
@@ -58,15 +58,16 @@ TEST_F(SessionTest, StartLoadsTheSettingsBesideTheExecutable) {
 
 TEST_F(SessionTest, LeavingRowsShowsTheDerivedValuesAndTheButton) {
   session.Start();
-  EXPECT_FALSE(session.LeaveRow(kRowL, "2").results.rowsShown);
-  EXPECT_FALSE(session.LeaveRow(kRowS, "100").results.rowsShown);
-  const RowExit afterV = session.LeaveRow(kRowV, "0,1");
+  EXPECT_FALSE(session.Inputs().LeaveRow(kRowL, "2").results.rowsShown);
+  EXPECT_FALSE(session.Inputs().LeaveRow(kRowS, "100").results.rowsShown);
+  const RowExit afterV = session.Inputs().LeaveRow(kRowV, "0,1");
   EXPECT_TRUE(afterV.results.rowsShown);
   EXPECT_EQ(afterV.texts.textR, "10.000");
   EXPECT_FALSE(afterV.results.buttonShown);
-  EXPECT_TRUE(session.LeaveRow(kRowM, "300").results.buttonShown);
-  EXPECT_FALSE(session.LeaveRow(kRowR, "1").validation.validated);
-  EXPECT_EQ(session.Sheet().values[4].number, "10.000");  // D: the derived row is not edited
+  EXPECT_TRUE(session.Inputs().LeaveRow(kRowM, "300").results.buttonShown);
+  EXPECT_FALSE(session.Inputs().LeaveRow(kRowR, "1").validation.validated);
+  EXPECT_EQ(session.Measuring().Sheet().values[4].number,
+            "10.000");  // D: the derived row is not edited
 }
 
 TEST_F(SessionTest, ChoosingALanguageSaysWhetherTheTextsChange) {
@@ -81,22 +82,22 @@ TEST_F(SessionTest, ChoosingALanguageSaysWhetherTheTextsChange) {
 TEST_F(SessionTest, SetDataFileStoresThePathWithNulsAfterIt) {
   WriteFile(dir / "brimtal.CFG", SettingsBytes(0, std::string(999, 'x')));
   session.Start();
-  EXPECT_EQ(session.SetDataFile(" /a b/p.txt ").shown, " /a b/p.txt ");
+  EXPECT_EQ(session.Docs().SetDataFile(" /a b/p.txt ").shown, " /a b/p.txt ");
   const TSettingsRecord& settings = session.settings();
   EXPECT_EQ(settings.DataFileView(), " /a b/p.txt ");
   EXPECT_EQ(std::count(settings.DataFile + 12, settings.DataFile + kDataFileSize, '\0'),
             static_cast<long>(kDataFileSize - 12));
-  EXPECT_EQ(session.SetDataFile("").shown, "");
+  EXPECT_EQ(session.Docs().SetDataFile("").shown, "");
 }
 
 // 999 characters are 999 bytes in Windows-1250, whatever the letters.
 TEST_F(SessionTest, SetDataFileKeeps999CharactersOfAnyLetters) {
   session.Start();
-  EXPECT_EQ(session.SetDataFile(std::string(1200, 'a')).shown, std::string(999, 'a'));
+  EXPECT_EQ(session.Docs().SetDataFile(std::string(1200, 'a')).shown, std::string(999, 'a'));
   EXPECT_EQ(session.settings().DataFile[kDataFileSize - 1], '\0');
   std::string czech;
   for (int i = 0; i < 510; ++i) czech += "\xC5\xBE";  // 510 times 'ž'
-  const PathChange change = session.SetDataFile(czech);
+  const PathChange change = session.Docs().SetDataFile(czech);
   EXPECT_EQ(change.shown, std::string(510, '\x9E'));
   EXPECT_EQ(change.message, "");
   EXPECT_EQ(session.settings().DataFileView(), std::string(510, '\x9E'));
@@ -118,17 +119,17 @@ class RefusedPathTest : public SessionTest,
 // A path that cannot be stored unchanged is neither stored nor written to.
 TEST_P(RefusedPathTest, SaysWhyAndKeepsTheStoredPath) {
   StartWithExample();
-  session.SetDataFile(dir / "good.txt");
-  const PathChange change = session.SetDataFile(GetParam().text);
+  session.Docs().SetDataFile(dir / "good.txt");
+  const PathChange change = session.Docs().SetDataFile(GetParam().text);
   EXPECT_EQ(change.shown, std::nullopt);
   EXPECT_EQ(change.message, GetParam().message);
   EXPECT_EQ(session.settings().DataFileView(), dir / "good.txt");
-  const WriteOutcome result = session.Calculate(GetParam().text);
+  const WriteOutcome result = session.Docs().Calculate(GetParam().text);
   EXPECT_EQ(result.statuses.back(), "Write error!");
   EXPECT_EQ(result.pathMessage, GetParam().message);
   EXPECT_EQ(testing::FilesIn(dir.path()), 1u);  // only the settings file
   // A good path afterwards clears the message.
-  EXPECT_EQ(session.SetDataFile(dir / "good.txt").message, "");
+  EXPECT_EQ(session.Docs().SetDataFile(dir / "good.txt").message, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,10 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SessionTest, CzechPathNamesTheFileInTheFileSystemsEncoding) {
   StartWithExample();
   const std::string utf8 = dir / "\xC4\x8D\xC5\x99/\xC4\x8D\xC5\x99.txt";  // čř/čř.txt
-  const PathChange change = session.SetDataFile(utf8);
+  const PathChange change = session.Docs().SetDataFile(utf8);
   const std::string shown = (dir / "") + "\xE8\xF8/\xE8\xF8.txt";  // Windows-1250 bytes
   EXPECT_EQ(change.shown, shown);
-  const WriteOutcome result = session.Calculate(utf8);
+  const WriteOutcome result = session.Docs().Calculate(utf8);
   EXPECT_EQ(result.statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(utf8), Fixture("protocol_en.txt"));
   // The settings hold the path in Windows-1250.
@@ -160,7 +161,7 @@ TEST_F(SessionTest, CzechPathNamesTheFileInTheFileSystemsEncoding) {
 TEST_F(SessionTest, ALongFileNameTheFileSystemAllowsIsWritten) {
   StartWithExample();
   const std::string path = dir / std::string(251, 'n') + ".txt";  // 255 bytes
-  EXPECT_EQ(session.Calculate(path).statuses.back(), "Done!");
+  EXPECT_EQ(session.Docs().Calculate(path).statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(path), Fixture("protocol_en.txt"));
 }
 
@@ -177,11 +178,11 @@ TEST_F(SessionTest, NeverWritesOverTheProgramOrItsSettings) {
   paths.push_back(dir / "link");
 #endif
   StartWithExample();
-  ASSERT_TRUE(session.SetTolerance("0.010").accepted);  // the preferences file is there
+  ASSERT_TRUE(session.Measuring().SetTolerance("0.010").accepted);  // the preferences file is there
   const std::string settingsBefore = ReadFile(dir / "brimtal.CFG");
   const std::string preferencesBefore = ReadFile(dir / "brimtal.ini");
   for (const std::string& path : paths) {
-    const WriteOutcome result = session.Calculate(path);
+    const WriteOutcome result = session.Docs().Calculate(path);
     EXPECT_EQ(result.statuses.back(), "Write error!") << path;
     EXPECT_EQ(result.error, std::errc::operation_not_permitted) << path;
   }
@@ -204,17 +205,17 @@ TEST(SessionInAReadOnlyProgramFolder, KeepsTheSettingsInTheUsersFolder) {
     Session first{dir / "bin/brimtal"};
     first.Start();
     first.ChooseLanguage(static_cast<int>(kGerman));
-    first.SetTolerance("0.02");
+    first.Measuring().SetTolerance("0.02");
     for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
-      first.LeaveRow(row, text);
-    first.SetDataFile(dir / "p.txt");
-    ASSERT_EQ(first.Calculate(dir / "p.txt").error, std::error_code());
+      first.Inputs().LeaveRow(row, text);
+    first.Docs().SetDataFile(dir / "p.txt");
+    ASSERT_EQ(first.Docs().Calculate(dir / "p.txt").error, std::error_code());
   }
   Session second{dir / "bin/brimtal"};
   second.Start();
   EXPECT_EQ(second.language(), kGerman);
   EXPECT_EQ(second.settings().DataFileView(), dir / "p.txt");
-  EXPECT_EQ(second.ToleranceText(), "0.020");
+  EXPECT_EQ(second.Measuring().ToleranceText(), "0.020");
   EXPECT_EQ(ReadFile(dir / "config/brimtal/brimtal.CFG").size(), kSettingsFileSize);
   unsetenv("XDG_CONFIG_HOME");
   testing::SetMode(dir / "bin", 0755);
@@ -226,37 +227,38 @@ TEST(SessionOfTheRunningProgram, NeverWritesOverTheRunningExecutable) {
   Session session;
   session.Start();
   for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
-    session.LeaveRow(row, text);
+    session.Inputs().LeaveRow(row, text);
 #ifdef _WIN32
   const std::string self = ExecutablePath();
 #else
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
 #endif
   const std::string before = ReadFile(self);
-  EXPECT_EQ(session.Calculate(self).error, std::errc::operation_not_permitted);
+  EXPECT_EQ(session.Docs().Calculate(self).error, std::errc::operation_not_permitted);
   EXPECT_EQ(ReadFile(self), before);
 }
 
 TEST_F(SessionTest, ASettingsFileNotYetWrittenIsProtectedToo) {
   session.Start();
   for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
-    session.LeaveRow(row, text);
-  EXPECT_EQ(session.Calculate(dir / "brimtal.CFG").error, std::errc::operation_not_permitted);
+    session.Inputs().LeaveRow(row, text);
+  EXPECT_EQ(session.Docs().Calculate(dir / "brimtal.CFG").error,
+            std::errc::operation_not_permitted);
   EXPECT_FALSE(std::filesystem::exists(dir / "brimtal.CFG"));
 }
 
 TEST_F(SessionTest, CalculateWritesTheProtocolThenSavesTheSettings) {
   StartWithExample();
   const std::string path = dir / "out/sub/protocol.txt";
-  const WriteOutcome result = session.Calculate(path);
+  const WriteOutcome result = session.Docs().Calculate(path);
   EXPECT_EQ(result.statuses, (std::vector<std::string>{"Calculating...", "Done!"}));
   EXPECT_EQ(result.path, path);
   EXPECT_FALSE(result.error);
   EXPECT_EQ(ReadFile(path), Fixture("protocol_en.txt"));
   // The path saved is the one last stored, not the one written to.
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(1, "old.txt"));
-  session.SetDataFile(path);
-  session.Calculate(path);
+  session.Docs().SetDataFile(path);
+  session.Docs().Calculate(path);
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(1, path));
 }
 
@@ -265,9 +267,9 @@ TEST_F(SessionTest, CalculateWithoutAOneMetreCircleOnlyClearsTheStatus) {
   session.Start();
   // L 0.1 and h 10 give D = 0.00025 km.
   for (auto [row, text] : {std::pair{kRowL, "0.1"}, {kRowS, "10"}, {kRowV, "10"}, {kRowM, "10"}})
-    session.LeaveRow(row, text);
-  ASSERT_TRUE(session.LeaveRow(kRowM, "10").results.buttonShown);
-  const WriteOutcome result = session.Calculate(dir / "p.txt");
+    session.Inputs().LeaveRow(row, text);
+  ASSERT_TRUE(session.Inputs().LeaveRow(kRowM, "10").results.buttonShown);
+  const WriteOutcome result = session.Docs().Calculate(dir / "p.txt");
   EXPECT_EQ(result.statuses, (std::vector<std::string>{""}));
   EXPECT_EQ(result.path, std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(dir / "p.txt"));
@@ -278,7 +280,7 @@ TEST_F(SessionTest, SettingsThatCannotBeSavedDoNotSpoilTheProtocol) {
   StartWithExample();
   std::filesystem::remove(dir / "brimtal.CFG");
   std::filesystem::create_directory(dir / "brimtal.CFG");
-  const WriteOutcome result = session.Calculate(dir / "p.txt");
+  const WriteOutcome result = session.Docs().Calculate(dir / "p.txt");
   EXPECT_EQ(result.statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(dir / "p.txt"), Fixture("protocol_en.txt"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "brimtal.CFG"));
@@ -314,10 +316,10 @@ TEST_P(CalculateFaultTest, ShowsTheErrorAndLosesNothing) {
   const std::string path = GetParam().prepare(dir);
   const bool hadProtocol = std::filesystem::is_regular_file(path);
   StartWithExample();
-  session.SetDataFile(path);
+  session.Docs().SetDataFile(path);
   const std::string settingsBefore = ReadFile(dir / "brimtal.CFG");
   SetReplaceFileFaultsForTesting(GetParam().seam);
-  const WriteOutcome result = session.Calculate(path);
+  const WriteOutcome result = session.Docs().Calculate(path);
   EXPECT_EQ(result.statuses, (std::vector<std::string>{"Calculating...", "Write error!"}));
   EXPECT_TRUE(result.error);
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), settingsBefore);
@@ -396,61 +398,61 @@ namespace {
 class ReadingSessionTest : public SessionTest {
  protected:
   void Read(std::size_t point, Side side, const char* text) {
-    ASSERT_TRUE(session.EnterReading(point, side, text).accepted) << text;
+    ASSERT_TRUE(session.Measuring().EnterReading(point, side, text).accepted) << text;
   }
 };
 
 TEST_F(ReadingSessionTest, PointsFollowLhAndMAndANewTableClearsTheReadings) {
   StartWithExample();
-  ASSERT_EQ(session.points().size(), 5u);
+  ASSERT_EQ(session.Inputs().points().size(), 5u);
   Read(1, Side::kLeft, "0,012");
-  EXPECT_EQ(session.measurements().readings[1].left, 0.012);
+  EXPECT_EQ(session.Measuring().measurements().readings[1].left, 0.012);
   // S changes nothing about the points.
-  EXPECT_FALSE(session.LeaveRow(kRowS, "120").pointsChanged);
+  EXPECT_FALSE(session.Inputs().LeaveRow(kRowS, "120").pointsChanged);
   // The same M again keeps them too.
-  EXPECT_FALSE(session.LeaveRow(kRowM, "300").pointsChanged);
-  EXPECT_EQ(session.measurements().readings[1].left, 0.012);
+  EXPECT_FALSE(session.Inputs().LeaveRow(kRowM, "300").pointsChanged);
+  EXPECT_EQ(session.Measuring().measurements().readings[1].left, 0.012);
   // Another M is another table.
-  EXPECT_TRUE(session.LeaveRow(kRowM, "250").pointsChanged);
-  EXPECT_EQ(session.points().size(), 5u);
-  EXPECT_EQ(session.measurements().readings[1], PointReadings{});
+  EXPECT_TRUE(session.Inputs().LeaveRow(kRowM, "250").pointsChanged);
+  EXPECT_EQ(session.Inputs().points().size(), 5u);
+  EXPECT_EQ(session.Measuring().measurements().readings[1], PointReadings{});
 }
 
 TEST_F(ReadingSessionTest, AReadingThatIsNoNumberIsRefusedAndAnEmptyOneClears) {
   StartWithExample();
-  const ValueEntry bad = session.EnterReading(0, Side::kRight, "x1");
+  const ValueEntry bad = session.Measuring().EnterReading(0, Side::kRight, "x1");
   EXPECT_FALSE(bad.accepted);
   EXPECT_EQ(bad.message, "Not a number");
   Read(0, Side::kRight, " 0.0125 ");
-  EXPECT_EQ(session.EnterReading(0, Side::kRight, "0.0125").shown, "0.013");
+  EXPECT_EQ(session.Measuring().EnterReading(0, Side::kRight, "0.0125").shown, "0.013");
   Read(0, Side::kRight, "");
-  EXPECT_EQ(session.measurements().readings[0].right, std::nullopt);
-  EXPECT_FALSE(session.EnterReading(99, Side::kLeft, "1").accepted);
+  EXPECT_EQ(session.Measuring().measurements().readings[0].right, std::nullopt);
+  EXPECT_FALSE(session.Measuring().EnterReading(99, Side::kLeft, "1").accepted);
 }
 
 TEST_F(ReadingSessionTest, ToleranceIsKeptInThePreferencesFileBesideTheSettings) {
   StartWithExample();
-  EXPECT_EQ(session.SetTolerance("0,01").shown, "0.010");
+  EXPECT_EQ(session.Measuring().SetTolerance("0,01").shown, "0.010");
   EXPECT_EQ(ReadFile(dir / "brimtal.ini"), "[Brimtal]\ntolerance=0.010\n");
-  EXPECT_FALSE(session.SetTolerance("-1").accepted);
+  EXPECT_FALSE(session.Measuring().SetTolerance("-1").accepted);
   Session next{dir / "brimtal"};
   next.Start();
-  EXPECT_EQ(next.ToleranceText(), "0.010");
-  EXPECT_TRUE(next.SetTolerance("").accepted);
+  EXPECT_EQ(next.Measuring().ToleranceText(), "0.010");
+  EXPECT_TRUE(next.Measuring().SetTolerance("").accepted);
   Session third{dir / "brimtal"};
   third.Start();
-  EXPECT_EQ(third.ToleranceText(), "");
+  EXPECT_EQ(third.Measuring().ToleranceText(), "");
   // The 1008-byte settings record is untouched by all this.
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(1, "old.txt"));
 }
 
 TEST_F(ReadingSessionTest, CalculateWritesTheRecordAndACsvBesideIt) {
   StartWithExample();
-  session.SetTolerance("0.005");
+  session.Measuring().SetTolerance("0.005");
   Read(0, Side::kLeft, "0.001");
   Read(3, Side::kRight, "0.090");
   const std::string path = dir / "p.TXT";
-  ASSERT_EQ(session.Calculate(path).statuses.back(), "Done!");
+  ASSERT_EQ(session.Docs().Calculate(path).statuses.back(), "Done!");
   const std::string protocol = ReadFile(path);
   EXPECT_NE(protocol.find("                           0.001   |   __________\r\n"),
             std::string::npos);
@@ -461,36 +463,36 @@ TEST_F(ReadingSessionTest, CalculateWritesTheRecordAndACsvBesideIt) {
 
 TEST_F(ReadingSessionTest, WithoutReadingsNoCsvIsWritten) {
   StartWithExample();
-  session.SetTolerance("0.005");
-  ASSERT_EQ(session.Calculate(dir / "p.TXT").statuses.back(), "Done!");
+  session.Measuring().SetTolerance("0.005");
+  ASSERT_EQ(session.Docs().Calculate(dir / "p.TXT").statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(dir / "p.TXT"), Fixture("protocol_en.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir / "p.csv"));
 }
 
 TEST_F(ReadingSessionTest, ReopenRestoresTheMeasurementAndWritesTheSameBytes) {
   StartWithExample();
-  session.SetTolerance("0.005");
+  session.Measuring().SetTolerance("0.005");
   Read(1, Side::kLeft, "0.012");
   Read(4, Side::kRight, "0.101");
-  ASSERT_EQ(session.Calculate(dir / "p.TXT").statuses.back(), "Done!");
+  ASSERT_EQ(session.Docs().Calculate(dir / "p.TXT").statuses.back(), "Done!");
   const std::string written = ReadFile(dir / "p.TXT");
 
   Session other{dir / "brimtal"};
   other.Start();
   for (auto [row, text] : {std::pair{kRowL, "3"}, {kRowS, "50"}, {kRowV, "0.2"}, {kRowM, "100"}})
-    other.LeaveRow(row, text);
-  other.SetTolerance("0.1");
-  const Reopening reopened = other.Reopen(dir / "p.TXT");
+    other.Inputs().LeaveRow(row, text);
+  other.Measuring().SetTolerance("0.1");
+  const Reopening reopened = other.Docs().Reopen(dir / "p.TXT");
   ASSERT_TRUE(reopened.opened) << reopened.message;
   EXPECT_EQ(reopened.textL, "2.000");
   EXPECT_EQ(reopened.textV, "0.100");
   EXPECT_EQ(reopened.textM, "300.000");
   EXPECT_EQ(reopened.textTolerance, "0.005");
-  EXPECT_EQ(other.Sheet().values[1].number, "50.000");  // S is not in the protocol
-  EXPECT_EQ(other.measurements().readings[1].left, 0.012);
+  EXPECT_EQ(other.Measuring().Sheet().values[1].number, "50.000");  // S is not in the protocol
+  EXPECT_EQ(other.Measuring().measurements().readings[1].left, 0.012);
   // S 100 again gives the same RK, and so the same bytes.
-  other.LeaveRow(kRowS, "100");
-  ASSERT_EQ(other.Calculate(dir / "again.TXT").statuses.back(), "Done!");
+  other.Inputs().LeaveRow(kRowS, "100");
+  ASSERT_EQ(other.Docs().Calculate(dir / "again.TXT").statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(dir / "again.TXT"), written);
 }
 
@@ -499,12 +501,12 @@ TEST_F(ReadingSessionTest, ReopeningSomethingElseChangesNothing) {
   Read(0, Side::kLeft, "0.001");
   WriteFile(dir / "notes.txt", "not a protocol\r\n");
   for (const std::string& path : {dir / "notes.txt", dir / "missing.txt", dir.path().string()}) {
-    const Reopening result = session.Reopen(path);
+    const Reopening result = session.Docs().Reopen(path);
     EXPECT_FALSE(result.opened) << path;
     EXPECT_EQ(result.message, "Not a Brimtal protocol");
   }
-  EXPECT_EQ(session.Sheet().values[0].number, "2.000");
-  EXPECT_EQ(session.measurements().readings[0].left, 0.001);
+  EXPECT_EQ(session.Measuring().Sheet().values[0].number, "2.000");
+  EXPECT_EQ(session.Measuring().measurements().readings[0].left, 0.001);
 }
 
 // A field or cell that shows a refused text holds the value accepted before it: no document
@@ -521,15 +523,15 @@ class StaleInputTest : public ReadingSessionTest,
 TEST_P(StaleInputTest, RefusesEveryDocumentUntilMended) {
   StartWithExample();
   Read(0, Side::kLeft, "0.001");
-  ASSERT_TRUE(session.EverythingShownAccepted());
+  ASSERT_TRUE(session.Docs().EverythingShownAccepted());
   GetParam().refuse(session);
-  EXPECT_FALSE(session.EverythingShownAccepted());
-  EXPECT_EQ(session.DocumentRefusal(), "Correct the refused values first");
-  const WriteOutcome calculated = session.Calculate(dir / "p.txt");
+  EXPECT_FALSE(session.Docs().EverythingShownAccepted());
+  EXPECT_EQ(session.Docs().DocumentRefusal(), "Correct the refused values first");
+  const WriteOutcome calculated = session.Docs().Calculate(dir / "p.txt");
   EXPECT_EQ(calculated.statuses.back(), "Correct the refused values first");
   EXPECT_TRUE(calculated.error);
   bool rendered = false;
-  const WriteOutcome pdf = session.WritePdf(dir / "p.txt", [&] {
+  const WriteOutcome pdf = session.Docs().WritePdf(dir / "p.txt", [&] {
     rendered = true;
     return std::string("%PDF");
   });
@@ -539,44 +541,46 @@ TEST_P(StaleInputTest, RefusesEveryDocumentUntilMended) {
   EXPECT_FALSE(std::filesystem::exists(dir / "p.csv"));
   EXPECT_FALSE(std::filesystem::exists(dir / "p.pdf"));
   GetParam().mend(session);
-  EXPECT_TRUE(session.EverythingShownAccepted());
-  EXPECT_EQ(session.Calculate(dir / "p.txt").statuses.back(), "Done!");
+  EXPECT_TRUE(session.Docs().EverythingShownAccepted());
+  EXPECT_EQ(session.Docs().Calculate(dir / "p.txt").statuses.back(), "Done!");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, StaleInputTest,
-    ::testing::Values(StaleCase{"RefusedL", [](Session& s) { s.LeaveRow(kRowL, "9"); },
-                                [](Session& s) { s.LeaveRow(kRowL, "2"); }},
-                      StaleCase{"EmptiedS", [](Session& s) { s.LeaveRow(kRowS, ""); },
-                                [](Session& s) { s.LeaveRow(kRowS, "100"); }},
-                      StaleCase{"RefusedS", [](Session& s) { s.LeaveRow(kRowS, "5"); },
-                                [](Session& s) { s.LeaveRow(kRowS, "100"); }},
-                      StaleCase{"RefusedH", [](Session& s) { s.LeaveRow(kRowV, "20"); },
-                                [](Session& s) { s.LeaveRow(kRowV, "0.1"); }},
-                      StaleCase{"RefusedM", [](Session& s) { s.LeaveRow(kRowM, "5"); },
-                                [](Session& s) { s.LeaveRow(kRowM, "300"); }},
-                      StaleCase{"RefusedTolerance", [](Session& s) { s.SetTolerance("abc"); },
-                                [](Session& s) { s.SetTolerance("0.005"); }},
-                      StaleCase{"NegativeTolerance", [](Session& s) { s.SetTolerance("-1"); },
-                                [](Session& s) { s.SetTolerance(""); }},
-                      StaleCase{"RefusedReading",
-                                [](Session& s) { s.EnterReading(1, Side::kRight, "x"); },
-                                [](Session& s) { s.RevertReading(1, Side::kRight); }},
-                      StaleCase{"RefusedReadingRetyped",
-                                [](Session& s) { s.EnterReading(1, Side::kRight, "x"); },
-                                [](Session& s) { s.EnterReading(1, Side::kRight, "0.009"); }}),
+    ::testing::Values(
+        StaleCase{"RefusedL", [](Session& s) { s.Inputs().LeaveRow(kRowL, "9"); },
+                  [](Session& s) { s.Inputs().LeaveRow(kRowL, "2"); }},
+        StaleCase{"EmptiedS", [](Session& s) { s.Inputs().LeaveRow(kRowS, ""); },
+                  [](Session& s) { s.Inputs().LeaveRow(kRowS, "100"); }},
+        StaleCase{"RefusedS", [](Session& s) { s.Inputs().LeaveRow(kRowS, "5"); },
+                  [](Session& s) { s.Inputs().LeaveRow(kRowS, "100"); }},
+        StaleCase{"RefusedH", [](Session& s) { s.Inputs().LeaveRow(kRowV, "20"); },
+                  [](Session& s) { s.Inputs().LeaveRow(kRowV, "0.1"); }},
+        StaleCase{"RefusedM", [](Session& s) { s.Inputs().LeaveRow(kRowM, "5"); },
+                  [](Session& s) { s.Inputs().LeaveRow(kRowM, "300"); }},
+        StaleCase{"RefusedTolerance", [](Session& s) { s.Measuring().SetTolerance("abc"); },
+                  [](Session& s) { s.Measuring().SetTolerance("0.005"); }},
+        StaleCase{"NegativeTolerance", [](Session& s) { s.Measuring().SetTolerance("-1"); },
+                  [](Session& s) { s.Measuring().SetTolerance(""); }},
+        StaleCase{"RefusedReading",
+                  [](Session& s) { s.Measuring().EnterReading(1, Side::kRight, "x"); },
+                  [](Session& s) { s.Measuring().RevertReading(1, Side::kRight); }},
+        StaleCase{"RefusedReadingRetyped",
+                  [](Session& s) { s.Measuring().EnterReading(1, Side::kRight, "x"); },
+                  [](Session& s) { s.Measuring().EnterReading(1, Side::kRight, "0.009"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The PDF beside the protocol: the rendered bytes, written as safely as the protocol.
 TEST_F(ReadingSessionTest, WritesThePdfBesideTheProtocolOrSaysWhyNot) {
   StartWithExample();
   const WriteOutcome written =
-      session.WritePdf(dir / "roll.txt", [] { return std::string("%PDF-1.4 \0\xFF", 11); });
+      session.Docs().WritePdf(dir / "roll.txt", [] { return std::string("%PDF-1.4 \0\xFF", 11); });
   EXPECT_EQ(written.statuses, (std::vector<std::string>{"Calculating...", "Done!"}));
   EXPECT_EQ(ReadFile(dir / "roll.pdf"), std::string("%PDF-1.4 \0\xFF", 11));
   EXPECT_FALSE(std::filesystem::exists(dir / "roll.txt"));
   std::filesystem::create_directory(dir / "taken.pdf");
-  const WriteOutcome refused = session.WritePdf(dir / "taken.txt", [] { return std::string("x"); });
+  const WriteOutcome refused =
+      session.Docs().WritePdf(dir / "taken.txt", [] { return std::string("x"); });
   EXPECT_EQ(refused.statuses.back(), "Write error!");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.pdf"));
 }
@@ -584,12 +588,12 @@ TEST_F(ReadingSessionTest, WritesThePdfBesideTheProtocolOrSaysWhyNot) {
 // A blank protocol carries no tolerance: reopening it keeps the shop's standing tolerance.
 TEST_F(ReadingSessionTest, ReopeningABlankProtocolKeepsTheTolerance) {
   StartWithExample();
-  ASSERT_EQ(session.Calculate(dir / "blank.txt").statuses.back(), "Done!");
-  ASSERT_TRUE(session.SetTolerance("0.010").accepted);
-  const Reopening reopened = session.Reopen(dir / "blank.txt");
+  ASSERT_EQ(session.Docs().Calculate(dir / "blank.txt").statuses.back(), "Done!");
+  ASSERT_TRUE(session.Measuring().SetTolerance("0.010").accepted);
+  const Reopening reopened = session.Docs().Reopen(dir / "blank.txt");
   ASSERT_TRUE(reopened.opened);
   EXPECT_EQ(reopened.textTolerance, "0.010");
-  EXPECT_EQ(session.ToleranceText(), "0.010");
+  EXPECT_EQ(session.Measuring().ToleranceText(), "0.010");
   EXPECT_NE(ReadFile(dir / "brimtal.ini").find("tolerance=0.010"), std::string::npos);
 }
 

@@ -35,7 +35,7 @@ class ShapeSessionTest : public ::testing::Test {
     }
     s.Start();
     for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "500"}})
-      ASSERT_EQ(s.LeaveRow(row, text).validation.outcome, kAccepted);
+      ASSERT_EQ(s.Inputs().LeaveRow(row, text).validation.outcome, kAccepted);
   }
   TempDir dir;
 };
@@ -43,89 +43,90 @@ class ShapeSessionTest : public ::testing::Test {
 TEST_F(ShapeSessionTest, ACosineChangesTheTargetsAndTheRowsOfDVkAndRk) {
   auto session = MakeSession();
   Start(*session);
-  EXPECT_EQ(session->Sheet().rows[1].targetText, "0.025");
-  ASSERT_TRUE(session->EnterReading(1, Side::kLeft, "0.025").accepted);
-  const ShapeChange chosen = session->ChooseShape(ShapeKind::kCosine);
+  EXPECT_EQ(session->Measuring().Sheet().rows[1].targetText, "0.025");
+  ASSERT_TRUE(session->Measuring().EnterReading(1, Side::kLeft, "0.025").accepted);
+  const ShapeChange chosen = session->Inputs().ChooseShape(ShapeKind::kCosine);
   EXPECT_TRUE(chosen.accepted);
   EXPECT_EQ(chosen.texts.textR, "circle only");
   EXPECT_EQ(chosen.texts.textRK, "circle only");
   // The default angle is 90 degrees: 1 - cos 45 at a quarter of the length.
   EXPECT_TRUE(chosen.pointsChanged);
-  EXPECT_EQ(session->Sheet().rows[1].targetText, "0.029");
-  EXPECT_EQ(session->measurements().readings[1], PointReadings{});  // another table
-  const ShapeChange angle = session->SetShapeAngle("60");
+  EXPECT_EQ(session->Measuring().Sheet().rows[1].targetText, "0.029");
+  EXPECT_EQ(session->Measuring().measurements().readings[1], PointReadings{});  // another table
+  const ShapeChange angle = session->Inputs().SetShapeAngle("60");
   EXPECT_TRUE(angle.accepted);
   EXPECT_EQ(angle.shown, "60");
-  EXPECT_EQ(session->Sheet().rows[1].targetText, "0.027");
-  EXPECT_EQ(session->Sheet().values[4].number, "---");
+  EXPECT_EQ(session->Measuring().Sheet().rows[1].targetText, "0.027");
+  EXPECT_EQ(session->Measuring().Sheet().values[4].number, "---");
   // The row of h, left again, still says D is the circle's.
-  EXPECT_EQ(session->LeaveRow(kRowV, "0.1").texts.textVK, "circle only");
+  EXPECT_EQ(session->Inputs().LeaveRow(kRowV, "0.1").texts.textVK, "circle only");
   // Back to the circle: its numbers again.
-  EXPECT_EQ(session->ChooseShape(ShapeKind::kCircle).texts.textR, "10.000");
+  EXPECT_EQ(session->Inputs().ChooseShape(ShapeKind::kCircle).texts.textR, "10.000");
 }
 
 TEST_F(ShapeSessionTest, ABadParameterIsRefusedNamingItsBoundAndHoldsTheDocuments) {
   auto session = MakeSession();
   Start(*session);
-  session->ChooseShape(ShapeKind::kCosine);
-  const ShapeChange zero = session->SetShapeAngle("0");
+  session->Inputs().ChooseShape(ShapeKind::kCosine);
+  const ShapeChange zero = session->Inputs().SetShapeAngle("0");
   EXPECT_FALSE(zero.accepted);
   EXPECT_EQ(zero.shown, "0");
   EXPECT_EQ(zero.message, "Min. value  >  0.000 \xB0");
-  EXPECT_EQ(session->DocumentRefusal(), "Correct the refused values first");
-  EXPECT_EQ(session->SetShapeAngle("180,5").message, "Max. value  <  180.000 \xB0");
-  EXPECT_EQ(session->SetShapeAngle("abc").message, "Not a number");
-  EXPECT_TRUE(session->SetShapeAngle("180").accepted);
-  EXPECT_EQ(session->DocumentRefusal(), "");
+  EXPECT_EQ(session->Docs().DocumentRefusal(), "Correct the refused values first");
+  EXPECT_EQ(session->Inputs().SetShapeAngle("180,5").message, "Max. value  <  180.000 \xB0");
+  EXPECT_EQ(session->Inputs().SetShapeAngle("abc").message, "Not a number");
+  EXPECT_TRUE(session->Inputs().SetShapeAngle("180").accepted);
+  EXPECT_EQ(session->Docs().DocumentRefusal(), "");
 
-  session->ChooseShape(ShapeKind::kPolynomial);
-  EXPECT_EQ(session->ShapeFieldTexts().message, "Profile depth: Min. value  >  0.001 mm");
-  EXPECT_FALSE(session->DocumentRefusal().empty());
-  EXPECT_TRUE(session->points().empty());  // no stale targets
-  EXPECT_EQ(session->SetShapeCoefficient(1, "-1.2e-5").message,
+  session->Inputs().ChooseShape(ShapeKind::kPolynomial);
+  EXPECT_EQ(session->Inputs().ShapeFieldTexts().message, "Profile depth: Min. value  >  0.001 mm");
+  EXPECT_FALSE(session->Docs().DocumentRefusal().empty());
+  EXPECT_TRUE(session->Inputs().points().empty());  // no stale targets
+  EXPECT_EQ(session->Inputs().SetShapeCoefficient(1, "-1.2e-5").message,
             "Profile depth: Max. value  <  10.000 mm");
-  const ShapeChange cvc = session->SetShapeCoefficient(1, "-1,25e-8");
+  const ShapeChange cvc = session->Inputs().SetShapeCoefficient(1, "-1,25e-8");
   EXPECT_EQ(cvc.message, "");
   EXPECT_EQ(cvc.shown, "-1.25e-08");
-  EXPECT_EQ(session->points().size(), 3u);
-  EXPECT_EQ(session->DocumentRefusal(), "");
+  EXPECT_EQ(session->Inputs().points().size(), 3u);
+  EXPECT_EQ(session->Docs().DocumentRefusal(), "");
 }
 
 TEST_F(ShapeSessionTest, ATableThatNoLongerCoversTheLengthIsRefusedWhenLChanges) {
   auto session = MakeSession();
   Start(*session);
-  EXPECT_TRUE(session->SetPointTable({{-1000, 0.1}, {0, 0}, {1000, 0.1}}).accepted);
-  EXPECT_EQ(session->points().size(), 3u);
-  const RowExit longer = session->LeaveRow(kRowL, "3");
+  EXPECT_TRUE(session->Inputs().SetPointTable({{-1000, 0.1}, {0, 0}, {1000, 0.1}}).accepted);
+  EXPECT_EQ(session->Inputs().points().size(), 3u);
+  const RowExit longer = session->Inputs().LeaveRow(kRowL, "3");
   EXPECT_EQ(longer.shapeMessage,
             "The table must cover the length \xB1"
             "1500.000 mm");
-  EXPECT_TRUE(session->points().empty());
-  EXPECT_FALSE(session->DocumentRefusal().empty());
-  EXPECT_EQ(session->LeaveRow(kRowL, "2").shapeMessage, "");
-  EXPECT_EQ(session->points().size(), 3u);
-  EXPECT_EQ(session->SetPointTable({{0, 0}, {0, 1}}).message, "x must increase: line 2");
-  EXPECT_EQ(session->shape().table.size(), 3u);
+  EXPECT_TRUE(session->Inputs().points().empty());
+  EXPECT_FALSE(session->Docs().DocumentRefusal().empty());
+  EXPECT_EQ(session->Inputs().LeaveRow(kRowL, "2").shapeMessage, "");
+  EXPECT_EQ(session->Inputs().points().size(), 3u);
+  EXPECT_EQ(session->Inputs().SetPointTable({{0, 0}, {0, 1}}).message, "x must increase: line 2");
+  EXPECT_EQ(session->Inputs().shape().table.size(), 3u);
 }
 
 TEST_F(ShapeSessionTest, ImportsATableFileOrRefusesItWithTheLineAndReason) {
   auto session = MakeSession();
   Start(*session);
   WriteFile(dir / "cvc.csv", "x;depth\r\n-1000;-0,02\r\n0;0\r\n1000;0,02\r\n");
-  const ShapeChange imported = session->ImportPointTable(dir / "cvc.csv");
+  const ShapeChange imported = session->Inputs().ImportPointTable(dir / "cvc.csv");
   EXPECT_TRUE(imported.accepted) << imported.message;
-  EXPECT_EQ(session->shape().kind, ShapeKind::kPointTable);
-  EXPECT_TRUE(session->Sheet().bothSides);
-  EXPECT_EQ(session->Sheet().rows[2].targetText, "-0.020 / 0.020");
+  EXPECT_EQ(session->Inputs().shape().kind, ShapeKind::kPointTable);
+  EXPECT_TRUE(session->Measuring().Sheet().bothSides);
+  EXPECT_EQ(session->Measuring().Sheet().rows[2].targetText, "-0.020 / 0.020");
 
-  const CrownShape before = session->shape();
+  const CrownShape before = session->Inputs().shape();
   WriteFile(dir / "bad.csv", "x;depth\r\n-1000;0\r\n1000;0\r\n500;0,1\r\n");
-  EXPECT_EQ(session->ImportPointTable(dir / "bad.csv").message, "line 4: x must increase");
+  EXPECT_EQ(session->Inputs().ImportPointTable(dir / "bad.csv").message, "line 4: x must increase");
   WriteFile(dir / "words.csv", "0;0\r\n1000;deep\r\n");
-  EXPECT_EQ(session->ImportPointTable(dir / "words.csv").message, "line 2: Not a number");
+  EXPECT_EQ(session->Inputs().ImportPointTable(dir / "words.csv").message, "line 2: Not a number");
   std::filesystem::create_directory(dir / "folder.csv");
-  EXPECT_EQ(session->ImportPointTable(dir / "folder.csv").message, "The file cannot be read");
-  EXPECT_EQ(session->shape(), before);
+  EXPECT_EQ(session->Inputs().ImportPointTable(dir / "folder.csv").message,
+            "The file cannot be read");
+  EXPECT_EQ(session->Inputs().shape(), before);
 }
 
 // A coefficient one zero too small makes a profile far below a micrometre: refused as flat,
@@ -133,21 +134,21 @@ TEST_F(ShapeSessionTest, ImportsATableFileOrRefusesItWithTheLineAndReason) {
 TEST_F(ShapeSessionTest, AFlatProfileIsRefusedAndNeverPlotted) {
   auto session = MakeSession();
   Start(*session);
-  session->ChooseShape(ShapeKind::kPolynomial);
+  session->Inputs().ChooseShape(ShapeKind::kPolynomial);
   for (const char* a2 : {"-1.25e-100", "-1.25e-25", "0"}) {
     SCOPED_TRACE(a2);
-    const ShapeChange flat = session->SetShapeCoefficient(1, a2);
+    const ShapeChange flat = session->Inputs().SetShapeCoefficient(1, a2);
     EXPECT_TRUE(flat.accepted);
     EXPECT_EQ(flat.message, "Profile depth: Min. value  >  0.001 mm");
-    EXPECT_TRUE(session->points().empty());
-    const PlotSeries plot = session->Plot();
+    EXPECT_TRUE(session->Inputs().points().empty());
+    const PlotSeries plot = session->Measuring().Plot();
     EXPECT_EQ(plot.halfLength, 0.0);
     EXPECT_TRUE(plot.target.empty());
-    EXPECT_TRUE(session->Sheet().plot.target.empty());
+    EXPECT_TRUE(session->Measuring().Sheet().plot.target.empty());
   }
-  ASSERT_TRUE(session->SetShapeCoefficient(1, "-1.25e-7").accepted);
-  EXPECT_EQ(session->Plot().halfLength, 1000.0);
-  EXPECT_EQ(session->Plot().target.size(), 201u);
+  ASSERT_TRUE(session->Inputs().SetShapeCoefficient(1, "-1.25e-7").accepted);
+  EXPECT_EQ(session->Measuring().Plot().halfLength, 1000.0);
+  EXPECT_EQ(session->Measuring().Plot().target.size(), 201u);
 }
 
 // A file refused by the import leaves the shape, the rows D, VK and RK, the Calculate
@@ -158,11 +159,11 @@ TEST_F(ShapeSessionTest, ARefusedImportChangesNothingOnTheRows) {
   WriteFile(dir / "good.csv",
             "-1000;0,1\r\n-600;0,036\r\n-300;0,009\r\n0;0\r\n300;0,009\r\n600;0,036\r\n"
             "1000;0,1\r\n");
-  ASSERT_TRUE(session->ImportPointTable(dir / "good.csv").accepted);
-  const ShapeChange good = session->ShapeNow();
+  ASSERT_TRUE(session->Inputs().ImportPointTable(dir / "good.csv").accepted);
+  const ShapeChange good = session->Inputs().ShapeNow();
   ASSERT_TRUE(good.results.buttonShown);
-  const CrownShape before = session->shape();
-  const std::vector<MeasuringPoint> points = session->points();
+  const CrownShape before = session->Inputs().shape();
+  const std::vector<MeasuringPoint> points = session->Inputs().points();
   WriteFile(dir / "back.csv", "-1000;0,1\r\n0;0\r\n-500;0,03\r\n1000;0,1\r\n");
   WriteFile(dir / "word.csv", "-1000;0,1\r\n0;0\r\nzero;0\r\n1000;0,1\r\n");
   std::filesystem::create_directory(dir / "folder.csv");
@@ -170,7 +171,7 @@ TEST_F(ShapeSessionTest, ARefusedImportChangesNothingOnTheRows) {
                               {"word.csv", "line 3: Not a number"},
                               {"folder.csv", "The file cannot be read"}}) {
     SCOPED_TRACE(file);
-    const ShapeChange refused = session->ImportPointTable(dir / file);
+    const ShapeChange refused = session->Inputs().ImportPointTable(dir / file);
     EXPECT_FALSE(refused.accepted);
     EXPECT_EQ(refused.message, reason);
     EXPECT_TRUE(refused.results.rowsShown);
@@ -179,11 +180,11 @@ TEST_F(ShapeSessionTest, ARefusedImportChangesNothingOnTheRows) {
     EXPECT_EQ(refused.texts.textR, good.texts.textR);
     EXPECT_EQ(refused.texts.textVK, good.texts.textVK);
     EXPECT_FALSE(refused.pointsChanged);
-    EXPECT_EQ(session->shape(), before);
-    EXPECT_EQ(session->points(), points);
+    EXPECT_EQ(session->Inputs().shape(), before);
+    EXPECT_EQ(session->Inputs().points(), points);
   }
   // A table the dialog hands over that is not one is refused the same way.
-  const ShapeChange typed = session->SetPointTable({{0, 0}, {0, 1}});
+  const ShapeChange typed = session->Inputs().SetPointTable({{0, 0}, {0, 1}});
   EXPECT_FALSE(typed.accepted);
   EXPECT_TRUE(typed.results.buttonShown);
 }
@@ -193,21 +194,21 @@ TEST_F(ShapeSessionTest, ARefusedImportChangesNothingOnTheRows) {
 TEST_F(ShapeSessionTest, NoTargetDeviationOrFitIsANegativeZero) {
   auto session = MakeSession();
   Start(*session);
-  session->ChooseShape(ShapeKind::kPolynomial);
-  ASSERT_TRUE(session->SetShapeCoefficient(1, "-1e-7").accepted);
-  ASSERT_TRUE(session->SetTolerance("0").accepted);
-  ASSERT_TRUE(session->SetRollId("W-0").accepted);
+  session->Inputs().ChooseShape(ShapeKind::kPolynomial);
+  ASSERT_TRUE(session->Inputs().SetShapeCoefficient(1, "-1e-7").accepted);
+  ASSERT_TRUE(session->Measuring().SetTolerance("0").accepted);
+  ASSERT_TRUE(session->Measuring().SetRollId("W-0").accepted);
   // On target but a hair high at 500 mm left: out of a tolerance of 0 by -0.0001.
-  ASSERT_TRUE(session->EnterReading(0, Side::kRight, "0").accepted);
-  ASSERT_TRUE(session->EnterReading(1, Side::kLeft, "0.0249").accepted);
-  ASSERT_TRUE(session->EnterReading(2, Side::kRight, "0.1").accepted);
-  const MeasuringSheet sheet = session->Sheet();
+  ASSERT_TRUE(session->Measuring().EnterReading(0, Side::kRight, "0").accepted);
+  ASSERT_TRUE(session->Measuring().EnterReading(1, Side::kLeft, "0.0249").accepted);
+  ASSERT_TRUE(session->Measuring().EnterReading(2, Side::kRight, "0.1").accepted);
+  const MeasuringSheet sheet = session->Measuring().Sheet();
   EXPECT_EQ(sheet.rows[0].targetText, "0.000");  // -(a2 * 0 * 0)
   EXPECT_EQ(sheet.rows[1].deviationText[0], "+0.000");
   EXPECT_EQ(sheet.verdict.verdictLine, "Out of tolerance: 500 mm left +0.000");
   const std::string csv = FormatCsv(sheet);
   EXPECT_EQ(csv.find("-0.000"), std::string::npos) << csv;
-  ASSERT_EQ(session->Calculate(dir / "p.txt").statuses.back(), "Done!");
+  ASSERT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), "Done!");
   const std::string protocol = ReadFile(dir / "p.txt");
   EXPECT_EQ(protocol.find("-0.000"), std::string::npos) << protocol;
   std::vector<GrindSummary> grinds;
@@ -224,8 +225,8 @@ TEST_F(ShapeSessionTest, TheShapeIsKeptForTheNextStart) {
   {
     auto session = MakeSession();
     Start(*session);
-    session->ChooseShape(ShapeKind::kPolynomial);
-    session->SetShapeCoefficient(2, "2e-11");
+    session->Inputs().ChooseShape(ShapeKind::kPolynomial);
+    session->Inputs().SetShapeCoefficient(2, "2e-11");
   }
   const std::string ini = ReadFile(dir / "brimtal.ini");
   EXPECT_NE(ini.find("shape=polynomial\nshape_parameters=a1=0 a2=0 a3=2e-11 a4=0 a5=0\n"),
@@ -233,30 +234,30 @@ TEST_F(ShapeSessionTest, TheShapeIsKeptForTheNextStart) {
       << ini;
   auto again = MakeSession();
   Start(*again);
-  EXPECT_EQ(again->shape().kind, ShapeKind::kPolynomial);
-  EXPECT_EQ(again->shape().coefficients[2], 2e-11);
-  EXPECT_EQ(again->ShapeFieldTexts().coefficients[2], "2e-11");
+  EXPECT_EQ(again->Inputs().shape().kind, ShapeKind::kPolynomial);
+  EXPECT_EQ(again->Inputs().shape().coefficients[2], 2e-11);
+  EXPECT_EQ(again->Inputs().ShapeFieldTexts().coefficients[2], "2e-11");
   // A damaged shape line is the circle.
   WriteFile(dir / "brimtal.ini", "[Brimtal]\nshape=polynomial\nshape_parameters=a1=x\n");
   auto damaged = MakeSession();
   Start(*damaged);
-  EXPECT_EQ(damaged->shape().kind, ShapeKind::kCircle);
+  EXPECT_EQ(damaged->Inputs().shape().kind, ShapeKind::kCircle);
 }
 
 TEST_F(ShapeSessionTest, ACosineGrindIsWrittenReopenedAndRecordedWithItsShape) {
   auto session = MakeSession();
   Start(*session);
-  session->ChooseShape(ShapeKind::kCosine);
-  session->SetShapeAngle("120");
-  session->SetTolerance("0.005");
-  ASSERT_TRUE(session->SetRollId("W-1").accepted);
+  session->Inputs().ChooseShape(ShapeKind::kCosine);
+  session->Inputs().SetShapeAngle("120");
+  session->Measuring().SetTolerance("0.005");
+  ASSERT_TRUE(session->Measuring().SetRollId("W-1").accepted);
   for (auto [point, side, text] : {std::tuple{0u, Side::kLeft, "0"},
                                    {1u, Side::kLeft, "0.033"},
                                    {1u, Side::kRight, "0.034"},
                                    {2u, Side::kRight, "0.1"}}) {
-    ASSERT_TRUE(session->EnterReading(point, side, text).accepted);
+    ASSERT_TRUE(session->Measuring().EnterReading(point, side, text).accepted);
   }
-  const WriteOutcome written = session->Calculate(dir / "p.txt");
+  const WriteOutcome written = session->Docs().Calculate(dir / "p.txt");
   ASSERT_EQ(written.statuses.back(), "Done!");
   const std::string protocol = ReadFile(dir / "p.txt");
 
@@ -264,12 +265,12 @@ TEST_F(ShapeSessionTest, ACosineGrindIsWrittenReopenedAndRecordedWithItsShape) {
   std::filesystem::remove(dir / "brimtal.ini");
   auto other = MakeSession();
   Start(*other);
-  ASSERT_EQ(other->shape().kind, ShapeKind::kCircle);
-  const Reopening reopened = other->Reopen(dir / "p.txt");
+  ASSERT_EQ(other->Inputs().shape().kind, ShapeKind::kCircle);
+  const Reopening reopened = other->Docs().Reopen(dir / "p.txt");
   ASSERT_TRUE(reopened.opened) << reopened.message;
-  EXPECT_EQ(other->shape(), session->shape());
+  EXPECT_EQ(other->Inputs().shape(), session->Inputs().shape());
   EXPECT_EQ(reopened.texts.textR, "circle only");
-  ASSERT_EQ(other->Calculate(dir / "again.txt").statuses.back(), "Done!");
+  ASSERT_EQ(other->Docs().Calculate(dir / "again.txt").statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(dir / "again.txt"), protocol);
 
   std::vector<GrindSummary> grinds;
@@ -284,7 +285,7 @@ TEST_F(ShapeSessionTest, ACosineGrindIsWrittenReopenedAndRecordedWithItsShape) {
   const MeasuringSheet sheet = SheetOfGrind(grind, kEnglish);
   EXPECT_EQ(sheet.rows[1].targetText, "0.033");
   EXPECT_EQ(sheet.shapeLine, "Shape: cosine, T = 120\xB0");
-  EXPECT_EQ(sheet.summary, session->Sheet().summary);
+  EXPECT_EQ(sheet.summary, session->Measuring().Sheet().summary);
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ TEST_F(WindowTest, EscapeRestoresTheTextOfTheEntryAndValidatesIt) {
   EXPECT_EQ(window->edL->text(), U("2"));
   EXPECT_EQ(window->lbLpost->text(), QString());
   EXPECT_EQ(Focused(), window->edS);
-  EXPECT_EQ(session->Sheet().values[0].number, "2.000");
+  EXPECT_EQ(session->Measuring().Sheet().values[0].number, "2.000");
 }
 
 TEST_F(WindowTest, EscapeInAClickedDerivedEditMovesToM) {
@@ -289,7 +289,7 @@ TEST_F(WindowTest, ButtonsLeaveTheSavedTextAlone) {
   EXPECT_EQ(Focused(), window->btEN);
   EXPECT_EQ(window->savedText(), QString());
   // Leaving edL for the button validated it.
-  EXPECT_EQ(session->Sheet().values[0].number, "3.000");
+  EXPECT_EQ(session->Measuring().Sheet().values[0].number, "3.000");
 }
 
 TEST_F(WindowTest, LeavingAndReturningToTheWindowRunsNoHandler) {

@@ -47,7 +47,7 @@ class GaugeWindowTest : public MeasurementTest {
     return QTest::qWaitFor(
         [&] {
           std::size_t taken = 0;
-          for (const PointReadings& r : session->measurements().readings)
+          for (const PointReadings& r : session->Measuring().measurements().readings)
             taken += r.left.has_value() + r.right.has_value();
           return taken >= count;
         },
@@ -77,7 +77,7 @@ TEST_F(GaugeWindowTest, PushedReadingsFillTheTableAsTypedOnesAndEndOnCalculate) 
   gauge.Send("0.555\r");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Post().isEmpty(); }, 5000));
   EXPECT_EQ(Post(), U("Gauge reading refused: no cell is chosen for it: 0.555"));
-  EXPECT_EQ(session->measurements().readings[4].right, 0.1);
+  EXPECT_EQ(session->Measuring().measurements().readings[4].right, 0.1);
   QTest::keyClick(window->btVypocet, Qt::Key_Space);
   EXPECT_EQ(window->lbHelp->text(), U("Done!"));
   EXPECT_NE(ReadFile(dir / "p.txt").find("                           0.121   |        0.080\r\n"),
@@ -106,7 +106,7 @@ TEST_P(GaugeBadLineTest, IsRefusedWithItsReasonAndTheCellStaysAsItWas) {
   EXPECT_EQ(Post(), U(GetParam().message));
   // What the operator is typing stays, to be finished.
   EXPECT_EQ(Cell(0, kRightReadingColumn), U("0.00"));
-  EXPECT_EQ(session->measurements().readings[0].right, std::nullopt);
+  EXPECT_EQ(session->Measuring().measurements().readings[0].right, std::nullopt);
   EXPECT_EQ(Current(), (ReadingCell{0, Side::kRight}));
   // The next good line takes the cell, and the message goes.
   gauge.Send("\r+0.004\r");
@@ -139,7 +139,7 @@ TEST_F(GaugeWindowTest, ARefusedLineLeavesTheTypingToBeFinished) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Post().isEmpty(); }, 5000));
   EXPECT_EQ(Cell(0, kLeftReadingColumn), U("0.05"));
   Gauge(U("1"));
-  EXPECT_EQ(session->measurements().readings[0].left, 0.051);
+  EXPECT_EQ(session->Measuring().measurements().readings[0].left, 0.051);
   EXPECT_EQ(Current(), (ReadingCell{0, Side::kRight}));
 }
 
@@ -168,7 +168,7 @@ TEST_F(GaugeWindowTest, ALongRefusedLineNeverWidensTheWindow) {
       EXPECT_TRUE(screen.contains(window->frameGeometry())) << Post().toStdString();
     }
   }
-  EXPECT_FALSE(session->measurements().AnyReading());
+  EXPECT_FALSE(session->Measuring().measurements().AnyReading());
 }
 
 TEST_F(GaugeWindowTest, F2AndReadAskAndOnlyTheAnswerFillsTheCell) {
@@ -191,8 +191,8 @@ TEST_F(GaugeWindowTest, F2AndReadAskAndOnlyTheAnswerFillsTheCell) {
   ask([&] { QTest::mouseClick(window->pnMeasuring->gaugeBar->btRead, Qt::LeftButton); },
       "-0.013\r");
   ASSERT_TRUE(WaitForReadings(2));
-  EXPECT_EQ(session->measurements().readings[0].left, 0.011);
-  EXPECT_EQ(session->measurements().readings[0].right, -0.013);
+  EXPECT_EQ(session->Measuring().measurements().readings[0].left, 0.011);
+  EXPECT_EQ(session->Measuring().measurements().readings[0].right, -0.013);
   EXPECT_EQ(Current(), (ReadingCell{1, Side::kLeft}));
   // The table keeps the focus: the next reading can be typed as well.
   EXPECT_EQ(Focused(), window->pnMeasuring->tbReadings);
@@ -205,8 +205,8 @@ TEST_F(GaugeWindowTest, UnpluggedTheReadingsStayAndPluggedInAgainItGoesOn) {
   ASSERT_TRUE(WaitForReadings(2));
   gauge.Unplug();
   ASSERT_TRUE(WaitForStatus(U("gone: unplugged, waiting for it to return")));
-  EXPECT_EQ(session->measurements().readings[0].left, 0.001);
-  EXPECT_EQ(session->measurements().readings[0].right, 0.002);
+  EXPECT_EQ(session->Measuring().measurements().readings[0].left, 0.001);
+  EXPECT_EQ(session->Measuring().measurements().readings[0].right, 0.002);
   EXPECT_EQ(Cell(0, kRightReadingColumn), U("0.002"));
   gauge.PlugIn();
   ASSERT_TRUE(WaitForStatus(U(": connected")));
@@ -242,7 +242,7 @@ TEST_F(GaugeWindowTest, TheGaugesStateShowsFromTheStart) {
 TEST_F(GaugeWindowTest, AMissingProfileIsSaidOnceWithTheFoldersLookedIn) {
   ChooseGauge(gauge.port(), "vanished");
   StartMeasuring(QString());
-  const std::vector<std::string> folders = session->GaugeProfileFolders();
+  const std::vector<std::string> folders = session->Gauges().ProfileFolders();
   EXPECT_EQ(GaugeStatus(),
             QString::fromStdString("Gauge gauge (vanished): the profile is missing or faulty: "
                                    "vanished.gauge: no such file; looked for in: " +
@@ -257,7 +257,7 @@ TEST_F(GaugeWindowTest, WithoutAChosenProfileThePlainOneIsUsedAndNamed) {
   EXPECT_EQ(GaugeStatus(), U("Gauge gauge (plain): connected"));
   gauge.Send("+0.007\r");
   ASSERT_TRUE(WaitForReadings(1));
-  EXPECT_EQ(session->measurements().readings[0].left, 0.007);
+  EXPECT_EQ(session->Measuring().measurements().readings[0].left, 0.007);
 }
 
 TEST_F(GaugeWindowTest, ABurstOf602ReadingsFillsA301RowTableInOrder) {
@@ -284,7 +284,7 @@ TEST_F(GaugeWindowTest, ABurstOf602ReadingsFillsA301RowTableInOrder) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Focused() == window->btVypocet; }, 20000))
       << Post().toStdString() << " " << (Focused() ? Focused()->objectName().toStdString() : "-");
   std::vector<double> taken;
-  for (const PointReadings& r : session->measurements().readings) {
+  for (const PointReadings& r : session->Measuring().measurements().readings) {
     taken.push_back(r.left.value_or(999));
     taken.push_back(r.right.value_or(999));
   }
@@ -314,7 +314,7 @@ TEST_F(GaugeWindowTest, TheSettingsDialogChoosesTheGaugeAndTestReadsOneValue) {
   QTest::mouseClick(window->btSettings, Qt::LeftButton);
   ASSERT_TRUE(tested);
   // The value Test read went into no cell.
-  EXPECT_FALSE(session->measurements().AnyReading());
+  EXPECT_FALSE(session->Measuring().measurements().AnyReading());
   EXPECT_NE(ReadFile(dir / "brimtal.ini")
                 .find("[Gauge]\nport=" + gauge.port() + "\nprofile=request-7e2\n"),
             std::string::npos);
@@ -329,7 +329,7 @@ TEST_F(GaugeWindowTest, TheSettingsDialogChoosesTheGaugeAndTestReadsOneValue) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return (asked += gauge.Received()).size() >= 2; }, 5000));
   gauge.Send("+0.007\r");
   ASSERT_TRUE(WaitForReadings(1));
-  EXPECT_EQ(session->measurements().readings[0].left, 0.007);
+  EXPECT_EQ(session->Measuring().measurements().readings[0].left, 0.007);
 }
 
 // Tab follows the dialog as it is drawn: the names and numbers, the gauge box, the server,

@@ -85,8 +85,8 @@ TEST_F(MeasurementTest, ARefusedReadingKeepsTheCellAndEscPutsItBack) {
   EXPECT_EQ(Cell(0, kRightReadingColumn), QString());
   EXPECT_EQ(window->pnMeasuring->tbReadings->currentRow(), 1);
   EXPECT_EQ(window->pnMeasuring->tbReadings->currentColumn(), kLeftReadingColumn);
-  EXPECT_EQ(session->measurements().readings[0].left, 0.002);
-  EXPECT_EQ(session->measurements().readings[0].right, std::nullopt);
+  EXPECT_EQ(session->Measuring().measurements().readings[0].left, 0.002);
+  EXPECT_EQ(session->Measuring().measurements().readings[0].right, std::nullopt);
   // Without a tolerance: deviations, no marks, no verdict.
   EXPECT_EQ(Cell(0, 6), QString());
   EXPECT_TRUE(window->pnMeasuring->lbVerdict->text().startsWith(U("No tolerance")));
@@ -98,7 +98,7 @@ TEST_F(MeasurementTest, AnotherSpacingClearsTheReadings) {
   window->edM->setFocus();
   TypeAndEnter(window->edM, U("250"));
   EXPECT_EQ(Cell(0, kLeftReadingColumn), QString());
-  EXPECT_EQ(session->measurements().readings[0].left, std::nullopt);
+  EXPECT_EQ(session->Measuring().measurements().readings[0].left, std::nullopt);
 }
 
 TEST_F(MeasurementTest, CopyGivesTheRowsTabSeparated) {

@@ -181,7 +181,7 @@ TEST_F(ShapeWindowTest, TheKeyboardGoesThroughTheShapesFieldsInTheirDrawnOrder) 
   EXPECT_EQ(Focused(), panel.edShapeCoefficients[2]);
   QTest::keyClicks(Focused(), U("5"));
   EXPECT_EQ(panel.edShapeCoefficients[1]->text(), U("-1e-07"));
-  EXPECT_EQ(session->shape().coefficients[1], -1e-7);
+  EXPECT_EQ(session->Inputs().shape().coefficients[1], -1e-7);
   // a3 back to 0 with Enter, on through a4 and a5, to the first reading.
   TypeAndEnter(panel.edShapeCoefficients[2], U("0"));
   QTest::keyClick(Focused(), Qt::Key_Return);
@@ -195,7 +195,7 @@ TEST_F(ShapeWindowTest, TheKeyboardGoesThroughTheShapesFieldsInTheirDrawnOrder) 
   panel.edShapeAngle->setFocus();
   QTRY_COMPARE(Focused(), panel.edShapeAngle);
   TypeAndEnter(panel.edShapeAngle, U("60"));
-  EXPECT_EQ(session->shape().angle, 60.0);
+  EXPECT_EQ(session->Inputs().shape().angle, 60.0);
   EXPECT_EQ(Focused(), panel.tbReadings);
   // A point table: the shape, its two buttons, the table.
   Choose(ShapeKind::kPointTable);

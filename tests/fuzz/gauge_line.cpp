@@ -131,7 +131,7 @@ Session& TheSession() {
   static const bool ready = [] {
     for (auto [row, text] :
          {std::pair{kRowL, "0.3"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "50"}}) {
-      session.LeaveRow(row, text);
+      session.Inputs().LeaveRow(row, text);
     }
     return true;
   }();
@@ -217,22 +217,22 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
   // Each line as the window hands it to the session, into the cell after the last.
   Session& session = TheSession();
-  const std::size_t points = session.points().size();
+  const std::size_t points = session.Inputs().points().size();
   FUZZ_CHECK(points > 0);
   std::size_t next = 0;
   for (const GaugeLine& line : lines) {
     const ReadingCell cell{next / 2 % points, next % 2 == 0 ? Side::kLeft : Side::kRight};
-    const Measurements before = session.measurements();
-    const GaugeReading reading = session.TakeGaugeReading(cell, line);
+    const Measurements before = session.Measuring().measurements();
+    const GaugeReading reading = session.Measuring().TakeGaugeReading(cell, line);
     FUZZ_CHECK(reading.taken == line.accepted());
     if (reading.taken) {
       FUZZ_CHECK(reading.cell == cell);
-      FUZZ_CHECK(session.measurements().readings[cell.point].at(cell.side) ==
+      FUZZ_CHECK(session.Measuring().measurements().readings[cell.point].at(cell.side) ==
                  ParseReading(line.valueText));
       ++next;
     } else {
       FUZZ_CHECK(!reading.message.empty());
-      FUZZ_CHECK(session.measurements().readings == before.readings);
+      FUZZ_CHECK(session.Measuring().measurements().readings == before.readings);
     }
   }
   return 0;

@@ -35,14 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   std::fwrite(data, 1, size, file);
   std::fclose(file);
   static Session session("/nonexistent/brimtal");  // never started: nothing is saved
-  const CrownShape before = session.shape();
-  const ShapeChange change = session.ImportPointTable(path);
+  const CrownShape before = session.Inputs().shape();
+  const ShapeChange change = session.Inputs().ImportPointTable(path);
   FUZZ_CHECK(change.accepted == read.ok());
   if (read.ok()) {
-    FUZZ_CHECK(session.shape().kind == ShapeKind::kPointTable);
-    FUZZ_CHECK(session.shape().table == read.table);
+    FUZZ_CHECK(session.Inputs().shape().kind == ShapeKind::kPointTable);
+    FUZZ_CHECK(session.Inputs().shape().table == read.table);
   } else {
-    FUZZ_CHECK(session.shape() == before);
+    FUZZ_CHECK(session.Inputs().shape() == before);
     FUZZ_CHECK(!change.message.empty());
   }
   return 0;

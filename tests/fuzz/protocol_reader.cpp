@@ -74,19 +74,20 @@ struct Snapshot {
 
 Snapshot Of(const Session& session) {
   Snapshot s{session.language(),
-             session.points(),
-             session.measurements().readings,
-             session.measurements().tolerance,
-             session.shape(),
+             session.Inputs().points(),
+             session.Measuring().measurements().readings,
+             session.Measuring().measurements().tolerance,
+             session.Inputs().shape(),
              {}};
-  for (const SheetValue& value : session.Sheet().values) s.values.push_back(value.number);
+  for (const SheetValue& value : session.Measuring().Sheet().values)
+    s.values.push_back(value.number);
   return s;
 }
 
 Session& TheSession() {
   static Session session("/nonexistent/brimtal");  // never started: nothing is saved
   static const bool ready = [] {
-    session.LeaveRow(kRowS, "100");  // Calculate needs S; no protocol holds it
+    session.Inputs().LeaveRow(kRowS, "100");  // Calculate needs S; no protocol holds it
     return true;
   }();
   (void)ready;
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   std::fclose(file);
   Session& session = TheSession();
   const Snapshot before = Of(session);
-  const Reopening reopened = session.Reopen(path);
+  const Reopening reopened = session.Docs().Reopen(path);
   if (!reopened.opened) {
     FUZZ_CHECK(Of(session) == before);
     FUZZ_CHECK(!reopened.message.empty());
@@ -130,10 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   }
   FUZZ_CHECK(read.has_value());
   FUZZ_CHECK(session.language() == read->language);
-  FUZZ_CHECK(session.shape().kind == read->shape.kind);
-  FUZZ_CHECK(session.measurements().readings == read->measurements.readings);
+  FUZZ_CHECK(session.Inputs().shape().kind == read->shape.kind);
+  FUZZ_CHECK(session.Measuring().measurements().readings == read->measurements.readings);
   // What was opened is written again: the same bytes but for the RK line.
-  const WriteOutcome outcome = session.Calculate(out);
+  const WriteOutcome outcome = session.Docs().Calculate(out);
   FUZZ_CHECK(!outcome.error);
   std::string rewritten;
   FUZZ_CHECK(!ReadFileStart(out, 1 << 20, rewritten));

@@ -31,19 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   FUZZ_CHECK(IsValidRollId(text) == ByTheRule(text));
 
   static Session session("/nonexistent/brimtal");  // never started: nothing is saved
-  const std::string before = session.rollId();
-  const ValueEntry entry = session.SetRollId(text);
+  const std::string before = session.Measuring().rollId();
+  const ValueEntry entry = session.Measuring().SetRollId(text);
   if (entry.accepted) {
     FUZZ_CHECK(entry.message.empty());
-    FUZZ_CHECK(entry.shown == session.rollId());
-    FUZZ_CHECK(session.rollId().empty() || IsValidRollId(session.rollId()));
+    FUZZ_CHECK(entry.shown == session.Measuring().rollId());
+    FUZZ_CHECK(session.Measuring().rollId().empty() || IsValidRollId(session.Measuring().rollId()));
     // What is kept is the text itself, without the blanks around it.
-    if (!session.rollId().empty())
-      FUZZ_CHECK(text.find(session.rollId()) != std::string_view::npos);
+    if (!session.Measuring().rollId().empty())
+      FUZZ_CHECK(text.find(session.Measuring().rollId()) != std::string_view::npos);
   } else {
     FUZZ_CHECK(!entry.message.empty());
-    FUZZ_CHECK(session.rollId() == before);
-    FUZZ_CHECK(!session.EverythingShownAccepted());
+    FUZZ_CHECK(session.Measuring().rollId() == before);
+    FUZZ_CHECK(!session.Docs().EverythingShownAccepted());
   }
   return 0;
 }

@@ -1,0 +1,221 @@
+#include "crown_inputs.h"
+
+#include <tuple>
+
+#include "geometry/crown_formulas.h"
+#include "geometry/field_number.h"
+#include "geometry/point_table_csv.h"
+#include "geometry/shape_text.h"
+#include "platform/file_reading.h"
+#include "platform/path_text.h"
+#include "report/protocol_path.h"
+#include "table_file_texts.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+
+CrownInputs::CrownInputs(const TSettingsRecord& settings, ShopPreferences& shop,
+                         std::function<void()> pointsChanged)
+    : settings_(settings), shop_(shop), pointsChanged_(std::move(pointsChanged)) {}
+
+void CrownInputs::Start() {
+  if (const Preferences& kept = shop_.kept(); kept.shape) {
+    if (auto shape = ParseShape(*kept.shape, kept.shapeParameters.value_or(""))) {
+      shape_ = std::move(*shape);
+    }
+  }
+  FollowTheShape();
+}
+
+RowExit CrownInputs::LeaveRow(int tag, std::string_view editText) {
+  RowExit exit;
+  exit.validation = ValidateRow(crown_, tag, editText);
+  if (exit.validation.validated) {
+    const RowValidation& v = exit.validation;
+    exit.message =
+        Zobr4(v.outcome, tag, v.maximum, v.minimum, {settings_.Language, settings_.UnitSystem});
+    std::tie(exit.results, exit.texts) = ResultsNow(shape_.kind, settings_.Language);
+    FollowTheShape();
+    exit.pointsChanged = FollowThePoints();
+    exit.shapeMessage = ShapeFieldTexts().message;
+  }
+  return exit;
+}
+
+void CrownInputs::FollowTheShape() {
+  profile_ = ShapeProfile(shape_, crown_.ValL, crown_.ValV);
+  // The whole profile needs its length and rise; until then its parameters alone.
+  profileCheck_ =
+      crown_.OkL == 1 && crown_.OkV == 1 ? CheckProfile(profile_) : CheckParameters(shape_);
+}
+
+ShapeChange CrownInputs::ShapeChanged(bool keep) {
+  ShapeChange change;
+  change.accepted = true;
+  shapeFieldRefused_ = false;
+  FollowTheShape();
+  change.message = ShapeFieldTexts().message;
+  std::tie(change.results, change.texts) = ResultsNow(shape_.kind, settings_.Language);
+  change.pointsChanged = FollowThePoints();
+  if (keep) shop_.KeepShape(shape_);
+  return change;
+}
+
+ShapeChange CrownInputs::RefusedShape(std::string_view text, std::string message) {
+  shapeFieldRefused_ = true;
+  ShapeChange change = Unchanged(std::move(message));
+  change.shown = std::string(text);
+  return change;
+}
+
+ShapeChange CrownInputs::Unchanged(std::string message) {
+  // The rows, the button and the table stay as they are: only the reason is new.
+  ShapeChange change;
+  change.message = std::move(message);
+  std::tie(change.results, change.texts) = ResultsNow(shape_.kind, settings_.Language);
+  return change;
+}
+
+ShapeChange CrownInputs::ChooseShape(ShapeKind kind) {
+  if (kind == shape_.kind) return ShapeChanged(false);
+  shape_.kind = kind;
+  return ShapeChanged(true);
+}
+
+ShapeChange CrownInputs::SetShapeAngle(std::string_view text) {
+  const std::optional<double> angle = ParseReading(text);
+  if (!angle) return RefusedShape(text, std::string(TextTable(txNotANumber, settings_.Language)));
+  CrownShape candidate = shape_;
+  candidate.angle = *angle;
+  candidate.kind = ShapeKind::kCosine;
+  const ShapeCheck check = CheckParameters(candidate);
+  if (!check.ok()) {
+    return RefusedShape(text, ShapeProblemText(check, {settings_.Language, settings_.UnitSystem}));
+  }
+  shape_.angle = *angle;
+  ShapeChange change = ShapeChanged(true);
+  change.shown = ShortestNumber(*angle);
+  return change;
+}
+
+ShapeChange CrownInputs::SetShapeCoefficient(std::size_t index, std::string_view text) {
+  if (index >= shape_.coefficients.size()) return {};
+  // An empty coefficient is a term the drawing leaves out.
+  const bool empty = SetWorkText(text).find_first_not_of(' ') == std::string::npos;
+  const std::optional<double> value = empty ? std::optional<double>(0.0) : ParseReading(text);
+  if (!value) return RefusedShape(text, std::string(TextTable(txNotANumber, settings_.Language)));
+  shape_.coefficients[index] = *value;
+  ShapeChange change = ShapeChanged(true);
+  change.shown = ShortestNumber(*value);
+  return change;
+}
+
+ShapeChange CrownInputs::SetPointTable(std::vector<TablePoint> table) {
+  CrownShape candidate = shape_;
+  candidate.kind = ShapeKind::kPointTable;
+  candidate.table = std::move(table);
+  const ShapeCheck check = CheckParameters(candidate);
+  if (!check.ok()) {
+    return Unchanged(ShapeProblemText(check, {settings_.Language, settings_.UnitSystem}));
+  }
+  shape_ = std::move(candidate);
+  return ShapeChanged(true);
+}
+
+ShapeChange CrownInputs::ImportPointTable(std::string_view pathText) {
+  std::string bytes;
+  const CheckedPath checked = CheckProtocolPath(pathText);
+  if (checked.problem != PathProblem::kNone ||
+      ReadFileStart(FileSystemPath(checked.path), kLargestTableFile, bytes)) {
+    return Unchanged(std::string(TextTable(txTableFileUnreadable, settings_.Language)));
+  }
+  const TableFileImport read = ParsePointTableCsv(bytes);
+  if (!read.ok()) {
+    return Unchanged(TableFileProblemText(read, {settings_.Language, settings_.UnitSystem}));
+  }
+  return SetPointTable(read.table);
+}
+
+ShapeChange CrownInputs::ShapeNow() {
+  ShapeChange now;
+  now.accepted = !shapeFieldRefused_;
+  now.message = ShapeFieldTexts().message;
+  // Derives D, VK and RK again: the same values.
+  std::tie(now.results, now.texts) = ResultsNow(shape_.kind, settings_.Language);
+  return now;
+}
+
+void CrownInputs::RevertShapeField() {
+  shapeFieldRefused_ = false;
+}
+
+ShapeFields CrownInputs::ShapeFieldTexts() const {
+  ShapeFields fields;
+  fields.kind = shape_.kind;
+  fields.angle = ShortestNumber(shape_.angle);
+  for (std::size_t i = 0; i < shape_.coefficients.size(); ++i) {
+    fields.coefficients[i] = ShortestNumber(shape_.coefficients[i]);
+  }
+  fields.table = shape_.table;
+  fields.message = ShapeProblemText(profileCheck_, {settings_.Language, settings_.UnitSystem});
+  return fields;
+}
+
+bool CrownInputs::AllAccepted() const {
+  return crown_.OkL == 1 && crown_.OkS == 1 && crown_.OkV == 1 && crown_.OkM == 1 &&
+         !shapeFieldRefused_ && profileCheck_.ok();
+}
+
+ProtocolValues CrownInputs::Values() const {
+  return ProtocolValues{crown_.ValL, crown_.ValV, crown_.ValR, crown_.ValRK, crown_.ValM, shape_};
+}
+
+std::pair<ResultRows, ResultRowTexts> CrownInputs::ResultsNow(ShapeKind kind,
+                                                              std::uint32_t language) {
+  std::pair<ResultRows, ResultRowTexts> now;
+  now.first = UpdateResultRows(crown_);
+  if (now.first.computed) now.second = FormatResultRows(crown_, kind, language);
+  return now;
+}
+
+bool CrownInputs::FollowThePoints() {
+  // The points follow L, h, M and the shape alone; D is what they give, whatever S is.
+  if (crown_.OkL != 1 || crown_.OkV != 1 || crown_.OkM != 1) return false;
+  // A profile refused at this length shows no targets at all rather than stale ones.
+  std::vector<MeasuringPoint> points;
+  if (profileCheck_.ok()) points = MeasuringPoints(profile_, crown_.ValL, crown_.ValM);
+  if (points == points_) return false;
+  // A protocol must never mix readings with another table.
+  points_ = std::move(points);
+  pointsChanged_();
+  return true;
+}
+
+std::optional<std::pair<ResultRows, ResultRowTexts>> CrownInputs::Reopen(
+    const std::array<std::pair<int, std::string>, 3>& rows, const CrownShape& shape,
+    std::uint32_t language) {
+  // Validated on a copy: a protocol whose values the fields would refuse changes nothing.
+  CrownState crown = crown_;
+  for (const auto& [row, text] : rows) {
+    if (ValidateRow(crown, row, text).outcome != kAccepted) return std::nullopt;
+  }
+  crown_ = crown;
+  auto results = ResultsNow(shape.kind, language);
+  shapeFieldRefused_ = false;
+  // A circle's protocol keeps the other shapes' parameters the operator set.
+  CrownShape reopened = shape_;
+  if (shape.kind == ShapeKind::kCircle) {
+    reopened.kind = ShapeKind::kCircle;
+  } else {
+    reopened = shape;
+  }
+  if (reopened != shape_) {
+    shape_ = std::move(reopened);
+    shop_.KeepShape(shape_);
+  }
+  FollowTheShape();
+  FollowThePoints();
+  return results;
+}
+
+}  // namespace brimtal

@@ -1,0 +1,283 @@
+#include "documents.h"
+
+#include <tuple>
+
+#include "geometry/shape_text.h"
+#include "history/grind_identity.h"
+#include "history/utc_time.h"
+#include "history_texts.h"
+#include "platform/classic_locale.h"
+#include "platform/directories.h"
+#include "platform/file_identity.h"
+#include "platform/file_reading.h"
+#include "platform/file_replacement.h"
+#include "platform/path_text.h"
+#include "report/protocol_reader.h"
+#include "report/protocol_writer.h"
+#include "session.h"
+#include "settings/settings_file.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+namespace {
+
+// 1000 rows of about 150 bytes and the summary; anything larger is no protocol.
+constexpr std::size_t kLargestProtocol = 1 << 20;
+
+}  // namespace
+
+Documents::Documents(Session& session, const SessionPaths& paths, TSettingsRecord& settings,
+                     ShopPreferences& shop, CrownInputs& inputs, Measurement& measurement)
+    : session_(session),
+      paths_(paths),
+      settings_(settings),
+      shop_(shop),
+      inputs_(inputs),
+      measurement_(measurement) {}
+
+bool Documents::EverythingShownAccepted() const {
+  return inputs_.AllAccepted() && measurement_.AllAccepted();
+}
+
+std::string Documents::DocumentRefusal() const {
+  const CrownState& crown = inputs_.crown();
+  if (!EverythingShownAccepted() || !ProtocolPreconditionHolds(crown.ValR, crown.ValM)) {
+    return std::string(TextTable(txInputsNotAccepted, settings_.Language));
+  }
+  return {};
+}
+
+std::string Documents::DataFileText() const {
+  return std::string(settings_.DataFileView());
+}
+
+std::string Documents::PathMessage(const CheckedPath& checked) const {
+  switch (checked.problem) {
+    case PathProblem::kUnsupportedCharacter:
+      return std::string(TextTable(txPathUnsupported, settings_.Language));
+    case PathProblem::kControlCharacter:
+      return std::string(TextTable(txPathControl, settings_.Language));
+    case PathProblem::kNone:
+      break;
+  }
+  return {};
+}
+
+PathChange Documents::SetDataFile(std::string_view pathText) {
+  const CheckedPath checked = CheckProtocolPath(pathText);
+  PathChange change;
+  change.message = PathMessage(checked);
+  if (checked.problem != PathProblem::kNone) return change;
+  StoreDataFile(settings_, checked.path);
+  change.shown = checked.path;
+  return change;
+}
+
+void Documents::MakeSettingsFolder() const {
+  // The user's own folder may not be there yet; beside the program it always is.
+  if (const auto folder = ProtocolDirectoryPart(paths_.settings)) {
+    if (!DirectoryExists(*folder)) (void)ForceDirectories(*folder);
+  }
+}
+
+std::error_code Documents::RefuseOwnFiles(const std::string& cp1250Path) const {
+  const std::string target = FileSystemPath(cp1250Path);
+  if (SameFile(target, paths_.executable) || SameFile(target, paths_.settings) ||
+      SameFile(target, paths_.loadedSettings) || SameFile(target, shop_.path()) ||
+      SameFile(target, FileSystemPath(session_.HistoryPath()))) {
+    return std::make_error_code(std::errc::operation_not_permitted);
+  }
+  return {};
+}
+
+std::error_code Documents::WriteDocument(std::string_view pathText,
+                                         const std::string& bytes) const {
+  const CheckedPath checked = CheckProtocolPath(pathText);
+  if (checked.problem != PathProblem::kNone)
+    return std::make_error_code(std::errc::invalid_argument);
+  if (std::error_code refused = RefuseOwnFiles(checked.path)) return refused;
+  MakeProtocolFolder(checked.path);
+  return ReplaceFile(FileSystemPath(checked.path), bytes, InPlaceFallback::kWhenNoTempFile);
+}
+
+WriteOutcome Documents::Write(std::string_view pathText,
+                              const std::function<std::error_code(const std::string&)>& write) {
+  WriteOutcome result;
+  const auto text = [this](TextId id) { return std::string(TextTable(id, settings_.Language)); };
+  if (!ProtocolPreconditionHolds(inputs_.crown().ValR, inputs_.crown().ValM)) {
+    result.statuses.emplace_back();
+    return result;
+  }
+  if (!EverythingShownAccepted()) {
+    // A refused field keeps the value accepted before it; writing that would be stale.
+    result.statuses.push_back(text(txInputsNotAccepted));
+    result.error = std::make_error_code(std::errc::invalid_argument);
+    return result;
+  }
+  result.statuses.push_back(text(txCalculating));
+  const CheckedPath checked = CheckProtocolPath(pathText);
+  result.pathMessage = PathMessage(checked);
+  if (checked.problem != PathProblem::kNone) {
+    result.error = std::make_error_code(std::errc::invalid_argument);
+  } else {
+    result.path = checked.path;
+    result.error = write(checked.path);
+  }
+  if (result.error) {
+    // The old files are still there; the settings stay as they were.
+    result.statuses.push_back(text(txWriteError));
+    return result;
+  }
+  result.statuses.push_back(text(txDone));
+  MakeSettingsFolder();
+  SaveSettings(settings_, paths_.settings);  // silent either way
+  return result;
+}
+
+WriteOutcome Documents::Calculate(std::string_view pathText) {
+  std::string written;
+  const Measurements& measurements = measurement_.measurements();
+  WriteOutcome result = Write(pathText, [&](const std::string& path) {
+    written = path;
+    const std::string csv = WithExtension(path, ".csv");
+    const bool withCsv = measurements.AnyReading();
+    if (std::error_code refused = RefuseOwnFiles(path)) return refused;
+    if (withCsv) {
+      if (std::error_code refused = RefuseOwnFiles(csv)) return refused;
+    }
+    std::error_code error = WriteProtocol(path, inputs_.Values(), settings_.Language, measurements,
+                                          measurement_.Roll());
+    if (!error && withCsv) {
+      error = ReplaceFile(FileSystemPath(csv), FormatCsv(measurement_.Sheet()),
+                          InPlaceFallback::kWhenNoTempFile);
+    }
+    return error;
+  });
+  // A grind with readings and a roll ID goes into the history in the same action; the
+  // status says "Done!" only when it is there too, and why not otherwise.
+  if (!result.error && !written.empty() && measurements.AnyReading() &&
+      !measurement_.rollId().empty()) {
+    RecordGrind(written, result);
+    if (!result.recorded) {
+      result.statuses.back() = std::string(TextTable(txHistoryNotWritten, settings_.Language)) +
+                               ": " + HistoryProblemText(result.history, settings_.Language);
+    } else {
+      // Kept on this PC: now to the shop's server, without waiting for it.
+      session_.Server().SendWaiting();
+      result.statuses.back() = session_.DoneStatus();
+      if (result.qdas.error) {
+        result.statuses.back() += " " + QDasProblemText(result.qdas.error, settings_.Language);
+      }
+    }
+  }
+  return result;
+}
+
+WriteOutcome Documents::WritePdf(std::string_view pathText,
+                                 const std::function<std::string()>& render) {
+  return Write(pathText, [&](const std::string& path) {
+    const std::string pdf = WithExtension(path, ".pdf");
+    if (std::error_code refused = RefuseOwnFiles(pdf)) return refused;
+    MakeProtocolFolder(pdf);
+    return ReplaceFile(FileSystemPath(pdf), render(), InPlaceFallback::kWhenNoTempFile);
+  });
+}
+
+void Documents::RecordGrind(const std::string& path, WriteOutcome& result) {
+  const Evaluation e = measurement_.evaluation();
+  const Measurements& measurements = measurement_.measurements();
+  const std::vector<MeasuringPoint>& points = inputs_.points();
+  const CrownState& crown = inputs_.crown();
+  const CrownShape& shape = inputs_.shape();
+  GrindRecord record;
+  record.rollId = measurement_.rollId();
+  record.grinder = shop_.GrinderName();
+  record.operatorName = shop_.OperatorName();
+  record.language = settings_.Language;
+  record.L = crown.ValL;
+  record.S = crown.ValS;
+  record.h = crown.ValV;
+  record.M = crown.ValM;
+  record.D = crown.ValR;
+  record.VK = crown.ValVK;
+  record.RK = crown.ValRK;
+  record.tolerance = measurements.tolerance;
+  record.diameterBefore = measurement_.diameterBefore();
+  record.diameterAfter = measurement_.diameterAfter();
+  record.shape = std::string(ShapeName(shape.kind));
+  record.shapeParameters = ShapeParametersText(shape);
+  for (std::size_t i = 0; i < points.size() && i < measurements.readings.size(); ++i) {
+    for (Side side : {Side::kLeft, Side::kRight}) {
+      if (const auto& value = measurements.readings[i].at(side)) {
+        record.readings.push_back({points[i].x, side, *value});
+      }
+    }
+  }
+  if (e.worst) {
+    record.largestDeviation =
+        GrindDeviation{e.worst->deviation, points[e.worst->point].x, e.worst->side};
+  }
+  if (e.fit) {
+    // A polynomial's or a table's achieved crown is the share of its profile.
+    record.achievedCrown = AchievedFigure(*e.fit, shape.kind);
+    record.taper = e.fit->taper;
+    record.largestResidual = e.fit->largestResidual;
+  }
+  record.verdict = e.verdict;
+  record.protocolPath = FileSystemPath(path);
+  record.protocolBytes =
+      FormatProtocol(inputs_.Values(), settings_.Language, measurements, measurement_.Roll());
+  // The same measurement written again, in any language or from a reopened protocol, is
+  // the same grind: its key is made of what was measured, and the store keeps the first.
+  record.uuid = GrindUuid(record);
+  record.time = NowUtcSeconds();
+  HistoryStore* store = session_.History();
+  if (store == nullptr) {
+    result.history = {HistoryProblem::kCannotOpen, "no history"};
+    return;
+  }
+  GrindRecord kept;
+  result.history = store->LoadGrind(record.uuid, kept);
+  // Kept already, as it was first written (its language, time and protocol): it stays so.
+  if (result.history.problem == HistoryProblem::kNotFound) {
+    result.history = store->Record(record);
+    kept = record;
+  }
+  result.recorded = result.history.ok();
+  if (!result.recorded || !shop_.kept().qdasFolder) return;
+  // Quality software reads the grind as it is kept, so a grind written again is the same file.
+  std::optional<double> scrap;
+  store->ScrapDiameter(kept.rollId, scrap);
+  result.qdas = WriteQDasFile(shop_.kept(), kept, scrap, settings_.Language);
+}
+
+Reopening Documents::Reopen(std::string_view pathText) {
+  Reopening result;
+  result.message = TextTable(txNotAProtocol, settings_.Language);
+  std::string bytes;
+  const CheckedPath checked = CheckProtocolPath(pathText);
+  if (checked.problem != PathProblem::kNone ||
+      ReadFileStart(FileSystemPath(checked.path), kLargestProtocol, bytes)) {
+    return result;
+  }
+  const std::optional<ParsedProtocol> read = ParseProtocol(bytes);
+  if (!read) return result;
+  result.textL = FormatClassic("%.3lf", read->ValL);
+  result.textV = FormatClassic("%.3lf", read->ValV);
+  result.textM = FormatClassic("%.3lf", read->ValM);
+  const auto rows =
+      inputs_.Reopen({{{kRowL, result.textL}, {kRowV, result.textV}, {kRowM, result.textM}}},
+                     read->shape, read->language);
+  if (!rows) return result;
+  std::tie(result.results, result.texts) = *rows;
+  // In the protocol's language from here: the roll's fields are checked in its words.
+  result.languageChanged = settings_.Language != read->language;
+  settings_.Language = read->language;
+  result.roll = measurement_.Reopen(read->measurements, read->roll);
+  result.textTolerance = measurement_.ToleranceText();
+  result.opened = true;
+  result.message.clear();
+  return result;
+}
+
+}  // namespace brimtal

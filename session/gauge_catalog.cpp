@@ -1,0 +1,50 @@
+#include "gauge_catalog.h"
+
+#include "gauge_texts.h"
+#include "geometry/readings.h"
+#include "platform/classic_locale.h"
+#include "platform/path_text.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+
+std::vector<std::string> GaugeCatalog::ProfileFolders() const {
+  // Shipped: installed in the data folder, or beside the program (the build tree, the
+  // Windows zip); the shop's own beside the settings, over the shipped ones.
+  const std::string program = FolderOf(paths_.executable);
+  return {program + "/../share/brimtal/gauges", program + "/gauges",
+          FolderOf(paths_.settings) + "/gauges"};
+}
+
+std::vector<CatalogProfile> GaugeCatalog::Profiles() const {
+  return LoadGaugeProfiles(ProfileFolders());
+}
+
+GaugeProfileChoice GaugeCatalog::ProfileById(const std::string& id) const {
+  GaugeProfileChoice choice;
+  for (const CatalogProfile& entry : Profiles()) {
+    if (entry.id != id) continue;
+    if (entry.parse.ok()) {
+      choice.profile = entry.parse.profile;
+    } else {
+      choice.problem = ProfileProblemText(id, entry.parse.problems.front(), settings_.Language);
+    }
+    return choice;
+  }
+  choice.problem = MissingProfileText(id, ProfileFolders(), settings_.Language);
+  return choice;
+}
+
+std::string GaugeCatalog::StatusText(GaugeState state, std::string_view port,
+                                     std::string_view profile) const {
+  return GaugeStateText(state, port, profile, settings_.Language);
+}
+
+std::string GaugeCatalog::LineText(const GaugeLine& line) const {
+  if (!line.accepted()) return GaugeRefusalText(line, settings_.Language);
+  const std::optional<double> value = ParseReading(line.valueText);
+  return value ? FormatClassic("%.3lf ", *value) + std::string(UnitTable(unSmall, 0))
+               : line.valueText;
+}
+
+}  // namespace brimtal
