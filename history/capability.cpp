@@ -85,15 +85,17 @@ bool Counts(const CapabilityGrind& grind) {
   return HasTolerance(grind) && grind.crownError && grind.taper;
 }
 
+void AddToSample(CapabilitySample& sample, CapabilityGrind grind) {
+  if (Counts(grind)) {
+    sample.counted.push_back({*grind.tolerance, *grind.crownError, *grind.taper});
+  } else {
+    sample.leftOut.push_back(std::move(grind));
+  }
+}
+
 CapabilitySample SampleOf(const std::vector<CapabilityGrind>& grinds) {
   CapabilitySample sample;
-  for (const CapabilityGrind& grind : grinds) {
-    if (Counts(grind)) {
-      sample.counted.push_back({*grind.tolerance, *grind.crownError, *grind.taper});
-    } else {
-      sample.leftOut.push_back(grind);
-    }
-  }
+  for (const CapabilityGrind& grind : grinds) AddToSample(sample, grind);
   return sample;
 }
 

@@ -42,6 +42,8 @@ struct CapabilitySample {
 
 // Whether a grind counts; the stores' statements hold the same rule.
 bool Counts(const CapabilityGrind& grind);
+// Adds one grind, the next in time, to those that count or to those left out.
+void AddToSample(CapabilitySample& sample, CapabilityGrind grind);
 // Sorts grinds in time order into those that count and those left out.
 CapabilitySample SampleOf(const std::vector<CapabilityGrind>& grinds);
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one read of a capability study, the same SQL on SQLite and PostgreSQL but for how a
-// value is written. Every grind of the period comes once, oldest first: whether it counts,
-// its tolerance, crown error and taper, and, only for those left out, its time and roll to
-// be named. A million of them are read in one pass over the study's index.
+// value is written. Every grind of the period comes once, oldest first, with its
+// tolerance, crown error and taper, and its time and roll where it is left out (Counts()
+// decides). A million of them are read in one pass over the study's index.
 
 #include <cstdint>
 #include <functional>
@@ -22,8 +22,8 @@ struct SqlValues {
 // Numbered parameters, bound in that order: sign '?' for SQLite, '$' for PostgreSQL.
 SqlValues NumberedParameters(char sign);
 
-// Columns: counts (boolean), tolerance, crown error, taper, recorded_at and roll_id (both
-// NULL where the grind counts).
+// Columns: tolerance, crown error, taper, and recorded_at and roll_id where the grind is
+// left out (both NULL where it counts).
 std::string CapabilitySql(const CapabilityQuery& query, const SqlValues& values);
 
 }  // namespace brimtal

@@ -354,33 +354,17 @@ HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
   if (!result.ok()) return result;
   PgBinaryCopyReader reader;
   const auto grind = [&out](const std::vector<PgField>& fields) {
-    bool counts = false;
-    if (fields.size() != 6 || fields[0].null() || !BoolOf(fields[0].bytes(), counts)) return false;
-    const auto number = [&](std::size_t i, std::optional<double>& value) {
-      double read = 0.0;
-      if (fields[i].null()) return true;
-      if (!Float8Of(fields[i].bytes(), read)) return false;
-      value = read;
-      return true;
-    };
-    if (counts) {
-      CountedGrind counted;
-      if (fields[1].null() || fields[2].null() || fields[3].null() ||
-          !Float8Of(fields[1].bytes(), counted.tolerance) ||
-          !Float8Of(fields[2].bytes(), counted.crownError) ||
-          !Float8Of(fields[3].bytes(), counted.taper)) {
-        return false;
-      }
-      out.counted.push_back(counted);
-      return true;
+    if (fields.size() != 5) return false;
+    CapabilityGrind read;
+    for (std::size_t i = 0; i < 3; ++i) {
+      double value = 0.0;
+      if (fields[i].null()) continue;
+      if (!Float8Of(fields[i].bytes(), value)) return false;
+      (i == 0 ? read.tolerance : i == 1 ? read.crownError : read.taper) = value;
     }
-    CapabilityGrind left;
-    if (!number(1, left.tolerance) || !number(2, left.crownError) || !number(3, left.taper) ||
-        fields[4].null() || !Int8Of(fields[4].bytes(), left.time) || fields[5].null()) {
-      return false;
-    }
-    left.rollId = std::string(fields[5].bytes());
-    out.leftOut.push_back(std::move(left));
+    if (!fields[3].null() && !Int8Of(fields[3].bytes(), read.time)) return false;
+    if (!fields[4].null()) read.rollId = std::string(fields[4].bytes());
+    AddToSample(out, std::move(read));
     return true;
   };
   result = connection_.CopyOut(sql, [&](std::string_view bytes, std::string& refusal) {

@@ -699,13 +699,8 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query, Capa
   if (!query.shape.empty()) q.addBindValue(Text(query.shape));
   if (!connection_->Run(q, result)) return result;
   while (q.next()) {
-    if (q.value(0).toBool()) {
-      out.counted.push_back({q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()});
-    } else {
-      out.leftOut.push_back({OptionalNumber(q.value(1)), OptionalNumber(q.value(2)),
-                             OptionalNumber(q.value(3)), q.value(4).toLongLong(),
-                             Utf8(q.value(5))});
-    }
+    AddToSample(out, {OptionalNumber(q.value(0)), OptionalNumber(q.value(1)),
+                      OptionalNumber(q.value(2)), q.value(3).toLongLong(), Utf8(q.value(4))});
   }
   if (q.lastError().isValid()) return connection_->Fail(q.lastError());
   return result;

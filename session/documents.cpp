@@ -166,7 +166,9 @@ WriteOutcome Documents::Calculate(std::string_view pathText) {
       session_.Server().SendWaiting();
       result.statuses.back() = session_.DoneStatus();
       if (result.qdas.error) {
-        result.statuses.back() += " " + QDasProblemText(result.qdas.error, settings_.Language);
+        // Appended, not added: GCC 12 at -O3 warns falsely (-Wrestrict) about "…" + string.
+        result.statuses.back() += ' ';
+        result.statuses.back() += QDasProblemText(result.qdas.error, settings_.Language);
       }
     }
   }
