@@ -441,3 +441,78 @@ void MeasuringPanel::CopyReadings() {
 }
 
 }  // namespace brimtal
+
+namespace brimtal {
+
+std::array<QWidget*, 14> MeasuringPanel::TabStops() const {
+  // The shape is drawn below the grind's fields and above the table.
+  return {edTolerance,
+          edRoll,
+          edDiameterBefore,
+          edDiameterAfter,
+          cbShape,
+          edShapeAngle,
+          edShapeCoefficients[0],
+          edShapeCoefficients[1],
+          edShapeCoefficients[2],
+          edShapeCoefficients[3],
+          edShapeCoefficients[4],
+          btShapeTable,
+          btShapeImport,
+          tbReadings};
+}
+
+std::array<std::pair<CaptionTarget, QWidget*>, 6> MeasuringPanel::CaptionControls() const {
+  using T = CaptionTarget;
+  return {{{T::lbTolerance, lbTolerance},
+           {T::lbToleranceUnit, lbToleranceUnit},
+           {T::lbReadingsPost, lbReadingsPost},
+           {T::lbRoll, lbRoll},
+           {T::lbDiameterBefore, lbDiameterBefore},
+           {T::lbDiameterAfter, lbDiameterAfter}}};
+}
+
+void MeasuringPanel::FilterKeysThrough(QObject* filter) {
+  // Enter in any field, the shape's among them, accepts it and moves on.
+  for (QWidget* control : TabStops()) {
+    if (control != nullptr && control != tbReadings) control->installEventFilter(filter);
+  }
+}
+
+bool MeasuringPanel::LeaveField(QWidget* control) {
+  if (control == edTolerance) {
+    edToleranceExit();
+  } else if (control == edRoll) {
+    edRollExit();
+  } else if (control == edDiameterBefore) {
+    edDiameterBeforeExit();
+  } else if (control == edDiameterAfter) {
+    edDiameterAfterExit();
+  } else {
+    // The shape's fields check themselves as they are finished.
+    return control->parentWidget() == this;
+  }
+  return true;
+}
+
+bool MeasuringPanel::IsLastGrindField(const QWidget* control) const {
+  return control != nullptr && control == edDiameterAfter;
+}
+
+bool MeasuringPanel::IsReadingTable(const QWidget* control) const {
+  return control != nullptr && control == tbReadings;
+}
+
+bool MeasuringPanel::EnterFirstReading() {
+  if (tbReadings == nullptr || !tbReadings->isVisible()) return false;
+  tbReadings->EnterFirstReading();
+  return true;
+}
+
+void MeasuringPanel::ShowTolerance(const QString& text) {
+  EnsureBuilt();
+  edTolerance->setText(text);
+  lbReadingsPost->clear();
+}
+
+}  // namespace brimtal

@@ -9,9 +9,11 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "gauge/line_decoder.h"
 #include "geometry/readings.h"
+#include "texts/apply_texts.h"
 
 class QComboBox;
 class QLabel;
@@ -30,28 +32,21 @@ class MeasuringPanel : public QWidget {
  public:
   MeasuringPanel(Session& session, QWidget* parent);
 
-  // Everything below is made by EnsureBuilt, when the panel first has something to show.
-  QLabel *lbTolerance = nullptr, *lbToleranceUnit = nullptr;
-  QLineEdit* edTolerance = nullptr;
-  // The grind's identity: the roll ID and the diameters before and after grinding.
-  QLabel *lbRoll = nullptr, *lbDiameterBefore = nullptr, *lbDiameterAfter = nullptr;
-  QLineEdit *edRoll = nullptr, *edDiameterBefore = nullptr, *edDiameterAfter = nullptr;
-  QLabel* lbReadingsPost = nullptr;  // why a reading, the tolerance or a grind field was refused
-  QLabel *lbVerdict = nullptr, *lbFit = nullptr;
-  // The crown's shape and its parameters: the angle of a cosine, a polynomial's five
-  // coefficients, a point table's editor and its CSV import; the shape's message below.
-  QLabel *lbShape = nullptr, *lbShapeAngle = nullptr, *lbShapeCoefficients = nullptr;
-  QComboBox* cbShape = nullptr;
-  QLineEdit* edShapeAngle = nullptr;
-  std::array<QLineEdit*, 5> edShapeCoefficients{};
-  std::array<QLabel*, 5> lbShapeTerms{};  // "a1" ... "a5" beside their fields
-  QPushButton *btShapeTable = nullptr, *btShapeImport = nullptr;
-  QLabel* lbShapePost = nullptr;
-  ReadingTable* tbReadings = nullptr;  // made when first shown
-  PlotView* pvCrown = nullptr;         // made once L and h are accepted
-
-  // The gauge on a serial port: its state and Read (made with the panel's fields).
-  GaugeBar* gaugeBar = nullptr;
+  // What the window needs of the panel's fields, without reaching into them: the places
+  // Tab and Enter visit, in order (nothing before the panel is built); the captions the
+  // window's texts go to; and the key filter its fields go through.
+  std::array<QWidget*, 14> TabStops() const;
+  std::array<std::pair<CaptionTarget, QWidget*>, 6> CaptionControls() const;
+  void FilterKeysThrough(QObject* filter);
+  // A field of the panel was left: true when it was one (checked as its handler says).
+  bool LeaveField(QWidget* control);
+  // The grind's last field, after which Enter goes to the first reading.
+  bool IsLastGrindField(const QWidget* control) const;
+  bool IsReadingTable(const QWidget* control) const;
+  // Puts the operator into the table's first reading; false where the table is not shown.
+  bool EnterFirstReading();
+  // The tolerance as the session holds it now, its refusal cleared.
+  void ShowTolerance(const QString& text);
 
   void EnsureBuilt();
   // The table and the tolerance come and go with the Calculate button.
@@ -97,6 +92,29 @@ class MeasuringPanel : public QWidget {
   void ShowReopenedRoll(const struct RollEntries& roll);
 
  private:
+  // Made by EnsureBuilt, when the panel first has something to show.
+  QLabel *lbTolerance = nullptr, *lbToleranceUnit = nullptr;
+  QLineEdit* edTolerance = nullptr;
+  // The grind's identity: the roll ID and the diameters before and after grinding.
+  QLabel *lbRoll = nullptr, *lbDiameterBefore = nullptr, *lbDiameterAfter = nullptr;
+  QLineEdit *edRoll = nullptr, *edDiameterBefore = nullptr, *edDiameterAfter = nullptr;
+  QLabel* lbReadingsPost = nullptr;  // why a reading, the tolerance or a grind field was refused
+  QLabel *lbVerdict = nullptr, *lbFit = nullptr;
+  // The crown's shape and its parameters: the angle of a cosine, a polynomial's five
+  // coefficients, a point table's editor and its CSV import; the shape's message below.
+  QLabel *lbShape = nullptr, *lbShapeAngle = nullptr, *lbShapeCoefficients = nullptr;
+  QComboBox* cbShape = nullptr;
+  QLineEdit* edShapeAngle = nullptr;
+  std::array<QLineEdit*, 5> edShapeCoefficients{};
+  std::array<QLabel*, 5> lbShapeTerms{};  // "a1" ... "a5" beside their fields
+  QPushButton *btShapeTable = nullptr, *btShapeImport = nullptr;
+  QLabel* lbShapePost = nullptr;
+  ReadingTable* tbReadings = nullptr;  // made when first shown
+  PlotView* pvCrown = nullptr;         // made once L and h are accepted
+
+  // The gauge on a serial port: its state and Read (made with the panel's fields).
+  GaugeBar* gaugeBar = nullptr;
+
   ReadingTable* MakeReadingTable();
   void ShowReadingRow(int row);
   void ShowSummary();

@@ -423,39 +423,23 @@ std::array<TWmenu::Row, 7> TWmenu::rows() const {
 }
 
 std::array<QWidget*, 32> TWmenu::tabOrder() const {
-  return {edL, edS, edV, edR, edVK, edRK, edM, edCSV, btCSV, btVypocet, pnMeasuring->edTolerance,
-          pnMeasuring->edRoll, pnMeasuring->edDiameterBefore, pnMeasuring->edDiameterAfter,
-          // The shape, drawn below the grind's fields and above the table.
-          pnMeasuring->cbShape, pnMeasuring->edShapeAngle, pnMeasuring->edShapeCoefficients[0],
-          pnMeasuring->edShapeCoefficients[1], pnMeasuring->edShapeCoefficients[2],
-          pnMeasuring->edShapeCoefficients[3], pnMeasuring->edShapeCoefficients[4],
-          pnMeasuring->btShapeTable, pnMeasuring->btShapeImport, pnMeasuring->tbReadings, btOpen,
-          btPdf, btPrint, btHistory, btSettings, btCZ, btEN, btD};
+  std::array<QWidget*, 32> order{edL, edS, edV, edR, edVK, edRK, edM, edCSV, btCSV, btVypocet};
+  const auto panel = pnMeasuring->TabStops();
+  std::copy(panel.begin(), panel.end(), order.begin() + 10);
+  const std::array<QWidget*, 8> after{btOpen,     btPdf, btPrint, btHistory,
+                                      btSettings, btCZ,  btEN,    btD};
+  std::copy(after.begin(), after.end(), order.begin() + 10 + panel.size());
+  return order;
 }
 
 void TWmenu::MakeMeasuringPanel() {
   pnMeasuring = new MeasuringPanel(session_, this);
   pnMeasuring->onBuilt = [this] {
-    using T = CaptionTarget;
-    MeasuringPanel& panel = *pnMeasuring;
-    BindCaption(T::lbTolerance, panel.lbTolerance);
-    BindCaption(T::lbToleranceUnit, panel.lbToleranceUnit);
-    BindCaption(T::lbReadingsPost, panel.lbReadingsPost);
-    BindCaption(T::lbRoll, panel.lbRoll);
-    BindCaption(T::lbDiameterBefore, panel.lbDiameterBefore);
-    BindCaption(T::lbDiameterAfter, panel.lbDiameterAfter);
-    for (QLineEdit* edit : {panel.edTolerance, panel.edRoll, panel.edDiameterBefore,
-                            panel.edDiameterAfter, panel.edShapeAngle}) {
-      edit->installEventFilter(this);
+    for (const auto& [target, control] : pnMeasuring->CaptionControls()) {
+      BindCaption(target, control);
     }
-    // Enter in a shape's field accepts it and moves on, as in every other field.
-    for (QLineEdit* edit : panel.edShapeCoefficients) edit->installEventFilter(this);
-    for (QWidget* control :
-         {static_cast<QWidget*>(panel.cbShape), static_cast<QWidget*>(panel.btShapeTable),
-          static_cast<QWidget*>(panel.btShapeImport)}) {
-      control->installEventFilter(this);
-    }
-    panel.edTolerance->setText(FromCp1250(session_.Measuring().ToleranceText()));
+    pnMeasuring->FilterKeysThrough(this);
+    pnMeasuring->ShowTolerance(FromCp1250(session_.Measuring().ToleranceText()));
     ChainTabOrder();
     ApplyTexts();
   };

@@ -51,23 +51,6 @@ class TWmenu : public QWidget {
     QLabel* post;
   };
 
-  // Controls, named as the operators' documentation names them.
-  QLabel *lbLpre, *lbSpre, *lbVpre, *lbRpre, *lbVKpre, *lbRKpre, *lbMpre;
-  QLineEdit *edL, *edS, *edV, *edR, *edVK, *edRK, *edM;
-  QLabel *lbLunit, *lbSunit, *lbVunit, *lbRunit, *lbVKunit, *lbRKunit, *lbMunit;
-  QLabel *lbLpost, *lbSpost, *lbVpost, *lbRpost, *lbVKpost, *lbRKpost, *lbMpost;
-  QLabel* lbCSV;
-  QLineEdit* edCSV;
-  QLabel* lbCSVpost;  // why a path cannot be stored
-  QPushButton *btCSV, *btCZ, *btEN, *btD, *btVypocet;
-  QLabel* lbHelp;
-
-  // Beyond the documented controls: reopening and the protocol's other forms, below the
-  // rows; the rows' fixed panel; and the measuring panel beside it.
-  QPushButton *btOpen, *btPdf, *btPrint, *btHistory, *btSettings;
-  QWidget* pnRows;
-  MeasuringPanel* pnMeasuring;
-
   std::array<Row, 7> rows() const;
   // The documented 13 places, with the measurement's controls after the Calculate button.
   std::array<QWidget*, 32> tabOrder() const;
@@ -128,6 +111,23 @@ class TWmenu : public QWidget {
   void MakeGaugeControls();
   void StartGauge();
   void ShowGaugeState();
+
+  // Controls, named as the operators' documentation names them.
+  QLabel *lbLpre, *lbSpre, *lbVpre, *lbRpre, *lbVKpre, *lbRKpre, *lbMpre;
+  QLineEdit *edL, *edS, *edV, *edR, *edVK, *edRK, *edM;
+  QLabel *lbLunit, *lbSunit, *lbVunit, *lbRunit, *lbVKunit, *lbRKunit, *lbMunit;
+  QLabel *lbLpost, *lbSpost, *lbVpost, *lbRpost, *lbVKpost, *lbRKpost, *lbMpost;
+  QLabel* lbCSV;
+  QLineEdit* edCSV;
+  QLabel* lbCSVpost;  // why a path cannot be stored
+  QPushButton *btCSV, *btCZ, *btEN, *btD, *btVypocet;
+  QLabel* lbHelp;
+
+  // Beyond the documented controls: reopening and the protocol's other forms, below the
+  // rows; the rows' fixed panel; and the measuring panel beside it.
+  QPushButton *btOpen, *btPdf, *btPrint, *btHistory, *btSettings;
+  QWidget* pnRows;
+  MeasuringPanel* pnMeasuring;
 
   Session& session_;
   WindowEnvironment environment_;

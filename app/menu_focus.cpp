@@ -67,18 +67,10 @@ void TWmenu::ControlEntered(QWidget* control) {
 void TWmenu::ControlLeft(QWidget* control) {
   if (control == edCSV) {
     edCSVExit();
-  } else if (control == pnMeasuring->edTolerance) {
-    pnMeasuring->edToleranceExit();
-  } else if (control == pnMeasuring->edRoll) {
-    pnMeasuring->edRollExit();
-  } else if (control == pnMeasuring->edDiameterBefore) {
-    pnMeasuring->edDiameterBeforeExit();
-  } else if (control == pnMeasuring->edDiameterAfter) {
-    pnMeasuring->edDiameterAfterExit();
+  } else if (pnMeasuring->LeaveField(control)) {
+    // The panel's own field: checked there.
   } else if (control == btVypocet) {
     btVypocetExit();
-  } else if (control->parentWidget() == pnMeasuring) {
-    // The shape's fields check themselves as they are finished.
   } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     edLExit(edit);
   }
@@ -106,19 +98,15 @@ void TWmenu::MoveFocusToNext(QWidget* from) {
   if (at == order.end()) return;
   // The grind's last field leads to the first reading: the shape below it is set once
   // for a roll's kind, not at every grind, and Tab still reaches it.
-  if (from == pnMeasuring->edDiameterAfter && pnMeasuring->tbReadings != nullptr &&
-      pnMeasuring->tbReadings->isVisible()) {
-    pnMeasuring->tbReadings->EnterFirstReading();
-    return;
-  }
+  if (pnMeasuring->IsLastGrindField(from) && pnMeasuring->EnterFirstReading()) return;
   const std::size_t start = static_cast<std::size_t>(at - order.begin());
   for (std::size_t step = 1; step <= order.size(); ++step) {
     QWidget* candidate = order[(start + step) % order.size()];
     if (candidate != nullptr && candidate->isVisible() && candidate->isEnabled() &&
         (candidate->focusPolicy() & Qt::TabFocus)) {
       // Enter from the tolerance field leads to the first reading.
-      if (candidate == pnMeasuring->tbReadings) {
-        pnMeasuring->tbReadings->EnterFirstReading();
+      if (pnMeasuring->IsReadingTable(candidate)) {
+        pnMeasuring->EnterFirstReading();
       } else {
         candidate->setFocus(Qt::TabFocusReason);
       }

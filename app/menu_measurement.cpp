@@ -39,9 +39,7 @@ void TWmenu::btOpenClick() {
   edV->setText(FromCp1250(reopened.textV));
   edM->setText(FromCp1250(reopened.textM));
   for (QLabel* post : {lbLpost, lbVpost, lbMpost}) SetCaption(post, QString());
-  pnMeasuring->EnsureBuilt();
-  pnMeasuring->edTolerance->setText(FromCp1250(reopened.textTolerance));
-  pnMeasuring->lbReadingsPost->clear();
+  pnMeasuring->ShowTolerance(FromCp1250(reopened.textTolerance));
   if (reopened.roll) pnMeasuring->ShowReopenedRoll(*reopened.roll);
   ApplyResultRows(reopened.results, reopened.texts);
   pnMeasuring->ShowShape();

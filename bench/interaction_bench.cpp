@@ -26,6 +26,7 @@
 #include "app/reading_table.h"
 #include "gauge/gauge_link.h"
 #include "session/session.h"
+#include "tests/find_control.h"
 
 namespace brimtal {
 namespace {
@@ -48,6 +49,7 @@ class Window {
   Session& session() { return session_; }
   TWmenu& operator*() { return *window_; }
   TWmenu* operator->() { return window_.get(); }
+  TWmenu* get() { return window_.get(); }
 
   void Enter(QLineEdit* edit, const char* text) {
     edit->setFocus();
@@ -77,14 +79,16 @@ void TimeWithRepaint(benchmark::State& state, Untimed&& before, Timed&& interact
 
 void BM_FieldExitShowingResults(benchmark::State& state) {
   Window w;
-  w.Enter(w->edL, "2");
-  w.Enter(w->edS, "100");
+  w.Enter(Find<QLineEdit>(w.get(), "edL"), "2");
+  w.Enter(Find<QLineEdit>(w.get(), "edS"), "100");
+  // Found before the clock runs: only the field's exit is timed.
+  QLineEdit* edV = Find<QLineEdit>(w.get(), "edV");
   TimeWithRepaint(
-      state, [&] { w.Enter(w->edV, ""); },  // hides the rows again
+      state, [&] { w.Enter(edV, ""); },  // hides the rows again
       [&] {
-        w->edV->setFocus();
-        w->edV->setText(QStringLiteral("0,5"));
-        QTest::keyClick(w->edV, Qt::Key_Return);
+        edV->setFocus();
+        edV->setText(QStringLiteral("0,5"));
+        QTest::keyClick(edV, Qt::Key_Return);
       });
 }
 BENCHMARK(BM_FieldExitShowingResults)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -92,25 +96,30 @@ BENCHMARK(BM_FieldExitShowingResults)->UseManualTime()->Unit(benchmark::kMicrose
 void BM_LanguageSwitch(benchmark::State& state) {
   Window w;
   bool english = false;
+  QPushButton* btEN = Find<QPushButton>(w.get(), "btEN");
+  QPushButton* btCZ = Find<QPushButton>(w.get(), "btCZ");
   TimeWithRepaint(
       state, [] {},
       [&] {
         english = !english;
-        QTest::mouseClick(english ? w->btEN : w->btCZ, Qt::LeftButton);
+        QTest::mouseClick(english ? btEN : btCZ, Qt::LeftButton);
       });
 }
 BENCHMARK(BM_LanguageSwitch)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_CalculateClick(benchmark::State& state) {
   Window w;
-  w.Enter(w->edL, "6");
-  w.Enter(w->edS, "500");
-  w.Enter(w->edV, "0.001");
-  w.Enter(w->edM, "10");
-  w->edCSV->setText(QString::fromStdString((Directory() / "protocol.txt").string()));
+  w.Enter(Find<QLineEdit>(w.get(), "edL"), "6");
+  w.Enter(Find<QLineEdit>(w.get(), "edS"), "500");
+  w.Enter(Find<QLineEdit>(w.get(), "edV"), "0.001");
+  w.Enter(Find<QLineEdit>(w.get(), "edM"), "10");
+  Find<QLineEdit>(w.get(), "edCSV")
+      ->setText(QString::fromStdString((Directory() / "protocol.txt").string()));
+  QPushButton* btVypocet = Find<QPushButton>(w.get(), "btVypocet");
   TimeWithRepaint(
-      state, [] {}, [&] { QTest::mouseClick(w->btVypocet, Qt::LeftButton); });
-  if (w->lbHelp->text() != QStringLiteral("Hotovo!")) state.SkipWithError("no protocol written");
+      state, [] {}, [&] { QTest::mouseClick(btVypocet, Qt::LeftButton); });
+  if (Find<QLabel>(w.get(), "lbHelp")->text() != QStringLiteral("Hotovo!"))
+    state.SkipWithError("no protocol written");
 }
 BENCHMARK(BM_CalculateClick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -118,17 +127,17 @@ BENCHMARK(BM_CalculateClick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // the crown fit over every reading, repainted.
 // L 6 m, M 10 mm: the largest table, 301 rows, with a tolerance.
 void EnterLargestTable(Window& w) {
-  w.Enter(w->edL, "6");
-  w.Enter(w->edS, "100");
-  w.Enter(w->edV, "1");
-  w.Enter(w->edM, "10");
-  w.Enter(w->pnMeasuring->edTolerance, "0.05");
+  w.Enter(Find<QLineEdit>(w.get(), "edL"), "6");
+  w.Enter(Find<QLineEdit>(w.get(), "edS"), "100");
+  w.Enter(Find<QLineEdit>(w.get(), "edV"), "1");
+  w.Enter(Find<QLineEdit>(w.get(), "edM"), "10");
+  w.Enter(Find<QLineEdit>(w.get(), "edTolerance"), "0.05");
 }
 
 void BM_ReadingAccepted(benchmark::State& state) {
   Window w;
   EnterLargestTable(w);
-  ReadingTable& table = *w->pnMeasuring->tbReadings;
+  ReadingTable& table = *Find<ReadingTable>(w.get(), "tbReadings");
   if (table.rowCount() != 301) state.SkipWithError("no 301-row table");
   int reading = 0;
   TimeWithRepaint(
@@ -142,7 +151,7 @@ void BM_ReadingAccepted(benchmark::State& state) {
         for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
       },
       [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
-  if (w->pnMeasuring->lbVerdict->text().isEmpty()) state.SkipWithError("no verdict shown");
+  if (Find<QLabel>(w.get(), "lbVerdict")->text().isEmpty()) state.SkipWithError("no verdict shown");
 }
 BENCHMARK(BM_ReadingAccepted)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -173,7 +182,8 @@ void BM_GaugeLineToCellPainted(benchmark::State& state) {
   {
     Window w;
     EnterLargestTable(w);
-    ReadingTable& table = *w->pnMeasuring->tbReadings;
+    ReadingTable& table = *Find<ReadingTable>(w.get(), "tbReadings");
+    QLabel* readingsPost = Find<QLabel>(w.get(), "lbReadingsPost");
     if (table.rowCount() != 301 || w->gauge().state() != GaugeState::kConnected)
       state.SkipWithError("no 301-row table with a gauge");
     const auto send = [master](const std::string& bytes) {
@@ -209,7 +219,7 @@ void BM_GaugeLineToCellPainted(benchmark::State& state) {
       Window::Settle();
       state.SetIterationTime(
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-      if (!painted || !w->pnMeasuring->lbReadingsPost->text().isEmpty()) {
+      if (!painted || !readingsPost->text().isEmpty()) {
         state.SkipWithError("a reading was refused");
         break;
       }
@@ -223,10 +233,11 @@ BENCHMARK(BM_GaugeLineToCellPainted)->UseManualTime()->Unit(benchmark::kMicrosec
 // A 301-row measurement with every reading taken, for the plot and the PDF.
 void FillLargestTable(Window& w) {
   EnterLargestTable(w);
+  MeasuringPanel* panel = Find<MeasuringPanel>(w.get(), "pnMeasuring");
   for (int row = 0; row < 301; ++row) {
     for (int side = 0; side < 2; ++side) {
-      w->pnMeasuring->ReadingEntered(row, side == 0 ? Side::kLeft : Side::kRight,
-                                     QString::number(row / 301.0 + side * 0.003, 'f', 3));
+      panel->ReadingEntered(row, side == 0 ? Side::kLeft : Side::kRight,
+                            QString::number(row / 301.0 + side * 0.003, 'f', 3));
     }
   }
 }
@@ -258,9 +269,11 @@ BENCHMARK(BM_CapabilityChartPaint1M)->Unit(benchmark::kMicrosecond);
 void BM_Pdf301Rows(benchmark::State& state) {
   Window w;
   FillLargestTable(w);
-  w->edCSV->setText(QString::fromStdString((Directory() / "protocol.txt").string()));
+  Find<QLineEdit>(w.get(), "edCSV")
+      ->setText(QString::fromStdString((Directory() / "protocol.txt").string()));
   for (auto _ : state) w->btPdfClick();
-  if (w->lbHelp->text() != QStringLiteral("Hotovo!")) state.SkipWithError("no PDF written");
+  if (Find<QLabel>(w.get(), "lbHelp")->text() != QStringLiteral("Hotovo!"))
+    state.SkipWithError("no PDF written");
 }
 BENCHMARK(BM_Pdf301Rows)->Unit(benchmark::kMillisecond);
 

@@ -71,7 +71,7 @@ class LeanStartTest : public CalculateTest, public ::testing::WithParamInterface
     switch (use) {
       case Use::kPrint: {
         EnterExample(QString::fromStdString(dir / "protocol.txt"));
-        window->btVypocet->click();
+        Find<QPushButton>(window, "btVypocet")->click();
         QString shown;
         QTimer::singleShot(0, [&shown] {
           QWidget* modal = QApplication::activeModalWidget();
@@ -79,7 +79,7 @@ class LeanStartTest : public CalculateTest, public ::testing::WithParamInterface
           shown = modal->objectName();
           static_cast<QDialog*>(modal)->reject();
         });
-        window->btPrint->click();
+        Find<QPushButton>(window, "btPrint")->click();
         EXPECT_EQ(shown, U("printPreview"));
         break;
       }

@@ -25,16 +25,16 @@ namespace {
 TEST_F(CalculateTest, WritesTheProtocolShowsDoneAndSavesTheSettings) {
   const std::string path = dir / "out/sub/protocol.txt";
   EnterExample(QString::fromStdString(path));
-  QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
   EXPECT_EQ(statuses, (std::vector<std::string>{"Calculating...", "Done!"}));
-  EXPECT_EQ(window->lbHelp->text(), U("Done!"));
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
   EXPECT_EQ(ReadFile(path), ReadFile(std::string(BRIMTAL_FIXTURES) + "/protocol_en.txt"));
   const std::string settings = ReadFile(dir / "brimtal.CFG");
   ASSERT_EQ(settings.size(), kSettingsFileSize);
   EXPECT_EQ(settings.substr(8, path.size() + 1), path + '\0');
   // Leaving the button clears the status line.
-  QTest::keyClick(window->btVypocet, Qt::Key_Tab);
-  EXPECT_EQ(window->lbHelp->text(), QString());
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Tab);
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), QString());
 }
 
 class CalculateFaultTest : public CalculateTest, public ::testing::WithParamInterface<WriteFault> {
@@ -53,9 +53,9 @@ TEST_P(CalculateFaultTest, ShowsTheErrorAndLosesNothing) {
   EnterExample(QString::fromStdString(path));
   const std::string settingsBefore = ReadFile(dir / "brimtal.CFG");
   SetReplaceFileFaultsForTesting(GetParam().seam);
-  QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
   EXPECT_EQ(statuses, (std::vector<std::string>{"Calculating...", "Write error!"}));
-  EXPECT_EQ(window->lbHelp->text(), U("Write error!"));
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Write error!"));
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), settingsBefore);
   if (hadProtocol) {
     EXPECT_EQ(ReadFile(path), testing::kOldProtocol);
@@ -81,63 +81,65 @@ INSTANTIATE_TEST_SUITE_P(Faults, CalculateFaultTest,
 TEST_F(CalculateTest, ClickingStraightFromARejectedValueWritesNothing) {
   const std::string path = dir / "p.txt";
   EnterExample(QString::fromStdString(path));
-  window->edM->setFocus();
-  Type(window->edM, U("5"));
-  QTest::mouseClick(window->btVypocet, Qt::LeftButton);
-  EXPECT_FALSE(window->btVypocet->isVisible());
-  EXPECT_EQ(window->lbMpost->text(), U("Min. value  >  10.000 mm"));
+  Find<QLineEdit>(window, "edM")->setFocus();
+  Type(Find<QLineEdit>(window, "edM"), U("5"));
+  QTest::mouseClick(Find<QPushButton>(window, "btVypocet"), Qt::LeftButton);
+  EXPECT_FALSE(Find<QPushButton>(window, "btVypocet")->isVisible());
+  EXPECT_EQ(Find<QLabel>(window, "lbMpost")->text(), U("Min. value  >  10.000 mm"));
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(window->lbHelp->text(), QString());
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), QString());
 }
 
 TEST_F(WindowTest, LeavingThePathStoresItExactly) {
   StartWindow();
-  window->edCSV->setFocus();
-  Type(window->edCSV, U(" /tmp/a b/p.txt "));
-  QTest::keyClick(window->edCSV, Qt::Key_Return);
+  Find<QLineEdit>(window, "edCSV")->setFocus();
+  Type(Find<QLineEdit>(window, "edCSV"), U(" /tmp/a b/p.txt "));
+  QTest::keyClick(Find<QLineEdit>(window, "edCSV"), Qt::Key_Return);
   EXPECT_EQ(session->settings().DataFileView(), " /tmp/a b/p.txt ");
-  EXPECT_EQ(window->edCSV->text(), U(" /tmp/a b/p.txt "));
+  EXPECT_EQ(Find<QLineEdit>(window, "edCSV")->text(), U(" /tmp/a b/p.txt "));
   // Esc puts back the path held on entry, and that is stored.
-  window->edCSV->setFocus();
-  Type(window->edCSV, U("/other.txt"));
-  QTest::keyClick(window->edCSV, Qt::Key_Escape);
-  EXPECT_EQ(window->edCSV->text(), U(" /tmp/a b/p.txt "));
+  Find<QLineEdit>(window, "edCSV")->setFocus();
+  Type(Find<QLineEdit>(window, "edCSV"), U("/other.txt"));
+  QTest::keyClick(Find<QLineEdit>(window, "edCSV"), Qt::Key_Escape);
+  EXPECT_EQ(Find<QLineEdit>(window, "edCSV")->text(), U(" /tmp/a b/p.txt "));
   EXPECT_EQ(session->settings().DataFileView(), " /tmp/a b/p.txt ");
-  EXPECT_EQ(Focused(), window->btCSV);
+  EXPECT_EQ(Focused(), Find<QPushButton>(window, "btCSV"));
 }
 
 // The stored Windows-1250 bytes come back unchanged, the undefined 0x81 included.
 TEST_F(WindowTest, AStoredPathSurvivesTheFieldByteForByte) {
   WriteSettingsFile(SettingsBytes(1, "/srv/\xE8\xF8\x81.txt"));
   StartWindow();
-  EXPECT_EQ(window->edCSV->text(), U("/srv/čř\u0081.txt"));
-  window->edCSV->setFocus();
-  QTest::keyClick(window->edCSV, Qt::Key_Return);
+  EXPECT_EQ(Find<QLineEdit>(window, "edCSV")->text(), U("/srv/čř\u0081.txt"));
+  Find<QLineEdit>(window, "edCSV")->setFocus();
+  QTest::keyClick(Find<QLineEdit>(window, "edCSV"), Qt::Key_Return);
   EXPECT_EQ(session->settings().DataFileView(), "/srv/\xE8\xF8\x81.txt");
 }
 
 TEST_F(WindowTest, APathThatCannotBeKeptSaysWhyBesideTheField) {
   WriteSettingsFile(SettingsBytes(1, "/srv/p.txt"));
   StartWindow();
-  window->edCSV->setFocus();
-  window->edCSV->setText(U("/srv/漢字.txt"));  // pasted: QTest types only Latin-1
-  QTest::keyClick(window->edCSV, Qt::Key_Return);
-  EXPECT_EQ(window->lbCSVpost->text(), U("The path holds an unsupported character"));
-  EXPECT_TRUE(window->lbCSVpost->isVisible());
-  EXPECT_EQ(window->edCSV->text(), U("/srv/漢字.txt"));
+  Find<QLineEdit>(window, "edCSV")->setFocus();
+  Find<QLineEdit>(window, "edCSV")
+      ->setText(U("/srv/漢字.txt"));  // pasted: QTest types only Latin-1
+  QTest::keyClick(Find<QLineEdit>(window, "edCSV"), Qt::Key_Return);
+  EXPECT_EQ(Find<QLabel>(window, "lbCSVpost")->text(),
+            U("The path holds an unsupported character"));
+  EXPECT_TRUE(Find<QLabel>(window, "lbCSVpost")->isVisible());
+  EXPECT_EQ(Find<QLineEdit>(window, "edCSV")->text(), U("/srv/漢字.txt"));
   EXPECT_EQ(session->settings().DataFileView(), "/srv/p.txt");
   // Switching the language empties it with the other messages.
-  QTest::mouseClick(window->btD, Qt::LeftButton);
-  EXPECT_EQ(window->lbCSVpost->text(), QString());
+  QTest::mouseClick(Find<QPushButton>(window, "btD"), Qt::LeftButton);
+  EXPECT_EQ(Find<QLabel>(window, "lbCSVpost")->text(), QString());
   // A pasted line feed is refused the same way.
-  window->edCSV->setText(U("/srv/a\nb.txt"));
-  window->edCSV->setFocus();
-  QTest::keyClick(window->edCSV, Qt::Key_Return);
-  EXPECT_EQ(window->lbCSVpost->text(), U("Der Pfad enthält ein Steuerzeichen"));
-  window->edCSV->setFocus();
-  Type(window->edCSV, U("/srv/q.txt"));
-  QTest::keyClick(window->edCSV, Qt::Key_Return);
-  EXPECT_EQ(window->lbCSVpost->text(), QString());
+  Find<QLineEdit>(window, "edCSV")->setText(U("/srv/a\nb.txt"));
+  Find<QLineEdit>(window, "edCSV")->setFocus();
+  QTest::keyClick(Find<QLineEdit>(window, "edCSV"), Qt::Key_Return);
+  EXPECT_EQ(Find<QLabel>(window, "lbCSVpost")->text(), U("Der Pfad enthält ein Steuerzeichen"));
+  Find<QLineEdit>(window, "edCSV")->setFocus();
+  Type(Find<QLineEdit>(window, "edCSV"), U("/srv/q.txt"));
+  QTest::keyClick(Find<QLineEdit>(window, "edCSV"), Qt::Key_Return);
+  EXPECT_EQ(Find<QLabel>(window, "lbCSVpost")->text(), QString());
   EXPECT_EQ(session->settings().DataFileView(), "/srv/q.txt");
 }
 
@@ -145,7 +147,7 @@ TEST_F(WindowTest, SaveDialogConfirmedStoresThePath) {
   WriteSettingsFile(SettingsBytes(2, "old.txt"));
   StartWindow();
   fileDialog->answer = U("/srv/brimtal/Brimtal.TXT");
-  QTest::mouseClick(window->btCSV, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, "btCSV"), Qt::LeftButton);
   ASSERT_EQ(fileDialog->requests.size(), 1u);
   const FileDialogRequest& request = fileDialog->requests[0];
   EXPECT_EQ(request.title, U("Speichern DATEI.TXT"));
@@ -153,7 +155,7 @@ TEST_F(WindowTest, SaveDialogConfirmedStoresThePath) {
   EXPECT_EQ(request.filters, (QStringList{U("Alle Dateien (*)"), U("Dateien TXT (*.TXT)")}));
   EXPECT_EQ(request.selectedFilter, 0);
   EXPECT_EQ(request.language, U("de"));
-  EXPECT_EQ(window->edCSV->text(), U("/srv/brimtal/Brimtal.TXT"));
+  EXPECT_EQ(Find<QLineEdit>(window, "edCSV")->text(), U("/srv/brimtal/Brimtal.TXT"));
   EXPECT_EQ(session->settings().DataFileView(), "/srv/brimtal/Brimtal.TXT");
   // Nothing reaches the settings file until a protocol is written.
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(2, "old.txt"));
@@ -162,9 +164,9 @@ TEST_F(WindowTest, SaveDialogConfirmedStoresThePath) {
 TEST_F(WindowTest, SaveDialogCancelledOnlyClearsTheStatus) {
   StartWindow();
   statuses.clear();
-  QTest::mouseClick(window->btCSV, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, "btCSV"), Qt::LeftButton);
   EXPECT_EQ(fileDialog->requests.at(0).title, U("Uložit SOUBOR.TXT"));
-  EXPECT_EQ(window->edCSV->text(), U("Brimtal.TXT"));
+  EXPECT_EQ(Find<QLineEdit>(window, "edCSV")->text(), U("Brimtal.TXT"));
   EXPECT_EQ(session->settings().DataFileView(), "Brimtal.TXT");
   EXPECT_EQ(statuses, (std::vector<std::string>{""}));
 }
@@ -174,7 +176,7 @@ TEST_F(WindowTest, SaveDialogCancelledOnlyClearsTheStatus) {
 TEST_F(WindowTest, ClosingKeepsOnlyTheWindowsPlace) {
   WriteSettingsFile(SettingsBytes(0, "p.txt"));
   StartWindow();
-  QTest::mouseClick(window->btD, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, "btD"), Qt::LeftButton);
   window->setGeometry(40, 30, 1200, 650);
   window->close();
   EXPECT_EQ(ReadFile(dir / "brimtal.CFG"), SettingsBytes(0, "p.txt"));

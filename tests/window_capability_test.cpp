@@ -70,8 +70,8 @@ class CapabilityWindowTest : public WindowTest {
   }
 
   HistoryWindow* OpenHistory() {
-    window->edL->setFocus();
-    QTest::keyClick(window->edL, Qt::Key_H, Qt::ControlModifier);
+    Find<QLineEdit>(window, "edL")->setFocus();
+    QTest::keyClick(Find<QLineEdit>(window, "edL"), Qt::Key_H, Qt::ControlModifier);
     auto* history = window->findChild<HistoryWindow*>();
     EXPECT_NE(history, nullptr);
     return history;
@@ -85,13 +85,6 @@ class CapabilityWindowTest : public WindowTest {
     EXPECT_EQ(tabs->currentIndex(), 1);
     // By name: the page has no meta-object of its own to be told apart by.
     return history->findChild<CapabilityPage*>(QStringLiteral("pgCapability"));
-  }
-
-  template <typename T>
-  T* Find(QWidget* in, const char* name) {
-    T* found = in->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
   }
 
   std::int64_t now_ = 0;

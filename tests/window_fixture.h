@@ -22,6 +22,7 @@
 #include "app/menu.h"
 #include "app/reading_table.h"
 #include "app/shop_environment.h"
+#include "find_control.h"
 #include "gauge/gauge_link.h"
 #include "platform/file_replacement.h"
 #include "session/session.h"
@@ -110,14 +111,14 @@ class CalculateTest : public WindowTest {
   void EnterExample(const QString& path) {
     WriteSettingsFile(SettingsBytes(1, "old.txt"));
     StartWindow();
-    TypeAndEnter(window->edL, U("2"));
-    TypeAndEnter(window->edS, U("100"));
-    TypeAndEnter(window->edV, U("0.1"));
-    TypeAndEnter(window->edM, U("300"));
-    Type(window->edCSV, path);
-    QTest::keyClick(window->edCSV, Qt::Key_Return);
-    QTest::keyClick(window->btCSV, Qt::Key_Tab);
-    ASSERT_EQ(Focused(), window->btVypocet);
+    TypeAndEnter(Find<QLineEdit>(window, "edL"), U("2"));
+    TypeAndEnter(Find<QLineEdit>(window, "edS"), U("100"));
+    TypeAndEnter(Find<QLineEdit>(window, "edV"), U("0.1"));
+    TypeAndEnter(Find<QLineEdit>(window, "edM"), U("300"));
+    Type(Find<QLineEdit>(window, "edCSV"), path);
+    QTest::keyClick(Find<QLineEdit>(window, "edCSV"), Qt::Key_Return);
+    QTest::keyClick(Find<QPushButton>(window, "btCSV"), Qt::Key_Tab);
+    ASSERT_EQ(Focused(), Find<QPushButton>(window, "btVypocet"));
     statuses.clear();
   }
 };
@@ -148,16 +149,16 @@ class MeasurementTest : public CalculateTest {
   void StartMeasuring(const QString& tolerance, const QString& roll = {},
                       const QString& before = {}, const QString& after = {}) {
     EnterExample(QString::fromStdString(dir / "p.txt"));
-    QTest::keyClick(window->btVypocet, Qt::Key_Tab);
-    MeasuringPanel& panel = *window->pnMeasuring;
-    for (auto [edit, text] : {std::pair{panel.edTolerance, tolerance},
-                              {panel.edRoll, roll},
-                              {panel.edDiameterBefore, before},
-                              {panel.edDiameterAfter, after}}) {
+    QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Tab);
+    MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
+    for (auto [edit, text] : {std::pair{Find<QLineEdit>(&panel, "edTolerance"), tolerance},
+                              {Find<QLineEdit>(&panel, "edRoll"), roll},
+                              {Find<QLineEdit>(&panel, "edDiameterBefore"), before},
+                              {Find<QLineEdit>(&panel, "edDiameterAfter"), after}}) {
       Type(edit, text);
       QTest::keyClick(edit, Qt::Key_Return);
     }
-    ASSERT_EQ(Focused(), window->pnMeasuring->tbReadings);
+    ASSERT_EQ(Focused(), Find<ReadingTable>(window, "tbReadings"));
   }
   // What a gauge does: the reading's keys, each to whatever has the focus, then Enter.
   static void Keys(const QString& text) {
@@ -168,7 +169,7 @@ class MeasurementTest : public CalculateTest {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   }
   QString Cell(int row, int column) const {
-    const QTableWidgetItem* item = window->pnMeasuring->tbReadings->item(row, column);
+    const QTableWidgetItem* item = Find<ReadingTable>(window, "tbReadings")->item(row, column);
     return item ? item->text() : QString();
   }
 };

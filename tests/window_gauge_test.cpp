@@ -35,13 +35,13 @@ class GaugeWindowTest : public MeasurementTest {
     WriteFile(dir / "brimtal.ini",
               "[Brimtal]\ntolerance=\n[Gauge]\nport=" + port + "\nprofile=" + profile + "\n");
   }
-  QString GaugeStatus() const { return window->pnMeasuring->gaugeBar->lbGauge->text(); }
-  QString Post() const { return window->pnMeasuring->lbReadingsPost->text(); }
+  QString GaugeStatus() const { return Find<GaugeBar>(window, "pnGauge")->lbGauge->text(); }
+  QString Post() const { return Find<QLabel>(window, "lbReadingsPost")->text(); }
   bool WaitForStatus(const QString& ending) {
     return QTest::qWaitFor([&] { return GaugeStatus().endsWith(ending); }, 5000);
   }
   std::optional<ReadingCell> Current() const {
-    return window->pnMeasuring->tbReadings->CurrentReadingCell();
+    return Find<ReadingTable>(window, "tbReadings")->CurrentReadingCell();
   }
   bool WaitForReadings(std::size_t count) {
     return QTest::qWaitFor(
@@ -61,12 +61,13 @@ TEST_F(GaugeWindowTest, PushedReadingsFillTheTableAsTypedOnesAndEndOnCalculate) 
   ChooseGauge(gauge.port(), "plain");
   StartMeasuring(U("0.005"));
   EXPECT_EQ(GaugeStatus(), U("Gauge gauge (plain): connected"));
-  EXPECT_TRUE(window->pnMeasuring->gaugeBar->isVisible());
-  EXPECT_FALSE(window->pnMeasuring->gaugeBar->btRead->isVisible());  // nothing to ask
+  EXPECT_TRUE(Find<GaugeBar>(window, "pnGauge")->isVisible());
+  EXPECT_FALSE(Find<GaugeBar>(window, "pnGauge")->btRead->isVisible());  // nothing to ask
   gauge.Send(
       "+0.001\r\n-0.001\r\n+0.012\r\n0.008\r\n0.036\r\n0.030\r\n0.121\r\n0.080\r\n"
       "0.100\r\n+0.1\r\n");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Focused() == window->btVypocet; }, 10000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Focused() == Find<QPushButton>(window, "btVypocet"); }, 10000));
   EXPECT_EQ(Cell(0, kLeftReadingColumn), U("0.001"));
   EXPECT_EQ(Cell(0, kRightReadingColumn), U("-0.001"));
   EXPECT_EQ(Cell(3, 4), U("+0.040"));
@@ -78,8 +79,8 @@ TEST_F(GaugeWindowTest, PushedReadingsFillTheTableAsTypedOnesAndEndOnCalculate) 
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Post().isEmpty(); }, 5000));
   EXPECT_EQ(Post(), U("Gauge reading refused: no cell is chosen for it: 0.555"));
   EXPECT_EQ(session->Measuring().measurements().readings[4].right, 0.1);
-  QTest::keyClick(window->btVypocet, Qt::Key_Space);
-  EXPECT_EQ(window->lbHelp->text(), U("Done!"));
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
   EXPECT_NE(ReadFile(dir / "p.txt").find("                           0.121   |        0.080\r\n"),
             std::string::npos);
 }
@@ -154,12 +155,14 @@ TEST_F(GaugeWindowTest, ALongRefusedLineNeverWidensTheWindow) {
   const int width = window->frameGeometry().width();
   std::string noise;
   for (int i = 0; i < 16; ++i) noise += static_cast<char>(0x80 + i * 7);
-  for (QPushButton* language : {window->btEN, window->btCZ, window->btD}) {
+  for (QPushButton* language :
+       {Find<QPushButton>(window, "btEN"), Find<QPushButton>(window, "btCZ"),
+        Find<QPushButton>(window, "btD")}) {
     QTest::mouseClick(language, Qt::LeftButton);
-    window->pnMeasuring->tbReadings->EnterFirstReading();
+    Find<ReadingTable>(window, "tbReadings")->EnterFirstReading();
     for (const std::string& line :
          {noise + "\r", std::string(81, '7') + "\r", std::string(80, 'W') + "\r"}) {
-      window->pnMeasuring->lbReadingsPost->clear();
+      Find<QLabel>(window, "lbReadingsPost")->clear();
       gauge.Send(line);
       ASSERT_TRUE(QTest::qWaitFor([&] { return !Post().isEmpty(); }, 5000));
       QTest::qWait(50);
@@ -174,8 +177,8 @@ TEST_F(GaugeWindowTest, ALongRefusedLineNeverWidensTheWindow) {
 TEST_F(GaugeWindowTest, F2AndReadAskAndOnlyTheAnswerFillsTheCell) {
   ChooseGauge(gauge.port(), "request-7e2");
   StartMeasuring(QString());
-  ASSERT_TRUE(window->pnMeasuring->gaugeBar->btRead->isVisible());
-  EXPECT_EQ(window->pnMeasuring->gaugeBar->btRead->text(), U("Read"));
+  ASSERT_TRUE(Find<GaugeBar>(window, "pnGauge")->btRead->isVisible());
+  EXPECT_EQ(Find<GaugeBar>(window, "pnGauge")->btRead->text(), U("Read"));
   const auto ask = [&](const std::function<void()>& press, const std::string& answer) {
     press();
     std::string asked;
@@ -188,14 +191,14 @@ TEST_F(GaugeWindowTest, F2AndReadAskAndOnlyTheAnswerFillsTheCell) {
   ask([&] { QTest::keyClick(Focused(), Qt::Key_F2); }, "+0.011\r");
   ASSERT_TRUE(WaitForReadings(1));
   EXPECT_TRUE(GaugeStatus().endsWith(U("connected")));
-  ask([&] { QTest::mouseClick(window->pnMeasuring->gaugeBar->btRead, Qt::LeftButton); },
+  ask([&] { QTest::mouseClick(Find<GaugeBar>(window, "pnGauge")->btRead, Qt::LeftButton); },
       "-0.013\r");
   ASSERT_TRUE(WaitForReadings(2));
   EXPECT_EQ(session->Measuring().measurements().readings[0].left, 0.011);
   EXPECT_EQ(session->Measuring().measurements().readings[0].right, -0.013);
   EXPECT_EQ(Current(), (ReadingCell{1, Side::kLeft}));
   // The table keeps the focus: the next reading can be typed as well.
-  EXPECT_EQ(Focused(), window->pnMeasuring->tbReadings);
+  EXPECT_EQ(Focused(), Find<ReadingTable>(window, "tbReadings"));
 }
 
 TEST_F(GaugeWindowTest, UnpluggedTheReadingsStayAndPluggedInAgainItGoesOn) {
@@ -220,8 +223,9 @@ TEST_F(GaugeWindowTest, APortThatDoesNotExistIsSaidSo) {
   StartMeasuring(QString());
   // By its name; the full path is the tooltip.
   EXPECT_EQ(GaugeStatus(), U("Gauge ttyUSB7 (plain): no such port"));
-  EXPECT_TRUE(window->pnMeasuring->gaugeBar->lbGauge->toolTip().contains(
-      QString::fromStdString(dir / "ttyUSB7")));
+  EXPECT_TRUE(Find<GaugeBar>(window, "pnGauge")
+                  ->lbGauge->toolTip()
+                  .contains(QString::fromStdString(dir / "ttyUSB7")));
 }
 
 // Before L, S, h and M are given: a wrong port shows at once, on one line, and the window
@@ -230,13 +234,13 @@ TEST_F(GaugeWindowTest, TheGaugesStateShowsFromTheStart) {
   ChooseGauge(dir / "a-folder-of-the-shops-with-a-long-name/another-one/ttyUSB7", "plain");
   WriteSettingsFile(SettingsBytes(1, "p.txt"));
   StartWindow();
-  ASSERT_NE(window->pnMeasuring->gaugeBar, nullptr);
-  GaugeBar& bar = *window->pnMeasuring->gaugeBar;
+  ASSERT_NE(Find<GaugeBar>(window, "pnGauge"), nullptr);
+  GaugeBar& bar = *Find<GaugeBar>(window, "pnGauge");
   ASSERT_TRUE(bar.isVisible());
   EXPECT_EQ(GaugeStatus(), U("Gauge ttyUSB7 (plain): no such port"));
   EXPECT_LT(bar.lbGauge->height(), 2 * bar.lbGauge->fontMetrics().height());  // one line
   EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
-  EXPECT_TRUE(window->edL->hasFocus());
+  EXPECT_TRUE(Find<QLineEdit>(window, "edL")->hasFocus());
 }
 
 TEST_F(GaugeWindowTest, AMissingProfileIsSaidOnceWithTheFoldersLookedIn) {
@@ -264,11 +268,13 @@ TEST_F(GaugeWindowTest, ABurstOf602ReadingsFillsA301RowTableInOrder) {
   ChooseGauge(gauge.port(), "channel-header");
   WriteSettingsFile(SettingsBytes(1, "big.txt"));
   StartWindow();
-  for (auto [edit, text] :
-       {std::pair{window->edL, "6"}, {window->edS, "100"}, {window->edV, "1"}, {window->edM, "10"}})
+  for (auto [edit, text] : {std::pair{Find<QLineEdit>(window, "edL"), "6"},
+                            {Find<QLineEdit>(window, "edS"), "100"},
+                            {Find<QLineEdit>(window, "edV"), "1"},
+                            {Find<QLineEdit>(window, "edM"), "10"}})
     TypeAndEnter(edit, U(text));
-  ASSERT_EQ(window->pnMeasuring->tbReadings->rowCount(), 301);
-  window->pnMeasuring->tbReadings->EnterFirstReading();
+  ASSERT_EQ(Find<ReadingTable>(window, "tbReadings")->rowCount(), 301);
+  Find<ReadingTable>(window, "tbReadings")->EnterFirstReading();
   std::string burst;
   std::vector<double> sent;
   for (int i = 0; i < 602; ++i) {
@@ -281,7 +287,8 @@ TEST_F(GaugeWindowTest, ABurstOf602ReadingsFillsA301RowTableInOrder) {
     sent.push_back(value / 1000.0);
   }
   gauge.Send(burst);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Focused() == window->btVypocet; }, 20000))
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Focused() == Find<QPushButton>(window, "btVypocet"); }, 20000))
       << Post().toStdString() << " " << (Focused() ? Focused()->objectName().toStdString() : "-");
   std::vector<double> taken;
   for (const PointReadings& r : session->Measuring().measurements().readings) {
@@ -294,7 +301,7 @@ TEST_F(GaugeWindowTest, ABurstOf602ReadingsFillsA301RowTableInOrder) {
 
 TEST_F(GaugeWindowTest, TheSettingsDialogChoosesTheGaugeAndTestReadsOneValue) {
   StartMeasuring(QString());
-  EXPECT_FALSE(window->pnMeasuring->gaugeBar->isVisible());  // no gauge chosen yet
+  EXPECT_FALSE(Find<GaugeBar>(window, "pnGauge")->isVisible());  // no gauge chosen yet
   bool tested = false;
   QTimer::singleShot(0, [&] {
     auto* dialog = dynamic_cast<SettingsDialog*>(QApplication::activeModalWidget());
@@ -311,7 +318,7 @@ TEST_F(GaugeWindowTest, TheSettingsDialogChoosesTheGaugeAndTestReadsOneValue) {
     tested = true;
     dialog->accept();
   });
-  QTest::mouseClick(window->btSettings, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, "btSettings"), Qt::LeftButton);
   ASSERT_TRUE(tested);
   // The value Test read went into no cell.
   EXPECT_FALSE(session->Measuring().measurements().AnyReading());
@@ -319,12 +326,12 @@ TEST_F(GaugeWindowTest, TheSettingsDialogChoosesTheGaugeAndTestReadsOneValue) {
                 .find("[Gauge]\nport=" + gauge.port() + "\nprofile=request-7e2\n"),
             std::string::npos);
   ASSERT_TRUE(WaitForStatus(U(": connected")));
-  EXPECT_TRUE(window->pnMeasuring->gaugeBar->isVisible());
+  EXPECT_TRUE(Find<GaugeBar>(window, "pnGauge")->isVisible());
   // From now on the gauge fills the table: the first cell, as Enter from the fields leads.
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  window->pnMeasuring->tbReadings->EnterFirstReading();
-  QTest::keyClick(window->pnMeasuring->tbReadings, Qt::Key_F2);
+  Find<ReadingTable>(window, "tbReadings")->EnterFirstReading();
+  QTest::keyClick(Find<ReadingTable>(window, "tbReadings"), Qt::Key_F2);
   std::string asked;
   ASSERT_TRUE(QTest::qWaitFor([&] { return (asked += gauge.Received()).size() >= 2; }, 5000));
   gauge.Send("+0.007\r");
@@ -359,7 +366,7 @@ TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
     }
     dialog->reject();
   });
-  QTest::mouseClick(window->btSettings, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, "btSettings"), Qt::LeftButton);
   EXPECT_EQ(order, (std::vector<std::string>{"edOperator", "edOperatorNumber", "edGrinder",
                                              "edGrinderNumber", "cbPort", "cbProfile", "btTest",
                                              "edServer", "btTestConnection", "edQDasFolder",
@@ -384,7 +391,7 @@ TEST_F(GaugeWindowTest, TheSettingsKeepTheQualityNumbersAndRefuseOnesOutOfRange)
       problem = dialog->lbQualityProblem->text();
       if (dialog->isVisible()) dialog->reject();
     });
-    QTest::mouseClick(window->btSettings, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(window, "btSettings"), Qt::LeftButton);
     if (std::string(grinder) == "7") break;
     EXPECT_EQ(problem, U("Number: 1 to 9999999999"));
     EXPECT_EQ(session->Shop().Quality(), (QualityChoice{"", "", "", "windows-1252"}));
@@ -395,9 +402,9 @@ TEST_F(GaugeWindowTest, TheSettingsKeepTheQualityNumbersAndRefuseOnesOutOfRange)
 TEST_F(GaugeWindowTest, TheStatusFollowsTheLanguage) {
   ChooseGauge(gauge.port(), "request-7e2");
   StartMeasuring(QString());
-  QTest::mouseClick(window->btD, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(window, "btD"), Qt::LeftButton);
   EXPECT_EQ(GaugeStatus(), U("Messger\xc3\xa4t gauge (request-7e2): verbunden"));
-  EXPECT_EQ(window->pnMeasuring->gaugeBar->btRead->text(), U("Lesen"));
+  EXPECT_EQ(Find<GaugeBar>(window, "pnGauge")->btRead->text(), U("Lesen"));
 }
 
 }  // namespace

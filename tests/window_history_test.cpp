@@ -23,9 +23,9 @@ class HistoryWindowTest : public MeasurementTest {
     StartMeasuring(U("0.005"), U("W-4711"), U("812"), U("811,5"));
     Gauge(U("0.001"));
     Gauge(U("-0.001"));
-    window->btVypocet->setFocus();
-    QTest::keyClick(window->btVypocet, Qt::Key_Space);
-    ASSERT_EQ(window->lbHelp->text(), U("Done!"));
+    Find<QPushButton>(window, "btVypocet")->setFocus();
+    QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
+    ASSERT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
   }
   HistoryWindow* OpenHistory(QWidget* from) {
     QTest::keyClick(from, Qt::Key_H, Qt::ControlModifier);
@@ -40,7 +40,7 @@ class HistoryWindowTest : public MeasurementTest {
 
 TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
   GrindOnce();
-  HistoryWindow* history = OpenHistory(window->edL);
+  HistoryWindow* history = OpenHistory(Find<QLineEdit>(window, "edL"));
   ASSERT_NE(history, nullptr);
   EXPECT_EQ(history->tbLastGrinds->rowCount(), 1);
   EXPECT_EQ(history->tbLastGrinds->item(0, 0)->text(), U("W-4711"));
@@ -83,8 +83,9 @@ TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
   // Its marks as the window's table shows them: the symbol on its colour.
   const auto markColumn = static_cast<int>(ColumnIndex(SheetColumn::kLeftMark));
   const QTableWidgetItem* mark = history->tbGrindReadings->item(0, markColumn);
-  EXPECT_EQ(mark->text(), window->pnMeasuring->tbReadings->item(0, markColumn)->text());
-  EXPECT_EQ(mark->background(), window->pnMeasuring->tbReadings->item(0, markColumn)->background());
+  EXPECT_EQ(mark->text(), Find<ReadingTable>(window, "tbReadings")->item(0, markColumn)->text());
+  EXPECT_EQ(mark->background(),
+            Find<ReadingTable>(window, "tbReadings")->item(0, markColumn)->background());
   EXPECT_NE(mark->background(), QBrush());
   EXPECT_EQ(history->tbGrindReadings->editTriggers(), QAbstractItemView::NoEditTriggers);
   fileDialog->answer = QString::fromStdString(dir / "again.pdf");
@@ -102,7 +103,7 @@ TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
 // no dialog of the window's opens.
 TEST_F(HistoryWindowTest, EnterInTheRollSearchChoosesTheRoll) {
   GrindOnce();
-  HistoryWindow* history = OpenHistory(window->edL);
+  HistoryWindow* history = OpenHistory(Find<QLineEdit>(window, "edL"));
   ASSERT_NE(history, nullptr);
   history->edSearch->setFocus();
   history->edSearch->selectAll();  // the panel's roll stands there: typed over
@@ -125,7 +126,7 @@ TEST_F(HistoryWindowTest, EnterInTheRollSearchChoosesTheRoll) {
 // its labelled scrap line, and the lone grind stands inside its scale, not on its edge.
 TEST_F(HistoryWindowTest, TheChartsHaveScalesAndALabelledScrapLine) {
   GrindOnce();
-  HistoryWindow* history = OpenHistory(window->edL);
+  HistoryWindow* history = OpenHistory(Find<QLineEdit>(window, "edL"));
   ASSERT_NE(history, nullptr);
   history->edSearch->setText(U("W-4711"));
   history->lsRolls->setCurrentRow(0);
@@ -166,8 +167,8 @@ TEST_F(HistoryWindowTest, SpeaksTheWindowsLanguageAndSurvivesARestart) {
   window.reset();
   session.reset();
   StartWindow();
-  QTest::mouseClick(window->btD, Qt::LeftButton);
-  HistoryWindow* history = OpenHistory(window->btD);
+  QTest::mouseClick(Find<QPushButton>(window, "btD"), Qt::LeftButton);
+  HistoryWindow* history = OpenHistory(Find<QPushButton>(window, "btD"));
   ASSERT_NE(history, nullptr);
   EXPECT_EQ(history->windowTitle(), U("Verlauf"));
   EXPECT_EQ(history->tbLastGrinds->horizontalHeaderItem(0)->text(), U("Walze"));
@@ -179,12 +180,12 @@ TEST_F(HistoryWindowTest, ABrokenHistorySaysWhatIsWrongAndTheProtocolIsWritten) 
   std::filesystem::create_directory(dir / "brimtal-history.sqlite");
   StartMeasuring(U("0.005"), U("W-4711"));
   Gauge(U("0.001"));
-  window->btVypocet->setFocus();
-  QTest::keyClick(window->btVypocet, Qt::Key_Space);
-  EXPECT_EQ(window->lbHelp->text(),
+  Find<QPushButton>(window, "btVypocet")->setFocus();
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(),
             U("Protocol written, history not: the history file cannot be opened"));
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "p.txt"));
-  HistoryWindow* history = OpenHistory(window->btVypocet);
+  HistoryWindow* history = OpenHistory(Find<QPushButton>(window, "btVypocet"));
   ASSERT_NE(history, nullptr);
   EXPECT_EQ(history->lbProblem->text(), U("the history file cannot be opened"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "brimtal-history.sqlite"));
@@ -192,11 +193,11 @@ TEST_F(HistoryWindowTest, ABrokenHistorySaysWhatIsWrongAndTheProtocolIsWritten) 
 
 TEST_F(HistoryWindowTest, ARefusedRollIdSaysWhyAndHoldsTheDocuments) {
   StartMeasuring(U("0.005"));
-  window->pnMeasuring->edRoll->setFocus();
-  TypeAndEnter(window->pnMeasuring->edRoll, U("x'); DROP TABLE grind;--"));
-  EXPECT_EQ(window->pnMeasuring->lbReadingsPost->text(),
+  Find<QLineEdit>(window, "edRoll")->setFocus();
+  TypeAndEnter(Find<QLineEdit>(window, "edRoll"), U("x'); DROP TABLE grind;--"));
+  EXPECT_EQ(Find<QLabel>(window, "lbReadingsPost")->text(),
             U("Letters, digits and -_./ only, at most 32"));
-  EXPECT_FALSE(window->btPdf->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(window, "btPdf")->isEnabled());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(LayoutTest, OpensAtTheRowsOwnSizeOnTheScreen) {
   const QRect screen = window->screen()->availableGeometry();
   EXPECT_EQ(window->frameGeometry().size(), QSize(1036, 675));
   EXPECT_TRUE(screen.contains(window->frameGeometry())) << "the seed's place is moved onto it";
-  EXPECT_FALSE(window->pnMeasuring->isVisible());
+  EXPECT_FALSE(Find<MeasuringPanel>(window, "pnMeasuring")->isVisible());
 }
 
 TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
@@ -45,21 +45,24 @@ TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
   const QRect screen = window->screen()->availableGeometry();
   EXPECT_TRUE(screen.contains(window->frameGeometry()))
       << window->frameGeometry().width() << "x" << window->frameGeometry().height();
-  MeasuringPanel& panel = *window->pnMeasuring;
-  ASSERT_NE(panel.pvCrown, nullptr);
+  MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
+  ASSERT_NE(Find<PlotView>(&panel, "pvCrown"), nullptr);
   // One plot, however it was made.
   EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("pvCrown")).size(), 1);
   // Every number whole, never elided; the table scrolls instead.
   for (int column = 0; column < 6; ++column) {
-    const QTableWidgetItem* item = panel.tbReadings->item(0, column);
+    const QTableWidgetItem* item = Find<ReadingTable>(&panel, "tbReadings")->item(0, column);
     ASSERT_NE(item, nullptr);
-    EXPECT_GE(panel.tbReadings->columnWidth(column),
-              panel.tbReadings->fontMetrics().horizontalAdvance(item->text()))
+    EXPECT_GE(
+        Find<ReadingTable>(&panel, "tbReadings")->columnWidth(column),
+        Find<ReadingTable>(&panel, "tbReadings")->fontMetrics().horizontalAdvance(item->text()))
         << column;
   }
   const QRect client = window->rect();
-  const std::vector<QWidget*> parts = {window->pnRows, panel.edTolerance, panel.lbVerdict,
-                                       panel.lbFit,    panel.tbReadings,  panel.pvCrown};
+  const std::vector<QWidget*> parts = {
+      Find<QWidget>(window, "pnRows"),          Find<QLineEdit>(&panel, "edTolerance"),
+      Find<QLabel>(&panel, "lbVerdict"),        Find<QLabel>(&panel, "lbFit"),
+      Find<ReadingTable>(&panel, "tbReadings"), Find<PlotView>(&panel, "pvCrown")};
   for (QWidget* part : parts) {
     ASSERT_TRUE(part->isVisible()) << part->objectName().toStdString();
     EXPECT_TRUE(client.contains(InWindow(window.get(), part))) << part->objectName().toStdString();
@@ -69,7 +72,9 @@ TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
     EXPECT_TRUE(client.contains(InWindow(window.get(), control)))
         << control->objectName().toStdString();
   }
-  for (QPushButton* button : {window->btOpen, window->btPdf, window->btPrint, window->btVypocet}) {
+  for (QPushButton* button :
+       {Find<QPushButton>(window, "btOpen"), Find<QPushButton>(window, "btPdf"),
+        Find<QPushButton>(window, "btPrint"), Find<QPushButton>(window, "btVypocet")}) {
     EXPECT_TRUE(client.contains(InWindow(window.get(), button)))
         << button->objectName().toStdString();
   }
@@ -81,41 +86,45 @@ TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
     }
   }
   // The verdict and the fit are whole: wrapped, never cut.
-  for (QLabel* label : {panel.lbVerdict, panel.lbFit}) {
+  for (QLabel* label : {Find<QLabel>(&panel, "lbVerdict"), Find<QLabel>(&panel, "lbFit")}) {
     EXPECT_GE(label->height(), label->heightForWidth(label->width()))
         << label->objectName().toStdString();
   }
   // Where room is short the table scrolls and the plot shrinks; the rows keep their size.
-  EXPECT_EQ(window->pnRows->size(), QSize(950, 600));
-  EXPECT_EQ(window->edL->geometry(), QRect(392, 96, 121, 28));
+  EXPECT_EQ(Find<QWidget>(window, "pnRows")->size(), QSize(950, 600));
+  EXPECT_EQ(Find<QLineEdit>(window, "edL")->geometry(), QRect(392, 96, 121, 28));
 }
 
 // Every shape's fields lie on the window, in every language, and no shape widens the
 // window past the screen: the angle, a1 to a5 and Import CSV... are there to be used.
 TEST_F(LayoutTest, EveryShapesFieldsFitTheScreen) {
   StartMeasuring(U("0.005"));
-  MeasuringPanel& panel = *window->pnMeasuring;
+  MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
   const QRect screen = window->screen()->availableGeometry();
-  for (QPushButton* language : {window->btCZ, window->btD, window->btEN}) {
+  for (QPushButton* language : {Find<QPushButton>(window, "btCZ"), Find<QPushButton>(window, "btD"),
+                                Find<QPushButton>(window, "btEN")}) {
     QTest::mouseClick(language, Qt::LeftButton);
     for (int kind = 0; kind < kShapeKindCount; ++kind) {
-      panel.cbShape->setCurrentIndex(kind);
-      Q_EMIT panel.cbShape->activated(kind);
+      Find<QComboBox>(&panel, "cbShape")->setCurrentIndex(kind);
+      Q_EMIT Find<QComboBox>(&panel, "cbShape")->activated(kind);
       QApplication::processEvents();
       const std::string name = language->objectName().toStdString() + " " + std::to_string(kind);
       EXPECT_TRUE(screen.contains(window->frameGeometry()))
           << name << ": " << window->frameGeometry().width() << "x"
           << window->frameGeometry().height();
-      std::vector<QWidget*> fields = {panel.cbShape, panel.edShapeAngle, panel.btShapeTable,
-                                      panel.btShapeImport, panel.lbShapePost};
-      for (QLineEdit* field : panel.edShapeCoefficients) fields.push_back(field);
+      std::vector<QWidget*> fields = {
+          Find<QComboBox>(&panel, "cbShape"), Find<QLineEdit>(&panel, "edShapeAngle"),
+          Find<QPushButton>(&panel, "btShapeTable"), Find<QPushButton>(&panel, "btShapeImport"),
+          Find<QLabel>(&panel, "lbShapePost")};
+      for (QLineEdit* field : FindRow<QLineEdit>(&panel, "edShapeA", 5)) fields.push_back(field);
       for (QWidget* field : fields) {
         if (!field->isVisible()) continue;
         EXPECT_TRUE(window->rect().contains(InWindow(window.get(), field)))
             << name << ": " << field->objectName().toStdString();
       }
       // A button's caption whole, never cut.
-      for (QPushButton* button : {panel.btShapeTable, panel.btShapeImport}) {
+      for (QPushButton* button : {Find<QPushButton>(&panel, "btShapeTable"),
+                                  Find<QPushButton>(&panel, "btShapeImport")}) {
         if (!button->isVisible()) continue;
         EXPECT_GE(button->width(), button->sizeHint().width()) << name;
       }

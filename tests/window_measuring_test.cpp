@@ -26,45 +26,46 @@ TEST_F(MeasurementTest, TableAndToleranceComeAndGoWithTheCalculateButton) {
   WriteSettingsFile(SettingsBytes(1, "p.txt"));
   StartWindow();
   // Not made before they are needed: most starts show no measurement before the first paint.
-  EXPECT_EQ(window->pnMeasuring->tbReadings, nullptr);
-  EXPECT_EQ(window->pnMeasuring->edTolerance, nullptr);
-  EXPECT_FALSE(window->pnMeasuring->isVisible());
-  for (auto [edit, text] : {std::pair{window->edL, "2"},
-                            {window->edS, "100"},
-                            {window->edV, "0.1"},
-                            {window->edM, "300"}}) {
-    window->edL->setFocus();
+  EXPECT_EQ(window->findChild<ReadingTable*>(QStringLiteral("tbReadings")), nullptr);
+  EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("edTolerance")), nullptr);
+  EXPECT_FALSE(Find<MeasuringPanel>(window, "pnMeasuring")->isVisible());
+  for (auto [edit, text] : {std::pair{Find<QLineEdit>(window, "edL"), "2"},
+                            {Find<QLineEdit>(window, "edS"), "100"},
+                            {Find<QLineEdit>(window, "edV"), "0.1"},
+                            {Find<QLineEdit>(window, "edM"), "300"}}) {
+    Find<QLineEdit>(window, "edL")->setFocus();
     edit->setFocus();
     TypeAndEnter(edit, U(text));
   }
-  ASSERT_NE(window->pnMeasuring->tbReadings, nullptr);
-  EXPECT_TRUE(window->pnMeasuring->tbReadings->isVisible());
-  EXPECT_TRUE(window->pnMeasuring->edTolerance->isVisible());
-  EXPECT_EQ(window->pnMeasuring->tbReadings->rowCount(), 5);
+  ASSERT_NE(Find<ReadingTable>(window, "tbReadings"), nullptr);
+  EXPECT_TRUE(Find<ReadingTable>(window, "tbReadings")->isVisible());
+  EXPECT_TRUE(Find<QLineEdit>(window, "edTolerance")->isVisible());
+  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->rowCount(), 5);
   EXPECT_EQ(Cell(1, 0), U("300"));
   EXPECT_EQ(Cell(1, 1), U("0.009"));
-  window->edM->setFocus();
-  TypeAndEnter(window->edM, U("5"));
-  EXPECT_FALSE(window->pnMeasuring->tbReadings->isVisible());
-  EXPECT_FALSE(window->pnMeasuring->edTolerance->isVisible());
+  Find<QLineEdit>(window, "edM")->setFocus();
+  TypeAndEnter(Find<QLineEdit>(window, "edM"), U("5"));
+  EXPECT_FALSE(Find<ReadingTable>(window, "tbReadings")->isVisible());
+  EXPECT_FALSE(Find<QLineEdit>(window, "edTolerance")->isVisible());
 }
 
 TEST_F(MeasurementTest, ReadingsGoLeftRightRowByRowAndEndOnCalculate) {
   StartMeasuring(U("0,005"));
-  EXPECT_EQ(window->pnMeasuring->edTolerance->text(), U("0.005"));
+  EXPECT_EQ(Find<QLineEdit>(window, "edTolerance")->text(), U("0.005"));
   for (const char* reading :
        {"0.001", "-0,001", "0.012", "0.008", "0.036", "0.030", "0.121", "0.080", "0.100", "0.1"}) {
     Gauge(U(reading));
   }
-  EXPECT_EQ(Focused(), window->btVypocet);
+  EXPECT_EQ(Focused(), Find<QPushButton>(window, "btVypocet"));
   EXPECT_EQ(Cell(0, kRightReadingColumn), U("-0.001"));
   EXPECT_EQ(Cell(3, 4), U("+0.040"));
   EXPECT_EQ(Cell(3, 6), U("✗"));
   EXPECT_EQ(Cell(0, 6), U("✓"));
-  EXPECT_TRUE(
-      window->pnMeasuring->lbVerdict->text().startsWith(U("Out of tolerance: 900 mm left +0.040")));
-  QTest::keyClick(window->btVypocet, Qt::Key_Space);
-  EXPECT_EQ(window->lbHelp->text(), U("Done!"));
+  EXPECT_TRUE(Find<QLabel>(window, "lbVerdict")
+                  ->text()
+                  .startsWith(U("Out of tolerance: 900 mm left +0.040")));
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
   const std::string protocol = ReadFile(dir / "p.txt");
   EXPECT_NE(protocol.find("                           0.121   |        0.080\r\n"),
             std::string::npos);
@@ -76,27 +77,27 @@ TEST_F(MeasurementTest, ARefusedReadingKeepsTheCellAndEscPutsItBack) {
   Gauge(U("0.002"));
   // Now in the right cell of row 0.
   Keys(U("abc"));
-  QTest::keyClick(window->pnMeasuring->tbReadings, Qt::Key_Return);
+  QTest::keyClick(Find<ReadingTable>(window, "tbReadings"), Qt::Key_Return);
   // Still in that cell, with the text to correct.
-  EXPECT_EQ(window->pnMeasuring->tbReadings->currentColumn(), kRightReadingColumn);
+  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->currentColumn(), kRightReadingColumn);
   EXPECT_EQ(Cell(0, kRightReadingColumn), U("abc"));
-  EXPECT_EQ(window->pnMeasuring->lbReadingsPost->text(), U("Not a number"));
-  QTest::keyClick(window->pnMeasuring->tbReadings, Qt::Key_Escape);
+  EXPECT_EQ(Find<QLabel>(window, "lbReadingsPost")->text(), U("Not a number"));
+  QTest::keyClick(Find<ReadingTable>(window, "tbReadings"), Qt::Key_Escape);
   EXPECT_EQ(Cell(0, kRightReadingColumn), QString());
-  EXPECT_EQ(window->pnMeasuring->tbReadings->currentRow(), 1);
-  EXPECT_EQ(window->pnMeasuring->tbReadings->currentColumn(), kLeftReadingColumn);
+  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->currentRow(), 1);
+  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->currentColumn(), kLeftReadingColumn);
   EXPECT_EQ(session->Measuring().measurements().readings[0].left, 0.002);
   EXPECT_EQ(session->Measuring().measurements().readings[0].right, std::nullopt);
   // Without a tolerance: deviations, no marks, no verdict.
   EXPECT_EQ(Cell(0, 6), QString());
-  EXPECT_TRUE(window->pnMeasuring->lbVerdict->text().startsWith(U("No tolerance")));
+  EXPECT_TRUE(Find<QLabel>(window, "lbVerdict")->text().startsWith(U("No tolerance")));
 }
 
 TEST_F(MeasurementTest, AnotherSpacingClearsTheReadings) {
   StartMeasuring(QString());
   Gauge(U("0.002"));
-  window->edM->setFocus();
-  TypeAndEnter(window->edM, U("250"));
+  Find<QLineEdit>(window, "edM")->setFocus();
+  TypeAndEnter(Find<QLineEdit>(window, "edM"), U("250"));
   EXPECT_EQ(Cell(0, kLeftReadingColumn), QString());
   EXPECT_EQ(session->Measuring().measurements().readings[0].left, std::nullopt);
 }
@@ -104,7 +105,7 @@ TEST_F(MeasurementTest, AnotherSpacingClearsTheReadings) {
 TEST_F(MeasurementTest, CopyGivesTheRowsTabSeparated) {
   StartMeasuring(U("0.005"));
   Gauge(U("0.001"));
-  QTest::keySequence(window->pnMeasuring->tbReadings, QKeySequence::Copy);
+  QTest::keySequence(Find<ReadingTable>(window, "tbReadings"), QKeySequence::Copy);
   const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
   ASSERT_GE(lines.size(), 6);
   EXPECT_EQ(lines[0].split(QLatin1Char('\t')).size(), 8);
@@ -116,24 +117,24 @@ TEST_F(MeasurementTest, OpenRestoresAProtocolAndRefusesAnythingElse) {
   StartMeasuring(U("0.005"));
   Gauge(U("0.001"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  window->btVypocet->setFocus();
-  QTest::keyClick(window->btVypocet, Qt::Key_Space);
-  ASSERT_EQ(window->lbHelp->text(), U("Done!"));
+  Find<QPushButton>(window, "btVypocet")->setFocus();
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
+  ASSERT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
   // Another measurement, then the protocol is opened again.
-  window->edM->setFocus();
-  TypeAndEnter(window->edM, U("100"));
+  Find<QLineEdit>(window, "edM")->setFocus();
+  TypeAndEnter(Find<QLineEdit>(window, "edM"), U("100"));
   fileDialog->answer = QString::fromStdString(dir / "p.txt");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
   ASSERT_TRUE(fileDialog->requests.back().openExisting);
-  EXPECT_EQ(window->edM->text(), U("300.000"));
-  EXPECT_EQ(window->pnMeasuring->tbReadings->rowCount(), 5);
+  EXPECT_EQ(Find<QLineEdit>(window, "edM")->text(), U("300.000"));
+  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->rowCount(), 5);
   EXPECT_EQ(Cell(0, kLeftReadingColumn), U("0.001"));
-  EXPECT_EQ(window->pnMeasuring->edTolerance->text(), U("0.005"));
+  EXPECT_EQ(Find<QLineEdit>(window, "edTolerance")->text(), U("0.005"));
   WriteFile(dir / "notes.txt", "hello\r\n");
   fileDialog->answer = QString::fromStdString(dir / "notes.txt");
-  QTest::mouseClick(window->btOpen, Qt::LeftButton);
-  EXPECT_EQ(window->lbHelp->text(), U("Not a Brimtal protocol"));
-  EXPECT_EQ(window->edM->text(), U("300.000"));
+  QTest::mouseClick(Find<QPushButton>(window, "btOpen"), Qt::LeftButton);
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Not a Brimtal protocol"));
+  EXPECT_EQ(Find<QLineEdit>(window, "edM")->text(), U("300.000"));
 }
 
 }  // namespace

@@ -80,11 +80,11 @@ TEST_F(PdfTest, HoldsEveryValueAndLabelInEachLanguage) {
        "Toleranz ± [mm] = 0.005", "Prüfer", "Walzelänge"},
   };
   for (const PdfLanguage& l : languages) {
-    QPushButton* button = l.button == Qt::Key_C   ? window->btCZ
-                          : l.button == Qt::Key_E ? window->btEN
-                                                  : window->btD;
+    QPushButton* button = l.button == Qt::Key_C   ? Find<QPushButton>(window, "btCZ")
+                          : l.button == Qt::Key_E ? Find<QPushButton>(window, "btEN")
+                                                  : Find<QPushButton>(window, "btD");
     QTest::mouseClick(button, Qt::LeftButton);
-    QTest::keyClick(window->btVypocet, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(std::filesystem::exists(dir / "p.pdf"));
     const std::string text = Text();
     EXPECT_TRUE(Has(text, l.title)) << l.title;
@@ -100,7 +100,7 @@ TEST_F(PdfTest, HoldsEveryValueAndLabelInEachLanguage) {
     EXPECT_TRUE(Has(text, l.toleranceLine)) << text;
     EXPECT_TRUE(Has(text, l.verdict)) << text;
   }
-  EXPECT_EQ(window->lbHelp->text(), U("Erledigt!"));
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Erledigt!"));
 }
 
 // A signed page names its roll: the roll ID, the diameters, the stock removed, the grinder
@@ -115,17 +115,17 @@ TEST_F(PdfTest, ThePageOfARollsGrindNamesTheRollAndWhoGroundIt) {
                          "Stock removed [mm] = 0.600",
                          "Grinder : SB-2",
                          "Operator : Jana Nováková"};
-  QTest::keyClick(window->btVypocet, Qt::Key_E, Qt::ControlModifier);
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_E, Qt::ControlModifier);
   const std::string page = Text();
   for (const char* line : named) EXPECT_TRUE(Has(page, line)) << line << "\n" << page;
   // Recorded, then written again from the history, long after.
-  window->btVypocet->setFocus();
-  QTest::keyClick(window->btVypocet, Qt::Key_Space);
-  ASSERT_EQ(window->lbHelp->text(), U("Done!"));
+  Find<QPushButton>(window, "btVypocet")->setFocus();
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
+  ASSERT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
   const std::string protocol = ReadFile(dir / "p.txt");
   EXPECT_NE(protocol.find("   Roll ID                       : W-4711\r\n"), std::string::npos);
   std::filesystem::remove(dir / "p.txt");
-  QTest::keyClick(window->btVypocet, Qt::Key_H, Qt::ControlModifier);
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_H, Qt::ControlModifier);
   auto* history = window->findChild<HistoryWindow*>();
   ASSERT_NE(history, nullptr);
   ASSERT_EQ(history->tbLastGrinds->rowCount(), 1);
@@ -139,15 +139,15 @@ TEST_F(PdfTest, ThePageOfARollsGrindNamesTheRollAndWhoGroundIt) {
 TEST_F(PdfTest, ALongTableContinuesWithItsHeadingOnEmbeddedFonts) {
   WriteSettingsFile(SettingsBytes(1, dir / "p.txt"));
   StartWindow();
-  for (auto [edit, text] : {std::pair{window->edL, "6"},
-                            {window->edS, "100"},
-                            {window->edV, "1"},
-                            {window->edM, "10"}}) {
+  for (auto [edit, text] : {std::pair{Find<QLineEdit>(window, "edL"), "6"},
+                            {Find<QLineEdit>(window, "edS"), "100"},
+                            {Find<QLineEdit>(window, "edV"), "1"},
+                            {Find<QLineEdit>(window, "edM"), "10"}}) {
     edit->setFocus();
     TypeAndEnter(edit, U(text));
   }
-  QTest::keyClick(window->edCSV, Qt::Key_E, Qt::ControlModifier);
-  ASSERT_EQ(window->lbHelp->text(), U("Done!"));
+  QTest::keyClick(Find<QLineEdit>(window, "edCSV"), Qt::Key_E, Qt::ControlModifier);
+  ASSERT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
   const std::string info = Shell("pdfinfo '" + dir / "p.pdf" + "'");
   EXPECT_TRUE(Has(info, "A4")) << info;
   const int pages = std::stoi(info.substr(info.find("Pages:") + 6));
@@ -175,8 +175,8 @@ TEST_F(PdfTest, ALongTableContinuesWithItsHeadingOnEmbeddedFonts) {
 TEST_F(PdfTest, AFailedWriteIsAWriteErrorAndKeepsTheOldFile) {
   StartMeasuring(QString());
   std::filesystem::create_directory(dir / "p.pdf");
-  QTest::keyClick(window->pnMeasuring->tbReadings, Qt::Key_E, Qt::ControlModifier);
-  EXPECT_EQ(window->lbHelp->text(), U("Write error!"));
+  QTest::keyClick(Find<ReadingTable>(window, "tbReadings"), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Write error!"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "p.pdf"));
 }
 
@@ -192,7 +192,8 @@ namespace {
 TEST_F(MeasurementTest, ShortcutsWorkFromInsideEveryField) {
   StartMeasuring(U("0.005"));
   Gauge(U("0.001"));
-  for (QLineEdit* field : {window->edL, window->edCSV, window->pnMeasuring->edTolerance}) {
+  for (QLineEdit* field : {Find<QLineEdit>(window, "edL"), Find<QLineEdit>(window, "edCSV"),
+                           Find<QLineEdit>(window, "edTolerance")}) {
     std::filesystem::remove(dir / "p.pdf");
     field->setFocus();
     ASSERT_TRUE(field->hasFocus());
@@ -208,22 +209,23 @@ TEST_F(MeasurementTest, ShortcutsWorkFromInsideEveryField) {
 TEST_F(MeasurementTest, ARefusedValueTurnsPdfAndPrintOffAndTheirShortcutsSayWhy) {
   StartMeasuring(U("0.005"));
   Gauge(U("0.001"));
-  ASSERT_TRUE(window->btPdf->isEnabled());
-  window->edM->setFocus();
-  TypeAndEnter(window->edM, U("5"));
-  EXPECT_FALSE(window->btPdf->isEnabled());
-  EXPECT_FALSE(window->btPrint->isEnabled());
-  window->edM->setFocus();
-  QTest::keyClick(window->edM, Qt::Key_E, Qt::ControlModifier);
+  ASSERT_TRUE(Find<QPushButton>(window, "btPdf")->isEnabled());
+  Find<QLineEdit>(window, "edM")->setFocus();
+  TypeAndEnter(Find<QLineEdit>(window, "edM"), U("5"));
+  EXPECT_FALSE(Find<QPushButton>(window, "btPdf")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(window, "btPrint")->isEnabled());
+  Find<QLineEdit>(window, "edM")->setFocus();
+  QTest::keyClick(Find<QLineEdit>(window, "edM"), Qt::Key_E, Qt::ControlModifier);
   EXPECT_FALSE(std::filesystem::exists(dir / "p.pdf"));
-  EXPECT_EQ(window->lbHelp->text(), U("Correct the refused values first"));
-  QTest::keyClick(window->edM, Qt::Key_P, Qt::ControlModifier);  // no preview opens
-  EXPECT_EQ(window->lbHelp->text(), U("Correct the refused values first"));
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Correct the refused values first"));
+  QTest::keyClick(Find<QLineEdit>(window, "edM"), Qt::Key_P,
+                  Qt::ControlModifier);  // no preview opens
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Correct the refused values first"));
   // Mended, they come back.
-  window->edM->setFocus();
-  TypeAndEnter(window->edM, U("300"));
-  EXPECT_TRUE(window->btPdf->isEnabled());
-  EXPECT_TRUE(window->btPrint->isEnabled());
+  Find<QLineEdit>(window, "edM")->setFocus();
+  TypeAndEnter(Find<QLineEdit>(window, "edM"), U("300"));
+  EXPECT_TRUE(Find<QPushButton>(window, "btPdf")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(window, "btPrint")->isEnabled());
 }
 
 }  // namespace

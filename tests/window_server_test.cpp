@@ -48,11 +48,11 @@ class ServerWindowTest : public MeasurementTest {
     StartMeasuring(U("0.005"), U("W-4711"), U("812"), U("811,5"));
     Gauge(U("0.001"));
     Gauge(U("-0.001"));
-    window->btVypocet->setFocus();
-    QTest::keyClick(window->btVypocet, Qt::Key_Space);
+    Find<QPushButton>(window, "btVypocet")->setFocus();
+    QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
   }
   HistoryWindow* OpenHistory() {
-    QTest::keyClick(window->edL, Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(Find<QLineEdit>(window, "edL"), Qt::Key_H, Qt::ControlModifier);
     return window->findChild<HistoryWindow*>();
   }
   long long OnServer() const {
@@ -69,7 +69,7 @@ TEST_F(ServerWindowTest, TheHistoryWindowShowsEveryGrindersGrindsFromTheServer) 
   ASSERT_TRUE(PostgresHistory(PgTestServer::Tcp("brimtal_grinder", database_)).Record(other).ok());
   StartWindow();
   Calculate();
-  EXPECT_EQ(window->lbHelp->text(), U("Done!"));
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
   ASSERT_TRUE(Eventually([&] { return OnServer() == 2LL; }));
   HistoryWindow* history = OpenHistory();
   ASSERT_NE(history, nullptr);
@@ -95,8 +95,9 @@ TEST_F(ServerWindowTest, WhileTheServerIsAwayTheStatusCountsWhatWaitsAndItGoesWh
   StartWindow();
   Calculate();
   // Kept on the PC at once; the count comes when the send has failed.
-  ASSERT_TRUE(Eventually(
-      [&] { return window->lbHelp->text() == U("Done! History: 1 waiting for the server"); }));
+  ASSERT_TRUE(Eventually([&] {
+    return Find<QLabel>(window, "lbHelp")->text() == U("Done! History: 1 waiting for the server");
+  }));
   HistoryWindow* history = OpenHistory();
   ASSERT_NE(history, nullptr);
   ASSERT_TRUE(Eventually([&] {
@@ -107,7 +108,7 @@ TEST_F(ServerWindowTest, WhileTheServerIsAwayTheStatusCountsWhatWaitsAndItGoesWh
   history->close();
   PgTestServer::Control("start");
   session->Server().SendWaiting();  // what the minute's timer does
-  ASSERT_TRUE(Eventually([&] { return window->lbHelp->text() == U("Done!"); }));
+  ASSERT_TRUE(Eventually([&] { return Find<QLabel>(window, "lbHelp")->text() == U("Done!"); }));
   EXPECT_EQ(OnServer(), 1);
 }
 
@@ -116,14 +117,15 @@ TEST_F(ServerWindowTest, APausedServerNeverHoldsUpTheWindow) {
   PgTestServer::Control("pause");
   Calculate();
   // Calculate came back at once, and the window's loop runs while the send waits.
-  EXPECT_EQ(window->lbHelp->text(), U("Done!"));
-  ASSERT_TRUE(Eventually(
-      [&] { return window->lbHelp->text() == U("Done! History: 1 waiting for the server"); }));
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
+  ASSERT_TRUE(Eventually([&] {
+    return Find<QLabel>(window, "lbHelp")->text() == U("Done! History: 1 waiting for the server");
+  }));
   // The operator goes on typing while the grind waits for the server.
-  window->edL->setFocus();
-  window->edL->selectAll();
-  Type(window->edL, U("3"));
-  EXPECT_EQ(window->edL->text(), U("3"));
+  Find<QLineEdit>(window, "edL")->setFocus();
+  Find<QLineEdit>(window, "edL")->selectAll();
+  Type(Find<QLineEdit>(window, "edL"), U("3"));
+  EXPECT_EQ(Find<QLineEdit>(window, "edL")->text(), U("3"));
   EXPECT_EQ(session->Server().waiting(), 1u);
   PgTestServer::Control("resume");
   session->Server().SendWaiting();

@@ -18,7 +18,7 @@ namespace {
 class ShapeWindowTest : public MeasurementTest {
  protected:
   void Choose(ShapeKind kind) {
-    QComboBox* combo = window->pnMeasuring->cbShape;
+    QComboBox* combo = Find<QComboBox>(window, "cbShape");
     combo->setCurrentIndex(static_cast<int>(kind));
     Q_EMIT combo->activated(static_cast<int>(kind));
   }
@@ -33,86 +33,89 @@ class ShapeWindowTest : public MeasurementTest {
 
 TEST_F(ShapeWindowTest, ACosineShowsItsAngleAndTargetsAndTheCirclesRowsSaySo) {
   StartMeasuring(U("0.005"));
-  MeasuringPanel& panel = *window->pnMeasuring;
-  EXPECT_TRUE(panel.cbShape->isVisible());
-  EXPECT_FALSE(panel.edShapeAngle->isVisible());
+  MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
+  EXPECT_TRUE(Find<QComboBox>(&panel, "cbShape")->isVisible());
+  EXPECT_FALSE(Find<QLineEdit>(&panel, "edShapeAngle")->isVisible());
   EXPECT_EQ(Cell(1, 1), U("0.009"));
   Choose(ShapeKind::kCosine);
-  EXPECT_TRUE(panel.edShapeAngle->isVisible());
-  EXPECT_FALSE(panel.edShapeCoefficients[0]->isVisible());
-  EXPECT_EQ(window->edR->text(), U("circle only"));
-  EXPECT_EQ(window->edRK->text(), U("circle only"));
-  Leave(panel.edShapeAngle, U("60"));
+  EXPECT_TRUE(Find<QLineEdit>(&panel, "edShapeAngle")->isVisible());
+  EXPECT_FALSE(Find<QLineEdit>(&panel, "edShapeA1")->isVisible());
+  EXPECT_EQ(Find<QLineEdit>(window, "edR")->text(), U("circle only"));
+  EXPECT_EQ(Find<QLineEdit>(window, "edRK")->text(), U("circle only"));
+  Leave(Find<QLineEdit>(&panel, "edShapeAngle"), U("60"));
   // 300 mm of 1000: h (1 - cos 18) / (1 - cos 60).
   EXPECT_EQ(Cell(1, 1), U("0.010"));
-  EXPECT_TRUE(panel.lbShapePost->text().isEmpty());
-  EXPECT_TRUE(window->btPdf->isEnabled());
+  EXPECT_TRUE(Find<QLabel>(&panel, "lbShapePost")->text().isEmpty());
+  EXPECT_TRUE(Find<QPushButton>(window, "btPdf")->isEnabled());
 
-  Leave(panel.edShapeAngle, U("0"));
-  EXPECT_EQ(panel.lbShapePost->text(), U("Min. value  >  0.000 \u00b0"));
-  EXPECT_EQ(panel.edShapeAngle->text(), U("0"));  // kept to be corrected
-  EXPECT_FALSE(window->btPdf->isEnabled());
-  Leave(panel.edShapeAngle, U("120"));
-  EXPECT_TRUE(window->btPdf->isEnabled());
+  Leave(Find<QLineEdit>(&panel, "edShapeAngle"), U("0"));
+  EXPECT_EQ(Find<QLabel>(&panel, "lbShapePost")->text(), U("Min. value  >  0.000 \u00b0"));
+  EXPECT_EQ(Find<QLineEdit>(&panel, "edShapeAngle")->text(), U("0"));  // kept to be corrected
+  EXPECT_FALSE(Find<QPushButton>(window, "btPdf")->isEnabled());
+  Leave(Find<QLineEdit>(&panel, "edShapeAngle"), U("120"));
+  EXPECT_TRUE(Find<QPushButton>(window, "btPdf")->isEnabled());
 
   Choose(ShapeKind::kCircle);
-  EXPECT_EQ(window->edR->text(), U("10.000"));
+  EXPECT_EQ(Find<QLineEdit>(window, "edR")->text(), U("10.000"));
   EXPECT_EQ(Cell(1, 1), U("0.009"));
 }
 
 TEST_F(ShapeWindowTest, AnImportedAsymmetricTableShowsATargetOnEachSide) {
   StartMeasuring(U("0.005"));
-  MeasuringPanel& panel = *window->pnMeasuring;
+  MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
   WriteFile(dir / "cvc.csv", "x;depth\r\n-1000;-0,02\r\n0;0\r\n1000;0,02\r\n");
   Choose(ShapeKind::kPointTable);
   // Without a table yet the shape says what it lacks, and no document is offered.
-  EXPECT_EQ(panel.lbShapePost->text(), U("Number of points: at least 2"));
-  EXPECT_FALSE(window->btPdf->isEnabled());
+  EXPECT_EQ(Find<QLabel>(&panel, "lbShapePost")->text(), U("Number of points: at least 2"));
+  EXPECT_FALSE(Find<QPushButton>(window, "btPdf")->isEnabled());
   fileDialog->answer = QString::fromStdString(dir / "cvc.csv");
-  ASSERT_TRUE(panel.btShapeImport->isVisible());
-  QTest::mouseClick(panel.btShapeImport, Qt::LeftButton);
-  EXPECT_TRUE(panel.lbShapePost->text().isEmpty()) << panel.lbShapePost->text().toStdString();
+  ASSERT_TRUE(Find<QPushButton>(&panel, "btShapeImport")->isVisible());
+  QTest::mouseClick(Find<QPushButton>(&panel, "btShapeImport"), Qt::LeftButton);
+  EXPECT_TRUE(Find<QLabel>(&panel, "lbShapePost")->text().isEmpty())
+      << Find<QLabel>(&panel, "lbShapePost")->text().toStdString();
   EXPECT_EQ(Cell(4, 1), U("-0.020 / 0.020"));
-  EXPECT_TRUE(window->btPdf->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(window, "btPdf")->isEnabled());
 
   WriteFile(dir / "bad.csv", "x;depth\r\n-1000;0\r\n1000;0\r\n500;0\r\n");
   fileDialog->answer = QString::fromStdString(dir / "bad.csv");
-  QTest::mouseClick(panel.btShapeImport, Qt::LeftButton);
-  EXPECT_EQ(panel.lbShapePost->text(), U("line 4: x must increase"));
+  QTest::mouseClick(Find<QPushButton>(&panel, "btShapeImport"), Qt::LeftButton);
+  EXPECT_EQ(Find<QLabel>(&panel, "lbShapePost")->text(), U("line 4: x must increase"));
   EXPECT_EQ(Cell(4, 1), U("-0.020 / 0.020"));  // nothing changed
 }
 
 TEST_F(ShapeWindowTest, APolynomialsCoefficientsAreCheckedAsTheyAreLeft) {
   StartMeasuring(U("0.005"));
-  MeasuringPanel& panel = *window->pnMeasuring;
+  MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
   Choose(ShapeKind::kPolynomial);
-  for (QLineEdit* field : panel.edShapeCoefficients) EXPECT_TRUE(field->isVisible());
-  EXPECT_EQ(panel.lbShapePost->text(), U("Profile depth: Min. value  >  0.001 mm"));
-  Leave(panel.edShapeCoefficients[1], U("-1e-7"));
-  EXPECT_EQ(panel.edShapeCoefficients[1]->text(), U("-1e-07"));
-  EXPECT_TRUE(panel.lbShapePost->text().isEmpty());
+  for (QLineEdit* field : FindRow<QLineEdit>(&panel, "edShapeA", 5))
+    EXPECT_TRUE(field->isVisible());
+  EXPECT_EQ(Find<QLabel>(&panel, "lbShapePost")->text(),
+            U("Profile depth: Min. value  >  0.001 mm"));
+  Leave(Find<QLineEdit>(&panel, "edShapeA2"), U("-1e-7"));
+  EXPECT_EQ(Find<QLineEdit>(&panel, "edShapeA2")->text(), U("-1e-07"));
+  EXPECT_TRUE(Find<QLabel>(&panel, "lbShapePost")->text().isEmpty());
   EXPECT_EQ(Cell(4, 1), U("0.100"));
-  Leave(panel.edShapeCoefficients[4], U("x"));
-  EXPECT_EQ(panel.lbShapePost->text(), U("Not a number"));
-  EXPECT_FALSE(window->btPdf->isEnabled());
+  Leave(Find<QLineEdit>(&panel, "edShapeA5"), U("x"));
+  EXPECT_EQ(Find<QLabel>(&panel, "lbShapePost")->text(), U("Not a number"));
+  EXPECT_FALSE(Find<QPushButton>(window, "btPdf")->isEnabled());
 }
 
 // One zero too many in a coefficient: the profile is refused as flat, the plot shows
 // nothing rather than spinning in its axis, and the window paints and answers.
 TEST_F(ShapeWindowTest, AFlatPolynomialIsNeitherPlottedNorFreezesTheWindow) {
   StartMeasuring(U("0.005"));
-  MeasuringPanel& panel = *window->pnMeasuring;
+  MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
   Choose(ShapeKind::kPolynomial);
   for (const char* a2 : {"-1.25e-100", "-1.25e-25", "-1.25e-7"}) {
     SCOPED_TRACE(a2);
-    Leave(panel.edShapeCoefficients[1], U(a2));
+    Leave(Find<QLineEdit>(&panel, "edShapeA2"), U(a2));
     QTest::qWait(2 * PlotView::kGatherMilliseconds);
     EXPECT_FALSE(window->grab().isNull());
-    ASSERT_NE(panel.pvCrown, nullptr);
+    ASSERT_NE(Find<PlotView>(&panel, "pvCrown"), nullptr);
     const bool flat = std::string(a2) != "-1.25e-7";
-    EXPECT_EQ(panel.pvCrown->isVisible(), !flat);
-    EXPECT_EQ(panel.pvCrown->series().target.empty(), flat);
-    EXPECT_EQ(panel.lbShapePost->text().isEmpty(), !flat);
+    EXPECT_EQ(Find<PlotView>(&panel, "pvCrown")->isVisible(), !flat);
+    EXPECT_EQ(Find<PlotView>(&panel, "pvCrown")->series().target.empty(), flat);
+    EXPECT_EQ(Find<QLabel>(&panel, "lbShapePost")->text().isEmpty(), !flat);
   }
 }
 
@@ -120,7 +123,7 @@ TEST_F(ShapeWindowTest, AFlatPolynomialIsNeitherPlottedNorFreezesTheWindow) {
 // shape's fields and the table stay where they are, and so does the focus.
 TEST_F(ShapeWindowTest, ARefusedImportSaysWhyAndChangesNothing) {
   StartMeasuring(U("0.005"));
-  MeasuringPanel& panel = *window->pnMeasuring;
+  MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
   Choose(ShapeKind::kPointTable);
   WriteFile(dir / "good.csv",
             "-1000;0,1\r\n-600;0,036\r\n-300;0,009\r\n0;0\r\n300;0,009\r\n600;0,036\r\n"
@@ -128,25 +131,29 @@ TEST_F(ShapeWindowTest, ARefusedImportSaysWhyAndChangesNothing) {
   WriteFile(dir / "back.csv", "-1000;0,1\r\n0;0\r\n-500;0,03\r\n1000;0,1\r\n");
   WriteFile(dir / "word.csv", "-1000;0,1\r\n0;0\r\nhalf;0,03\r\n1000;0,1\r\n");
   fileDialog->answer = QString::fromStdString(dir / "good.csv");
-  panel.btShapeImport->setFocus();
-  QTest::keyClick(panel.btShapeImport, Qt::Key_Space);
-  ASSERT_TRUE(panel.lbShapePost->text().isEmpty()) << panel.lbShapePost->text().toStdString();
+  Find<QPushButton>(&panel, "btShapeImport")->setFocus();
+  QTest::keyClick(Find<QPushButton>(&panel, "btShapeImport"), Qt::Key_Space);
+  ASSERT_TRUE(Find<QLabel>(&panel, "lbShapePost")->text().isEmpty())
+      << Find<QLabel>(&panel, "lbShapePost")->text().toStdString();
   const QString target = Cell(1, 1);
   for (auto [file, reason] :
        {std::pair{"back.csv", "line 3: x must increase"}, {"word.csv", "line 3: Not a number"}}) {
     SCOPED_TRACE(file);
     fileDialog->answer = QString::fromStdString(dir / file);
-    QTest::keyClick(panel.btShapeImport, Qt::Key_Space);
-    EXPECT_TRUE(panel.lbShapePost->isVisible());
-    EXPECT_EQ(panel.lbShapePost->text(), U(reason));
+    QTest::keyClick(Find<QPushButton>(&panel, "btShapeImport"), Qt::Key_Space);
+    EXPECT_TRUE(Find<QLabel>(&panel, "lbShapePost")->isVisible());
+    EXPECT_EQ(Find<QLabel>(&panel, "lbShapePost")->text(), U(reason));
     for (QWidget* kept : std::initializer_list<QWidget*>{
-             window->edR, window->edVK, window->edRK, window->btVypocet, panel.edTolerance,
-             panel.edRoll, panel.cbShape, panel.btShapeTable, panel.btShapeImport,
-             panel.tbReadings}) {
+             Find<QLineEdit>(window, "edR"), Find<QLineEdit>(window, "edVK"),
+             Find<QLineEdit>(window, "edRK"), Find<QPushButton>(window, "btVypocet"),
+             Find<QLineEdit>(&panel, "edTolerance"), Find<QLineEdit>(&panel, "edRoll"),
+             Find<QComboBox>(&panel, "cbShape"), Find<QPushButton>(&panel, "btShapeTable"),
+             Find<QPushButton>(&panel, "btShapeImport"),
+             Find<ReadingTable>(&panel, "tbReadings")}) {
       EXPECT_TRUE(kept->isVisible()) << kept->objectName().toStdString();
     }
-    EXPECT_EQ(window->edR->text(), U("circle only"));
-    EXPECT_EQ(Focused(), panel.btShapeImport);
+    EXPECT_EQ(Find<QLineEdit>(window, "edR")->text(), U("circle only"));
+    EXPECT_EQ(Focused(), Find<QPushButton>(&panel, "btShapeImport"));
     EXPECT_EQ(Cell(1, 1), target);
   }
 }
@@ -156,13 +163,13 @@ TEST_F(ShapeWindowTest, ARefusedImportSaysWhyAndChangesNothing) {
 // that what is typed next goes into the next field, never onto the end of the number.
 TEST_F(ShapeWindowTest, TheKeyboardGoesThroughTheShapesFieldsInTheirDrawnOrder) {
   StartMeasuring(U("0.005"));
-  MeasuringPanel& panel = *window->pnMeasuring;
+  MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
   Choose(ShapeKind::kPolynomial);
-  panel.edDiameterAfter->setFocus();
-  QTRY_COMPARE(Focused(), panel.edDiameterAfter);
-  std::vector<QWidget*> forward = {panel.cbShape};
-  for (QLineEdit* field : panel.edShapeCoefficients) forward.push_back(field);
-  forward.push_back(panel.tbReadings);
+  Find<QLineEdit>(&panel, "edDiameterAfter")->setFocus();
+  QTRY_COMPARE(Focused(), Find<QLineEdit>(&panel, "edDiameterAfter"));
+  std::vector<QWidget*> forward = {Find<QComboBox>(&panel, "cbShape")};
+  for (QLineEdit* field : FindRow<QLineEdit>(&panel, "edShapeA", 5)) forward.push_back(field);
+  forward.push_back(Find<ReadingTable>(&panel, "tbReadings"));
   for (QWidget* next : forward) {
     QTest::keyClick(Focused(), Qt::Key_Tab);
     EXPECT_EQ(Focused(), next) << Focused()->objectName().toStdString();
@@ -172,46 +179,47 @@ TEST_F(ShapeWindowTest, TheKeyboardGoesThroughTheShapesFieldsInTheirDrawnOrder) 
     EXPECT_EQ(Focused(), *at) << Focused()->objectName().toStdString();
   }
   QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(Focused(), panel.edDiameterAfter);
+  EXPECT_EQ(Focused(), Find<QLineEdit>(&panel, "edDiameterAfter"));
 
   // -1e-7, Enter, 5: a2 is -1e-7 and the 5 goes into a3.
-  panel.edShapeCoefficients[1]->setFocus();
-  QTRY_COMPARE(Focused(), panel.edShapeCoefficients[1]);
-  TypeAndEnter(panel.edShapeCoefficients[1], U("-1e-7"));
-  EXPECT_EQ(Focused(), panel.edShapeCoefficients[2]);
+  Find<QLineEdit>(&panel, "edShapeA2")->setFocus();
+  QTRY_COMPARE(Focused(), Find<QLineEdit>(&panel, "edShapeA2"));
+  TypeAndEnter(Find<QLineEdit>(&panel, "edShapeA2"), U("-1e-7"));
+  EXPECT_EQ(Focused(), Find<QLineEdit>(&panel, "edShapeA3"));
   QTest::keyClicks(Focused(), U("5"));
-  EXPECT_EQ(panel.edShapeCoefficients[1]->text(), U("-1e-07"));
+  EXPECT_EQ(Find<QLineEdit>(&panel, "edShapeA2")->text(), U("-1e-07"));
   EXPECT_EQ(session->Inputs().shape().coefficients[1], -1e-7);
   // a3 back to 0 with Enter, on through a4 and a5, to the first reading.
-  TypeAndEnter(panel.edShapeCoefficients[2], U("0"));
+  TypeAndEnter(Find<QLineEdit>(&panel, "edShapeA3"), U("0"));
   QTest::keyClick(Focused(), Qt::Key_Return);
-  EXPECT_EQ(Focused(), panel.edShapeCoefficients[4]);
+  EXPECT_EQ(Focused(), Find<QLineEdit>(&panel, "edShapeA5"));
   QTest::keyClick(Focused(), Qt::Key_Return);
-  EXPECT_EQ(Focused(), panel.tbReadings);
-  EXPECT_EQ(panel.tbReadings->currentRow(), 0);
+  EXPECT_EQ(Focused(), Find<ReadingTable>(&panel, "tbReadings"));
+  EXPECT_EQ(Find<ReadingTable>(&panel, "tbReadings")->currentRow(), 0);
 
   // The cosine's angle the same way.
   Choose(ShapeKind::kCosine);
-  panel.edShapeAngle->setFocus();
-  QTRY_COMPARE(Focused(), panel.edShapeAngle);
-  TypeAndEnter(panel.edShapeAngle, U("60"));
+  Find<QLineEdit>(&panel, "edShapeAngle")->setFocus();
+  QTRY_COMPARE(Focused(), Find<QLineEdit>(&panel, "edShapeAngle"));
+  TypeAndEnter(Find<QLineEdit>(&panel, "edShapeAngle"), U("60"));
   EXPECT_EQ(session->Inputs().shape().angle, 60.0);
-  EXPECT_EQ(Focused(), panel.tbReadings);
+  EXPECT_EQ(Focused(), Find<ReadingTable>(&panel, "tbReadings"));
   // A point table: the shape, its two buttons, the table.
   Choose(ShapeKind::kPointTable);
-  panel.cbShape->setFocus();
-  QTRY_COMPARE(Focused(), panel.cbShape);
-  for (QWidget* next :
-       std::initializer_list<QWidget*>{panel.btShapeTable, panel.btShapeImport, panel.tbReadings}) {
+  Find<QComboBox>(&panel, "cbShape")->setFocus();
+  QTRY_COMPARE(Focused(), Find<QComboBox>(&panel, "cbShape"));
+  for (QWidget* next : std::initializer_list<QWidget*>{Find<QPushButton>(&panel, "btShapeTable"),
+                                                       Find<QPushButton>(&panel, "btShapeImport"),
+                                                       Find<ReadingTable>(&panel, "tbReadings")}) {
     QTest::keyClick(Focused(), Qt::Key_Tab);
     EXPECT_EQ(Focused(), next) << Focused()->objectName().toStdString();
   }
   // Enter presses Import CSV... as it does every other button (cancelled here).
-  panel.btShapeImport->setFocus();
-  QTRY_COMPARE(Focused(), panel.btShapeImport);
+  Find<QPushButton>(&panel, "btShapeImport")->setFocus();
+  QTRY_COMPARE(Focused(), Find<QPushButton>(&panel, "btShapeImport"));
   const std::size_t asked = fileDialog->requests.size();
   fileDialog->answer.reset();
-  QTest::keyClick(panel.btShapeImport, Qt::Key_Return);
+  QTest::keyClick(Find<QPushButton>(&panel, "btShapeImport"), Qt::Key_Return);
   EXPECT_EQ(fileDialog->requests.size(), asked + 1);
 }
 

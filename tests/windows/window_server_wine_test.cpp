@@ -49,13 +49,13 @@ TEST_F(WineServerTest, RecordsAGrindOnTheServerAndReadsItBackInTheHistoryWindow)
   StartMeasuring(U("0.005"), U("WINE-4711"), U("812"), U("811,5"));
   Gauge(U("0.001"));
   Gauge(U("-0.001"));
-  window->btVypocet->setFocus();
-  QTest::keyClick(window->btVypocet, Qt::Key_Space);
+  Find<QPushButton>(window, "btVypocet")->setFocus();
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
   ASSERT_TRUE(QTest::qWaitFor([&] { return session->Server().waiting() == 0u; }, 20000))
       << "the grind never left this PC";
   EXPECT_TRUE(session->Server().lastProblem().ok()) << session->Server().lastProblem().detail;
 
-  QTest::keyClick(window->edL, Qt::Key_H, Qt::ControlModifier);
+  QTest::keyClick(Find<QLineEdit>(window, "edL"), Qt::Key_H, Qt::ControlModifier);
   auto* history = window->findChild<HistoryWindow*>();
   ASSERT_NE(history, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return history->tbLastGrinds->rowCount() == 1; }, 20000));
