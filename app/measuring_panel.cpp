@@ -2,24 +2,21 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "error_box.h"
 #include "gauge_bar.h"
 #include "plot_view.h"
-#include "point_table_dialog.h"
 #include "qt_text.h"
 #include "reading_table.h"
 #include "session/session.h"
+#include "shape_editor.h"
 #include "shop_look.h"
 #include "texts/text_table.h"
 
@@ -66,41 +63,14 @@ void MeasuringPanel::EnsureBuilt() {
   edDiameterAfter = edit("edDiameterAfter", 100);
   lbReadingsPost = MakeLabel(this, "lbReadingsPost");
   SetTextColour(lbReadingsPost, Qt::red);
-  lbShape = MakeLabel(this, "lbShape");
-  cbShape = new QComboBox(this);
-  cbShape->setObjectName(QStringLiteral("cbShape"));
-  cbShape->setFont(ShopFont(16));
-  for (int i = 0; i < kShapeKindCount; ++i) cbShape->addItem(QString());
-  lbShapeAngle = MakeLabel(this, "lbShapeAngle");
-  edShapeAngle = edit("edShapeAngle", 100);
-  lbShapeCoefficients = MakeLabel(this, "lbShapeCoefficients");
-  for (std::size_t i = 0; i < edShapeCoefficients.size(); ++i) {
-    const std::string name = "edShapeA" + std::to_string(i + 1);
-    edShapeCoefficients[i] = edit(name.c_str(), 110);
-    edShapeCoefficients[i]->setPlaceholderText(QStringLiteral("a%1").arg(i + 1));
-    lbShapeTerms[i] = MakeLabel(this, ("lbShapeA" + std::to_string(i + 1)).c_str());
-    lbShapeTerms[i]->setText(QStringLiteral("a%1").arg(i + 1));
-    connect(edShapeCoefficients[i], &QLineEdit::editingFinished, this,
-            [this, i] { Guarded(this, [this, i] { edShapeCoefficientExit(i); }); });
-  }
-  btShapeTable = new QPushButton(this);
-  btShapeTable->setObjectName(QStringLiteral("btShapeTable"));
-  btShapeImport = new QPushButton(this);
-  btShapeImport->setObjectName(QStringLiteral("btShapeImport"));
-  // Pressed with Enter as well as Space, like the window's other buttons.
-  btShapeTable->setAutoDefault(true);
-  btShapeImport->setAutoDefault(true);
-  lbShapePost = MakeLabel(this, "lbShapePost");
-  SetTextColour(lbShapePost, Qt::red);
-  lbShapePost->setWordWrap(true);
-  connect(cbShape, qOverload<int>(&QComboBox::activated), this,
-          [this](int index) { Guarded(this, [this, index] { cbShapeChanged(index); }); });
-  connect(edShapeAngle, &QLineEdit::editingFinished, this,
-          [this] { Guarded(this, [this] { edShapeAngleExit(); }); });
-  connect(btShapeTable, &QPushButton::clicked, this,
-          [this] { Guarded(this, [this] { btShapeTableClick(); }); });
-  connect(btShapeImport, &QPushButton::clicked, this,
-          [this] { Guarded(this, [this] { btShapeImportClick(); }); });
+  shapeEditor_ = new ShapeEditor(session_, this);
+  shapeEditor_->onChanged = [this](const ShapeChange& change) { ApplyShapeChange(change); };
+  shapeEditor_->onChooseTableFile = [this] {
+    return onChooseTableFile ? onChooseTableFile() : std::nullopt;
+  };
+  shapeEditor_->traceHandler = [this](const char* handler, QWidget* control) {
+    if (traceHandler) traceHandler(handler, control);
+  };
   // The verdict and the fitted crown each on a line of their own, wrapped where the
   // panel is narrow, so that both stay whole at every width.
   lbVerdict = MakeLabel(this, "lbVerdict");
@@ -136,29 +106,6 @@ void MeasuringPanel::EnsureBuilt() {
   grindRow->addRow(lbDiameterBefore, edDiameterBefore);
   grindRow->addRow(lbDiameterAfter, edDiameterAfter);
 
-  // The shape: its choice, then the fields of the chosen one only, in a grid as narrow as
-  // the grind's fields, so that no shape widens the panel past a shop panel's screen. The
-  // coefficients go two a row, each named, and read a1 to a5 in the Tab order.
-  auto* shapeGrid = new QGridLayout;
-  shapeGrid->setContentsMargins(0, 0, 0, 0);
-  shapeGrid->setVerticalSpacing(2);
-  lbShape->setWordWrap(true);
-  lbShapeAngle->setWordWrap(true);
-  lbShapeCoefficients->setWordWrap(true);
-  shapeGrid->addWidget(lbShape, 0, 0, 1, 2);
-  shapeGrid->addWidget(cbShape, 0, 2, 1, 2, Qt::AlignLeft);
-  shapeGrid->addWidget(lbShapeAngle, 1, 0, 1, 2);
-  shapeGrid->addWidget(edShapeAngle, 1, 2, 1, 2, Qt::AlignLeft);
-  shapeGrid->addWidget(btShapeTable, 2, 0, 1, 4, Qt::AlignLeft);
-  shapeGrid->addWidget(btShapeImport, 3, 0, 1, 4, Qt::AlignLeft);
-  shapeGrid->addWidget(lbShapeCoefficients, 4, 0, 1, 4);
-  for (std::size_t i = 0; i < edShapeCoefficients.size(); ++i) {
-    const int row = 5 + static_cast<int>(i / 2), column = 2 * static_cast<int>(i % 2);
-    shapeGrid->addWidget(lbShapeTerms[i], row, column);
-    shapeGrid->addWidget(edShapeCoefficients[i], row, column + 1, Qt::AlignLeft);
-  }
-  shapeGrid->setColumnStretch(3, 1);
-
   splitter_ = new QSplitter(Qt::Vertical, this);
   splitter_->setObjectName(QStringLiteral("spMeasuring"));
   splitter_->setChildrenCollapsible(false);
@@ -167,8 +114,7 @@ void MeasuringPanel::EnsureBuilt() {
   column->setContentsMargins(8, 24, 10, 10);
   column->addLayout(toleranceRow);
   column->addLayout(grindRow);
-  column->addLayout(shapeGrid);
-  column->addWidget(lbShapePost);
+  column->addWidget(shapeEditor_);
   column->addWidget(lbReadingsPost);  // a line of its own, below the fields it speaks of
   column->addWidget(lbVerdict);
   column->addWidget(lbFit);
@@ -191,20 +137,7 @@ void MeasuringPanel::UpdateVisibility() {
         static_cast<QWidget*>(lbDiameterAfter), static_cast<QWidget*>(edDiameterAfter)}) {
     w->setVisible(measurementShown_);
   }
-  const ShapeKind kind = session_.Inputs().shape().kind;
-  const auto shown = [this](QWidget* w, bool visible) {
-    w->setVisible(measurementShown_ && visible);
-  };
-  shown(lbShape, true);
-  shown(cbShape, true);
-  shown(lbShapePost, true);
-  shown(lbShapeAngle, kind == ShapeKind::kCosine);
-  shown(edShapeAngle, kind == ShapeKind::kCosine);
-  shown(lbShapeCoefficients, kind == ShapeKind::kPolynomial);
-  for (QLineEdit* field : edShapeCoefficients) shown(field, kind == ShapeKind::kPolynomial);
-  for (QLabel* term : lbShapeTerms) shown(term, kind == ShapeKind::kPolynomial);
-  shown(btShapeTable, kind == ShapeKind::kPointTable);
-  shown(btShapeImport, kind == ShapeKind::kPointTable);
+  shapeEditor_->ShowFor(measurementShown_);
   if (tbReadings != nullptr) tbReadings->setVisible(measurementShown_);
   gaugeBar->setVisible(gaugeBar->hasGauge());
   const bool plotted = pvCrown != nullptr && pvCrown->isVisibleTo(this);
@@ -252,16 +185,7 @@ ReadingTable* MeasuringPanel::MakeReadingTable() {
 
 void MeasuringPanel::ApplyTexts() {
   if (lbTolerance == nullptr) return;
-  const std::uint32_t language = session_.language();
-  const auto text = [language](TextId id) { return FromCp1250(TextTable(id, language)); };
-  lbShape->setText(text(txShape));
-  const TextId names[kShapeKindCount] = {txShapeCircle, txShapeCosine, txShapePolynomial,
-                                         txShapeTable};
-  for (int i = 0; i < kShapeKindCount; ++i) cbShape->setItemText(i, text(names[i]));
-  lbShapeAngle->setText(text(txShapeAngle));
-  lbShapeCoefficients->setText(text(txShapeCoefficient));
-  btShapeTable->setText(text(txShapeEditTable));
-  btShapeImport->setText(text(txShapeImportCsv));
+  shapeEditor_->ApplyTexts();
   // "circle only" beside D, VK and RK, and the shape's message, in the new language.
   ApplyShapeChange(session_.Inputs().ShapeNow());
   if (tbReadings != nullptr) {
@@ -369,19 +293,13 @@ void MeasuringPanel::edDiameterAfterExit() {
 }
 
 void MeasuringPanel::ShowShape() {
-  if (cbShape == nullptr) return;
-  const ShapeFields fields = session_.Inputs().ShapeFieldTexts();
-  cbShape->setCurrentIndex(static_cast<int>(fields.kind));
-  edShapeAngle->setText(FromCp1250(fields.angle));
-  for (std::size_t i = 0; i < edShapeCoefficients.size(); ++i) {
-    edShapeCoefficients[i]->setText(FromCp1250(fields.coefficients[i]));
-  }
-  ShowShapeMessage(fields.message);
+  if (shapeEditor_ == nullptr) return;
+  shapeEditor_->ShowShape();
   UpdateVisibility();
 }
 
 void MeasuringPanel::ShowShapeMessage(const std::string& cp1250Message) {
-  if (lbShapePost != nullptr) lbShapePost->setText(FromCp1250(cp1250Message));
+  if (shapeEditor_ != nullptr) shapeEditor_->ShowMessage(cp1250Message);
 }
 
 void MeasuringPanel::ApplyShapeChange(const ShapeChange& change) {
@@ -391,46 +309,6 @@ void MeasuringPanel::ApplyShapeChange(const ShapeChange& change) {
   if (change.pointsChanged) FillReadingTable();
   ShowSummary();
   if (onStateChanged) onStateChanged();
-}
-
-void MeasuringPanel::cbShapeChanged(int index) {
-  if (traceHandler) traceHandler("cbShapeChanged", cbShape);
-  if (index < 0 || index >= kShapeKindCount) return;
-  ApplyShapeChange(session_.Inputs().ChooseShape(static_cast<ShapeKind>(index)));
-  ShowShape();
-}
-
-void MeasuringPanel::edShapeAngleExit() {
-  if (traceHandler) traceHandler("edShapeAngleExit", edShapeAngle);
-  const ShapeChange change = session_.Inputs().SetShapeAngle(ToCp1250(edShapeAngle->text()));
-  if (change.accepted) edShapeAngle->setText(FromCp1250(change.shown));
-  ApplyShapeChange(change);
-}
-
-void MeasuringPanel::edShapeCoefficientExit(std::size_t index) {
-  QLineEdit* field = edShapeCoefficients.at(index);
-  if (traceHandler) traceHandler("edShapeCoefficientExit", field);
-  const ShapeChange change = session_.Inputs().SetShapeCoefficient(index, ToCp1250(field->text()));
-  if (change.accepted) field->setText(FromCp1250(change.shown));
-  ApplyShapeChange(change);
-}
-
-void MeasuringPanel::btShapeTableClick() {
-  if (traceHandler) traceHandler("btShapeTableClick", btShapeTable);
-  PointTableDialog dialog(session_, this);
-  dialog.onChooseFile = onChooseTableFile;
-  dialog.onChanged = [this](const ShapeChange& change) {
-    if (change.accepted) ApplyShapeChange(change);
-  };
-  dialog.exec();
-}
-
-void MeasuringPanel::btShapeImportClick() {
-  if (traceHandler) traceHandler("btShapeImportClick", btShapeImport);
-  if (!onChooseTableFile) return;
-  const std::optional<QString> path = onChooseTableFile();
-  if (!path) return;
-  ApplyShapeChange(session_.Inputs().ImportPointTable(ToUtf8(*path)));
 }
 
 void MeasuringPanel::CopyReadings() {
@@ -445,21 +323,14 @@ void MeasuringPanel::CopyReadings() {
 namespace brimtal {
 
 std::array<QWidget*, 14> MeasuringPanel::TabStops() const {
+  std::array<QWidget*, 14> stops{edTolerance, edRoll, edDiameterBefore, edDiameterAfter};
   // The shape is drawn below the grind's fields and above the table.
-  return {edTolerance,
-          edRoll,
-          edDiameterBefore,
-          edDiameterAfter,
-          cbShape,
-          edShapeAngle,
-          edShapeCoefficients[0],
-          edShapeCoefficients[1],
-          edShapeCoefficients[2],
-          edShapeCoefficients[3],
-          edShapeCoefficients[4],
-          btShapeTable,
-          btShapeImport,
-          tbReadings};
+  if (shapeEditor_ != nullptr) {
+    const auto shape = shapeEditor_->TabStops();
+    std::copy(shape.begin(), shape.end(), stops.begin() + 4);
+  }
+  stops.back() = tbReadings;
+  return stops;
 }
 
 std::array<std::pair<CaptionTarget, QWidget*>, 6> MeasuringPanel::CaptionControls() const {
@@ -490,7 +361,8 @@ bool MeasuringPanel::LeaveField(QWidget* control) {
     edDiameterAfterExit();
   } else {
     // The shape's fields check themselves as they are finished.
-    return control->parentWidget() == this;
+    return control->parentWidget() == this ||
+           (shapeEditor_ != nullptr && shapeEditor_->isAncestorOf(control));
   }
   return true;
 }

@@ -15,10 +15,8 @@
 #include "geometry/readings.h"
 #include "texts/apply_texts.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSplitter;
 
 namespace brimtal {
@@ -26,6 +24,7 @@ namespace brimtal {
 class GaugeBar;
 class PlotView;
 class ReadingTable;
+class ShapeEditor;
 class Session;
 
 class MeasuringPanel : public QWidget {
@@ -60,11 +59,6 @@ class MeasuringPanel : public QWidget {
   void edRollExit();
   void edDiameterBeforeExit();
   void edDiameterAfterExit();
-  void cbShapeChanged(int index);
-  void edShapeAngleExit();
-  void edShapeCoefficientExit(std::size_t index);
-  void btShapeTableClick();
-  void btShapeImportClick();
   // The shape's fields as the session holds them, and the message of its profile.
   void ShowShape();
   void ShowShapeMessage(const std::string& cp1250Message);
@@ -100,17 +94,9 @@ class MeasuringPanel : public QWidget {
   QLineEdit *edRoll = nullptr, *edDiameterBefore = nullptr, *edDiameterAfter = nullptr;
   QLabel* lbReadingsPost = nullptr;  // why a reading, the tolerance or a grind field was refused
   QLabel *lbVerdict = nullptr, *lbFit = nullptr;
-  // The crown's shape and its parameters: the angle of a cosine, a polynomial's five
-  // coefficients, a point table's editor and its CSV import; the shape's message below.
-  QLabel *lbShape = nullptr, *lbShapeAngle = nullptr, *lbShapeCoefficients = nullptr;
-  QComboBox* cbShape = nullptr;
-  QLineEdit* edShapeAngle = nullptr;
-  std::array<QLineEdit*, 5> edShapeCoefficients{};
-  std::array<QLabel*, 5> lbShapeTerms{};  // "a1" ... "a5" beside their fields
-  QPushButton *btShapeTable = nullptr, *btShapeImport = nullptr;
-  QLabel* lbShapePost = nullptr;
-  ReadingTable* tbReadings = nullptr;  // made when first shown
-  PlotView* pvCrown = nullptr;         // made once L and h are accepted
+  ShapeEditor* shapeEditor_ = nullptr;  // the crown's shape and its parameters
+  ReadingTable* tbReadings = nullptr;   // made when first shown
+  PlotView* pvCrown = nullptr;          // made once L and h are accepted
 
   // The gauge on a serial port: its state and Read (made with the panel's fields).
   GaugeBar* gaugeBar = nullptr;
