@@ -204,8 +204,10 @@ void Documents::RecordGrind(const std::string& path, WriteOutcome& result) {
   record.VK = crown.ValVK;
   record.RK = crown.ValRK;
   record.tolerance = measurements.tolerance;
-  record.diameterBefore = measurement_.diameterBefore();
-  record.diameterAfter = measurement_.diameterAfter();
+  // Recorded only with a roll ID, so the roll holds both diameters as they were entered.
+  const GrindRoll roll = measurement_.Roll();
+  record.diameterBefore = roll.diameterBefore;
+  record.diameterAfter = roll.diameterAfter;
   record.shape = std::string(ShapeName(shape.kind));
   record.shapeParameters = ShapeParametersText(shape);
   for (std::size_t i = 0; i < points.size() && i < measurements.readings.size(); ++i) {
@@ -227,8 +229,7 @@ void Documents::RecordGrind(const std::string& path, WriteOutcome& result) {
   }
   record.verdict = e.verdict;
   record.protocolPath = FileSystemPath(path);
-  record.protocolBytes =
-      FormatProtocol(inputs_.Values(), settings_.Language, measurements, measurement_.Roll());
+  record.protocolBytes = FormatProtocol(inputs_.Values(), settings_.Language, measurements, roll);
   // The same measurement written again, in any language or from a reopened protocol, is
   // the same grind: its key is made of what was measured, and the store keeps the first.
   record.uuid = GrindUuid(record);

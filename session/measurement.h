@@ -75,8 +75,6 @@ class Measurement {
   const std::string& rollId() const { return rollId_; }
   ValueEntry SetDiameterBefore(std::string_view text);
   ValueEntry SetDiameterAfter(std::string_view text);
-  std::optional<double> diameterBefore() const { return diameterBefore_; }
-  std::optional<double> diameterAfter() const { return diameterAfter_; }
 
   const Measurements& measurements() const { return measurements_; }
   Evaluation evaluation() const;
