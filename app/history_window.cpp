@@ -11,10 +11,11 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "capability_page.h"
+#include "cell_table_model.h"
 #include "error_box.h"
 #include "file_dialog.h"
 #include "history_plot.h"
@@ -24,7 +25,6 @@
 #include "qdas/dfq_file.h"
 #include "qt_text.h"
 #include "qt_translation.h"
-#include "reading_table.h"
 #include "session/diameter_entry.h"
 #include "session/grind_sheet.h"
 #include "session/history_texts.h"
@@ -38,8 +38,9 @@ namespace {
 
 constexpr std::size_t kRollsShown = 50, kRollGrindsShown = 200, kLastGrindsShown = 100;
 
-QTableWidget* MakeTable(QWidget* parent, const char* name, int columns) {
-  auto* table = new QTableWidget(0, columns, parent);
+QTableView* MakeTable(QWidget* parent, const char* name, int columns) {
+  auto* table = new QTableView(parent);
+  table->setModel(new CellTableModel(columns, table));
   table->setObjectName(QLatin1String(name));
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -49,12 +50,8 @@ QTableWidget* MakeTable(QWidget* parent, const char* name, int columns) {
   return table;
 }
 
-void SetCells(QTableWidget* table, int row, const QStringList& cells) {
-  for (int c = 0; c < cells.size() && c < table->columnCount(); ++c) {
-    auto* item = new QTableWidgetItem(cells[c]);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    table->setItem(row, c, item);
-  }
+CellTableModel& CellsOf(QTableView* table) {
+  return *static_cast<CellTableModel*>(table->model());
 }
 
 }  // namespace
@@ -109,12 +106,11 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   for (const std::string& h : HistoryHeadings(language)) headings << FromCp1250(h);
   tbRollGrinds = MakeTable(this, "tbRollGrinds", static_cast<int>(kHistoryColumns));
   tbLastGrinds = MakeTable(this, "tbLastGrinds", static_cast<int>(kHistoryColumns));
-  for (QTableWidget* table : {tbRollGrinds, tbLastGrinds})
-    table->setHorizontalHeaderLabels(headings);
+  for (QTableView* table : {tbRollGrinds, tbLastGrinds}) CellsOf(table).SetHeadings(headings);
   tbGrindReadings = MakeTable(this, "tbGrindReadings", static_cast<int>(kSheetColumns));
   QStringList columns;
   for (const std::string& h : SheetHeadings(language)) columns << FromCp1250(h);
-  tbGrindReadings->setHorizontalHeaderLabels(columns);
+  CellsOf(tbGrindReadings).SetHeadings(columns);
   pvHistory = new HistoryPlot(grindsPage);
   pvHistory->setObjectName(QStringLiteral("pvHistory"));
 
@@ -172,8 +168,9 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
     if (tabs_->widget(index) == capability_) Guarded(this, [this] { capability_->Refresh(); });
   });
   for (auto [table, list] : {std::pair{tbRollGrinds, &rollGrinds_}, {tbLastGrinds, &lastGrinds_}}) {
-    connect(table, &QTableWidget::cellActivated, this, [this, list = list](int row, int) {
+    connect(table, &QTableView::activated, this, [this, list = list](const QModelIndex& index) {
       Guarded(this, [&] {
+        const int row = index.row();
         if (row >= 0 && static_cast<std::size_t>(row) < list->size()) OpenGrind((*list)[row].uuid);
       });
     });
@@ -239,15 +236,12 @@ void HistoryWindow::ChooseSearchedRoll() {
   }
 }
 
-void HistoryWindow::FillGrinds(QTableWidget* table, const std::vector<GrindSummary>& grinds) {
-  table->setRowCount(static_cast<int>(grinds.size()));
-  for (std::size_t i = 0; i < grinds.size(); ++i) {
-    QStringList cells;
-    for (const std::string& cell : HistoryRow(grinds[i], session_.language())) {
-      cells << FromCp1250(cell);
-    }
-    SetCells(table, static_cast<int>(i), cells);
-  }
+void HistoryWindow::FillGrinds(QTableView* table, const std::vector<GrindSummary>& grinds) {
+  std::vector<TableRow> rows;
+  rows.reserve(grinds.size());
+  for (const GrindSummary& grind : grinds)
+    rows.push_back(RowOf(HistoryRow(grind, session_.language())));
+  CellsOf(table).SetRows(std::move(rows));
 }
 
 void HistoryWindow::ShowRoll(const QString& rollId) {
@@ -313,20 +307,11 @@ void HistoryWindow::ShowGrind(GrindRecord grind) {
   openGrind_ = std::move(grind);
   grindOpen_ = true;
   const MeasuringSheet sheet = SheetOfGrind(openGrind_, session_.language());
-  tbGrindReadings->setRowCount(static_cast<int>(sheet.rows.size()));
-  for (std::size_t i = 0; i < sheet.rows.size(); ++i) {
-    // The same cells as the window's table, the marks in their colours.
-    const std::array<SheetCell, kSheetColumns> cells = SheetCells(sheet.rows[i]);
-    QStringList texts;
-    for (const SheetCell& cell : cells) texts << QString::fromStdString(cell.text);
-    SetCells(tbGrindReadings, static_cast<int>(i), texts);
-    for (std::size_t c = 0; c < kSheetColumns; ++c) {
-      if (!cells[c].centred) continue;
-      QTableWidgetItem* item = tbGrindReadings->item(static_cast<int>(i), static_cast<int>(c));
-      item->setTextAlignment(Qt::AlignCenter);
-      item->setBackground(CellBrush(cells[c]));
-    }
-  }
+  // The same cells as the window's table, the marks in their colours.
+  std::vector<TableRow> rows;
+  rows.reserve(sheet.rows.size());
+  for (const SheetRow& row : sheet.rows) rows.push_back(RowOf(row));
+  CellsOf(tbGrindReadings).SetRows(std::move(rows));
   btGrindPdf->setEnabled(true);
 }
 

@@ -24,7 +24,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 
 namespace brimtal {
 
@@ -39,7 +39,7 @@ class HistoryWindow : public QDialog {
 
   QLineEdit* edSearch;
   QListWidget* lsRolls;
-  QTableWidget *tbRollGrinds, *tbLastGrinds, *tbGrindReadings;
+  QTableView *tbRollGrinds, *tbLastGrinds, *tbGrindReadings;
   QCheckBox* cbOutOnly;
   QLineEdit* edScrap;
   QLabel *lbScope, *lbProblem;
@@ -66,7 +66,7 @@ class HistoryWindow : public QDialog {
   void Read(HistoryServer::Query query, std::function<void()> apply);
   void ShowScope(bool fromServer);
   void ShowGrind(GrindRecord grind);
-  void FillGrinds(QTableWidget* table, const std::vector<GrindSummary>& grinds);
+  void FillGrinds(QTableView* table, const std::vector<GrindSummary>& grinds);
 
   Session& session_;
   FileDialog& fileDialog_;

@@ -1,6 +1,7 @@
 #include "reading_table.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <algorithm>
 #include <set>
@@ -10,7 +11,7 @@
 namespace brimtal {
 namespace {
 
-constexpr int kColumns = 8;
+constexpr int kColumns = static_cast<int>(kSheetColumns);
 
 Side SideOf(int column) {
   return column == kLeftReadingColumn ? Side::kLeft : Side::kRight;
@@ -20,16 +21,11 @@ bool IsReadingColumn(int column) {
   return column == kLeftReadingColumn || column == kRightReadingColumn;
 }
 
-QTableWidgetItem* Item(const QString& text) {
-  auto* item = new QTableWidgetItem(text);
-  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
-}
-
 }  // namespace
 
-ReadingTable::ReadingTable(QWidget* parent) : QTableWidget(0, kColumns, parent) {
+ReadingTable::ReadingTable(QWidget* parent)
+    : QTableView(parent), cells_(new CellTableModel(kColumns, this)) {
+  setModel(cells_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -40,7 +36,8 @@ ReadingTable::ReadingTable(QWidget* parent) : QTableWidget(0, kColumns, parent) 
   // Fixed and stretched widths only: sizing a column to its contents would measure all
   // its rows again at every reading.
   horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  for (int column : {6, 7}) {
+  for (SheetColumn mark : {SheetColumn::kLeftMark, SheetColumn::kRightMark}) {
+    const int column = static_cast<int>(ColumnIndex(mark));
     horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
     horizontalHeader()->resizeSection(column, 28);
   }
@@ -55,64 +52,62 @@ void ReadingTable::SetHeadings(const std::array<std::string, kSheetColumns>& hea
     if (space > 0) label[space] = QLatin1Char('\n');
     labels << label;
   }
-  setHorizontalHeaderLabels(labels);
+  cells_->SetHeadings(labels);
 }
 
 void ReadingTable::SetRows(const std::vector<SheetRow>& rows) {
-  typing_ = false;
-  setUpdatesEnabled(false);
-  clearContents();
-  setRowCount(static_cast<int>(rows.size()));
-  for (std::size_t i = 0; i < rows.size(); ++i) SetRow(static_cast<int>(i), rows[i]);
-  setUpdatesEnabled(true);
+  typingRow_ = typingColumn_ = -1;
+  std::vector<TableRow> shown;
+  shown.reserve(rows.size());
+  for (const SheetRow& row : rows) shown.push_back(RowOf(row));
+  cells_->SetRows(std::move(shown));
 }
 
 void ReadingTable::SetRow(int row, const SheetRow& sheetRow) {
-  const auto set = [this, row](int column, const QString& text) {
-    if (QTableWidgetItem* existing = item(row, column)) {
-      if (existing->text() != text) existing->setText(text);
-    } else {
-      setItem(row, column, Item(text));
-    }
-  };
-  const std::array<SheetCell, kSheetColumns> cells = SheetCells(sheetRow);
-  for (std::size_t c = 0; c < kSheetColumns; ++c) {
-    const int column = static_cast<int>(c);
-    set(column, QString::fromStdString(cells[c].text));
-    if (!cells[c].centred) continue;
-    QTableWidgetItem* markItem = item(row, column);
-    markItem->setTextAlignment(Qt::AlignCenter);
-    const QBrush brush = CellBrush(cells[c]);
-    if (markItem->background() != brush) markItem->setBackground(brush);
-  }
+  cells_->SetRow(row, RowOf(sheetRow));
+}
+
+int ReadingTable::RowCount() const {
+  return cells_->rowCount();
+}
+
+int ReadingTable::CurrentRow() const {
+  return currentIndex().row();
+}
+
+int ReadingTable::CurrentColumn() const {
+  return currentIndex().column();
+}
+
+void ReadingTable::GoTo(int row, int column) {
+  setCurrentIndex(cells_->index(row, column));
 }
 
 void ReadingTable::EnterFirstReading() {
-  if (rowCount() == 0) return;
+  if (RowCount() == 0) return;
   setFocus(Qt::TabFocusReason);
-  setCurrentCell(0, kLeftReadingColumn);
+  GoTo(0, kLeftReadingColumn);
 }
 
 std::vector<std::size_t> ReadingTable::SelectedRows() const {
-  std::set<std::size_t> rows;
-  for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
-    rows.insert(static_cast<std::size_t>(index.row()));
-  }
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
   // A single cell is where the operator stands, not a choice of rows.
-  if (selectionModel()->selectedIndexes().size() <= 1) return {};
+  if (selected.size() <= 1) return {};
+  std::set<std::size_t> rows;
+  for (const QModelIndex& index : selected) rows.insert(static_cast<std::size_t>(index.row()));
   return {rows.begin(), rows.end()};
 }
 
 void ReadingTable::MoveOn(int row, int column) {
   const std::optional<ReadingCell> next = NextReadingCell(
-      {static_cast<std::size_t>(row), SideOf(column)}, static_cast<std::size_t>(rowCount()));
+      {static_cast<std::size_t>(row), SideOf(column)}, static_cast<std::size_t>(RowCount()));
   GoTo(next);
   if (!next && onPastLast) onPastLast();
 }
 
 std::optional<ReadingCell> ReadingTable::CurrentReadingCell() const {
-  if (currentRow() < 0 || !IsReadingColumn(currentColumn())) return std::nullopt;
-  return ReadingCell{static_cast<std::size_t>(currentRow()), SideOf(currentColumn())};
+  if (CurrentRow() < 0 || !IsReadingColumn(CurrentColumn())) return std::nullopt;
+  return ReadingCell{static_cast<std::size_t>(CurrentRow()), SideOf(CurrentColumn())};
 }
 
 void ReadingTable::AbandonTyping() {
@@ -126,44 +121,42 @@ void ReadingTable::GoTo(std::optional<ReadingCell> cell) {
     setCurrentIndex(QModelIndex());
     return;
   }
-  setCurrentCell(static_cast<int>(cell->point),
-                 cell->side == Side::kLeft ? kLeftReadingColumn : kRightReadingColumn);
+  GoTo(static_cast<int>(cell->point),
+       cell->side == Side::kLeft ? kLeftReadingColumn : kRightReadingColumn);
 }
 
 void ReadingTable::Type(const QString& text) {
-  QTableWidgetItem* cell = currentItem();
-  if (cell == nullptr || !IsReadingColumn(currentColumn())) return;
-  if (!typing_) {
-    typing_ = true;
-    typingRow_ = currentRow();
-    typingColumn_ = currentColumn();
-    entryText_ = cell->text();
-    cell->setText(text);
+  const int row = CurrentRow(), column = CurrentColumn();
+  if (row < 0 || !IsReadingColumn(column)) return;
+  const std::optional<QString> typed = cells_->Typed();
+  if (!typed) {
+    typingRow_ = row;
+    typingColumn_ = column;
+    cells_->ShowTyped(row, column, text);
     return;
   }
-  cell->setText(cell->text() + text);
+  cells_->ShowTyped(typingRow_, typingColumn_, *typed + text);
 }
 
 bool ReadingTable::Commit() {
-  if (!typing_) return true;
-  const QString text = item(typingRow_, typingColumn_)->text();
+  const std::optional<QString> typed = cells_->Typed();
+  if (!typed) return true;
   // onReading shows the accepted value in the row; a refused one stays to be corrected.
-  if (!onReading || !onReading(typingRow_, SideOf(typingColumn_), text)) return false;
-  typing_ = false;
+  if (!onReading || !onReading(typingRow_, SideOf(typingColumn_), *typed)) return false;
+  cells_->DropTyped();
   return true;
 }
 
 void ReadingTable::Revert() {
-  if (!typing_) return;
-  typing_ = false;
-  item(typingRow_, typingColumn_)->setText(entryText_);
+  if (!cells_->Typed()) return;
+  cells_->DropTyped();
   if (onRevert) onRevert(typingRow_, SideOf(typingColumn_));
 }
 
 void ReadingTable::focusOutEvent(QFocusEvent* event) {
   // Leaving the table keeps a good reading and drops one that is not.
-  if (typing_ && !Commit()) Revert();
-  QTableWidget::focusOutEvent(event);
+  if (cells_->Typed() && !Commit()) Revert();
+  QTableView::focusOutEvent(event);
 }
 
 void ReadingTable::keyPressEvent(QKeyEvent* event) {
@@ -172,7 +165,7 @@ void ReadingTable::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const int key = event->key();
-  const int row = currentRow(), column = currentColumn();
+  const int row = CurrentRow(), column = CurrentColumn();
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     if (Commit() && IsReadingColumn(column)) MoveOn(row, column);
     return;
@@ -182,9 +175,9 @@ void ReadingTable::keyPressEvent(QKeyEvent* event) {
     if (IsReadingColumn(column)) MoveOn(row, column);
     return;
   }
-  if (key == Qt::Key_Backspace && typing_) {
-    QTableWidgetItem* cell = item(typingRow_, typingColumn_);
-    cell->setText(cell->text().chopped(std::min<qsizetype>(1, cell->text().size())));
+  if (key == Qt::Key_Backspace && cells_->Typed()) {
+    cells_->ShowTyped(typingRow_, typingColumn_,
+                      cells_->Typed()->chopped(std::min<qsizetype>(1, cells_->Typed()->size())));
     return;
   }
   const QString text = event->text();
@@ -194,14 +187,8 @@ void ReadingTable::keyPressEvent(QKeyEvent* event) {
     return;
   }
   // Any other key (arrows, Tab, Page Down) leaves the cell: keep a good reading.
-  if (typing_ && !Commit()) Revert();
-  QTableWidget::keyPressEvent(event);
-}
-
-QBrush CellBrush(const SheetCell& cell) {
-  return cell.background
-             ? QBrush(QColor(cell.background->red, cell.background->green, cell.background->blue))
-             : QBrush();
+  if (cells_->Typed() && !Commit()) Revert();
+  QTableView::keyPressEvent(event);
 }
 
 }  // namespace brimtal

@@ -9,19 +9,20 @@
 // on. A refused reading stays in its cell to be corrected. There is no separate editor:
 // the focus never leaves the table, so a reading repaints its row and nothing more.
 
-#include <QTableWidget>
+#include <QTableView>
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "cell_table_model.h"
 #include "session/measuring_sheet.h"
 #include "session/reading_cells.h"
 #include "session/sheet_cells.h"
 
 namespace brimtal {
 
-class ReadingTable : public QTableWidget {
+class ReadingTable : public QTableView {
  public:
   explicit ReadingTable(QWidget* parent);
 
@@ -49,6 +50,10 @@ class ReadingTable : public QTableWidget {
   // The rows selected, in order; empty when none are.
   std::vector<std::size_t> SelectedRows() const;
 
+  int RowCount() const;
+  int CurrentRow() const;
+  int CurrentColumn() const;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -59,15 +64,14 @@ class ReadingTable : public QTableWidget {
   bool Commit();
   void Revert();
 
-  bool typing_ = false;
-  int typingRow_ = -1, typingColumn_ = -1;
-  QString entryText_;  // the cell as it was when typing began
+  void GoTo(int row, int column);
+
+  CellTableModel* cells_;
+  int typingRow_ = -1, typingColumn_ = -1;  // while a reading is typed
 };
 
-inline constexpr int kLeftReadingColumn = 2;
-inline constexpr int kRightReadingColumn = 3;
-
-// A cell's background: its mark's colour, or the table's own.
-QBrush CellBrush(const SheetCell& cell);
+inline constexpr int kLeftReadingColumn = static_cast<int>(ColumnIndex(SheetColumn::kLeftReading));
+inline constexpr int kRightReadingColumn =
+    static_cast<int>(ColumnIndex(SheetColumn::kRightReading));
 
 }  // namespace brimtal

@@ -138,14 +138,15 @@ void BM_ReadingAccepted(benchmark::State& state) {
   Window w;
   EnterLargestTable(w);
   ReadingTable& table = *Find<ReadingTable>(w.get(), "tbReadings");
-  if (table.rowCount() != 301) state.SkipWithError("no 301-row table");
+  if (table.RowCount() != 301) state.SkipWithError("no 301-row table");
   int reading = 0;
   TimeWithRepaint(
       state,
       [&] {
-        if (table.currentRow() < 0 || (table.currentRow() == 300 && table.currentColumn() == 3)) {
+        if (!table.CurrentReadingCell() ||
+            (table.CurrentRow() == 300 && table.CurrentColumn() == kRightReadingColumn)) {
           table.setFocus();
-          table.setCurrentCell(0, kLeftReadingColumn);
+          table.GoTo(ReadingCell{0, Side::kLeft});
         }
         const QString text = QString::number(++reading % 1000 / 1000.0, 'f', 3);
         for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
@@ -184,7 +185,7 @@ void BM_GaugeLineToCellPainted(benchmark::State& state) {
     EnterLargestTable(w);
     ReadingTable& table = *Find<ReadingTable>(w.get(), "tbReadings");
     QLabel* readingsPost = Find<QLabel>(w.get(), "lbReadingsPost");
-    if (table.rowCount() != 301 || w->gauge().state() != GaugeState::kConnected)
+    if (table.RowCount() != 301 || w->gauge().state() != GaugeState::kConnected)
       state.SkipWithError("no 301-row table with a gauge");
     const auto send = [master](const std::string& bytes) {
       return write(master, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
@@ -196,7 +197,7 @@ void BM_GaugeLineToCellPainted(benchmark::State& state) {
       const ReadingCell cell = *table.CurrentReadingCell();
       const int row = static_cast<int>(cell.point);
       const int column = cell.side == Side::kLeft ? kLeftReadingColumn : kRightReadingColumn;
-      before = table.item(row, column) ? table.item(row, column)->text() : QString();
+      before = CellText(&table, row, column);
       const int value = ++reading % 1000;
       send("+0." + std::to_string(value / 100));
       // Bounded, so that a gauge that never answers fails the run instead of hanging it.
@@ -213,9 +214,7 @@ void BM_GaugeLineToCellPainted(benchmark::State& state) {
       Window::Settle();
       const auto start = std::chrono::steady_clock::now();
       send(std::to_string(value / 10 % 10) + std::to_string(value % 10) + "\r");
-      const bool painted = waitFor([&] {
-        return table.item(row, column) != nullptr && table.item(row, column)->text() != before;
-      });
+      const bool painted = waitFor([&] { return CellText(&table, row, column) != before; });
       Window::Settle();
       state.SetIterationTime(
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

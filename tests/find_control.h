@@ -2,6 +2,8 @@
 // A control found by its objectName, as a user's tools find it: the window keeps its
 // widgets to itself. A missing control fails the test where it is asked for.
 
+#include <QAbstractItemView>
+#include <QBrush>
 #include <QObject>
 #include <QString>
 #include <cstddef>
@@ -36,6 +38,19 @@ std::vector<T*> FindRow(const R& root, const char* prefix, std::size_t count) {
   std::vector<T*> row;
   for (std::size_t i = 0; i < count; ++i) row.push_back(Find<T>(root, prefix, i));
   return row;
+}
+
+// What a table shows in a cell, as a user sees it: no cell, no text.
+inline QString CellText(const QAbstractItemView* table, int row, int column) {
+  return table->model()->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+inline QBrush CellBackground(const QAbstractItemView* table, int row, int column) {
+  return table->model()->index(row, column).data(Qt::BackgroundRole).value<QBrush>();
+}
+
+inline int RowCount(const QAbstractItemView* table) {
+  return table->model()->rowCount();
 }
 
 }  // namespace brimtal

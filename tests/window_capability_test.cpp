@@ -261,7 +261,7 @@ TEST_F(CapabilityWindowTest, TheListedGrindsAreExportedAsOneQDasFile) {
   history->edSearch->setFocus();
   QTest::keyClicks(history->edSearch, U("R-5"));
   QTest::keyClick(history->edSearch, Qt::Key_Return);
-  ASSERT_EQ(history->tbRollGrinds->rowCount(), 3);
+  ASSERT_EQ(RowCount(history->tbRollGrinds), 3);
   fileDialog->answer = QString::fromStdString(dir / "r5.dfq");
   history->btExportQDas->setFocus();
   QTest::keyClick(history->btExportQDas, Qt::Key_Space);

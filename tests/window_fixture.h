@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidgetItem>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -169,8 +168,7 @@ class MeasurementTest : public CalculateTest {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   }
   QString Cell(int row, int column) const {
-    const QTableWidgetItem* item = Find<ReadingTable>(window, "tbReadings")->item(row, column);
-    return item ? item->text() : QString();
+    return CellText(Find<ReadingTable>(window, "tbReadings"), row, column);
   }
 };
 

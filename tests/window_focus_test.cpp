@@ -218,8 +218,8 @@ TEST_F(WindowTest, KeysFollowTheTabOrder) {
   EXPECT_EQ(Focused(), Find<QLineEdit>(window, "edDiameterAfter"));
   QTest::keyClick(Find<QLineEdit>(window, "edDiameterAfter"), Qt::Key_Return);
   ASSERT_EQ(Focused(), Find<ReadingTable>(window, "tbReadings"));
-  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->currentRow(), 0);
-  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->currentColumn(), kLeftReadingColumn);
+  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->CurrentRow(), 0);
+  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->CurrentColumn(), kLeftReadingColumn);
   QTest::keyClick(Find<ReadingTable>(window, "tbReadings"), Qt::Key_Tab);
   EXPECT_EQ(Focused(), Find<QPushButton>(window, "btOpen"));
   QTest::keyClick(Find<QPushButton>(window, "btOpen"), Qt::Key_Tab);

@@ -273,7 +273,7 @@ TEST_F(GaugeWindowTest, ABurstOf602ReadingsFillsA301RowTableInOrder) {
                             {Find<QLineEdit>(window, "edV"), "1"},
                             {Find<QLineEdit>(window, "edM"), "10"}})
     TypeAndEnter(edit, U(text));
-  ASSERT_EQ(Find<ReadingTable>(window, "tbReadings")->rowCount(), 301);
+  ASSERT_EQ(RowCount(Find<ReadingTable>(window, "tbReadings")), 301);
   Find<ReadingTable>(window, "tbReadings")->EnterFirstReading();
   std::string burst;
   std::vector<double> sent;

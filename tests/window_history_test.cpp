@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <filesystem>
 
 #include "app/history_plot.h"
@@ -42,16 +42,16 @@ TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
   GrindOnce();
   HistoryWindow* history = OpenHistory(Find<QLineEdit>(window, "edL"));
   ASSERT_NE(history, nullptr);
-  EXPECT_EQ(history->tbLastGrinds->rowCount(), 1);
-  EXPECT_EQ(history->tbLastGrinds->item(0, 0)->text(), U("W-4711"));
+  EXPECT_EQ(RowCount(history->tbLastGrinds), 1);
+  EXPECT_EQ(CellText(history->tbLastGrinds, 0, 0), U("W-4711"));
   // The roll by the start of its ID: its grinds, the stock removed, the trend.
   history->edSearch->setText(U("W-4"));
   ASSERT_EQ(history->lsRolls->count(), 1);
   history->lsRolls->setCurrentRow(0);
-  ASSERT_EQ(history->tbRollGrinds->rowCount(), 1);
-  EXPECT_EQ(history->tbRollGrinds->item(0, 4)->text(), U("811.500"));
-  EXPECT_EQ(history->tbRollGrinds->item(0, 5)->text(), U("0.500"));
-  EXPECT_EQ(history->tbRollGrinds->item(0, 9)->text(), U("Incomplete"));
+  ASSERT_EQ(RowCount(history->tbRollGrinds), 1);
+  EXPECT_EQ(CellText(history->tbRollGrinds, 0, 4), U("811.500"));
+  EXPECT_EQ(CellText(history->tbRollGrinds, 0, 5), U("0.500"));
+  EXPECT_EQ(CellText(history->tbRollGrinds, 0, 9), U("Incomplete"));
   EXPECT_EQ(history->pvHistory->chart().grinds, 1u);
   history->edSearch->setText(U("X"));
   EXPECT_EQ(history->lsRolls->count(), 0);
@@ -74,19 +74,19 @@ TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
   EXPECT_EQ(history->edScrap->text(), U("775.500"));
   // Out of tolerance only: this grind is incomplete, not out.
   history->cbOutOnly->setChecked(true);
-  EXPECT_EQ(history->tbLastGrinds->rowCount(), 0);
+  EXPECT_EQ(RowCount(history->tbLastGrinds), 0);
   history->cbOutOnly->setChecked(false);
   // Opened: its readings, read-only; its PDF written again; the list as CSV.
-  Q_EMIT history->tbRollGrinds->cellActivated(0, 0);
-  ASSERT_EQ(history->tbGrindReadings->rowCount(), 5);
-  EXPECT_EQ(history->tbGrindReadings->item(0, kLeftReadingColumn)->text(), U("0.001"));
+  Q_EMIT history->tbRollGrinds->activated(history->tbRollGrinds->model()->index(0, 0));
+  ASSERT_EQ(RowCount(history->tbGrindReadings), 5);
+  EXPECT_EQ(CellText(history->tbGrindReadings, 0, kLeftReadingColumn), U("0.001"));
   // Its marks as the window's table shows them: the symbol on its colour.
   const auto markColumn = static_cast<int>(ColumnIndex(SheetColumn::kLeftMark));
-  const QTableWidgetItem* mark = history->tbGrindReadings->item(0, markColumn);
-  EXPECT_EQ(mark->text(), Find<ReadingTable>(window, "tbReadings")->item(0, markColumn)->text());
-  EXPECT_EQ(mark->background(),
-            Find<ReadingTable>(window, "tbReadings")->item(0, markColumn)->background());
-  EXPECT_NE(mark->background(), QBrush());
+  const ReadingTable* readings = Find<ReadingTable>(window, "tbReadings");
+  EXPECT_EQ(CellText(history->tbGrindReadings, 0, markColumn), CellText(readings, 0, markColumn));
+  EXPECT_EQ(CellBackground(history->tbGrindReadings, 0, markColumn),
+            CellBackground(readings, 0, markColumn));
+  EXPECT_NE(CellBackground(history->tbGrindReadings, 0, markColumn), QBrush());
   EXPECT_EQ(history->tbGrindReadings->editTriggers(), QAbstractItemView::NoEditTriggers);
   fileDialog->answer = QString::fromStdString(dir / "again.pdf");
   QTest::mouseClick(history->btGrindPdf, Qt::LeftButton);
@@ -114,8 +114,8 @@ TEST_F(HistoryWindowTest, EnterInTheRollSearchChoosesTheRoll) {
   EXPECT_EQ(fileDialog->requests.size(), asked);  // no Export CSV
   EXPECT_FALSE(std::filesystem::exists(dir / "history.csv"));
   EXPECT_EQ(history->lsRolls->currentRow(), 0);
-  ASSERT_EQ(history->tbRollGrinds->rowCount(), 1);
-  EXPECT_EQ(history->tbRollGrinds->item(0, 0)->text(), U("W-4711"));
+  ASSERT_EQ(RowCount(history->tbRollGrinds), 1);
+  EXPECT_EQ(CellText(history->tbRollGrinds, 0, 0), U("W-4711"));
   EXPECT_EQ(history->pvHistory->chart().grinds, 1u);
   QTest::keyClick(history->edSearch, Qt::Key_Enter);  // the keypad's
   EXPECT_EQ(fileDialog->requests.size(), asked);
@@ -171,9 +171,9 @@ TEST_F(HistoryWindowTest, SpeaksTheWindowsLanguageAndSurvivesARestart) {
   HistoryWindow* history = OpenHistory(Find<QPushButton>(window, "btD"));
   ASSERT_NE(history, nullptr);
   EXPECT_EQ(history->windowTitle(), U("Verlauf"));
-  EXPECT_EQ(history->tbLastGrinds->horizontalHeaderItem(0)->text(), U("Walze"));
-  ASSERT_EQ(history->tbLastGrinds->rowCount(), 1);
-  EXPECT_EQ(history->tbLastGrinds->item(0, 9)->text(), U("Unvollständig"));
+  EXPECT_EQ(history->tbLastGrinds->model()->headerData(0, Qt::Horizontal).toString(), U("Walze"));
+  ASSERT_EQ(RowCount(history->tbLastGrinds), 1);
+  EXPECT_EQ(CellText(history->tbLastGrinds, 0, 9), U("Unvollständig"));
 }
 
 TEST_F(HistoryWindowTest, ABrokenHistorySaysWhatIsWrongAndTheProtocolIsWritten) {

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QTableWidgetItem>
 
 #include "app/plot_view.h"
 #include "app/reading_table.h"
@@ -51,11 +50,10 @@ TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
   EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("pvCrown")).size(), 1);
   // Every number whole, never elided; the table scrolls instead.
   for (int column = 0; column < 6; ++column) {
-    const QTableWidgetItem* item = Find<ReadingTable>(&panel, "tbReadings")->item(0, column);
-    ASSERT_NE(item, nullptr);
-    EXPECT_GE(
-        Find<ReadingTable>(&panel, "tbReadings")->columnWidth(column),
-        Find<ReadingTable>(&panel, "tbReadings")->fontMetrics().horizontalAdvance(item->text()))
+    const ReadingTable* table = Find<ReadingTable>(&panel, "tbReadings");
+    ASSERT_FALSE(CellText(table, 0, column).isEmpty()) << column;
+    EXPECT_GE(table->columnWidth(column),
+              table->fontMetrics().horizontalAdvance(CellText(table, 0, column)))
         << column;
   }
   const QRect client = window->rect();

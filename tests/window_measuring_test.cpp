@@ -40,7 +40,7 @@ TEST_F(MeasurementTest, TableAndToleranceComeAndGoWithTheCalculateButton) {
   ASSERT_NE(Find<ReadingTable>(window, "tbReadings"), nullptr);
   EXPECT_TRUE(Find<ReadingTable>(window, "tbReadings")->isVisible());
   EXPECT_TRUE(Find<QLineEdit>(window, "edTolerance")->isVisible());
-  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->rowCount(), 5);
+  EXPECT_EQ(RowCount(Find<ReadingTable>(window, "tbReadings")), 5);
   EXPECT_EQ(Cell(1, 0), U("300"));
   EXPECT_EQ(Cell(1, 1), U("0.009"));
   Find<QLineEdit>(window, "edM")->setFocus();
@@ -79,13 +79,13 @@ TEST_F(MeasurementTest, ARefusedReadingKeepsTheCellAndEscPutsItBack) {
   Keys(U("abc"));
   QTest::keyClick(Find<ReadingTable>(window, "tbReadings"), Qt::Key_Return);
   // Still in that cell, with the text to correct.
-  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->currentColumn(), kRightReadingColumn);
+  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->CurrentColumn(), kRightReadingColumn);
   EXPECT_EQ(Cell(0, kRightReadingColumn), U("abc"));
   EXPECT_EQ(Find<QLabel>(window, "lbReadingsPost")->text(), U("Not a number"));
   QTest::keyClick(Find<ReadingTable>(window, "tbReadings"), Qt::Key_Escape);
   EXPECT_EQ(Cell(0, kRightReadingColumn), QString());
-  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->currentRow(), 1);
-  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->currentColumn(), kLeftReadingColumn);
+  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->CurrentRow(), 1);
+  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->CurrentColumn(), kLeftReadingColumn);
   EXPECT_EQ(session->Measuring().measurements().readings[0].left, 0.002);
   EXPECT_EQ(session->Measuring().measurements().readings[0].right, std::nullopt);
   // Without a tolerance: deviations, no marks, no verdict.
@@ -127,7 +127,7 @@ TEST_F(MeasurementTest, OpenRestoresAProtocolAndRefusesAnythingElse) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
   ASSERT_TRUE(fileDialog->requests.back().openExisting);
   EXPECT_EQ(Find<QLineEdit>(window, "edM")->text(), U("300.000"));
-  EXPECT_EQ(Find<ReadingTable>(window, "tbReadings")->rowCount(), 5);
+  EXPECT_EQ(RowCount(Find<ReadingTable>(window, "tbReadings")), 5);
   EXPECT_EQ(Cell(0, kLeftReadingColumn), U("0.001"));
   EXPECT_EQ(Find<QLineEdit>(window, "edTolerance")->text(), U("0.005"));
   WriteFile(dir / "notes.txt", "hello\r\n");

@@ -4,7 +4,7 @@
 #include <QFocusEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -128,8 +128,8 @@ TEST_F(PdfTest, ThePageOfARollsGrindNamesTheRollAndWhoGroundIt) {
   QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_H, Qt::ControlModifier);
   auto* history = window->findChild<HistoryWindow*>();
   ASSERT_NE(history, nullptr);
-  ASSERT_EQ(history->tbLastGrinds->rowCount(), 1);
-  Q_EMIT history->tbLastGrinds->cellActivated(0, 0);
+  ASSERT_EQ(RowCount(history->tbLastGrinds), 1);
+  Q_EMIT history->tbLastGrinds->activated(history->tbLastGrinds->model()->index(0, 0));
   fileDialog->answer = QString::fromStdString(dir / "again.pdf");
   QTest::mouseClick(history->btGrindPdf, Qt::LeftButton);
   const std::string again = Shell("pdftotext -layout '" + dir / "again.pdf" + "' -");

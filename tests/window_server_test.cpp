@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "app/history_window.h"
 #include "app/settings_dialog.h"
@@ -73,17 +73,17 @@ TEST_F(ServerWindowTest, TheHistoryWindowShowsEveryGrindersGrindsFromTheServer) 
   ASSERT_TRUE(Eventually([&] { return OnServer() == 2LL; }));
   HistoryWindow* history = OpenHistory();
   ASSERT_NE(history, nullptr);
-  ASSERT_TRUE(Eventually([&] { return history->tbLastGrinds->rowCount() == 2; }));
+  ASSERT_TRUE(Eventually([&] { return RowCount(history->tbLastGrinds) == 2; }));
   EXPECT_EQ(history->lbScope->text(), U("The shop's history on the server"));
   QStringList grinders;
-  for (int row = 0; row < 2; ++row) grinders << history->tbLastGrinds->item(row, 2)->text();
+  for (int row = 0; row < 2; ++row) grinders << CellText(history->tbLastGrinds, row, 2);
   EXPECT_TRUE(grinders.contains(U("Grinder 2"))) << grinders.join(U(",")).toStdString();
   EXPECT_EQ(grinders.size(), 2);
   // The grinder's account may not change a roll on the server: it says so.
   history->edSearch->setText(U("W-4711"));
   ASSERT_TRUE(Eventually([&] { return history->lsRolls->count() == 1; }));
   history->lsRolls->setCurrentRow(0);
-  ASSERT_TRUE(Eventually([&] { return history->tbRollGrinds->rowCount() == 2; }));
+  ASSERT_TRUE(Eventually([&] { return RowCount(history->tbRollGrinds) == 2; }));
   history->edScrap->setText(U("780"));
   history->SetScrapDiameter();
   ASSERT_TRUE(
@@ -104,7 +104,7 @@ TEST_F(ServerWindowTest, WhileTheServerIsAwayTheStatusCountsWhatWaitsAndItGoesWh
     return history->lbScope->text() == U("This PC's history: the server cannot be reached");
   }));
   // The rolls and the last grinds are two reads; the scope shows with whichever comes first.
-  ASSERT_TRUE(Eventually([&] { return history->tbLastGrinds->rowCount() == 1; }));
+  ASSERT_TRUE(Eventually([&] { return RowCount(history->tbLastGrinds) == 1; }));
   history->close();
   PgTestServer::Control("start");
   session->Server().SendWaiting();  // what the minute's timer does

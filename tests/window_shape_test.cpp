@@ -195,7 +195,7 @@ TEST_F(ShapeWindowTest, TheKeyboardGoesThroughTheShapesFieldsInTheirDrawnOrder) 
   EXPECT_EQ(Focused(), Find<QLineEdit>(&panel, "edShapeA5"));
   QTest::keyClick(Focused(), Qt::Key_Return);
   EXPECT_EQ(Focused(), Find<ReadingTable>(&panel, "tbReadings"));
-  EXPECT_EQ(Find<ReadingTable>(&panel, "tbReadings")->currentRow(), 0);
+  EXPECT_EQ(Find<ReadingTable>(&panel, "tbReadings")->CurrentRow(), 0);
 
   // The cosine's angle the same way.
   Choose(ShapeKind::kCosine);

@@ -6,7 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <cstdlib>
 
 #include "app/history_window.h"
@@ -58,9 +58,9 @@ TEST_F(WineServerTest, RecordsAGrindOnTheServerAndReadsItBackInTheHistoryWindow)
   QTest::keyClick(Find<QLineEdit>(window, "edL"), Qt::Key_H, Qt::ControlModifier);
   auto* history = window->findChild<HistoryWindow*>();
   ASSERT_NE(history, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return history->tbLastGrinds->rowCount() == 1; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return RowCount(history->tbLastGrinds) == 1; }, 20000));
   EXPECT_EQ(history->lbScope->text(), U("The shop's history on the server"));
-  EXPECT_EQ(history->tbLastGrinds->item(0, 0)->text(), U("WINE-4711"));
+  EXPECT_EQ(CellText(history->tbLastGrinds, 0, 0), U("WINE-4711"));
 }
 
 }  // namespace

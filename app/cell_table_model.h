@@ -1,0 +1,68 @@
+#pragma once
+// The one model behind every read-only table of the window and the history: rows of cells
+// as the session words them, a mark's colour and its place. Views show it; none keeps a
+// copy of the texts. A reading being typed shows in place of its cell until it is kept or
+// dropped, so that the table never needs an editor.
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QStringList>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "session/measuring_sheet.h"
+
+namespace brimtal {
+
+struct TableCell {
+  QString text;
+  QBrush background;  // none: the view's own
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+  bool operator==(const TableCell&) const = default;
+};
+using TableRow = std::vector<TableCell>;
+
+// A sheet row's cells: numbers to the right, marks centred on their colour.
+TableRow RowOf(const SheetRow& row);
+// A row of Windows-1250 texts, such as a grind's summary.
+TableRow RowOf(std::span<const std::string> cp1250Texts);
+
+class CellTableModel : public QAbstractTableModel {
+ public:
+  CellTableModel(int columns, QObject* parent);
+
+  void SetHeadings(const QStringList& headings);
+  void SetRows(std::vector<TableRow> rows);
+  // One row anew; only the cells that changed are repainted.
+  void SetRow(int row, TableRow cells);
+
+  // What is being typed, shown over the cell's own text.
+  void ShowTyped(int row, int column, const QString& text);
+  void DropTyped();
+  std::optional<QString> Typed() const;
+
+  QString Text(int row, int column) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  const TableCell* CellAt(int row, int column) const;
+
+  int columns_;
+  QStringList headings_;
+  std::vector<TableRow> rows_;
+  struct TypedCell {
+    int row, column;
+    QString text;
+  };
+  std::optional<TypedCell> typed_;
+};
+
+}  // namespace brimtal
