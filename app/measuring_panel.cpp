@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -24,10 +25,7 @@ namespace brimtal {
 namespace {
 
 QLabel* MakeLabel(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QLatin1String(name));
-  label->setFont(ShopFont(16));
-  return label;
+  return ShopLabel(parent, QLatin1String(name));
 }
 
 }  // namespace
@@ -42,18 +40,11 @@ void MeasuringPanel::EnsureBuilt() {
   // Made when first needed: most starts show no measurement before the first paint.
   if (lbTolerance != nullptr) return;
   lbTolerance = MakeLabel(this, "lbTolerance");
-  edTolerance = new QLineEdit(this);
-  edTolerance->setObjectName(QStringLiteral("edTolerance"));
-  edTolerance->setFont(ShopFont(16));
-  edTolerance->setFixedSize(100, 28);
-  lbToleranceUnit = MakeLabel(this, "lbToleranceUnit");
   const auto edit = [this](const char* name, int width) {
-    auto* field = new QLineEdit(this);
-    field->setObjectName(QLatin1String(name));
-    field->setFont(ShopFont(16));
-    field->setFixedSize(width, 28);
-    return field;
+    return ShopField(this, QLatin1String(name), width);
   };
+  edTolerance = edit("edTolerance", 100);
+  lbToleranceUnit = MakeLabel(this, "lbToleranceUnit");
   lbRoll = MakeLabel(this, "lbRoll");
   edRoll = edit("edRoll", 180);
   edRoll->setMaxLength(32);
@@ -185,7 +176,7 @@ ReadingTable* MeasuringPanel::MakeReadingTable() {
 
 void MeasuringPanel::ApplyTexts() {
   if (lbTolerance == nullptr) return;
-  shapeEditor_->ApplyTexts();
+  shapeEditor_->NameShapes();
   // "circle only" beside D, VK and RK, and the shape's message, in the new language.
   ApplyShapeChange(session_.Inputs().ShapeNow());
   if (tbReadings != nullptr) {
@@ -333,14 +324,16 @@ std::array<QWidget*, 14> MeasuringPanel::TabStops() const {
   return stops;
 }
 
-std::array<std::pair<CaptionTarget, QWidget*>, 6> MeasuringPanel::CaptionControls() const {
+std::vector<std::pair<CaptionTarget, QWidget*>> MeasuringPanel::CaptionControls() const {
   using T = CaptionTarget;
-  return {{{T::lbTolerance, lbTolerance},
-           {T::lbToleranceUnit, lbToleranceUnit},
-           {T::lbReadingsPost, lbReadingsPost},
-           {T::lbRoll, lbRoll},
-           {T::lbDiameterBefore, lbDiameterBefore},
-           {T::lbDiameterAfter, lbDiameterAfter}}};
+  std::vector<std::pair<T, QWidget*>> controls = {
+      {T::lbTolerance, lbTolerance},           {T::lbToleranceUnit, lbToleranceUnit},
+      {T::lbReadingsPost, lbReadingsPost},     {T::lbRoll, lbRoll},
+      {T::lbDiameterBefore, lbDiameterBefore}, {T::lbDiameterAfter, lbDiameterAfter},
+      {T::btRead, gaugeBar->btRead}};
+  const auto shape = shapeEditor_->CaptionControls();
+  controls.insert(controls.end(), shape.begin(), shape.end());
+  return controls;
 }
 
 void MeasuringPanel::FilterKeysThrough(QObject* filter) {

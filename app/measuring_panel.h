@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "gauge/line_decoder.h"
 #include "geometry/readings.h"
@@ -35,7 +36,7 @@ class MeasuringPanel : public QWidget {
   // Tab and Enter visit, in order (nothing before the panel is built); the captions the
   // window's texts go to; and the key filter its fields go through.
   std::array<QWidget*, 14> TabStops() const;
-  std::array<std::pair<CaptionTarget, QWidget*>, 6> CaptionControls() const;
+  std::vector<std::pair<CaptionTarget, QWidget*>> CaptionControls() const;
   void FilterKeysThrough(QObject* filter);
   // A field of the panel was left: true when it was one (checked as its handler says).
   bool LeaveField(QWidget* control);

@@ -29,7 +29,6 @@ void MeasuringPanel::ShowGaugeState(const QString& status, const QString& port, 
   // reading is due.
   if (gaugeBar == nullptr && !status.isEmpty()) EnsureBuilt();
   if (gaugeBar == nullptr) return;
-  gaugeBar->btRead->setText(FromCp1250(TextTable(txGaugeRead, session_.language())));
   gaugeBar->Show(status, port, canRequest);
   UpdateVisibility();
 }

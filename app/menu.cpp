@@ -37,7 +37,8 @@ namespace {
 bool IsMeasuringPanelCaption(CaptionTarget target) {
   using T = CaptionTarget;
   for (T panel : {T::lbTolerance, T::lbToleranceUnit, T::lbReadingsPost, T::lbRoll,
-                  T::lbDiameterBefore, T::lbDiameterAfter}) {
+                  T::lbDiameterBefore, T::lbDiameterAfter, T::lbShape, T::lbShapeAngle,
+                  T::lbShapeCoefficients, T::btShapeTable, T::btShapeImport, T::btRead}) {
     if (target == panel) return true;
   }
   return false;

@@ -18,19 +18,13 @@ namespace brimtal {
 namespace {
 
 QLabel* MakeLabel(QWidget* parent, const std::string& name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromStdString(name));
-  label->setFont(ShopFont(16));
+  QLabel* label = ShopLabel(parent, QString::fromStdString(name));
   label->setWordWrap(true);
   return label;
 }
 
 QLineEdit* MakeField(QWidget* parent, const std::string& name, int width) {
-  auto* field = new QLineEdit(parent);
-  field->setObjectName(QString::fromStdString(name));
-  field->setFont(ShopFont(16));
-  field->setFixedSize(width, 28);
-  return field;
+  return ShopField(parent, QString::fromStdString(name), width);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name) {
@@ -113,17 +107,21 @@ std::array<QWidget*, 9> ShapeEditor::TabStops() const {
           btShapeImport};
 }
 
-void ShapeEditor::ApplyTexts() {
-  const std::uint32_t language = session_.language();
-  const auto text = [language](TextId id) { return FromCp1250(TextTable(id, language)); };
-  lbShape->setText(text(txShape));
+std::array<std::pair<CaptionTarget, QWidget*>, 5> ShapeEditor::CaptionControls() const {
+  using T = CaptionTarget;
+  return {{{T::lbShape, lbShape},
+           {T::lbShapeAngle, lbShapeAngle},
+           {T::lbShapeCoefficients, lbShapeCoefficients},
+           {T::btShapeTable, btShapeTable},
+           {T::btShapeImport, btShapeImport}}};
+}
+
+void ShapeEditor::NameShapes() {
   const TextId names[kShapeKindCount] = {txShapeCircle, txShapeCosine, txShapePolynomial,
                                          txShapeTable};
-  for (int i = 0; i < kShapeKindCount; ++i) cbShape->setItemText(i, text(names[i]));
-  lbShapeAngle->setText(text(txShapeAngle));
-  lbShapeCoefficients->setText(text(txShapeCoefficient));
-  btShapeTable->setText(text(txShapeEditTable));
-  btShapeImport->setText(text(txShapeImportCsv));
+  for (int i = 0; i < kShapeKindCount; ++i) {
+    cbShape->setItemText(i, FromCp1250(TextTable(names[i], session_.language())));
+  }
 }
 
 void ShapeEditor::ShowShape() {

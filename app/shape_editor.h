@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "texts/apply_texts.h"
 
 class QComboBox;
 class QLabel;
@@ -27,7 +30,9 @@ class ShapeEditor : public QWidget {
   // The places Tab visits, in order: the choice, the angle, a1 to a5, the table's editor
   // and its import.
   std::array<QWidget*, 9> TabStops() const;
-  void ApplyTexts();
+  // The captions the window gives their texts, and the shapes' names in the choice.
+  std::array<std::pair<CaptionTarget, QWidget*>, 5> CaptionControls() const;
+  void NameShapes();
   // The fields as the session holds them, the message of its profile, and the fields of
   // the chosen shape alone, while the measurement is shown.
   void ShowShape();

@@ -1,5 +1,7 @@
 #include "shop_look.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -20,6 +22,21 @@ void SetTextColour(QWidget* widget, Qt::GlobalColor colour) {
   palette.setColor(QPalette::WindowText, colour);
   palette.setColor(QPalette::ButtonText, colour);
   widget->setPalette(palette);
+}
+
+QLabel* ShopLabel(QWidget* parent, const QString& name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setFont(ShopFont(16));
+  return label;
+}
+
+QLineEdit* ShopField(QWidget* parent, const QString& name, int width) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(name);
+  field->setFont(ShopFont(16));
+  field->setFixedSize(width, 28);
+  return field;
 }
 
 }  // namespace brimtal

@@ -2,8 +2,11 @@
 // The shop's look: the font the operators know, and coloured captions.
 
 #include <QFont>
+#include <QString>
 #include <Qt>
 
+class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace brimtal {
@@ -12,5 +15,9 @@ namespace brimtal {
 QFont ShopFont(int pixelHeight, bool bold = false);
 
 void SetTextColour(QWidget* widget, Qt::GlobalColor colour);
+
+// The measuring panel's caption and field: the large shop font, a field one line high.
+QLabel* ShopLabel(QWidget* parent, const QString& name);
+QLineEdit* ShopField(QWidget* parent, const QString& name, int width);
 
 }  // namespace brimtal

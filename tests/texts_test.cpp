@@ -112,6 +112,10 @@ TEST(ApplyTexts, SetsTheCaptionsInTheirOrderWithMetricUnitsAndEmptyMessages) {
       EXPECT_EQ(captions[27].text, "");
       EXPECT_EQ(captions[28].text, TextTable(txOpen, language));
     }
+    EXPECT_EQ(captions[static_cast<std::size_t>(CaptionTarget::lbShape)].text,
+              TextTable(txShape, language));
+    EXPECT_EQ(captions.back().target, CaptionTarget::btRead);
+    EXPECT_EQ(captions.back().text, TextTable(txGaugeRead, language));
   }
 }
 

@@ -10,6 +10,9 @@
 
 #include "app/plot_view.h"
 #include "app/point_table_dialog.h"
+#include "app/qt_text.h"
+#include "texts/apply_texts.h"
+#include "texts/text_table.h"
 #include "window_fixture.h"
 
 namespace brimtal::testing {
@@ -253,6 +256,44 @@ TEST_F(ShapeWindowTest, ThePointTableDialogIsLeftByKeyboard) {
   EXPECT_NE(Focused(), dialog.tbPoints);
   EXPECT_NE(qobject_cast<QPushButton*>(Focused()), nullptr);
   dialog.reject();
+}
+
+// Every caption comes to its control one way, the shape editor's and the gauge's among
+// them, and follows each language chosen while the measurement is shown.
+TEST_F(ShapeWindowTest, EveryCaptionFollowsTheLanguageChosenWhileMeasuring) {
+  StartMeasuring(U("0.005"));
+  // CaptionTarget's order; each target is named after its control.
+  const char* const controls[] = {"lbCSV",           "btCSV",         "btVypocet",
+                                  "lbLpre",          "lbSpre",        "lbVpre",
+                                  "lbRpre",          "lbVKpre",       "lbRKpre",
+                                  "lbMpre",          "lbLunit",       "lbSunit",
+                                  "lbVunit",         "lbRunit",       "lbVKunit",
+                                  "lbRKunit",        "lbMunit",       "lbLpost",
+                                  "lbSpost",         "lbVpost",       "lbRpost",
+                                  "lbVKpost",        "lbRKpost",      "lbMpost",
+                                  "lbCSVpost",       "lbTolerance",   "lbToleranceUnit",
+                                  "lbReadingsPost",  "btOpen",        "btPdf",
+                                  "btPrint",         "lbRoll",        "lbDiameterBefore",
+                                  "lbDiameterAfter", "btHistory",     "btSettings",
+                                  "lbShape",         "lbShapeAngle",  "lbShapeCoefficients",
+                                  "btShapeTable",    "btShapeImport", "btRead"};
+  static_assert(std::size(controls) == kCaptionCount);
+  for (auto [button, language] :
+       {std::pair{"btD", kGerman}, {"btCZ", kCzech}, {"btEN", kEnglish}}) {
+    QTest::mouseClick(Find<QPushButton>(window, button), Qt::LeftButton);
+    for (const Caption& caption : ApplyTexts(language)) {
+      if (caption.text.empty()) continue;  // a message's place
+      const char* name = controls[static_cast<std::size_t>(caption.target)];
+      QWidget* control = Find<QWidget>(window, name);
+      const QString shown = qobject_cast<QLabel*>(control)
+                                ? qobject_cast<QLabel*>(control)->text()
+                                : Find<QPushButton>(window, name)->text();
+      EXPECT_EQ(shown, FromCp1250(caption.text)) << name << " in " << button;
+    }
+    EXPECT_EQ(Find<QComboBox>(window, "cbShape")->itemText(1),
+              FromCp1250(TextTable(txShapeCosine, language)))
+        << button;
+  }
 }
 
 }  // namespace

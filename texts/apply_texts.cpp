@@ -45,6 +45,12 @@ std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language) {
       {T::lbDiameterAfter, text(txDiameterAfter)},
       {T::btHistory, text(txHistory)},
       {T::btSettings, text(txSettings)},
+      {T::lbShape, text(txShape)},
+      {T::lbShapeAngle, text(txShapeAngle)},
+      {T::lbShapeCoefficients, text(txShapeCoefficient)},
+      {T::btShapeTable, text(txShapeEditTable)},
+      {T::btShapeImport, text(txShapeImportCsv)},
+      {T::btRead, text(txGaugeRead)},
   }};
 }
 

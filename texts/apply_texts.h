@@ -44,6 +44,12 @@ enum class CaptionTarget {
   lbDiameterAfter,
   btHistory,
   btSettings,
+  lbShape,
+  lbShapeAngle,
+  lbShapeCoefficients,
+  btShapeTable,
+  btShapeImport,
+  btRead,
 };
 
 struct Caption {
@@ -51,9 +57,10 @@ struct Caption {
   std::string_view text;  // Windows-1250
 };
 
-inline constexpr std::size_t kCaptionCount = 36;
+inline constexpr std::size_t kCaptionCount = 42;
 
-// The 36 captions for a language. Unit labels are always metric; message labels empty.
+// Every caption of the window for a language, in the order of CaptionTarget. Unit labels
+// are always metric; message labels empty.
 std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language);
 
 }  // namespace brimtal
