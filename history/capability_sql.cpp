@@ -4,11 +4,11 @@
 
 namespace brimtal {
 
-SqlValues NumberedParameters(char sign) {
+SqlValues NumberedParameters() {
   auto count = std::make_shared<int>(0);
-  const auto next = [count, sign] {
+  const auto next = [count] {
     // Appended, not added: GCC 12 at -O3 warns falsely (-Wrestrict) about char + string.
-    std::string parameter(1, sign);
+    std::string parameter(1, '?');
     parameter += std::to_string(++*count);
     return parameter;
   };

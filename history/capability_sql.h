@@ -19,8 +19,9 @@ struct SqlValues {
   std::function<std::string(const std::string&)> text;
 };
 
-// Numbered parameters, bound in that order: sign '?' for SQLite, '$' for PostgreSQL.
-SqlValues NumberedParameters(char sign);
+// SQLite's numbered parameters, ?1, ?2, ..., bound in that order. The server takes its
+// values as literals, since its COPY takes no parameters.
+SqlValues NumberedParameters();
 
 // Columns: tolerance, crown error, taper, and recorded_at and roll_id where the grind is
 // left out (both NULL where it counts).

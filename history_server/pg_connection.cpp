@@ -1,7 +1,5 @@
 #include "pg_connection.h"
 
-#include "pg_binary_copy.h"
-
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -84,18 +82,6 @@ bool PgRows::IsNull(int row, int column) const {
 std::string PgRows::Text(int row, int column) const {
   return std::string(PQgetvalue(result_->result, row, column),
                      static_cast<std::size_t>(PQgetlength(result_->result, row, column)));
-}
-
-bool PgRows::Float8(int row, int column, double& out) const {
-  constexpr Oid kFloat8 = 701;  // pg_type's oid of float8, fixed since PostgreSQL began
-  const PGresult* r = result_->result;
-  if (PQfformat(r, column) != 1 || PQftype(r, column) != kFloat8 ||
-      PQgetisnull(r, row, column) != 0) {
-    return false;
-  }
-  return Float8Of(std::string_view(PQgetvalue(r, row, column),
-                                   static_cast<std::size_t>(PQgetlength(r, row, column))),
-                  out);
 }
 
 std::string PgRows::Bytes(int row, int column) const {
@@ -197,7 +183,7 @@ HistoryResult PgConnection::Connect() {
 }
 
 HistoryResult PgConnection::Send(std::string_view sql, const std::vector<PgParam>& params,
-                                 PgFormat format, Clock::time_point deadline) {
+                                 Clock::time_point deadline) {
   if (HistoryResult connected = Connect(); !connected.ok()) return connected;
   sqlState_.clear();
   std::vector<const char*> values;
@@ -210,7 +196,7 @@ HistoryResult PgConnection::Send(std::string_view sql, const std::vector<PgParam
   const std::string text(sql);
   PGconn* conn = link_->conn;
   if (PQsendQueryParams(conn, text.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
-                        lengths.data(), formats.data(), format == PgFormat::kBinary ? 1 : 0) == 0) {
+                        lengths.data(), formats.data(), 0) == 0) {
     return Broken(Trimmed(PQerrorMessage(conn)));
   }
   for (;;) {
@@ -253,15 +239,15 @@ HistoryResult PgConnection::Results(Clock::time_point deadline, PgRows* rows) {
 }
 
 HistoryResult PgConnection::Exec(std::string_view sql, const std::vector<PgParam>& params,
-                                 PgRows* rows, PgFormat format) {
+                                 PgRows* rows) {
   const auto deadline = Clock::now() + timeouts_.statement;
-  if (HistoryResult sent = Send(sql, params, format, deadline); !sent.ok()) return sent;
+  if (HistoryResult sent = Send(sql, params, deadline); !sent.ok()) return sent;
   return Results(deadline, rows);
 }
 
 HistoryResult PgConnection::CopyOut(std::string_view sql, const CopyMessage& message) {
   const auto deadline = Clock::now() + timeouts_.statement;
-  if (HistoryResult sent = Send(sql, {}, PgFormat::kText, deadline); !sent.ok()) return sent;
+  if (HistoryResult sent = Send(sql, {}, deadline); !sent.ok()) return sent;
   PGconn* conn = link_->conn;
   while (PQisBusy(conn) != 0) {
     if (HistoryResult w = WaitFor(Wait::kRead, deadline, "answer"); !w.ok()) return w;

@@ -28,10 +28,6 @@ struct PgParam {
   bool bytes = false;
 };
 
-// How the server sends a statement's answer: as text, or in its binary form, which spares
-// both ends turning a million numbers into text and back.
-enum class PgFormat { kText, kBinary };
-
 // The rows of a statement's answer.
 class PgRows {
  public:
@@ -45,9 +41,6 @@ class PgRows {
   std::string Text(int row, int column) const;
   // A BYTEA column as the bytes it holds.
   std::string Bytes(int row, int column) const;
-  // A DOUBLE PRECISION value sent in binary form; false where the column is not one, or the
-  // value is NULL.
-  bool Float8(int row, int column, double& out) const;
 
  private:
   friend class PgConnection;
@@ -69,7 +62,7 @@ class PgConnection {
   // Runs one statement; rows may be null. A broken or timed-out connection is closed, so
   // the next Connect starts anew.
   HistoryResult Exec(std::string_view sql, const std::vector<PgParam>& params = {},
-                     PgRows* rows = nullptr, PgFormat format = PgFormat::kText);
+                     PgRows* rows = nullptr);
   // Runs "COPY (...) TO STDOUT", whose statement takes no parameters, and hands each message
   // the server sends to message, as it comes; a false from message ends the COPY with
   // kOther and the reason given.
@@ -91,7 +84,7 @@ class PgConnection {
   HistoryResult WaitFor(Wait wait, std::chrono::steady_clock::time_point deadline,
                         std::string_view what);
   HistoryResult Broken(std::string detail);
-  HistoryResult Send(std::string_view sql, const std::vector<PgParam>& params, PgFormat format,
+  HistoryResult Send(std::string_view sql, const std::vector<PgParam>& params,
                      std::chrono::steady_clock::time_point deadline);
   // Takes the statement's results up to the last; the first failure is the outcome.
   HistoryResult Results(std::chrono::steady_clock::time_point deadline, PgRows* rows);

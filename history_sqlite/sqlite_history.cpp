@@ -690,7 +690,7 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query, Capa
   QSqlQuery q(connection_->db);
   q.setForwardOnly(true);
   if (!connection_->Prepare(
-          q, QString::fromStdString(CapabilitySql(query, NumberedParameters('?'))), result)) {
+          q, QString::fromStdString(CapabilitySql(query, NumberedParameters())), result)) {
     return result;
   }
   q.addBindValue(static_cast<qlonglong>(query.from));

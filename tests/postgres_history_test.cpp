@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "capability_store_check.h"
 #include "export_store_check.h"
 #include "history/migrations.h"
+#include "history_server/pg_binary_copy.h"
 #include "history_server/postgres_history.h"
 #include "pg_test_server.h"
 #include "sample_grinds.h"
@@ -112,30 +114,46 @@ TEST_F(PostgresHistoryTest, AnExportReadsItsGrindsInTheOrderAsked) {
   testing::CheckExportReads(grinder, owner);
 }
 
-// Numbers read in binary are the very doubles the server holds: checked against their
-// text, which PostgreSQL writes to read back exactly, at the edges of the format.
-TEST_F(PostgresHistoryTest, ABinaryDoubleIsTheServersOwnValue) {
+// Numbers copied out in binary are the very doubles the server holds: checked against
+// their text, which PostgreSQL writes to read back exactly, at the edges of the format.
+TEST_F(PostgresHistoryTest, ABinaryCopiedDoubleIsTheServersOwnValue) {
   PgConnection raw(As("brimtal_grinder"), {}, nullptr);
-  PgRows binary, text;
-  const char* sql =
+  const std::string values =
       "SELECT v FROM (VALUES (0.1::float8), (-0.0), (-123.456e-300), (4.9e-324), "
-      "(1.7976931348623157e308), ('-Infinity'), (0.010000000000000002)) AS t(v)";
-  ASSERT_TRUE(raw.Exec(sql, {}, &binary, PgFormat::kBinary).ok());
-  ASSERT_TRUE(raw.Exec(sql, {}, &text).ok());
-  ASSERT_EQ(binary.count(), 7);
-  for (int i = 0; i < binary.count(); ++i) {
-    double value = 0.0;
-    ASSERT_TRUE(binary.Float8(i, 0, value)) << i;
-    EXPECT_EQ(std::signbit(value), text.Text(i, 0).front() == '-') << text.Text(i, 0);
-    EXPECT_EQ(value, std::strtod(text.Text(i, 0).c_str(), nullptr)) << text.Text(i, 0);
+      "(1.7976931348623157e308), ('-Infinity'), (0.010000000000000002), (NULL), "
+      "(1::float4)) AS t(v)";
+  PgRows text;
+  ASSERT_TRUE(raw.Exec(values, {}, &text).ok());
+  std::vector<std::optional<double>> copied;
+  PgBinaryCopyReader reader;
+  const HistoryResult result =
+      raw.CopyOut("COPY (" + values + ") TO STDOUT (FORMAT binary)",
+                  [&](std::string_view message, std::string& refusal) {
+                    const bool read = reader.Read(message, [&](const std::vector<PgField>& fields) {
+                      double value = 0.0;
+                      if (fields.size() != 1) return false;
+                      if (fields[0].null())
+                        copied.emplace_back();
+                      else if (Float8Of(fields[0].bytes(), value))
+                        copied.emplace_back(value);
+                      else
+                        return false;
+                      return true;
+                    });
+                    refusal = reader.problem();
+                    return read;
+                  });
+  ASSERT_TRUE(result.ok()) << result.detail;
+  EXPECT_TRUE(reader.finished());
+  ASSERT_EQ(copied.size(), 9U);
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_TRUE(copied[i]) << i;
+    EXPECT_EQ(std::signbit(*copied[i]), text.Text(i, 0).front() == '-') << text.Text(i, 0);
+    EXPECT_EQ(*copied[i], std::strtod(text.Text(i, 0).c_str(), nullptr)) << text.Text(i, 0);
   }
-  // Not a double, NULL, or sent as text: refused rather than misread.
-  PgRows other;
-  ASSERT_TRUE(
-      raw.Exec("SELECT 1::float4, NULL::float8, 2::int8", {}, &other, PgFormat::kBinary).ok());
-  double value = 0.0;
-  for (int column = 0; column < 3; ++column) EXPECT_FALSE(other.Float8(0, column, value)) << column;
-  EXPECT_FALSE(text.Float8(0, 0, value));
+  EXPECT_FALSE(copied[7]);  // NULL stays NULL, not 0
+  // The last one: a float4 in a float8 column is widened by the server, read exactly.
+  EXPECT_EQ(copied[8], 1.0);
 }
 
 // A COPY out is read message by message to its end; one that fails, that the reader
