@@ -159,6 +159,16 @@ void ReadingTable::focusOutEvent(QFocusEvent* event) {
   QTableView::focusOutEvent(event);
 }
 
+void ReadingTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  // A click elsewhere leaves the cell as an arrow key does, so that what is typed next
+  // never joins the last cell's text.
+  if (cells_->Typed() && (current.row() != typingRow_ || current.column() != typingColumn_) &&
+      !Commit()) {
+    Revert();
+  }
+  QTableView::currentChanged(current, previous);
+}
+
 void ReadingTable::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy)) {
     if (onCopy) onCopy();

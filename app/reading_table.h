@@ -57,6 +57,7 @@ class ReadingTable : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   void MoveOn(int row, int column);

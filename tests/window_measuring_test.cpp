@@ -93,6 +93,35 @@ TEST_F(MeasurementTest, ARefusedReadingKeepsTheCellAndEscPutsItBack) {
   EXPECT_TRUE(Find<QLabel>(window, "lbVerdict")->text().startsWith(U("No tolerance")));
 }
 
+// The mouse leaves a cell being typed in as the arrows do: a good reading is kept where it
+// was typed, a bad one dropped, and what is typed next goes where the operator clicked.
+TEST_F(MeasurementTest, AClickElsewhereWhileTypingKeepsAGoodReadingInItsOwnCell) {
+  StartMeasuring(U("0.005"));
+  ReadingTable* table = Find<ReadingTable>(window, "tbReadings");
+  const auto click = [table](int row) {
+    const QModelIndex cell = table->model()->index(row, kLeftReadingColumn);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+  };
+  Keys(U("0.012"));
+  click(2);
+  EXPECT_EQ(Cell(0, kLeftReadingColumn), U("0.012"));
+  EXPECT_EQ(session->Measuring().measurements().readings[0].left, 0.012);
+  Gauge(U("0.02"));
+  EXPECT_EQ(Cell(2, kLeftReadingColumn), U("0.020"));
+  EXPECT_EQ(session->Measuring().measurements().readings[2].left, 0.02);
+  EXPECT_EQ(Cell(0, kLeftReadingColumn), U("0.012"));
+
+  // Not a number: dropped when the mouse leaves, nothing of it anywhere.
+  click(3);
+  Keys(U("x1"));
+  click(4);
+  EXPECT_EQ(Cell(3, kLeftReadingColumn), QString());
+  EXPECT_EQ(session->Measuring().measurements().readings[3].left, std::nullopt);
+  Keys(U("7"));
+  EXPECT_EQ(Cell(4, kLeftReadingColumn), U("7"));
+  EXPECT_EQ(Cell(3, kLeftReadingColumn), QString());
+}
+
 TEST_F(MeasurementTest, AnotherSpacingClearsTheReadings) {
   StartMeasuring(QString());
   Gauge(U("0.002"));
