@@ -41,7 +41,14 @@ GaugeBar::GaugeBar(QWidget* parent) : QWidget(parent) {
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(lbGauge, 1);
   row->addWidget(btRead);
+  connect(btRead, &QPushButton::clicked, this, [this] {
+    if (onRead) onRead();
+  });
   hide();
+}
+
+QWidget* GaugeBar::ReadCaptionControl() const {
+  return btRead;
 }
 
 void GaugeBar::Show(const QString& status, const QString& port, bool canRequest) {

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <functional>
 
 class QPushButton;
 
@@ -25,14 +26,16 @@ class GaugeBar : public QWidget {
  public:
   explicit GaugeBar(QWidget* parent);
 
-  OneLineLabel* lbGauge;
-  QPushButton* btRead;
-
   // status: empty without a gauge, and then the bar is not shown. port: its full name.
   void Show(const QString& status, const QString& port, bool canRequest);
   bool hasGauge() const { return hasGauge_; }
+  // Read, whose caption comes with the window's others.
+  QWidget* ReadCaptionControl() const;
+  std::function<void()> onRead;
 
  private:
+  OneLineLabel* lbGauge;
+  QPushButton* btRead;
   bool hasGauge_ = false;
 };
 

@@ -326,11 +326,13 @@ std::array<QWidget*, 14> MeasuringPanel::TabStops() const {
 
 std::vector<std::pair<CaptionTarget, QWidget*>> MeasuringPanel::CaptionControls() const {
   using T = CaptionTarget;
-  std::vector<std::pair<T, QWidget*>> controls = {
-      {T::lbTolerance, lbTolerance},           {T::lbToleranceUnit, lbToleranceUnit},
-      {T::lbReadingsPost, lbReadingsPost},     {T::lbRoll, lbRoll},
-      {T::lbDiameterBefore, lbDiameterBefore}, {T::lbDiameterAfter, lbDiameterAfter},
-      {T::btRead, gaugeBar->btRead}};
+  std::vector<std::pair<T, QWidget*>> controls = {{T::lbTolerance, lbTolerance},
+                                                  {T::lbToleranceUnit, lbToleranceUnit},
+                                                  {T::lbReadingsPost, lbReadingsPost},
+                                                  {T::lbRoll, lbRoll},
+                                                  {T::lbDiameterBefore, lbDiameterBefore},
+                                                  {T::lbDiameterAfter, lbDiameterAfter},
+                                                  {T::btRead, gaugeBar->ReadCaptionControl()}};
   const auto shape = shapeEditor_->CaptionControls();
   controls.insert(controls.end(), shape.begin(), shape.end());
   return controls;

@@ -15,9 +15,9 @@ namespace brimtal {
 
 void MeasuringPanel::MakeGaugeBar() {
   gaugeBar = new GaugeBar(this);
-  connect(gaugeBar->btRead, &QPushButton::clicked, this, [this] {
+  gaugeBar->onRead = [this] {
     if (onGaugeRequest) onGaugeRequest();
-  });
+  };
   ShowGaugeState(gaugeStatus_, gaugePort_, gaugeCanRequest_);
 }
 

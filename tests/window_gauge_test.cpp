@@ -35,7 +35,7 @@ class GaugeWindowTest : public MeasurementTest {
     WriteFile(dir / "brimtal.ini",
               "[Brimtal]\ntolerance=\n[Gauge]\nport=" + port + "\nprofile=" + profile + "\n");
   }
-  QString GaugeStatus() const { return Find<GaugeBar>(window, "pnGauge")->lbGauge->text(); }
+  QString GaugeStatus() const { return Find<QLabel>(window, "lbGauge")->text(); }
   QString Post() const { return Find<QLabel>(window, "lbReadingsPost")->text(); }
   bool WaitForStatus(const QString& ending) {
     return QTest::qWaitFor([&] { return GaugeStatus().endsWith(ending); }, 5000);
@@ -62,7 +62,7 @@ TEST_F(GaugeWindowTest, PushedReadingsFillTheTableAsTypedOnesAndEndOnCalculate) 
   StartMeasuring(U("0.005"));
   EXPECT_EQ(GaugeStatus(), U("Gauge gauge (plain): connected"));
   EXPECT_TRUE(Find<GaugeBar>(window, "pnGauge")->isVisible());
-  EXPECT_FALSE(Find<GaugeBar>(window, "pnGauge")->btRead->isVisible());  // nothing to ask
+  EXPECT_FALSE(Find<QPushButton>(window, "btRead")->isVisible());  // nothing to ask
   gauge.Send(
       "+0.001\r\n-0.001\r\n+0.012\r\n0.008\r\n0.036\r\n0.030\r\n0.121\r\n0.080\r\n"
       "0.100\r\n+0.1\r\n");
@@ -177,8 +177,8 @@ TEST_F(GaugeWindowTest, ALongRefusedLineNeverWidensTheWindow) {
 TEST_F(GaugeWindowTest, F2AndReadAskAndOnlyTheAnswerFillsTheCell) {
   ChooseGauge(gauge.port(), "request-7e2");
   StartMeasuring(QString());
-  ASSERT_TRUE(Find<GaugeBar>(window, "pnGauge")->btRead->isVisible());
-  EXPECT_EQ(Find<GaugeBar>(window, "pnGauge")->btRead->text(), U("Read"));
+  ASSERT_TRUE(Find<QPushButton>(window, "btRead")->isVisible());
+  EXPECT_EQ(Find<QPushButton>(window, "btRead")->text(), U("Read"));
   const auto ask = [&](const std::function<void()>& press, const std::string& answer) {
     press();
     std::string asked;
@@ -191,8 +191,7 @@ TEST_F(GaugeWindowTest, F2AndReadAskAndOnlyTheAnswerFillsTheCell) {
   ask([&] { QTest::keyClick(Focused(), Qt::Key_F2); }, "+0.011\r");
   ASSERT_TRUE(WaitForReadings(1));
   EXPECT_TRUE(GaugeStatus().endsWith(U("connected")));
-  ask([&] { QTest::mouseClick(Find<GaugeBar>(window, "pnGauge")->btRead, Qt::LeftButton); },
-      "-0.013\r");
+  ask([&] { QTest::mouseClick(Find<QPushButton>(window, "btRead"), Qt::LeftButton); }, "-0.013\r");
   ASSERT_TRUE(WaitForReadings(2));
   EXPECT_EQ(session->Measuring().measurements().readings[0].left, 0.011);
   EXPECT_EQ(session->Measuring().measurements().readings[0].right, -0.013);
@@ -223,9 +222,8 @@ TEST_F(GaugeWindowTest, APortThatDoesNotExistIsSaidSo) {
   StartMeasuring(QString());
   // By its name; the full path is the tooltip.
   EXPECT_EQ(GaugeStatus(), U("Gauge ttyUSB7 (plain): no such port"));
-  EXPECT_TRUE(Find<GaugeBar>(window, "pnGauge")
-                  ->lbGauge->toolTip()
-                  .contains(QString::fromStdString(dir / "ttyUSB7")));
+  EXPECT_TRUE(
+      Find<QLabel>(window, "lbGauge")->toolTip().contains(QString::fromStdString(dir / "ttyUSB7")));
 }
 
 // Before L, S, h and M are given: a wrong port shows at once, on one line, and the window
@@ -238,7 +236,8 @@ TEST_F(GaugeWindowTest, TheGaugesStateShowsFromTheStart) {
   GaugeBar& bar = *Find<GaugeBar>(window, "pnGauge");
   ASSERT_TRUE(bar.isVisible());
   EXPECT_EQ(GaugeStatus(), U("Gauge ttyUSB7 (plain): no such port"));
-  EXPECT_LT(bar.lbGauge->height(), 2 * bar.lbGauge->fontMetrics().height());  // one line
+  EXPECT_LT(Find<QLabel>(&bar, "lbGauge")->height(),
+            2 * Find<QLabel>(&bar, "lbGauge")->fontMetrics().height());  // one line
   EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
   EXPECT_TRUE(Find<QLineEdit>(window, "edL")->hasFocus());
 }
@@ -404,7 +403,7 @@ TEST_F(GaugeWindowTest, TheStatusFollowsTheLanguage) {
   StartMeasuring(QString());
   QTest::mouseClick(Find<QPushButton>(window, "btD"), Qt::LeftButton);
   EXPECT_EQ(GaugeStatus(), U("Messger\xc3\xa4t gauge (request-7e2): verbunden"));
-  EXPECT_EQ(Find<GaugeBar>(window, "pnGauge")->btRead->text(), U("Lesen"));
+  EXPECT_EQ(Find<QPushButton>(window, "btRead")->text(), U("Lesen"));
 }
 
 }  // namespace
