@@ -82,6 +82,7 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   cbOutOnly = new QCheckBox(text(txOutOfToleranceOnly), grindsPage);
   cbOutOnly->setObjectName(QStringLiteral("cbOutOnly"));
   lbScope = new QLabel(text(txHistoryLocalOnly), grindsPage);
+  lbScope->setObjectName(QStringLiteral("lbScope"));
   lbProblem = new QLabel(grindsPage);
   lbProblem->setObjectName(QStringLiteral("lbProblem"));
   lbProblem->setWordWrap(true);
@@ -218,6 +219,11 @@ void HistoryWindow::SearchRolls(const QString& prefix) {
          // Enter came before the server's answer: the roll is chosen now.
          if (chooseWhenListed_ && prefix == edSearch->text()) ChooseSearchedRoll();
        });
+}
+
+void HistoryWindow::LookUpRoll(const QString& rollId) {
+  edSearch->setText(rollId);
+  ShowRoll(rollId);
 }
 
 void HistoryWindow::ChooseSearchedRoll() {

@@ -37,17 +37,10 @@ class HistoryWindow : public QDialog {
  public:
   HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* parent);
 
-  QLineEdit* edSearch;
-  QListWidget* lsRolls;
-  QTableView *tbRollGrinds, *tbLastGrinds, *tbGrindReadings;
-  QCheckBox* cbOutOnly;
-  QLineEdit* edScrap;
-  QLabel *lbScope, *lbProblem;
-  QPushButton *btExport, *btExportQDas, *btGrindPdf;
-  HistoryPlot* pvHistory;
-
   // What the window shows, anew from the history.
   void Refresh();
+  // The roll of that ID in the search, and its grinds shown.
+  void LookUpRoll(const QString& rollId);
   void SearchRolls(const QString& prefix);
   // Enter in the search: the roll of that ID, or the first found, is shown.
   void ChooseSearchedRoll();
@@ -61,6 +54,15 @@ class HistoryWindow : public QDialog {
   void SetScrapDiameter();
 
  private:
+  QLineEdit* edSearch;
+  QListWidget* lsRolls;
+  QTableView *tbRollGrinds, *tbLastGrinds, *tbGrindReadings;
+  QCheckBox* cbOutOnly;
+  QLineEdit* edScrap;
+  QLabel *lbScope, *lbProblem;
+  QPushButton *btExport, *btExportQDas, *btGrindPdf;
+  HistoryPlot* pvHistory;
+
   bool Check(const HistoryResult& result);
   // Runs a read where the session says and applies its answer, if the window is still there.
   void Read(HistoryServer::Query query, std::function<void()> apply);

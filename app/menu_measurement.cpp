@@ -57,8 +57,7 @@ void TWmenu::btHistoryClick() {
   }
   // The roll on the measuring panel, if one is given, is the one looked up.
   if (!session_.Measuring().rollId().empty()) {
-    historyWindow_->edSearch->setText(QString::fromStdString(session_.Measuring().rollId()));
-    historyWindow_->ShowRoll(QString::fromStdString(session_.Measuring().rollId()));
+    historyWindow_->LookUpRoll(QString::fromStdString(session_.Measuring().rollId()));
   }
   historyWindow_->show();
   historyWindow_->raise();

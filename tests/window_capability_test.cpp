@@ -79,8 +79,8 @@ class CapabilityWindowTest : public WindowTest {
 
   // Ctrl+Tab from the roll search to the second page.
   CapabilityPage* OpenCapability(HistoryWindow* history) {
-    history->edSearch->setFocus();
-    QTest::keyClick(history->edSearch, Qt::Key_Tab, Qt::ControlModifier);
+    Find<QLineEdit>(history, "edSearch")->setFocus();
+    QTest::keyClick(Find<QLineEdit>(history, "edSearch"), Qt::Key_Tab, Qt::ControlModifier);
     auto* tabs = history->findChild<QTabWidget*>(QStringLiteral("tbHistoryPages"));
     EXPECT_EQ(tabs->currentIndex(), 1);
     // By name: the page has no meta-object of its own to be told apart by.
@@ -227,25 +227,25 @@ TEST_F(CapabilityWindowTest, ARollsLifeIsForecastToItsScrapDiameter) {
   ASSERT_TRUE(session->History()->SetScrapDiameter("R-9", 792.2).ok());
   HistoryWindow* history = OpenHistory();
   ASSERT_NE(history, nullptr);
-  history->edSearch->setFocus();
-  QTest::keyClicks(history->edSearch, U("R-9"));
-  QTest::keyClick(history->edSearch, Qt::Key_Return);
+  Find<QLineEdit>(history, "edSearch")->setFocus();
+  QTest::keyClicks(Find<QLineEdit>(history, "edSearch"), U("R-9"));
+  QTest::keyClick(Find<QLineEdit>(history, "edSearch"), Qt::Key_Return);
   const QString life = Find<QLabel>(history, "lbRollLife")->text();
   EXPECT_TRUE(life.contains(U("stock per grind (last 5): 0.500 mm"))) << life.toStdString();
   EXPECT_TRUE(life.contains(U("grinds left: 11"))) << life.toStdString();
   EXPECT_TRUE(life.contains(U("scrap expected: "))) << life.toStdString();
-  const HistoryChart& chart = history->pvHistory->chart();
+  const HistoryChart& chart = Find<HistoryPlot>(history, "pvHistory")->chart();
   ASSERT_TRUE(chart.forecast);
   EXPECT_EQ(chart.forecast->toDiameter, 792.2);
   EXPECT_EQ(chart.bands, 4u + 11u);
   // Without the scrap diameter it says what is missing, and draws no forecast.
-  history->edScrap->setFocus();
-  history->edScrap->clear();
-  QTest::keyClick(history->edScrap, Qt::Key_Return);
+  Find<QLineEdit>(history, "edScrap")->setFocus();
+  Find<QLineEdit>(history, "edScrap")->clear();
+  QTest::keyClick(Find<QLineEdit>(history, "edScrap"), Qt::Key_Return);
   ASSERT_TRUE(session->History()->SetScrapDiameter("R-9", std::nullopt).ok());
   history->ShowRoll(U("R-9"));
   EXPECT_TRUE(Find<QLabel>(history, "lbRollLife")->text().contains(U("no scrap diameter is set")));
-  EXPECT_FALSE(history->pvHistory->chart().forecast);
+  EXPECT_FALSE(Find<HistoryPlot>(history, "pvHistory")->chart().forecast);
 }
 
 TEST_F(CapabilityWindowTest, TheListedGrindsAreExportedAsOneQDasFile) {
@@ -258,13 +258,13 @@ TEST_F(CapabilityWindowTest, TheListedGrindsAreExportedAsOneQDasFile) {
   ASSERT_TRUE(session->History()->SetScrapDiameter("R-5", 600.0).ok());
   HistoryWindow* history = OpenHistory();
   ASSERT_NE(history, nullptr);
-  history->edSearch->setFocus();
-  QTest::keyClicks(history->edSearch, U("R-5"));
-  QTest::keyClick(history->edSearch, Qt::Key_Return);
-  ASSERT_EQ(RowCount(history->tbRollGrinds), 3);
+  Find<QLineEdit>(history, "edSearch")->setFocus();
+  QTest::keyClicks(Find<QLineEdit>(history, "edSearch"), U("R-5"));
+  QTest::keyClick(Find<QLineEdit>(history, "edSearch"), Qt::Key_Return);
+  ASSERT_EQ(RowCount(Find<QTableView>(history, "tbRollGrinds")), 3);
   fileDialog->answer = QString::fromStdString(dir / "r5.dfq");
-  history->btExportQDas->setFocus();
-  QTest::keyClick(history->btExportQDas, Qt::Key_Space);
+  Find<QPushButton>(history, "btExportQDas")->setFocus();
+  QTest::keyClick(Find<QPushButton>(history, "btExportQDas"), Qt::Key_Space);
   const DfqFields dfq = ReadDfq(ReadFile(dir / "r5.dfq"));
   EXPECT_TRUE(dfq.problems.empty()) << dfq.problems.front();
   EXPECT_EQ(dfq.one("K1001", 1), "R-5");
@@ -275,8 +275,8 @@ TEST_F(CapabilityWindowTest, TheListedGrindsAreExportedAsOneQDasFile) {
   // The file cannot be written: said, and nothing is left behind.
   std::filesystem::create_directory(dir / "taken.dfq");
   fileDialog->answer = QString::fromStdString(dir / "taken.dfq");
-  QTest::keyClick(history->btExportQDas, Qt::Key_Space);
-  EXPECT_EQ(history->lbProblem->text(), U("Write error!"));
+  QTest::keyClick(Find<QPushButton>(history, "btExportQDas"), Qt::Key_Space);
+  EXPECT_EQ(Find<QLabel>(history, "lbProblem")->text(), U("Write error!"));
 }
 
 }  // namespace

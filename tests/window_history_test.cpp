@@ -42,61 +42,65 @@ TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
   GrindOnce();
   HistoryWindow* history = OpenHistory(Find<QLineEdit>(window, "edL"));
   ASSERT_NE(history, nullptr);
-  EXPECT_EQ(RowCount(history->tbLastGrinds), 1);
-  EXPECT_EQ(CellText(history->tbLastGrinds, 0, 0), U("W-4711"));
+  EXPECT_EQ(RowCount(Find<QTableView>(history, "tbLastGrinds")), 1);
+  EXPECT_EQ(CellText(Find<QTableView>(history, "tbLastGrinds"), 0, 0), U("W-4711"));
   // The roll by the start of its ID: its grinds, the stock removed, the trend.
-  history->edSearch->setText(U("W-4"));
-  ASSERT_EQ(history->lsRolls->count(), 1);
-  history->lsRolls->setCurrentRow(0);
-  ASSERT_EQ(RowCount(history->tbRollGrinds), 1);
-  EXPECT_EQ(CellText(history->tbRollGrinds, 0, 4), U("811.500"));
-  EXPECT_EQ(CellText(history->tbRollGrinds, 0, 5), U("0.500"));
-  EXPECT_EQ(CellText(history->tbRollGrinds, 0, 9), U("Incomplete"));
-  EXPECT_EQ(history->pvHistory->chart().grinds, 1u);
-  history->edSearch->setText(U("X"));
-  EXPECT_EQ(history->lsRolls->count(), 0);
+  Find<QLineEdit>(history, "edSearch")->setText(U("W-4"));
+  ASSERT_EQ(Find<QListWidget>(history, "lsRolls")->count(), 1);
+  Find<QListWidget>(history, "lsRolls")->setCurrentRow(0);
+  ASSERT_EQ(RowCount(Find<QTableView>(history, "tbRollGrinds")), 1);
+  EXPECT_EQ(CellText(Find<QTableView>(history, "tbRollGrinds"), 0, 4), U("811.500"));
+  EXPECT_EQ(CellText(Find<QTableView>(history, "tbRollGrinds"), 0, 5), U("0.500"));
+  EXPECT_EQ(CellText(Find<QTableView>(history, "tbRollGrinds"), 0, 9), U("Incomplete"));
+  EXPECT_EQ(Find<HistoryPlot>(history, "pvHistory")->chart().grinds, 1u);
+  Find<QLineEdit>(history, "edSearch")->setText(U("X"));
+  EXPECT_EQ(Find<QListWidget>(history, "lsRolls")->count(), 0);
   // The scrap diameter is kept per roll.
-  history->edSearch->setText(U("W"));
-  history->lsRolls->setCurrentRow(0);
-  history->edScrap->setText(U("780"));
+  Find<QLineEdit>(history, "edSearch")->setText(U("W"));
+  Find<QListWidget>(history, "lsRolls")->setCurrentRow(0);
+  Find<QLineEdit>(history, "edScrap")->setText(U("780"));
   history->SetScrapDiameter();
   history->ShowRoll(U("W-4711"));
-  EXPECT_EQ(history->edScrap->text(), U("780.000"));
+  EXPECT_EQ(Find<QLineEdit>(history, "edScrap")->text(), U("780.000"));
   // A scrap diameter no roll has is refused with the diameters' own words; the kept one stays.
-  history->edScrap->setText(U("-78"));
+  Find<QLineEdit>(history, "edScrap")->setText(U("-78"));
   history->SetScrapDiameter();
-  EXPECT_EQ(history->lbProblem->text(), U("Min. value  >  50.000 mm"));
+  EXPECT_EQ(Find<QLabel>(history, "lbProblem")->text(), U("Min. value  >  50.000 mm"));
   history->ShowRoll(U("W-4711"));
-  EXPECT_EQ(history->edScrap->text(), U("780.000"));
-  history->edScrap->setText(U("775,5"));
+  EXPECT_EQ(Find<QLineEdit>(history, "edScrap")->text(), U("780.000"));
+  Find<QLineEdit>(history, "edScrap")->setText(U("775,5"));
   history->SetScrapDiameter();
-  EXPECT_EQ(history->lbProblem->text(), QString());
-  EXPECT_EQ(history->edScrap->text(), U("775.500"));
+  EXPECT_EQ(Find<QLabel>(history, "lbProblem")->text(), QString());
+  EXPECT_EQ(Find<QLineEdit>(history, "edScrap")->text(), U("775.500"));
   // Out of tolerance only: this grind is incomplete, not out.
-  history->cbOutOnly->setChecked(true);
-  EXPECT_EQ(RowCount(history->tbLastGrinds), 0);
-  history->cbOutOnly->setChecked(false);
+  Find<QCheckBox>(history, "cbOutOnly")->setChecked(true);
+  EXPECT_EQ(RowCount(Find<QTableView>(history, "tbLastGrinds")), 0);
+  Find<QCheckBox>(history, "cbOutOnly")->setChecked(false);
   // Opened: its readings, read-only; its PDF written again; the list as CSV.
-  Q_EMIT history->tbRollGrinds->activated(history->tbRollGrinds->model()->index(0, 0));
-  ASSERT_EQ(RowCount(history->tbGrindReadings), 5);
-  EXPECT_EQ(CellText(history->tbGrindReadings, 0, kLeftReadingColumn), U("0.001"));
+  Q_EMIT Find<QTableView>(history, "tbRollGrinds")
+      ->activated(Find<QTableView>(history, "tbRollGrinds")->model()->index(0, 0));
+  ASSERT_EQ(RowCount(Find<QTableView>(history, "tbGrindReadings")), 5);
+  EXPECT_EQ(CellText(Find<QTableView>(history, "tbGrindReadings"), 0, kLeftReadingColumn),
+            U("0.001"));
   // Its marks as the window's table shows them: the symbol on its colour.
   const auto markColumn = static_cast<int>(ColumnIndex(SheetColumn::kLeftMark));
   const ReadingTable* readings = Find<ReadingTable>(window, "tbReadings");
-  EXPECT_EQ(CellText(history->tbGrindReadings, 0, markColumn), CellText(readings, 0, markColumn));
-  EXPECT_EQ(CellBackground(history->tbGrindReadings, 0, markColumn),
+  EXPECT_EQ(CellText(Find<QTableView>(history, "tbGrindReadings"), 0, markColumn),
+            CellText(readings, 0, markColumn));
+  EXPECT_EQ(CellBackground(Find<QTableView>(history, "tbGrindReadings"), 0, markColumn),
             CellBackground(readings, 0, markColumn));
-  EXPECT_NE(CellBackground(history->tbGrindReadings, 0, markColumn), QBrush());
-  EXPECT_EQ(history->tbGrindReadings->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_NE(CellBackground(Find<QTableView>(history, "tbGrindReadings"), 0, markColumn), QBrush());
+  EXPECT_EQ(Find<QTableView>(history, "tbGrindReadings")->editTriggers(),
+            QAbstractItemView::NoEditTriggers);
   fileDialog->answer = QString::fromStdString(dir / "again.pdf");
-  QTest::mouseClick(history->btGrindPdf, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(history, "btGrindPdf"), Qt::LeftButton);
   EXPECT_EQ(ReadFile(dir / "again.pdf").substr(0, 5), "%PDF-");
   fileDialog->answer = QString::fromStdString(dir / "history.csv");
-  QTest::mouseClick(history->btExport, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(history, "btExport"), Qt::LeftButton);
   const std::string csv = ReadFile(dir / "history.csv");
   EXPECT_NE(csv.find("Roll,Date and time,Grinder"), std::string::npos) << csv;
   EXPECT_NE(csv.find("W-4711,"), std::string::npos) << csv;
-  EXPECT_TRUE(history->lbProblem->text().isEmpty());
+  EXPECT_TRUE(Find<QLabel>(history, "lbProblem")->text().isEmpty());
 }
 
 // The keyboard alone: a roll ID typed into the search and Enter shows that roll's grinds;
@@ -105,19 +109,19 @@ TEST_F(HistoryWindowTest, EnterInTheRollSearchChoosesTheRoll) {
   GrindOnce();
   HistoryWindow* history = OpenHistory(Find<QLineEdit>(window, "edL"));
   ASSERT_NE(history, nullptr);
-  history->edSearch->setFocus();
-  history->edSearch->selectAll();  // the panel's roll stands there: typed over
-  QTest::keyClicks(history->edSearch, U("W-47"));
-  ASSERT_EQ(history->lsRolls->count(), 1);
+  Find<QLineEdit>(history, "edSearch")->setFocus();
+  Find<QLineEdit>(history, "edSearch")->selectAll();  // the panel's roll stands there: typed over
+  QTest::keyClicks(Find<QLineEdit>(history, "edSearch"), U("W-47"));
+  ASSERT_EQ(Find<QListWidget>(history, "lsRolls")->count(), 1);
   const std::size_t asked = fileDialog->requests.size();
-  QTest::keyClick(history->edSearch, Qt::Key_Return);
+  QTest::keyClick(Find<QLineEdit>(history, "edSearch"), Qt::Key_Return);
   EXPECT_EQ(fileDialog->requests.size(), asked);  // no Export CSV
   EXPECT_FALSE(std::filesystem::exists(dir / "history.csv"));
-  EXPECT_EQ(history->lsRolls->currentRow(), 0);
-  ASSERT_EQ(RowCount(history->tbRollGrinds), 1);
-  EXPECT_EQ(CellText(history->tbRollGrinds, 0, 0), U("W-4711"));
-  EXPECT_EQ(history->pvHistory->chart().grinds, 1u);
-  QTest::keyClick(history->edSearch, Qt::Key_Enter);  // the keypad's
+  EXPECT_EQ(Find<QListWidget>(history, "lsRolls")->currentRow(), 0);
+  ASSERT_EQ(RowCount(Find<QTableView>(history, "tbRollGrinds")), 1);
+  EXPECT_EQ(CellText(Find<QTableView>(history, "tbRollGrinds"), 0, 0), U("W-4711"));
+  EXPECT_EQ(Find<HistoryPlot>(history, "pvHistory")->chart().grinds, 1u);
+  QTest::keyClick(Find<QLineEdit>(history, "edSearch"), Qt::Key_Enter);  // the keypad's
   EXPECT_EQ(fileDialog->requests.size(), asked);
   EXPECT_TRUE(history->isVisible());
 }
@@ -128,11 +132,11 @@ TEST_F(HistoryWindowTest, TheChartsHaveScalesAndALabelledScrapLine) {
   GrindOnce();
   HistoryWindow* history = OpenHistory(Find<QLineEdit>(window, "edL"));
   ASSERT_NE(history, nullptr);
-  history->edSearch->setText(U("W-4711"));
-  history->lsRolls->setCurrentRow(0);
-  history->edScrap->setText(U("780"));
+  Find<QLineEdit>(history, "edSearch")->setText(U("W-4711"));
+  Find<QListWidget>(history, "lsRolls")->setCurrentRow(0);
+  Find<QLineEdit>(history, "edScrap")->setText(U("780"));
   history->SetScrapDiameter();
-  const HistoryChart& chart = history->pvHistory->chart();
+  const HistoryChart& chart = Find<HistoryPlot>(history, "pvHistory")->chart();
   ASSERT_EQ(chart.grinds, 1u);
   EXPECT_EQ(chart.scrapLabel, "Scrap diameter 780.000 mm");
   const ChartScale& d = chart.diameterScale;
@@ -147,8 +151,8 @@ TEST_F(HistoryWindowTest, TheChartsHaveScalesAndALabelledScrapLine) {
   ASSERT_EQ(chart.grindTicks.size(), 1u);
   EXPECT_EQ(chart.grindTicks[0].text, "1");
   // Painted: the values left of the frame, the scrap line in red across it.
-  history->pvHistory->resize(500, 260);
-  const QImage image = history->pvHistory->grab().toImage();
+  Find<HistoryPlot>(history, "pvHistory")->resize(500, 260);
+  const QImage image = Find<HistoryPlot>(history, "pvHistory")->grab().toImage();
   int dark = 0, red = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -171,9 +175,11 @@ TEST_F(HistoryWindowTest, SpeaksTheWindowsLanguageAndSurvivesARestart) {
   HistoryWindow* history = OpenHistory(Find<QPushButton>(window, "btD"));
   ASSERT_NE(history, nullptr);
   EXPECT_EQ(history->windowTitle(), U("Verlauf"));
-  EXPECT_EQ(history->tbLastGrinds->model()->headerData(0, Qt::Horizontal).toString(), U("Walze"));
-  ASSERT_EQ(RowCount(history->tbLastGrinds), 1);
-  EXPECT_EQ(CellText(history->tbLastGrinds, 0, 9), U("Unvollständig"));
+  EXPECT_EQ(
+      Find<QTableView>(history, "tbLastGrinds")->model()->headerData(0, Qt::Horizontal).toString(),
+      U("Walze"));
+  ASSERT_EQ(RowCount(Find<QTableView>(history, "tbLastGrinds")), 1);
+  EXPECT_EQ(CellText(Find<QTableView>(history, "tbLastGrinds"), 0, 9), U("Unvollständig"));
 }
 
 TEST_F(HistoryWindowTest, ABrokenHistorySaysWhatIsWrongAndTheProtocolIsWritten) {
@@ -187,7 +193,7 @@ TEST_F(HistoryWindowTest, ABrokenHistorySaysWhatIsWrongAndTheProtocolIsWritten) 
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "p.txt"));
   HistoryWindow* history = OpenHistory(Find<QPushButton>(window, "btVypocet"));
   ASSERT_NE(history, nullptr);
-  EXPECT_EQ(history->lbProblem->text(), U("the history file cannot be opened"));
+  EXPECT_EQ(Find<QLabel>(history, "lbProblem")->text(), U("the history file cannot be opened"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "brimtal-history.sqlite"));
 }
 

@@ -128,10 +128,11 @@ TEST_F(PdfTest, ThePageOfARollsGrindNamesTheRollAndWhoGroundIt) {
   QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_H, Qt::ControlModifier);
   auto* history = window->findChild<HistoryWindow*>();
   ASSERT_NE(history, nullptr);
-  ASSERT_EQ(RowCount(history->tbLastGrinds), 1);
-  Q_EMIT history->tbLastGrinds->activated(history->tbLastGrinds->model()->index(0, 0));
+  ASSERT_EQ(RowCount(Find<QTableView>(history, "tbLastGrinds")), 1);
+  Q_EMIT Find<QTableView>(history, "tbLastGrinds")
+      ->activated(Find<QTableView>(history, "tbLastGrinds")->model()->index(0, 0));
   fileDialog->answer = QString::fromStdString(dir / "again.pdf");
-  QTest::mouseClick(history->btGrindPdf, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(history, "btGrindPdf"), Qt::LeftButton);
   const std::string again = Shell("pdftotext -layout '" + dir / "again.pdf" + "' -");
   for (const char* line : named) EXPECT_TRUE(Has(again, line)) << line << "\n" << again;
 }

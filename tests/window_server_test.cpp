@@ -73,21 +73,23 @@ TEST_F(ServerWindowTest, TheHistoryWindowShowsEveryGrindersGrindsFromTheServer) 
   ASSERT_TRUE(Eventually([&] { return OnServer() == 2LL; }));
   HistoryWindow* history = OpenHistory();
   ASSERT_NE(history, nullptr);
-  ASSERT_TRUE(Eventually([&] { return RowCount(history->tbLastGrinds) == 2; }));
-  EXPECT_EQ(history->lbScope->text(), U("The shop's history on the server"));
+  ASSERT_TRUE(Eventually([&] { return RowCount(Find<QTableView>(history, "tbLastGrinds")) == 2; }));
+  EXPECT_EQ(Find<QLabel>(history, "lbScope")->text(), U("The shop's history on the server"));
   QStringList grinders;
-  for (int row = 0; row < 2; ++row) grinders << CellText(history->tbLastGrinds, row, 2);
+  for (int row = 0; row < 2; ++row)
+    grinders << CellText(Find<QTableView>(history, "tbLastGrinds"), row, 2);
   EXPECT_TRUE(grinders.contains(U("Grinder 2"))) << grinders.join(U(",")).toStdString();
   EXPECT_EQ(grinders.size(), 2);
   // The grinder's account may not change a roll on the server: it says so.
-  history->edSearch->setText(U("W-4711"));
-  ASSERT_TRUE(Eventually([&] { return history->lsRolls->count() == 1; }));
-  history->lsRolls->setCurrentRow(0);
-  ASSERT_TRUE(Eventually([&] { return RowCount(history->tbRollGrinds) == 2; }));
-  history->edScrap->setText(U("780"));
+  Find<QLineEdit>(history, "edSearch")->setText(U("W-4711"));
+  ASSERT_TRUE(Eventually([&] { return Find<QListWidget>(history, "lsRolls")->count() == 1; }));
+  Find<QListWidget>(history, "lsRolls")->setCurrentRow(0);
+  ASSERT_TRUE(Eventually([&] { return RowCount(Find<QTableView>(history, "tbRollGrinds")) == 2; }));
+  Find<QLineEdit>(history, "edScrap")->setText(U("780"));
   history->SetScrapDiameter();
-  ASSERT_TRUE(
-      Eventually([&] { return history->lbProblem->text() == U("this account may not do that"); }));
+  ASSERT_TRUE(Eventually([&] {
+    return Find<QLabel>(history, "lbProblem")->text() == U("this account may not do that");
+  }));
 }
 
 TEST_F(ServerWindowTest, WhileTheServerIsAwayTheStatusCountsWhatWaitsAndItGoesWhenBack) {
@@ -101,10 +103,11 @@ TEST_F(ServerWindowTest, WhileTheServerIsAwayTheStatusCountsWhatWaitsAndItGoesWh
   HistoryWindow* history = OpenHistory();
   ASSERT_NE(history, nullptr);
   ASSERT_TRUE(Eventually([&] {
-    return history->lbScope->text() == U("This PC's history: the server cannot be reached");
+    return Find<QLabel>(history, "lbScope")->text() ==
+           U("This PC's history: the server cannot be reached");
   }));
   // The rolls and the last grinds are two reads; the scope shows with whichever comes first.
-  ASSERT_TRUE(Eventually([&] { return RowCount(history->tbLastGrinds) == 1; }));
+  ASSERT_TRUE(Eventually([&] { return RowCount(Find<QTableView>(history, "tbLastGrinds")) == 1; }));
   history->close();
   PgTestServer::Control("start");
   session->Server().SendWaiting();  // what the minute's timer does

@@ -58,9 +58,10 @@ TEST_F(WineServerTest, RecordsAGrindOnTheServerAndReadsItBackInTheHistoryWindow)
   QTest::keyClick(Find<QLineEdit>(window, "edL"), Qt::Key_H, Qt::ControlModifier);
   auto* history = window->findChild<HistoryWindow*>();
   ASSERT_NE(history, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return RowCount(history->tbLastGrinds) == 1; }, 20000));
-  EXPECT_EQ(history->lbScope->text(), U("The shop's history on the server"));
-  EXPECT_EQ(CellText(history->tbLastGrinds, 0, 0), U("WINE-4711"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return RowCount(Find<QTableView>(history, "tbLastGrinds")) == 1; }, 20000));
+  EXPECT_EQ(Find<QLabel>(history, "lbScope")->text(), U("The shop's history on the server"));
+  EXPECT_EQ(CellText(Find<QTableView>(history, "tbLastGrinds"), 0, 0), U("WINE-4711"));
 }
 
 }  // namespace
