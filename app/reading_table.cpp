@@ -60,7 +60,11 @@ void ReadingTable::SetRows(const std::vector<SheetRow>& rows) {
   std::vector<TableRow> shown;
   shown.reserve(rows.size());
   for (const SheetRow& row : rows) shown.push_back(RowOf(row));
+  // New rows reset the model, and with it the current cell: the operator's place is kept
+  // where the table still has it.
+  const QModelIndex place = currentIndex();
   cells_->SetRows(std::move(shown));
+  if (place.isValid() && place.row() < RowCount()) GoTo(place.row(), place.column());
 }
 
 void ReadingTable::SetRow(int row, const SheetRow& sheetRow) {

@@ -122,6 +122,28 @@ TEST_F(MeasurementTest, AClickElsewhereWhileTypingKeepsAGoodReadingInItsOwnCell)
   EXPECT_EQ(Cell(3, kLeftReadingColumn), QString());
 }
 
+// A new tolerance remarks every row; the operator's place in the table stays, so that Tab
+// back into it and the next reading go on where they were.
+TEST_F(MeasurementTest, ANewToleranceKeepsTheOperatorsPlaceInTheTable) {
+  StartMeasuring(U("0.005"));
+  Gauge(U("0.001"));
+  Gauge(U("0.002"));
+  ReadingTable* table = Find<ReadingTable>(window, "tbReadings");
+  ASSERT_EQ(table->CurrentRow(), 1);
+  QLineEdit* tolerance = Find<QLineEdit>(window, "edTolerance");
+  tolerance->setFocus();
+  QTRY_VERIFY(tolerance->hasFocus());
+  Type(tolerance, U("0.0015"));
+  QTest::keyClick(tolerance, Qt::Key_Tab);
+  ASSERT_EQ(Cell(0, 7), U("✗"));  // the right reading, 0.002, is out of the new tolerance
+  table->setFocus(Qt::BacktabFocusReason);
+  QTRY_VERIFY(table->hasFocus());
+  EXPECT_EQ(table->CurrentRow(), 1);
+  EXPECT_EQ(table->CurrentColumn(), kLeftReadingColumn);
+  Gauge(U("0.003"));
+  EXPECT_EQ(Cell(1, kLeftReadingColumn), U("0.003"));
+}
+
 TEST_F(MeasurementTest, AnotherSpacingClearsTheReadings) {
   StartMeasuring(QString());
   Gauge(U("0.002"));
