@@ -16,6 +16,7 @@
 #include "plot_view.h"
 #include "qt_text.h"
 #include "reading_table.h"
+#include "session/gauge_texts.h"
 #include "session/session.h"
 #include "shape_editor.h"
 #include "shop_look.h"
@@ -168,6 +169,9 @@ ReadingTable* MeasuringPanel::MakeReadingTable() {
     if (onPastLast) onPastLast();
   };
   tbReadings->onCopy = [this] { Guarded(this, [this] { CopyReadings(); }); };
+  tbReadings->onStray = [this](const QString& typed) {
+    lbReadingsPost->setText(FromCp1250(NoCellText(ToCp1250(typed), session_.language())));
+  };
   if (onControlMade) onControlMade(tbReadings);
   ApplyTexts();
   FillReadingTable();

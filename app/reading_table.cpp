@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "qt_text.h"
 
@@ -160,10 +161,12 @@ void ReadingTable::Revert() {
 void ReadingTable::focusOutEvent(QFocusEvent* event) {
   // Leaving the table keeps a good reading and drops one that is not.
   if (cells_->Typed() && !Commit()) Revert();
+  stray_.clear();
   QTableView::focusOutEvent(event);
 }
 
 void ReadingTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  stray_.clear();
   // A click elsewhere leaves the cell as an arrow key does, so that what is typed next
   // never joins the last cell's text.
   if (cells_->Typed() && (current.row() != typingRow_ || current.column() != typingColumn_) &&
@@ -180,6 +183,26 @@ void ReadingTable::keyPressEvent(QKeyEvent* event) {
   }
   const int key = event->key();
   const int row = CurrentRow(), column = CurrentColumn();
+  const QString text = event->text();
+  const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                         (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+  if (!IsReadingColumn(column)) {
+    // A bound on what is kept: a reading is short, a noisy line need not be.
+    constexpr qsizetype kStrayKept = 40;
+    if (printable) {
+      if (stray_.size() < kStrayKept) stray_ += text;
+      return;
+    }
+    if (key == Qt::Key_Backspace && !stray_.isEmpty()) {
+      stray_.chop(1);
+      return;
+    }
+    const QString stray = std::exchange(stray_, QString());
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !stray.isEmpty() && onStray) {
+      onStray(stray);
+      return;
+    }
+  }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     if (Commit() && IsReadingColumn(column)) MoveOn(row, column);
     return;
@@ -194,9 +217,7 @@ void ReadingTable::keyPressEvent(QKeyEvent* event) {
                       cells_->Typed()->chopped(std::min<qsizetype>(1, cells_->Typed()->size())));
     return;
   }
-  const QString text = event->text();
-  if (!text.isEmpty() && text.at(0).isPrint() &&
-      (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
+  if (printable) {
     Type(text);
     return;
   }

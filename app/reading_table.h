@@ -39,6 +39,9 @@ class ReadingTable : public QTableView {
   std::function<void()> onPastLast;
   std::function<void(int row, Side side)> onRevert;  // Esc put a refused text back
   std::function<void()> onCopy;                      // Ctrl+C
+  // Enter after keys typed where no reading goes (a distance, a target, a mark): what
+  // was typed, so that a gauge's reading is never lost without a word.
+  std::function<void(const QString& typed)> onStray;
 
   // Where a gauge's reading goes: the current reading cell, if any. What was being typed
   // there gives way to a reading the session took. GoTo makes a cell current; nothing:
@@ -68,6 +71,7 @@ class ReadingTable : public QTableView {
   void GoTo(int row, int column);
 
   CellTableModel* cells_;
+  QString stray_;                           // typed on a cell that takes no reading
   int typingRow_ = -1, typingColumn_ = -1;  // while a reading is typed
 };
 

@@ -104,6 +104,15 @@ std::string GaugeRefusalText(const GaugeLine& line, std::uint32_t language) {
   return text;
 }
 
+std::string NoCellText(std::string_view reading, std::uint32_t language) {
+  std::string text(TextTable(txGaugeRefused, language));
+  text += ": ";
+  text += TextTable(txGaugeNoCell, language);
+  text += ": ";
+  text += reading;
+  return text;
+}
+
 std::string MissingProfileText(std::string_view id, const std::vector<std::string>& folders,
                                std::uint32_t language) {
   std::string text = Utf8ToCp1250(id) + kGaugeProfileExtension + ": ";

@@ -24,6 +24,10 @@ std::string_view ShortPortName(std::string_view port);
 // "Gauge reading refused: the unit is not mm: +0.0049 in"
 std::string GaugeRefusalText(const GaugeLine& line, std::uint32_t language);
 
+// "Gauge reading refused: no cell is chosen for it: 0.012", for a reading that came while
+// no reading cell was current; reading is Windows-1250.
+std::string NoCellText(std::string_view reading, std::uint32_t language);
+
 // "plain.gauge: no such file; looked for in: /usr/share/brimtal/gauges; ..."; UTF-8 in.
 std::string MissingProfileText(std::string_view id, const std::vector<std::string>& folders,
                                std::uint32_t language);

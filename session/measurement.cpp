@@ -110,9 +110,7 @@ GaugeReading Measurement::TakeGaugeReading(std::optional<ReadingCell> cell, cons
     return reading;
   }
   if (!cell || cell->point >= inputs_.points().size()) {
-    reading.message = std::string(TextTable(txGaugeRefused, settings_.Language)) + ": " +
-                      std::string(TextTable(txGaugeNoCell, settings_.Language)) + ": " +
-                      line.valueText;
+    reading.message = NoCellText(line.valueText, settings_.Language);
     return reading;
   }
   const ValueEntry entry = EnterReading(cell->point, cell->side, line.valueText);

@@ -144,6 +144,36 @@ TEST_F(MeasurementTest, ANewToleranceKeepsTheOperatorsPlaceInTheTable) {
   EXPECT_EQ(Cell(1, kLeftReadingColumn), U("0.003"));
 }
 
+// A reading typed where none goes (a distance, a mark, no cell at all) is said to be
+// refused; it never lands anywhere, and the next reading cell works as before.
+TEST_F(MeasurementTest, AReadingTypedWhereNoneGoesIsRefusedAloud) {
+  StartMeasuring(U("0.005"));
+  ReadingTable* table = Find<ReadingTable>(window, "tbReadings");
+  for (int column : {0, 1, 6}) {
+    table->setCurrentIndex(table->model()->index(1, column));
+    Gauge(U("0.0123"));
+    EXPECT_EQ(Find<QLabel>(window, "lbReadingsPost")->text(),
+              U("Gauge reading refused: no cell is chosen for it: 0.0123"))
+        << column;
+  }
+  // Noise without an end is kept short in the message; Backspace takes back a key.
+  Keys(QString(500, QLatin1Char('7')));
+  QTest::keyClick(table, Qt::Key_Backspace);
+  QTest::keyClick(table, Qt::Key_Return);
+  EXPECT_EQ(Find<QLabel>(window, "lbReadingsPost")->text(),
+            U("Gauge reading refused: no cell is chosen for it: ") + QString(39, QLatin1Char('7')));
+  for (const PointReadings& reading : session->Measuring().measurements().readings) {
+    EXPECT_EQ(reading.left, std::nullopt);
+    EXPECT_EQ(reading.right, std::nullopt);
+  }
+  // Keys typed, then the cell left: nothing is said at the next Enter.
+  Keys(U("5"));
+  table->setCurrentIndex(table->model()->index(2, kLeftReadingColumn));
+  Gauge(U("0.004"));
+  EXPECT_EQ(Cell(2, kLeftReadingColumn), U("0.004"));
+  EXPECT_EQ(Find<QLabel>(window, "lbReadingsPost")->text(), QString());
+}
+
 TEST_F(MeasurementTest, AnotherSpacingClearsTheReadings) {
   StartMeasuring(QString());
   Gauge(U("0.002"));
