@@ -689,8 +689,8 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query, Capa
   if (!result.ok()) return result;
   QSqlQuery q(connection_->db);
   q.setForwardOnly(true);
-  if (!connection_->Prepare(
-          q, QString::fromStdString(CapabilitySql(query, NumberedParameters())), result)) {
+  if (!connection_->Prepare(q, QString::fromStdString(CapabilitySql(query, NumberedParameters())),
+                            result)) {
     return result;
   }
   q.addBindValue(static_cast<qlonglong>(query.from));
