@@ -112,10 +112,8 @@ want=$(for i in $(seq 0 601); do printf '%d.%03d\n' $((i / 300)) $((i * 7 % 1000
 [ "$got" = "$want" ] || fail "readings in the protocol differ: $(diff <(echo "$want") <(echo "$got") | head -5)"
 
 echo "5. Closing the window ends Brimtal with exit code 0."
-xdotool key --clearmodifiers alt+F4
 rc=0
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$app_pid" || rc=$?
+close_window "$app_pid" "$wid" || rc=$?
 app_pid=
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 

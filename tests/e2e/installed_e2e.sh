@@ -7,6 +7,7 @@
 set -euo pipefail
 build=$1
 fixtures=$2
+. "$(dirname "$0")/main_window.sh"
 work=$(mktemp -d /tmp/brimtal-installed-XXXXXX)
 trap 'pkill -u "$(id -u "$user")" -f "$prefix/usr/bin/brimtal" 2>/dev/null || true; rm -rf "$work"' EXIT
 chmod 755 "$work"
@@ -54,9 +55,8 @@ start() {
   sleep 0.3
 }
 finish() {
-  xdotool key --clearmodifiers alt+F4
   local rc=0
-  wait "$pid" || rc=$?
+  close_window "$pid" "$wid" || rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
 }
 inputs() { for v in 2 100 0,1 300; do xdotool type --delay 20 "$v"; xdotool key Return; done; }

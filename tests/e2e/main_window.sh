@@ -1,5 +1,7 @@
-# Sourced by the end-to-end scripts: main_window [SECONDS] prints the id of Brimtal's main
-# window once it shows, or fails after SECONDS (default 120). Polled rather than
+# Sourced by the end-to-end scripts, to find Brimtal's main window and to close it.
+#
+# main_window [SECONDS] prints the id of Brimtal's main window once it shows, or fails
+# after SECONDS (default 120). Polled rather than
 # `xdotool search --sync`: Wine makes and drops short-lived windows while it starts (the
 # prefix update among them), and an X error on one of those ends xdotool.
 main_window() {
@@ -10,4 +12,28 @@ main_window() {
     sleep 0.2
   done
   return 1
+}
+
+# close_window PID WID [SECONDS] closes the window as a user does, Alt+F4 through the
+# window manager, and returns Brimtal's exit code. While the window still stands the key
+# is sent again: on a busy desktop a key can come before the window has the focus. A
+# window that never goes fails after SECONDS (default 60) instead of holding the test.
+close_window() {
+  local pid=$1 wid=$2 deadline=$((SECONDS + ${3:-60})) next=0 rc=0
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      kill -9 "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+      echo "the window did not close" >&2
+      return 124
+    fi
+    if [ "$SECONDS" -ge "$next" ] && xdotool getwindowname "$wid" >/dev/null 2>&1; then
+      xdotool windowactivate --sync "$wid" 2>/dev/null || true
+      xdotool key --clearmodifiers alt+F4
+      next=$((SECONDS + 3))
+    fi
+    sleep 0.1
+  done
+  wait "$pid" || rc=$?
+  return "$rc"
 }

@@ -54,8 +54,6 @@ if [ -n "${BRIMTAL_SCREENSHOTS:-}" ]; then
   mkdir -p "$BRIMTAL_SCREENSHOTS"
   import -window root "$BRIMTAL_SCREENSHOTS/$name.png" 2>/dev/null || true
 fi
-xdotool key --clearmodifiers alt+F4
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$app_pid" || fail "exit code $?"
+close_window "$app_pid" "$wid" || fail "exit code $?"
 app_pid=""
 echo "1 passed, 0 failed"

@@ -234,9 +234,7 @@ for language in btCZ btEN btD; do
   check "$language: a protocol path that cannot be written"
 done
 
-xdotool key --clearmodifiers alt+F4
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$app_pid" || fail "exit code $?"
+close_window "$app_pid" "$wid" || fail "exit code $?"
 app_pid=""
 [ "$failed_checks" -eq 0 ] || { echo "0 passed, 1 failed ($failed_checks checks)"; exit 1; }
 echo "1 passed, 0 failed"

@@ -7,6 +7,7 @@ set -euo pipefail
 
 brimtal=$1
 fixtures=$2
+. "$(dirname "$0")/main_window.sh"
 work=$(mktemp -d /tmp/brimtal-e2e-XXXXXX)
 cleanup() {
   [ -z "${app_pid:-}" ] || kill "$app_pid" 2>/dev/null || true
@@ -44,10 +45,8 @@ start_brimtal() {
 }
 
 close_and_check_exit() {
-  xdotool key --clearmodifiers alt+F4
   local rc=0
-  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  wait "$app_pid" || rc=$?
+  close_window "$app_pid" "$wid" || rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
 }
 

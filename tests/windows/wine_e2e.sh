@@ -31,9 +31,8 @@ run() {  # L S h M: start, type, Calculate, close; the exit code must be 0
   for v in "$@"; do xdotool type --delay 30 "$v"; xdotool key Return; done
   xdotool key Return Tab space  # the stored path as it is, Folder, Calculate
   sleep 1.5
-  xdotool key --clearmodifiers alt+F4
   local rc=0
-  wait "$pid" || rc=$?
+  close_window "$pid" "$wid" 120 || rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
 }
 

@@ -133,9 +133,8 @@ if [ -n "$pg" ]; then
   pass "the installed program's grind is on the server"
 fi
 sleep 1
-xdotool key --clearmodifiers alt+F4
 rc=0
-wait "$app" || rc=$?
+close_window "$app" "$wid" 120 || rc=$?
 [ "$rc" -eq 0 ] || fail "brimtal.exe exit code $rc"
 [ -s "$data/brimtal.CFG" ] || fail "no settings in %APPDATA%\\Brimtal"
 [ -s "$data/brimtal-history.sqlite" ] || fail "no history in %APPDATA%\\Brimtal"
@@ -203,9 +202,8 @@ xdotool windowactivate --sync "$wid" 2>/dev/null || true
 xdotool key space
 for _ in $(seq 50); do [ -s "$drive_c/kopie.txt" ] && break; sleep 0.2; done
 [ -s "$drive_c/kopie.txt" ] || fail "no protocol from the copy: $(tr -d '\r' <"$work/copy.log")"
-xdotool key --clearmodifiers alt+F4
 rc=0
-wait "$app" || rc=$?
+close_window "$app" "$wid" 120 || rc=$?
 [ "$rc" -eq 0 ] || fail "the copy's exit code $rc"
 pass "the missing printing library named in Czech, the protocol written, a quiet close"
 echo "$passed passed, 0 failed"
