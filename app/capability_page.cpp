@@ -66,17 +66,14 @@ class CapabilityPlot : public QWidget {
 CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget* parent)
     : QWidget(parent), session_(session), fileDialog_(fileDialog) {
   setObjectName(QStringLiteral("pgCapability"));
-  const std::uint32_t language = session.language();
-  const auto text = [language](TextId id) { return FromCp1250(TextTable(id, language)); };
   grinder_ = new QComboBox(this);
   grinder_->setObjectName(QStringLiteral("cbCapabilityGrinder"));
-  grinder_->addItem(text(txAllGrinders), QString());
+  grinder_->addItem(QString(), QString());
   shape_ = new QComboBox(this);
   shape_->setObjectName(QStringLiteral("cbCapabilityShape"));
-  shape_->addItem(text(txAllShapes), QString());
+  shape_->addItem(QString(), QString());
   for (int k = 0; k < kShapeKindCount; ++k) {
-    const auto kind = static_cast<ShapeKind>(k);
-    shape_->addItem(text(ShapeNameText(kind)), QString::fromLatin1(ShapeName(kind)));
+    shape_->addItem(QString(), QString::fromLatin1(ShapeName(static_cast<ShapeKind>(k))));
   }
   const QDate today = QDate::currentDate();
   from_ = new QDateEdit(today.addDays(-kDefaultDays), this);
@@ -110,21 +107,19 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
   leftOut_ = new QListWidget(this);
   leftOut_->setObjectName(QStringLiteral("lsCapabilityLeftOut"));
   leftOut_->setMaximumHeight(90);
-  pdf_ = new QPushButton(text(txPdf), this);
+  pdf_ = new QPushButton(this);
   pdf_->setObjectName(QStringLiteral("btCapabilityPdf"));
   pdf_->setAutoDefault(false);
 
   auto* choice = new QHBoxLayout;
-  const auto labelled = [&](TextId caption, QWidget* field) {
-    auto* label = new QLabel(text(caption), this);
-    label->setBuddy(field);
-    choice->addWidget(label);
-    choice->addWidget(field);
-  };
-  labelled(txColGrinder, grinder_);
-  labelled(txShape, shape_);
-  labelled(txPeriodFrom, from_);
-  labelled(txPeriodTo, to_);
+  const TextId captions[] = {txColGrinder, txShape, txPeriodFrom, txPeriodTo};
+  QWidget* const fields[] = {grinder_, shape_, from_, to_};
+  for (std::size_t i = 0; i < choiceLabels_.size(); ++i) {
+    choiceLabels_[i] = {new QLabel(this), captions[i]};
+    choiceLabels_[i].label->setBuddy(fields[i]);
+    choice->addWidget(choiceLabels_[i].label);
+    choice->addWidget(fields[i]);
+  }
   choice->addStretch(1);
   choice->addWidget(pdf_);
   auto* layout = new QVBoxLayout(this);
@@ -152,6 +147,21 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
     study();
   });
   connect(pdf_, &QPushButton::clicked, this, [this] { Guarded(this, [this] { WritePdf(); }); });
+  ApplyTexts();
+}
+
+void CapabilityPage::ApplyTexts() {
+  const std::uint32_t language = session_.language();
+  const auto text = [language](TextId id) { return FromCp1250(TextTable(id, language)); };
+  grinder_->setItemText(0, text(txAllGrinders));
+  shape_->setItemText(0, text(txAllShapes));
+  for (int k = 0; k < kShapeKindCount; ++k) {
+    shape_->setItemText(k + 1, text(ShapeNameText(static_cast<ShapeKind>(k))));
+  }
+  for (const ChoiceLabel& choice : choiceLabels_) choice.label->setText(text(choice.id));
+  pdf_->setText(text(txPdf));
+  // A study shown is worded anew: read again, as when its choice changes.
+  if (studies_ > 0) Study();
 }
 
 CapabilityStudy CapabilityPage::Chosen() const {

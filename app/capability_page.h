@@ -6,8 +6,10 @@
 // and says which; the answer comes when it comes.
 
 #include <QWidget>
+#include <array>
 
 #include "session/capability_view.h"
+#include "texts/text_table.h"
 
 class QComboBox;
 class QDateEdit;
@@ -26,6 +28,8 @@ class CapabilityPage : public QWidget {
 
   // Reads the grinders anew, then the study.
   void Refresh();
+  // Every word in the session's language; a study shown is read again in it.
+  void ApplyTexts();
   // Reads the chosen grinds and shows their capability.
   void Study();
   void WritePdf();
@@ -44,6 +48,11 @@ class CapabilityPage : public QWidget {
   QWidget* plot_;
   QListWidget* leftOut_;
   QPushButton* pdf_;
+  struct ChoiceLabel {
+    QLabel* label;
+    TextId id;
+  };
+  std::array<ChoiceLabel, 4> choiceLabels_{};
   CapabilityView view_;
   QString source_;
   int studies_ = 0;  // only the newest study's answer is shown

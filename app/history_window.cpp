@@ -1,5 +1,6 @@
 #include "history_window.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGridLayout>
@@ -59,17 +60,14 @@ CellTableModel& CellsOf(QTableView* table) {
 HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* parent)
     : QDialog(parent), session_(session), fileDialog_(fileDialog) {
   setObjectName(QStringLiteral("dlgHistory"));
-  const std::uint32_t language = session.language();
-  const auto text = [language](TextId id) { return FromCp1250(TextTable(id, language)); };
-  setWindowTitle(text(txHistory));
   resize(1100, 680);
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("tbHistoryPages"));
   auto* grindsPage = new QWidget(tabs_);
   grindsPage->setObjectName(QStringLiteral("pgGrinds"));
   capability_ = new CapabilityPage(session, fileDialog, tabs_);
-  tabs_->addTab(grindsPage, text(txGrindsPage));
-  tabs_->addTab(capability_, text(txCapability));
+  tabs_->addTab(grindsPage, QString());
+  tabs_->addTab(capability_, QString());
   (new QVBoxLayout(this))->addWidget(tabs_);
 
   edSearch = new QLineEdit(grindsPage);
@@ -79,9 +77,9 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   lsRolls->setObjectName(QStringLiteral("lsRolls"));
   edScrap = new QLineEdit(grindsPage);
   edScrap->setObjectName(QStringLiteral("edScrap"));
-  cbOutOnly = new QCheckBox(text(txOutOfToleranceOnly), grindsPage);
+  cbOutOnly = new QCheckBox(grindsPage);
   cbOutOnly->setObjectName(QStringLiteral("cbOutOnly"));
-  lbScope = new QLabel(text(txHistoryLocalOnly), grindsPage);
+  lbScope = new QLabel(grindsPage);
   lbScope->setObjectName(QStringLiteral("lbScope"));
   lbProblem = new QLabel(grindsPage);
   lbProblem->setObjectName(QStringLiteral("lbProblem"));
@@ -89,11 +87,11 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   QPalette red = lbProblem->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   lbProblem->setPalette(red);
-  btExport = new QPushButton(text(txExportCsv), grindsPage);
+  btExport = new QPushButton(grindsPage);
   btExport->setObjectName(QStringLiteral("btExport"));
-  btExportQDas = new QPushButton(text(txExportQDas), grindsPage);
+  btExportQDas = new QPushButton(grindsPage);
   btExportQDas->setObjectName(QStringLiteral("btExportQDas"));
-  btGrindPdf = new QPushButton(text(txPdf), grindsPage);
+  btGrindPdf = new QPushButton(grindsPage);
   btGrindPdf->setObjectName(QStringLiteral("btGrindPdf"));
   btGrindPdf->setEnabled(false);
   // Enter belongs to the field it is pressed in: the roll search chooses its roll, and no
@@ -103,39 +101,43 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
     button->setDefault(false);
   }
 
-  QStringList headings;
-  for (const std::string& h : HistoryHeadings(language)) headings << FromCp1250(h);
   tbRollGrinds = MakeTable(this, "tbRollGrinds", static_cast<int>(kHistoryColumns));
   tbLastGrinds = MakeTable(this, "tbLastGrinds", static_cast<int>(kHistoryColumns));
-  for (QTableView* table : {tbRollGrinds, tbLastGrinds}) CellsOf(table).SetHeadings(headings);
   tbGrindReadings = MakeTable(this, "tbGrindReadings", static_cast<int>(kSheetColumns));
-  QStringList columns;
-  for (const std::string& h : SheetHeadings(language)) columns << FromCp1250(h);
-  CellsOf(tbGrindReadings).SetHeadings(columns);
   pvHistory = new HistoryPlot(grindsPage);
   pvHistory->setObjectName(QStringLiteral("pvHistory"));
 
+  // Every caption with the words it takes, given them in ApplyTexts.
+  const auto caption = [this, grindsPage](TextId id, const char* unit = "") {
+    auto* label = new QLabel(grindsPage);
+    captions_.push_back({label, id, unit});
+    return label;
+  };
+  captions_.insert(captions_.end(), {{cbOutOnly, txOutOfToleranceOnly, ""},
+                                     {btExport, txExportCsv, ""},
+                                     {btExportQDas, txExportQDas, ""},
+                                     {btGrindPdf, txPdf, ""}});
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel(text(txHistoryRoll), grindsPage));
+  left->addWidget(caption(txHistoryRoll));
   left->addWidget(edSearch);
   left->addWidget(lsRolls, 1);
-  left->addWidget(new QLabel(text(txScrapDiameter) + QStringLiteral(" [mm]"), grindsPage));
+  left->addWidget(caption(txScrapDiameter, " [mm]"));
   left->addWidget(edScrap);
   rollLife_ = new QLabel(grindsPage);
   rollLife_->setObjectName(QStringLiteral("lbRollLife"));
   rollLife_->setWordWrap(true);
   left->addWidget(rollLife_);
   auto* middle = new QVBoxLayout;
-  middle->addWidget(new QLabel(text(txRollGrinds), grindsPage));
+  middle->addWidget(caption(txRollGrinds));
   middle->addWidget(tbRollGrinds, 2);
   middle->addWidget(pvHistory, 2);
   auto* lastRow = new QHBoxLayout;
-  lastRow->addWidget(new QLabel(text(txLastGrinds), grindsPage), 1);
+  lastRow->addWidget(caption(txLastGrinds), 1);
   lastRow->addWidget(cbOutOnly);
   middle->addLayout(lastRow);
   middle->addWidget(tbLastGrinds, 2);
   auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel(text(txGrindReadings), grindsPage));
+  right->addWidget(caption(txGrindReadings));
   right->addWidget(tbGrindReadings, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btGrindPdf);
@@ -176,7 +178,38 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
       });
     });
   }
+  ApplyTexts();
   Refresh();
+}
+
+void HistoryWindow::ApplyTexts() {
+  const std::uint32_t language = session_.language();
+  const auto text = [language](TextId id) { return FromCp1250(TextTable(id, language)); };
+  setWindowTitle(text(txHistory));
+  tabs_->setTabText(0, text(txGrindsPage));
+  tabs_->setTabText(1, text(txCapability));
+  for (const Caption& caption : captions_) {
+    const QString words = text(caption.id) + QLatin1String(caption.unit);
+    if (auto* label = qobject_cast<QLabel*>(caption.control)) label->setText(words);
+    if (auto* button = qobject_cast<QAbstractButton*>(caption.control)) button->setText(words);
+  }
+  QStringList headings;
+  for (const std::string& h : HistoryHeadings(language)) headings << FromCp1250(h);
+  for (QTableView* table : {tbRollGrinds, tbLastGrinds}) CellsOf(table).SetHeadings(headings);
+  QStringList columns;
+  for (const std::string& h : SheetHeadings(language)) columns << FromCp1250(h);
+  CellsOf(tbGrindReadings).SetHeadings(columns);
+  if (fromServer_)
+    ShowScope(*fromServer_);
+  else
+    lbScope->setText(text(txHistoryLocalOnly));
+  // What is listed is worded anew from what was read; a roll's life and chart are read
+  // again, as when it is chosen.
+  FillGrinds(tbRollGrinds, rollGrinds_);
+  FillGrinds(tbLastGrinds, lastGrinds_);
+  if (grindOpen_) ShowGrindReadings();
+  if (!rollId_.empty()) ShowRoll(QString::fromStdString(rollId_));
+  capability_->ApplyTexts();
 }
 
 bool HistoryWindow::Check(const HistoryResult& result) {
@@ -193,6 +226,7 @@ void HistoryWindow::Read(HistoryServer::Query query, std::function<void()> apply
 }
 
 void HistoryWindow::ShowScope(bool fromServer) {
+  fromServer_ = fromServer;
   const TextId scope = fromServer                       ? txHistoryShopServer
                        : session_.Server().configured() ? txHistoryServerAway
                                                         : txHistoryLocalOnly;
@@ -312,13 +346,17 @@ void HistoryWindow::OpenGrind(const std::string& uuid) {
 void HistoryWindow::ShowGrind(GrindRecord grind) {
   openGrind_ = std::move(grind);
   grindOpen_ = true;
+  ShowGrindReadings();
+  btGrindPdf->setEnabled(true);
+}
+
+void HistoryWindow::ShowGrindReadings() {
   const MeasuringSheet sheet = SheetOfGrind(openGrind_, session_.language());
   // The same cells as the window's table, the marks in their colours.
   std::vector<TableRow> rows;
   rows.reserve(sheet.rows.size());
   for (const SheetRow& row : sheet.rows) rows.push_back(RowOf(row));
   CellsOf(tbGrindReadings).SetRows(std::move(rows));
-  btGrindPdf->setEnabled(true);
 }
 
 void HistoryWindow::WriteGrindPdf() {

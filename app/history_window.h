@@ -10,6 +10,7 @@
 // from its diameters; the listed grinds can be written as a Q-DAS file.
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class HistoryWindow : public QDialog {
 
   // What the window shows, anew from the history.
   void Refresh();
+  // Every word in the session's language, the lists' and the Capability page's included.
+  void ApplyTexts();
   // The roll of that ID in the search, and its grinds shown.
   void LookUpRoll(const QString& rollId);
   void SearchRolls(const QString& prefix);
@@ -68,6 +71,7 @@ class HistoryWindow : public QDialog {
   void Read(HistoryServer::Query query, std::function<void()> apply);
   void ShowScope(bool fromServer);
   void ShowGrind(GrindRecord grind);
+  void ShowGrindReadings();
   void FillGrinds(QTableView* table, const std::vector<GrindSummary>& grinds);
 
   Session& session_;
@@ -83,7 +87,14 @@ class HistoryWindow : public QDialog {
   QLabel* rollLife_;
   GrindRecord openGrind_;
   bool grindOpen_ = false;
-  bool chooseWhenListed_ = false;  // Enter was pressed before the list came
+  bool chooseWhenListed_ = false;   // Enter was pressed before the list came
+  std::optional<bool> fromServer_;  // which history answered last; none before the first
+  struct Caption {
+    QWidget* control;
+    TextId id;
+    const char* unit;
+  };
+  std::vector<Caption> captions_;
 };
 
 }  // namespace brimtal

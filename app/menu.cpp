@@ -20,6 +20,7 @@
 #include "error_box.h"
 #include "file_dialog.h"
 #include "gauge/gauge_link.h"
+#include "history_window.h"
 #include "measuring_panel.h"
 #include "qt_text.h"
 #include "qt_translation.h"
@@ -303,8 +304,10 @@ void TWmenu::ApplyTexts() {
       throw std::logic_error("a caption without its control");
     }
   }
-  // The table's headings, the verdict and the plot follow the language too.
+  // The table's headings, the verdict and the plot follow the language too, and so does
+  // an open history window.
   pnMeasuring->ApplyTexts();
+  if (historyWindow_ != nullptr) historyWindow_->ApplyTexts();
   ShowGaugeState();
 }
 

@@ -2,15 +2,20 @@
 // Calculate, found by its roll, opened, written again as a PDF and exported as CSV.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <filesystem>
 
 #include "app/history_plot.h"
 #include "app/history_window.h"
+#include "app/qt_text.h"
+#include "session/measuring_sheet.h"
+#include "texts/text_table.h"
 #include "window_fixture.h"
 
 namespace brimtal::testing {
@@ -180,6 +185,51 @@ TEST_F(HistoryWindowTest, SpeaksTheWindowsLanguageAndSurvivesARestart) {
       U("Walze"));
   ASSERT_EQ(RowCount(Find<QTableView>(history, "tbLastGrinds")), 1);
   EXPECT_EQ(CellText(Find<QTableView>(history, "tbLastGrinds"), 0, 9), U("Unvollständig"));
+}
+
+// The history window stays open beside the measurement: a language chosen meanwhile
+// reaches every word of it, the lists, the grind opened and the Capability page included.
+TEST_F(HistoryWindowTest, ALanguageChosenWhileItIsOpenReachesEveryWordOfIt) {
+  GrindOnce();
+  HistoryWindow* history = OpenHistory(Find<QLineEdit>(window, "edL"));
+  ASSERT_NE(history, nullptr);
+  Find<QLineEdit>(history, "edSearch")->setText(U("W-4"));
+  Find<QListWidget>(history, "lsRolls")->setCurrentRow(0);
+  auto* lastGrinds = Find<QTableView>(history, "tbLastGrinds");
+  Q_EMIT lastGrinds->activated(lastGrinds->model()->index(0, 0));
+  auto* pages = Find<QTabWidget>(history, "tbHistoryPages");
+  pages->setCurrentIndex(1);
+  const QString summary = Find<QLabel>(history, "lbCapabilitySummary")->text();
+  const QString life = Find<QLabel>(history, "lbRollLife")->text();
+  ASSERT_FALSE(summary.isEmpty());
+  ASSERT_FALSE(life.isEmpty());
+
+  QTest::mouseClick(Find<QPushButton>(window, "btD"), Qt::LeftButton);
+  const auto heading = [](QTableView* table, int column) {
+    return table->model()->headerData(column, Qt::Horizontal).toString();
+  };
+  EXPECT_EQ(history->windowTitle(), U("Verlauf"));
+  EXPECT_EQ(pages->tabText(0), U("Schliffe"));
+  EXPECT_EQ(heading(lastGrinds, 0), U("Walze"));
+  EXPECT_EQ(CellText(lastGrinds, 0, 9), U("Unvollständig"));
+  EXPECT_EQ(CellText(Find<QTableView>(history, "tbRollGrinds"), 0, 9), U("Unvollständig"));
+  EXPECT_EQ(heading(Find<QTableView>(history, "tbGrindReadings"), 0),
+            FromCp1250(SheetHeadings(kGerman)[0]));
+  EXPECT_EQ(Find<QPushButton>(history, "btExport")->text(),
+            FromCp1250(TextTable(txExportCsv, kGerman)));
+  bool scrapCaption = false;
+  for (const QLabel* label : history->findChildren<QLabel*>()) {
+    scrapCaption |= label->text() == U("Ausmusterungsdurchmesser [mm]");
+  }
+  EXPECT_TRUE(scrapCaption);
+  EXPECT_EQ(Find<QComboBox>(history, "cbCapabilityShape")->itemText(0), U("Alle Formen"));
+  QTRY_VERIFY(Find<QLabel>(history, "lbCapabilitySummary")->text() != summary);
+  QTRY_VERIFY(Find<QLabel>(history, "lbRollLife")->text() != life);
+  // And back: nothing German is left.
+  QTest::mouseClick(Find<QPushButton>(window, "btEN"), Qt::LeftButton);
+  EXPECT_EQ(CellText(lastGrinds, 0, 9), U("Incomplete"));
+  QTRY_COMPARE(Find<QLabel>(history, "lbCapabilitySummary")->text(), summary);
+  QTRY_COMPARE(Find<QLabel>(history, "lbRollLife")->text(), life);
 }
 
 TEST_F(HistoryWindowTest, ABrokenHistorySaysWhatIsWrongAndTheProtocolIsWritten) {
