@@ -5,14 +5,6 @@
 
 #include "platform/classic_locale_scope.h"
 
-// On Windows the build uses __USE_MINGW_ANSI_STDIO: mingw-w64's own printf and scanf,
-// which round as glibc does, instead of the system library's.
-#ifdef _WIN32
-#define BRIMTAL_PRINTF_ARCHETYPE gnu_printf
-#else
-#define BRIMTAL_PRINTF_ARCHETYPE printf
-#endif
-
 namespace brimtal {
 namespace {
 

@@ -100,9 +100,14 @@ std::vector<std::string> DecodedReadings(const GaugeProfile& profile,
 
 std::string Shown(const std::vector<Piece>& pieces) {
   std::string text;
-  for (const Piece& piece : pieces)
-    text +=
-        "[" + std::to_string(piece.pause.count()) + " ms] " + PrintableBytes(piece.bytes) + "\n";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "literal" + string.
+  for (const Piece& piece : pieces) {
+    text += '[';
+    text += std::to_string(piece.pause.count());
+    text += " ms] ";
+    text += PrintableBytes(piece.bytes);
+    text += '\n';
+  }
   return text;
 }
 

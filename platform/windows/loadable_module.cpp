@@ -25,7 +25,9 @@ ModuleEntry FindModuleEntry(const char* file, const char* entry, std::string& er
     error = std::string(file) + ": " + SystemText(code);
     return nullptr;
   }
-  auto* function = reinterpret_cast<ModuleEntry>(GetProcAddress(handle, entry));
+  // Through void (*)(), the type GCC takes as "any function": FARPROC is not the entry's.
+  auto* function =
+      reinterpret_cast<ModuleEntry>(reinterpret_cast<void (*)()>(GetProcAddress(handle, entry)));
   if (function == nullptr) error = std::string(file) + ": no " + entry;
   return function;
 }
