@@ -74,10 +74,6 @@ void CellTableModel::DropTyped() {
   Q_EMIT dataChanged(index(was.row, was.column), index(was.row, was.column));
 }
 
-std::optional<QString> CellTableModel::Typed() const {
-  return typed_ ? std::optional(typed_->text) : std::nullopt;
-}
-
 const TableCell* CellTableModel::CellAt(int row, int column) const {
   if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= rows_.size()) return nullptr;
   const TableRow& cells = rows_[static_cast<std::size_t>(row)];

@@ -39,10 +39,14 @@ class CellTableModel : public QAbstractTableModel {
   // One row anew; only the cells that changed are repainted.
   void SetRow(int row, TableRow cells);
 
-  // What is being typed, shown over the cell's own text.
+  // What is being typed, and where, shown over the cell's own text.
+  struct TypedCell {
+    int row, column;
+    QString text;
+  };
   void ShowTyped(int row, int column, const QString& text);
   void DropTyped();
-  std::optional<QString> Typed() const;
+  const std::optional<TypedCell>& Typed() const { return typed_; }
 
   QString Text(int row, int column) const;
 
@@ -58,10 +62,6 @@ class CellTableModel : public QAbstractTableModel {
   int columns_;
   QStringList headings_;
   std::vector<TableRow> rows_;
-  struct TypedCell {
-    int row, column;
-    QString text;
-  };
   std::optional<TypedCell> typed_;
 };
 

@@ -43,6 +43,8 @@ class MeasuringPanel : public QWidget {
   // The grind's last field, after which Enter goes to the first reading.
   bool IsLastGrindField(const QWidget* control) const;
   bool IsReadingTable(const QWidget* control) const;
+  // Whether its controls are made: they are, when first needed.
+  bool Built() const { return lbTolerance != nullptr; }
   // Puts the operator into the table's first reading; false where the table is not shown.
   bool EnterFirstReading();
   // The tolerance as the session holds it now, its refusal cleared.

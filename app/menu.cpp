@@ -34,17 +34,6 @@
 namespace brimtal {
 namespace {
 
-// The captions of the measuring panel, whose controls are made when it is first shown.
-bool IsMeasuringPanelCaption(CaptionTarget target) {
-  using T = CaptionTarget;
-  for (T panel : {T::lbTolerance, T::lbToleranceUnit, T::lbReadingsPost, T::lbRoll,
-                  T::lbDiameterBefore, T::lbDiameterAfter, T::lbShape, T::lbShapeAngle,
-                  T::lbShapeCoefficients, T::btShapeTable, T::btShapeImport, T::btRead}) {
-    if (target == panel) return true;
-  }
-  return false;
-}
-
 constexpr char kTitle[] = " Brimtal  verze 1.04";
 // The window opens at the rows' own size; the measuring panel, once it has something to
 // show, asks for room up to the roomy size, as far as the screen allows.
@@ -294,7 +283,8 @@ void TWmenu::BindCaption(CaptionTarget target, QWidget* control) {
 void TWmenu::ApplyTexts() {
   for (const Caption& caption : brimtal::ApplyTexts(session_.language())) {
     QWidget* control = captionControls_.at(static_cast<std::size_t>(caption.target));
-    if (control == nullptr && IsMeasuringPanelCaption(caption.target)) continue;  // not made yet
+    // The measuring panel's captions are bound when its controls are made.
+    if (control == nullptr && !pnMeasuring->Built()) continue;
     const QString text = FromCp1250(caption.text);
     if (auto* label = qobject_cast<QLabel*>(control)) {
       SetCaption(label, text);

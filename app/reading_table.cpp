@@ -57,7 +57,6 @@ void ReadingTable::SetHeadings(const std::array<std::string, kSheetColumns>& hea
 }
 
 void ReadingTable::SetRows(const std::vector<SheetRow>& rows) {
-  typingRow_ = typingColumn_ = -1;
   std::vector<TableRow> shown;
   shown.reserve(rows.size());
   for (const SheetRow& row : rows) shown.push_back(RowOf(row));
@@ -133,29 +132,29 @@ void ReadingTable::GoTo(std::optional<ReadingCell> cell) {
 void ReadingTable::Type(const QString& text) {
   const int row = CurrentRow(), column = CurrentColumn();
   if (row < 0 || !IsReadingColumn(column)) return;
-  const std::optional<QString> typed = cells_->Typed();
+  const auto& typed = cells_->Typed();
   if (!typed) {
-    typingRow_ = row;
-    typingColumn_ = column;
     cells_->ShowTyped(row, column, text);
     return;
   }
-  cells_->ShowTyped(typingRow_, typingColumn_, *typed + text);
+  cells_->ShowTyped(typed->row, typed->column, typed->text + text);
 }
 
 bool ReadingTable::Commit() {
-  const std::optional<QString> typed = cells_->Typed();
+  // A copy: accepting the reading repaints its row, and new rows drop what was typed.
+  const std::optional<CellTableModel::TypedCell> typed = cells_->Typed();
   if (!typed) return true;
   // onReading shows the accepted value in the row; a refused one stays to be corrected.
-  if (!onReading || !onReading(typingRow_, SideOf(typingColumn_), *typed)) return false;
+  if (!onReading || !onReading(typed->row, SideOf(typed->column), typed->text)) return false;
   cells_->DropTyped();
   return true;
 }
 
 void ReadingTable::Revert() {
-  if (!cells_->Typed()) return;
+  const std::optional<CellTableModel::TypedCell> typed = cells_->Typed();
+  if (!typed) return;
   cells_->DropTyped();
-  if (onRevert) onRevert(typingRow_, SideOf(typingColumn_));
+  if (onRevert) onRevert(typed->row, SideOf(typed->column));
 }
 
 void ReadingTable::focusOutEvent(QFocusEvent* event) {
@@ -169,8 +168,8 @@ void ReadingTable::currentChanged(const QModelIndex& current, const QModelIndex&
   stray_.clear();
   // A click elsewhere leaves the cell as an arrow key does, so that what is typed next
   // never joins the last cell's text.
-  if (cells_->Typed() && (current.row() != typingRow_ || current.column() != typingColumn_) &&
-      !Commit()) {
+  const auto& typed = cells_->Typed();
+  if (typed && (current.row() != typed->row || current.column() != typed->column) && !Commit()) {
     Revert();
   }
   QTableView::currentChanged(current, previous);
@@ -212,9 +211,9 @@ void ReadingTable::keyPressEvent(QKeyEvent* event) {
     if (IsReadingColumn(column)) MoveOn(row, column);
     return;
   }
-  if (key == Qt::Key_Backspace && cells_->Typed()) {
-    cells_->ShowTyped(typingRow_, typingColumn_,
-                      cells_->Typed()->chopped(std::min<qsizetype>(1, cells_->Typed()->size())));
+  if (const auto& typed = cells_->Typed(); key == Qt::Key_Backspace && typed) {
+    cells_->ShowTyped(typed->row, typed->column,
+                      typed->text.chopped(std::min<qsizetype>(1, typed->text.size())));
     return;
   }
   if (printable) {

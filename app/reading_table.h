@@ -71,8 +71,7 @@ class ReadingTable : public QTableView {
   void GoTo(int row, int column);
 
   CellTableModel* cells_;
-  QString stray_;                           // typed on a cell that takes no reading
-  int typingRow_ = -1, typingColumn_ = -1;  // while a reading is typed
+  QString stray_;  // typed on a cell that takes no reading
 };
 
 inline constexpr int kLeftReadingColumn = static_cast<int>(ColumnIndex(SheetColumn::kLeftReading));

@@ -10,6 +10,7 @@
 #include "error_box.h"
 #include "point_table_dialog.h"
 #include "qt_text.h"
+#include "session/measuring_sheet.h"
 #include "session/session.h"
 #include "shop_look.h"
 #include "texts/text_table.h"
@@ -117,10 +118,9 @@ std::array<std::pair<CaptionTarget, QWidget*>, 5> ShapeEditor::CaptionControls()
 }
 
 void ShapeEditor::NameShapes() {
-  const TextId names[kShapeKindCount] = {txShapeCircle, txShapeCosine, txShapePolynomial,
-                                         txShapeTable};
   for (int i = 0; i < kShapeKindCount; ++i) {
-    cbShape->setItemText(i, FromCp1250(TextTable(names[i], session_.language())));
+    const TextId name = ShapeNameText(static_cast<ShapeKind>(i));
+    cbShape->setItemText(i, FromCp1250(TextTable(name, session_.language())));
   }
 }
 
