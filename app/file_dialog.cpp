@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "file_kind_icons.h"
 #include "qt_translation.h"
 
 namespace brimtal {
@@ -9,6 +10,9 @@ namespace brimtal {
 std::optional<QString> QtFileDialog::Run(QWidget* parent, const FileDialogRequest& request) {
   // The dialog's buttons and labels speak the program's language, as its title does.
   const ScopedQtTranslation translation(request.language);
+  // Kinds and names only: the history's files must never be opened to tell their type.
+  // Made before the dialog, which uses it until it is gone.
+  FileKindIcons icons;
   QFileDialog dialog(parent, request.title);
   dialog.setAcceptMode(request.openExisting ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(request.openExisting ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -16,6 +20,7 @@ std::optional<QString> QtFileDialog::Run(QWidget* parent, const FileDialogReques
   // Qt's own dialog matches "*.TXT" in either case and "*" shows names without a dot;
   // a desktop's native dialog may not.
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setIconProvider(&icons);
   dialog.setNameFilters(request.filters);
   if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size()) {
     dialog.selectNameFilter(request.filters[request.selectedFilter]);

@@ -12,6 +12,7 @@
 #include "platform/file_reading.h"
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
+#include "platform/reserved_files.h"
 #include "report/protocol_reader.h"
 #include "report/protocol_writer.h"
 #include "session.h"
@@ -84,7 +85,7 @@ std::error_code Documents::RefuseOwnFiles(const std::string& cp1250Path) const {
   const std::string target = FileSystemPath(cp1250Path);
   if (SameFile(target, paths_.executable) || SameFile(target, paths_.settings) ||
       SameFile(target, paths_.loadedSettings) || SameFile(target, shop_.path()) ||
-      SameFile(target, FileSystemPath(session_.HistoryPath()))) {
+      IsReservedFile(target)) {
     return std::make_error_code(std::errc::operation_not_permitted);
   }
   return {};

@@ -3,6 +3,7 @@
 #include "history_texts.h"
 #include "platform/executable_path.h"
 #include "platform/path_text.h"
+#include "platform/reserved_files.h"
 #include "platform/settings_location.h"
 #include "settings/preferences.h"
 #include "settings/settings_file.h"
@@ -26,6 +27,8 @@ void Session::Start() {
   ResetSettings(Settings);
   LoadSettings(Settings, location.load);
   shop_.Load(PreferencesPathFor(location.load), PreferencesPathFor(paths_.settings));
+  // Reserved before any protocol is read or written, so that none is taken for it.
+  ReserveForItsLibrary(HistoryPath());
   measurement_.Start();
   server_.Connect(shop_.HistoryServer());
   inputs_.Start();
@@ -48,7 +51,12 @@ HistoryStore* Session::History() {
 }
 
 LocalHistory* Session::LocalStore() {
-  if (!history_ && openHistory_) history_ = openHistory_(HistoryPath());
+  if (!history_ && openHistory_) {
+    const std::string path = HistoryPath();
+    // From before SQLite opens it: nothing else in the process may open it after.
+    ReserveForItsLibrary(path);
+    history_ = openHistory_(path);
+  }
   return history_.get();
 }
 

@@ -1,6 +1,7 @@
 // The platform library on real files: what replacing and reading a file does with
 // whatever stands at the path, and the names the program's own files are known by.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include "platform/file_reading.h"
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
+#include "platform/reserved_files.h"
 #include "platform/settings_location.h"
 #include "platform/termination_requests.h"
 #include "temp_dir.h"
@@ -193,6 +195,69 @@ TEST(ReplaceFile, ANewFileGetsTheUsualMode) {
   struct stat st {};
   ASSERT_EQ(stat((dir / "p.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// Whether another process sees a write lock on the file at its first byte: what SQLite
+// holds, and what closing any other descriptor of the file would drop.
+bool LockedForOthers(const std::string& path) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(path.c_str(), O_RDWR);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_len = 1;
+    _exit(fd >= 0 && fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The history's files are opened by SQLite alone: by any name, a reserved file is neither
+// read nor replaced, and the lock this process holds on it stays.
+TEST(ReservedFiles, AreNeitherReadNorReplacedByAnyNameAndKeepTheirLocks) {
+  TempDir dir;
+  const std::string history = dir / "history.sqlite";
+  ReserveForItsLibrary(history);
+  for (const char* suffix : {"", "-wal", "-shm"}) WriteFile(history + suffix, "sqlite's own");
+  std::filesystem::create_symlink(history, dir / "link.txt");
+  std::filesystem::create_hard_link(history + "-wal", dir / "hard.txt");
+  std::vector<int> held;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const int fd = open((history + suffix).c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_len = 1;
+    ASSERT_EQ(fcntl(fd, F_SETLK, &lock), 0);
+    held.push_back(fd);
+  }
+  const std::string names[] = {
+      history,          history + "-wal",         history + "-shm",    dir / "link.txt",
+      dir / "hard.txt", dir / "./history.sqlite", history + "-journal"};
+  for (const std::string& name : names) {
+    std::string read = "stale";
+    EXPECT_EQ(ReadFileStart(name, 100, read), std::errc::operation_not_permitted) << name;
+    EXPECT_EQ(read, "") << name;
+    EXPECT_EQ(ReplaceFile(name, "a protocol", InPlaceFallback::kWhenNoTempFile),
+              std::errc::operation_not_permitted)
+        << name;
+  }
+  // Looked at before the test reads them itself, which drops the locks as a reader would.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    EXPECT_TRUE(LockedForOthers(history + suffix)) << "the lock on " << suffix << " was dropped";
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    EXPECT_EQ(ReadFile(history + suffix), "sqlite's own") << suffix;
+  }
+  EXPECT_FALSE(std::filesystem::exists(history + "-journal"));
+  // Other files of the folder are read and written as ever.
+  EXPECT_FALSE(ReplaceFile(dir / "history.txt", "a protocol", InPlaceFallback::kNever));
+  std::string read;
+  EXPECT_FALSE(ReadFileStart(dir / "history.txt", 100, read));
+  EXPECT_EQ(read, "a protocol");
+  for (const int fd : held) close(fd);
 }
 
 TEST(SameFile, TellsOneFileByAnyOfItsNames) {

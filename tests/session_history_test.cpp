@@ -342,16 +342,37 @@ TEST_F(SessionHistoryTest, NamesDefaultToTheUserAndTheComputerAndAreKept) {
   EXPECT_EQ(again->Shop().GrinderName(), "Bruska 3");
 }
 
-TEST_F(SessionHistoryTest, TheHistoryFileIsNeverAProtocol) {
-  auto session = MakeSession();
-  StartMeasuring(*session);
+// The history and the files SQLite keeps beside it, in a folder named in Czech: none is
+// written as a protocol, nor opened as one, by any of its names.
+TEST_F(SessionHistoryTest, TheHistorysFilesAreNeverAProtocol) {
+  const std::string folder = dir / "Brusírna č. 3";
+  std::filesystem::create_directory(testing::Utf8(folder));
+  auto session = std::make_unique<Session>(folder + "/brimtal", [](const std::string& path) {
+    return std::make_unique<SqliteHistory>(path);
+  });
+  WriteFile(folder + "/brimtal.CFG", SettingsBytes(1, "old.txt"));
+  session->Start();
+  for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
+    ASSERT_EQ(session->Inputs().LeaveRow(row, text).validation.outcome, kAccepted);
+  ASSERT_TRUE(session->Measuring().EnterReading(0, Side::kLeft, "0.001").accepted);
   ASSERT_TRUE(session->Measuring().SetRollId("W-1").accepted);
-  ASSERT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), "Done!");
-  const std::string history = ReadFile(dir / "brimtal-history.sqlite");
+  ASSERT_EQ(session->Docs().Calculate(folder + "/p.txt").statuses.back(), "Done!");
   ASSERT_TRUE(session->Measuring().SetRollId("").accepted);
-  EXPECT_EQ(session->Docs().Calculate(dir / "brimtal-history.sqlite").statuses.back(),
-            "Write error!");
-  EXPECT_EQ(ReadFile(dir / "brimtal-history.sqlite"), history);
+  const std::string history = folder + "/brimtal-history.sqlite";
+  for (const std::string& name :
+       {history, history + "-wal", history + "-shm", folder + "/./brimtal-history.sqlite"}) {
+    const bool existed = std::filesystem::exists(testing::Utf8(name));
+    const auto size = existed ? std::filesystem::file_size(testing::Utf8(name)) : 0;
+    EXPECT_EQ(session->Docs().Calculate(name).statuses.back(), "Write error!") << name;
+    EXPECT_FALSE(session->Docs().Reopen(name).opened) << name;
+    EXPECT_EQ(std::filesystem::exists(testing::Utf8(name)), existed) << name;
+    if (existed) {
+      EXPECT_EQ(std::filesystem::file_size(testing::Utf8(name)), size) << name;
+    }
+  }
+  std::vector<GrindSummary> grinds;
+  ASSERT_TRUE(session->History()->RollGrinds("W-1", 10, grinds).ok());
+  EXPECT_EQ(grinds.size(), 1u);
 }
 
 TEST(HistoryTexts, ListsAndCsvFollowTheLanguage) {

@@ -1,5 +1,7 @@
 #include "platform/file_reading.h"
 
+#include "platform/reserved_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,8 @@ namespace brimtal {
 
 std::error_code ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes) {
   bytes.clear();
+  // The history's files are SQLite's alone: opening one would unlock it (reserved_files.h).
+  if (IsReservedFile(path)) return std::make_error_code(std::errc::operation_not_permitted);
   // Non-blocking: opening a FIFO for reading would otherwise wait for a writer.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return {errno, std::generic_category()};

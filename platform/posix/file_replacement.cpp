@@ -1,6 +1,7 @@
 #include "platform/file_replacement.h"
 
 #include "platform/path_text.h"
+#include "platform/reserved_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -139,6 +140,7 @@ mode_t NewFileMode() {
 std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
                             InPlaceFallback fallback) {
   const std::string target = FinalTarget(path);
+  if (IsReservedFile(target)) return std::make_error_code(std::errc::operation_not_permitted);
   // O_PATH opens neither a FIFO nor a device, so looking cannot block or have effects.
   struct stat st {};
   bool exists = false;

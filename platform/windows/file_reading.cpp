@@ -1,5 +1,7 @@
 #include "platform/file_reading.h"
 
+#include "platform/reserved_files.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@ namespace brimtal {
 
 std::error_code ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes) {
   bytes.clear();
+  // The history's files are SQLite's alone: opening one would unlock it (reserved_files.h).
+  if (IsReservedFile(path)) return std::make_error_code(std::errc::operation_not_permitted);
   HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

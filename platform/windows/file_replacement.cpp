@@ -1,6 +1,7 @@
 #include "platform/file_replacement.h"
 
 #include "platform/path_text.h"
+#include "platform/reserved_files.h"
 
 #include <windows.h>
 // windows.h names its own ReplaceFile as a macro; ours is the one defined here.
@@ -124,6 +125,7 @@ void RemoveStaleTemporaries(const std::wstring& folder) {
 
 std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
                             InPlaceFallback fallback) {
+  if (IsReservedFile(path)) return std::make_error_code(std::errc::operation_not_permitted);
   const std::wstring target = WidePath(path);
   bool exists = false;
   if (const std::error_code refused = Inspect(target, exists)) return refused;
