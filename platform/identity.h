@@ -12,4 +12,7 @@ std::string UserName();
 // This computer's name (UTF-8); "" when the system does not say.
 std::string HostName();
 
+// This process's ID.
+unsigned long ProcessId();
+
 }  // namespace brimtal

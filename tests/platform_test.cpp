@@ -19,6 +19,7 @@
 #include "platform/path_text.h"
 #include "platform/reserved_files.h"
 #include "platform/settings_location.h"
+#include "platform/temporary_names.h"
 #include "platform/termination_requests.h"
 #include "temp_dir.h"
 
@@ -144,18 +145,70 @@ pid_t AFinishedProcess() {
   return pid;
 }
 
-// A killed write leaves its temporary; the next write into that folder removes it, and
-// never one of a process that is still running.
-TEST(ReplaceFile, RemovesTheTemporariesOfProcessesThatAreGone) {
+// A temporary left in a folder, as a write of this PC or another names it.
+struct LeftTemporary {
+  const char* name;
+  std::function<std::string()> fileName;
+  int hoursOld;
+  bool removed;
+};
+
+void PrintTo(const LeftTemporary& t, std::ostream* os) {
+  *os << t.name;
+}
+
+const LeftTemporary kLeftTemporaries[] = {
+    {"ThisPcsOfAProcessGone",
+     [] {
+       return ".brimtal-" + TemporaryHost() + "-" + std::to_string(AFinishedProcess()) + "-a1B2c3";
+     },
+     0, true},
+    {"ThisPcsStillWriting",
+     [] { return ".brimtal-" + TemporaryHost() + "-" + std::to_string(getpid()) + "-a1B2c3"; }, 0,
+     false},
+    // Another PC's PID means nothing here, whether or not a process here has it.
+    {"AnotherPcsFresh",
+     [] { return ".brimtal-grinder-7-" + std::to_string(AFinishedProcess()) + "-a1B2c3"; }, 23,
+     false},
+    {"AnotherPcsWithOurPid",
+     [] { return ".brimtal-grinder-7-" + std::to_string(getpid()) + "-a1B2c3"; }, 0, false},
+    {"AnotherPcsADayOld",
+     [] { return ".brimtal-grinder-7-" + std::to_string(getpid()) + "-a1B2c3"; }, 25, true},
+    // An older Brimtal named no computer: its temporaries go once abandoned.
+    {"AnOlderBrimtalsFresh",
+     [] { return ".brimtal-" + std::to_string(AFinishedProcess()) + "-a1B2c3"; }, 0, false},
+    {"AnOlderBrimtalsADayOld",
+     [] { return ".brimtal-" + std::to_string(AFinishedProcess()) + "-a1B2c3"; }, 25, true},
+    {"NotATemporary", [] { return std::string(".brimtal-notes"); }, 100, false},
+    {"NotATemporaryEither", [] { return std::string(".brimtal-grinder-x-a1B2c3"); }, 100, false},
+};
+
+class LeftTemporaryTest : public ::testing::TestWithParam<LeftTemporary> {};
+
+// The next write into a folder removes a killed write's temporary, and never one that a
+// process here or on another PC sharing the folder may still be writing.
+TEST_P(LeftTemporaryTest, GoesOnlyWhenNoWriteCanStillOwnIt) {
   TempDir dir;
-  const std::string dead = dir / ".brimtal-" + std::to_string(AFinishedProcess()) + "-a1B2c3";
-  const std::string alive = dir / ".brimtal-" + std::to_string(getpid()) + "-a1B2c3";
-  const std::string foreign = dir / ".brimtal-notes";
-  for (const std::string& path : {dead, alive, foreign}) WriteFile(path, "x");
+  const std::string path = dir / GetParam().fileName();
+  WriteFile(path, "x");
+  const auto written =
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(GetParam().hoursOld);
+  std::filesystem::last_write_time(path, written);
   EXPECT_FALSE(ReplaceFile(dir / "p.txt", "new", InPlaceFallback::kNever));
-  EXPECT_FALSE(std::filesystem::exists(dead));
-  EXPECT_TRUE(std::filesystem::exists(alive));
-  EXPECT_TRUE(std::filesystem::exists(foreign));
+  EXPECT_EQ(!std::filesystem::exists(path), GetParam().removed) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LeftTemporaryTest, ::testing::ValuesIn(kLeftTemporaries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TemporaryNames, ThisProcessesNameReadsBackAsThisComputersAndThisProcesses) {
+  const std::optional<TemporaryName> name = ParseTemporaryName(TemporaryNameStart() + "Zz09aa");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->host, TemporaryHost());
+  EXPECT_EQ(name->pid, static_cast<unsigned long>(getpid()));
+  EXPECT_EQ(TemporaryHost().find_first_not_of(
+                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_"),
+            std::string::npos);
 }
 
 TEST(ReplaceFile, AKilledWritesTemporaryGoesWithTheNextWrite) {

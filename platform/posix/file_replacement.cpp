@@ -2,6 +2,7 @@
 
 #include "platform/path_text.h"
 #include "platform/reserved_files.h"
+#include "platform/temporary_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -104,25 +106,26 @@ void SyncDirectory(const std::string& dir) {
   if (fd.get() >= 0) (void)fsync(fd.get());
 }
 
-// ".brimtal-PID-XXXXXX": short whatever the target's name, and the PID tells whether the
-// process that made it is still there.
-bool LeftByADeadProcess(const char* name) {
-  const std::string_view view(name);
-  if (view.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) return false;
-  char* end = nullptr;
-  const long pid = std::strtol(name + kTemporaryPrefix.size(), &end, 10);
-  if (pid <= 0 || end == nullptr || *end != '-' || std::string_view(end + 1).size() != 6) {
-    return false;
-  }
-  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+bool ProcessIsGone(unsigned long pid) {
+  return pid > static_cast<unsigned long>(INT_MAX) ||
+         (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
 }
 
+// The temporaries a killed write left: this computer's of a process that is gone, and
+// anyone's abandoned long ago (temporary_names.h). Another PC's that may still be writing
+// stays.
 void RemoveStaleTemporaries(const std::string& dir) {
   DIR* listing = opendir(dir.c_str());
   if (listing == nullptr) return;
   std::vector<std::string> stale;
+  const auto now = std::chrono::system_clock::now();
   while (const dirent* entry = readdir(listing)) {
-    if (LeftByADeadProcess(entry->d_name)) stale.emplace_back(entry->d_name);
+    const std::optional<TemporaryName> name = ParseTemporaryName(entry->d_name);
+    struct stat st {};
+    if (!name || fstatat(dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const auto age = std::chrono::duration_cast<std::chrono::seconds>(
+        now - std::chrono::system_clock::from_time_t(st.st_mtime));
+    if (MayRemoveTemporary(*name, age, ProcessIsGone)) stale.emplace_back(entry->d_name);
   }
   closedir(listing);
   for (const std::string& name : stale) (void)unlink((dir + "/" + name).c_str());
@@ -159,8 +162,7 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
 
   const std::string dir = FolderOf(target);
   RemoveStaleTemporaries(dir);
-  std::string temp = (dir == "/" ? std::string() : dir) + "/" + std::string(kTemporaryPrefix) +
-                     std::to_string(getpid()) + "-XXXXXX";
+  std::string temp = (dir == "/" ? std::string() : dir) + "/" + TemporaryNameStart() + "XXXXXX";
   Descriptor fd(mkostemp(temp.data(), O_CLOEXEC));
   if (fd.get() < 0) {
     if (fallback == InPlaceFallback::kWhenNoTempFile && exists &&

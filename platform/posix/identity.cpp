@@ -21,4 +21,8 @@ std::string HostName() {
   return name;
 }
 
+unsigned long ProcessId() {
+  return static_cast<unsigned long>(getpid());
+}
+
 }  // namespace brimtal

@@ -2,13 +2,16 @@
 
 #include "platform/path_text.h"
 #include "platform/reserved_files.h"
+#include "platform/temporary_names.h"
 
 #include <windows.h>
 // windows.h names its own ReplaceFile as a macro; ours is the one defined here.
 #undef ReplaceFile
 
 #include <atomic>
+#include <chrono>
 #include <cwchar>
+#include <optional>
 #include <vector>
 
 #include "wide_path.h"
@@ -103,7 +106,19 @@ bool ProcessHasEnded(unsigned long pid) {
   return ended;
 }
 
-// ".brimtal-PID-N": the PID tells whether the process that left it is still there.
+// Seconds since a file was last written, by the file's own time stamp.
+std::chrono::seconds AgeOf(const FILETIME& written) {
+  FILETIME nowTime{};
+  GetSystemTimeAsFileTime(&nowTime);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return std::chrono::seconds((ticks(nowTime) - ticks(written)) / 10000000);  // 100 ns ticks
+}
+
+// The temporaries a killed write left: this computer's of a process that has ended, and
+// anyone's abandoned long ago (temporary_names.h). Another PC's that may still be writing
+// stays.
 void RemoveStaleTemporaries(const std::wstring& folder) {
   WIN32_FIND_DATAW found{};
   const std::wstring pattern = folder + L"\\" + WidePath(std::string(kTemporaryPrefix)) + L"*";
@@ -111,11 +126,10 @@ void RemoveStaleTemporaries(const std::wstring& folder) {
   if (search == INVALID_HANDLE_VALUE) return;
   std::vector<std::wstring> stale;
   do {
-    const wchar_t* digits = found.cFileName + kTemporaryPrefix.size();
-    wchar_t* end = nullptr;
-    const unsigned long pid = std::wcstoul(digits, &end, 10);
-    if (pid == 0 || end == digits || *end != L'-') continue;
-    if (ProcessHasEnded(pid)) stale.push_back(found.cFileName);
+    const std::optional<TemporaryName> name = ParseTemporaryName(Utf8Path(found.cFileName));
+    if (name && MayRemoveTemporary(*name, AgeOf(found.ftLastWriteTime), ProcessHasEnded)) {
+      stale.push_back(found.cFileName);
+    }
   } while (FindNextFileW(search, &found));
   FindClose(search);
   for (const std::wstring& name : stale) DeleteFileW((folder + L"\\" + name).c_str());
@@ -133,9 +147,8 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
   static std::atomic<unsigned> counter{0};
   const std::wstring folder = WidePath(FolderOf(path));
   RemoveStaleTemporaries(folder);
-  const std::wstring temp = folder + L"\\" + WidePath(std::string(kTemporaryPrefix)) +
-                            std::to_wstring(GetCurrentProcessId()) + L"-" +
-                            std::to_wstring(counter++);
+  const std::wstring temp =
+      folder + L"\\" + WidePath(TemporaryNameStart()) + std::to_wstring(counter++);
   Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_HIDDEN, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {

@@ -34,4 +34,8 @@ std::string HostName() {
   return Utf8(name, length);
 }
 
+unsigned long ProcessId() {
+  return GetCurrentProcessId();
+}
+
 }  // namespace brimtal

@@ -18,6 +18,7 @@
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
 #include "platform/settings_location.h"
+#include "platform/temporary_names.h"
 #include "temp_dir.h"
 
 namespace brimtal {
@@ -182,11 +183,14 @@ TEST(KilledWrite, LeavesTheOldFileAndTheNextWriteClearsTheTemporary) {
 
 TEST(ReplaceFile, KeepsTheTemporaryOfAProcessStillRunning) {
   TempDir dir;
-  const std::string mine =
-      std::string(kTemporaryPrefix) + std::to_string(GetCurrentProcessId()) + "-999";
+  const std::string mine = TemporaryNameStart() + "999";
   WriteFile(dir / mine, "busy");
+  // Another PC's, whose PID means nothing here: kept while it may still be written.
+  const std::string another = ".brimtal-grinder-7-4000000-1";
+  WriteFile(dir / another, "busy");
   EXPECT_FALSE(ReplaceFile(dir / "p.txt", "new", InPlaceFallback::kNever));
   EXPECT_EQ(ReadFile(dir / mine), "busy");
+  EXPECT_EQ(ReadFile(dir / another), "busy");
 }
 
 // Under Program Files the folder refuses new files; a missing folder refuses them too.
