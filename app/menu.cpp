@@ -95,11 +95,13 @@ TWmenu::TWmenu(Session& session, WindowEnvironment environment)
       },
       [this] { Guarded(this, [this] { HistoryServerChanged(); }); },
       [this] { Guarded(this, [this] { HistoryServerChecked(); }); });
-  // Grinds that wait for the server go again every minute, and soon after the start.
+  // Grinds that wait for the server, and Q-DAS files that wait for their folder, go again
+  // every minute, and soon after the start.
   auto* sendAgain = new QTimer(this);
-  connect(sendAgain, &QTimer::timeout, this, [this] { session_.Server().SendWaiting(); });
+  connect(sendAgain, &QTimer::timeout, this, [this] { Guarded(this, [this] { RetryWaiting(); }); });
   sendAgain->start(std::chrono::minutes(1));
-  QTimer::singleShot(std::chrono::seconds(2), this, [this] { session_.Server().SendWaiting(); });
+  QTimer::singleShot(std::chrono::seconds(2), this,
+                     [this] { Guarded(this, [this] { RetryWaiting(); }); });
   CreateControls();
   Guarded(this, [this] { FormCreate(); });
 }
@@ -330,6 +332,15 @@ void TWmenu::HistoryServerChanged() {
   if (!doneShown_) return;
   SetStatus(FromCp1250(session_.DoneStatus()));
   doneShown_ = true;
+}
+
+void TWmenu::RetryWaiting() {
+  session_.Server().SendWaiting();
+  session_.QDas().WriteOwed();
+  if (doneShown_) return HistoryServerChanged();
+  // Said where nothing else is being said: files the quality office is still owed.
+  const std::string waiting = QDasWaitingText(session_.QDas(), session_.language());
+  if (!waiting.empty() && lbHelp->text().isEmpty()) SetStatus(FromCp1250(waiting));
 }
 
 void TWmenu::showEvent(QShowEvent* event) {

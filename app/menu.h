@@ -108,6 +108,7 @@ class TWmenu : public QWidget {
   void FitOuterSize();
   void HistoryServerChanged();
   void HistoryServerChecked();
+  void RetryWaiting();
   void MakeGaugeControls();
   void StartGauge();
   void ShowGaugeState();

@@ -58,6 +58,7 @@ GrindRecord Grind(const std::string& rollId, std::int64_t time) {
   r.rollId = rollId;
   r.grinder = "Herkules WS 2";
   r.operatorName = "Jana Novakova";
+  r.grinderNumber = "3";
   r.L = 2.4;
   r.S = 100;
   r.h = 0.1;
@@ -108,6 +109,12 @@ class Connection {
 };
 
 // The statements that write one grind, prepared once: what a recording costs at least.
+// The shop's numbers as text, or a NULL typed as text.
+QVariant Number(const std::optional<std::string>& number) {
+  return number ? QVariant(QString::fromStdString(*number))
+                : QVariant(QMetaType::fromType<QString>());
+}
+
 class GrindWriter {
  public:
   explicit GrindWriter(QSqlDatabase& db) : roll_(db), grind_(db), readings_(db) {
@@ -115,7 +122,7 @@ class GrindWriter {
         QStringLiteral("INSERT INTO roll (roll_id) VALUES (?) ON CONFLICT (roll_id) DO NOTHING"));
     grind_.prepare(QStringLiteral(
         "INSERT INTO grind VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?)"));
+        "?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QString values;
     for (int i = 0; i < kReadings; ++i)
       values += i ? QStringLiteral(",(?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?)");
@@ -153,8 +160,10 @@ class GrindWriter {
         *r.largestResidual,
         VerdictCode(r.verdict),
         QString::fromStdString(r.protocolPath),
-        QByteArray(r.protocolBytes.data(), static_cast<qsizetype>(r.protocolBytes.size()))};
-    for (int i = 0; i < 27; ++i) grind_.bindValue(i, values[i]);
+        QByteArray(r.protocolBytes.data(), static_cast<qsizetype>(r.protocolBytes.size())),
+        Number(r.operatorNumber),
+        Number(r.grinderNumber)};
+    for (int i = 0; i < 29; ++i) grind_.bindValue(i, values[i]);
     for (int i = 0; i < kReadings; ++i) {
       readings_.bindValue(5 * i, uuid);
       readings_.bindValue(5 * i + 1, i);
@@ -270,21 +279,23 @@ void BM_HistoryCapabilityAll(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryCapabilityAll)->Unit(benchmark::kMillisecond);
 
-// A recorded grind's .dfq, written into the watched folder through a temporary file and
-// a rename, as the session writes it after each grind.
+// A recorded grind's .dfq, made and written new into the watched folder through a
+// temporary file and a rename, as the session writes it after each grind (and removed
+// again, as the watcher does, so that the next is new too).
 void BM_QDasFilePerGrind(benchmark::State& state) {
   Preferences preferences;
   preferences.qdasFolder = g_folder.string();
-  preferences.grinderNumber = std::string(1, '3');  // a literal: GCC 12's false -Wrestrict
   const GrindRecord record = Grind(RollId(1), 1'700'000'000);
+  const std::string path = (g_folder / DfqFileName(record)).string();
   for (auto _ : state) {
-    const QDasWrite write = WriteQDasFile(preferences, record, 580.0, 1);
-    if (write.error) {
-      state.SkipWithError(("dfq failed: " + write.error.message()).c_str());
+    const std::optional<OwedFile> file = QDasFileOwed(preferences, record, 580.0, 1);
+    const std::error_code error = WriteNewFile(path, file->bytes);
+    if (error) {
+      state.SkipWithError(("dfq failed: " + error.message()).c_str());
       break;
     }
+    std::filesystem::remove(path);
   }
-  std::filesystem::remove(g_folder / DfqFileName(record));
 }
 BENCHMARK(BM_QDasFilePerGrind)->Unit(benchmark::kMicrosecond);
 
@@ -301,7 +312,6 @@ void BM_HistoryExportQDas10000(benchmark::State& state) {
   }
   const std::string path = (g_folder / "export.dfq").string();
   DfqOptions options;
-  options.grinderNumber = "3";
   std::vector<std::string> uuids;
   for (auto g = listed.rbegin(); g != listed.rend(); ++g) uuids.push_back(g->uuid);
   for (auto _ : state) {

@@ -18,12 +18,21 @@ ColumnValue Real(std::optional<double> value) {
   return v;
 }
 
-// Text and bytes are never null: an empty protocol is the file as written.
+// Text and bytes are null only where the record says nothing: an empty protocol is the
+// file as written.
 ColumnValue Text(std::string value) {
   ColumnValue v;
   v.null = false;
   v.text = std::move(value);
   return v;
+}
+
+ColumnValue OptionalText(const std::optional<std::string>& value) {
+  return value ? Text(*value) : ColumnValue{};
+}
+
+std::optional<std::string> OptionalTextOf(const ColumnValue& v) {
+  return v.null ? std::nullopt : std::optional<std::string>(v.text);
 }
 
 std::optional<double> OptionalReal(const ColumnValue& v) {
@@ -68,6 +77,8 @@ const std::array<GrindColumn, kGrindColumnCount> kGrindColumns = {{
     {"verdict", ColumnKind::kInteger},
     {"protocol_path", ColumnKind::kText},
     {"protocol", ColumnKind::kBytes},
+    {"operator_number", ColumnKind::kText},
+    {"grinder_number", ColumnKind::kText},
 }};
 
 std::string GrindColumnList() {
@@ -107,7 +118,9 @@ GrindRow GrindRowOf(const GrindRecord& r) {
           Real(r.largestResidual),
           Integer(VerdictCode(r.verdict)),
           Text(r.protocolPath),
-          Text(r.protocolBytes)};
+          Text(r.protocolBytes),
+          OptionalText(r.operatorNumber),
+          OptionalText(r.grinderNumber)};
 }
 
 GrindRecord GrindOfRow(const GrindRow& row) {
@@ -134,6 +147,8 @@ GrindRecord GrindOfRow(const GrindRow& row) {
   r.verdict = VerdictFromCode(row[24].integer).value_or(Verdict::kNone);
   r.protocolPath = row[25].text;
   r.protocolBytes = row[26].text;
+  r.operatorNumber = OptionalTextOf(row[27]);
+  r.grinderNumber = OptionalTextOf(row[28]);
   return r;
 }
 

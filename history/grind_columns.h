@@ -32,7 +32,7 @@ struct GrindColumn {
   ColumnKind kind;
 };
 
-inline constexpr std::size_t kGrindColumnCount = 27;
+inline constexpr std::size_t kGrindColumnCount = 29;
 using GrindRow = std::array<ColumnValue, kGrindColumnCount>;
 
 extern const std::array<GrindColumn, kGrindColumnCount> kGrindColumns;

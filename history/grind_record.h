@@ -60,6 +60,11 @@ struct GrindRecord {
   std::string protocolPath;   // UTF-8
   std::string protocolBytes;  // the file as written, any bytes
 
+  // The shop's numbers for quality software (digits) as they were set when the grind was
+  // recorded; nothing for a grind recorded before they were kept, or where none was set.
+  std::optional<std::string> operatorNumber;
+  std::optional<std::string> grinderNumber;
+
   bool operator==(const GrindRecord&) const = default;
 };
 

@@ -93,13 +93,32 @@ class HistoryStore {
   virtual HistoryResult Grinders(std::vector<std::string>& out) = 0;
 };
 
-// A PC's own history, which also remembers the grinds the shop's server has not confirmed.
+// A file a grind owes a watched folder: its name there and its bytes, as they were due
+// when the grind was recorded.
+struct OwedFile {
+  std::string uuid;    // the grind's
+  std::string folder;  // UTF-8
+  std::string name;
+  std::string bytes;
+  bool operator==(const OwedFile&) const = default;
+};
+
+// A PC's own history, which also remembers the grinds the shop's server has not confirmed
+// and the Q-DAS files its grinds still owe.
 class LocalHistory : public HistoryStore {
  public:
   // Every grind recorded is unsent until MarkSent. Oldest first.
   virtual HistoryResult UnsentGrinds(std::size_t limit, std::vector<std::string>& uuids) = 0;
   virtual HistoryResult CountUnsent(std::size_t& count) = 0;
   virtual HistoryResult MarkSent(std::string_view uuid) = 0;
+
+  // Record, and the file the grind owes, in the same transaction.
+  virtual HistoryResult RecordOwingFile(const GrindRecord& record, const OwedFile& file) = 0;
+  // The files still owed, oldest grind first.
+  virtual HistoryResult OwedFiles(std::size_t limit, std::vector<OwedFile>& out) = 0;
+  virtual HistoryResult CountOwedFiles(std::size_t& count) = 0;
+  // The grind's file is where it was owed: it is never written again.
+  virtual HistoryResult MarkFileWritten(std::string_view uuid) = 0;
 };
 
 }  // namespace brimtal

@@ -34,6 +34,10 @@ class UnavailableLocal final : public LocalHistory {
   HistoryResult UnsentGrinds(std::size_t, std::vector<std::string>&) override { return failure_; }
   HistoryResult CountUnsent(std::size_t&) override { return failure_; }
   HistoryResult MarkSent(std::string_view) override { return failure_; }
+  HistoryResult RecordOwingFile(const GrindRecord&, const OwedFile&) override { return failure_; }
+  HistoryResult OwedFiles(std::size_t, std::vector<OwedFile>&) override { return failure_; }
+  HistoryResult CountOwedFiles(std::size_t&) override { return failure_; }
+  HistoryResult MarkFileWritten(std::string_view) override { return failure_; }
 
  private:
   HistoryResult failure_;

@@ -145,7 +145,7 @@ QVariant Bound(const ColumnValue& value, ColumnKind kind) {
     case ColumnKind::kReal:
       return value.null ? QVariant(QMetaType::fromType<double>()) : QVariant(value.real);
     case ColumnKind::kText:
-      return Text(value.text);
+      return value.null ? QVariant(QMetaType::fromType<QString>()) : QVariant(Text(value.text));
     case ColumnKind::kBytes:
       break;
   }
@@ -364,7 +364,7 @@ struct SqliteHistory::Connection {
     return {};
   }
 
-  HistoryResult Record(const GrindRecord& r) {
+  HistoryResult Record(const GrindRecord& r, const OwedFile* file) {
     HistoryResult result = Open();
     if (!result.ok()) return result;
     if (!Exec(QStringLiteral("BEGIN IMMEDIATE"), result)) return result;
@@ -416,6 +416,21 @@ struct SqliteHistory::Connection {
     }
     unsent.addBindValue(uuid);
     if (!Run(unsent, result)) return fail();
+    // Owed in the same transaction: a kill after the commit leaves the file owed.
+    if (file != nullptr) {
+      QSqlQuery owed(db);
+      if (!Prepare(owed,
+                   QStringLiteral("INSERT INTO unwritten_qdas (uuid, folder, file_name, content) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   result)) {
+        return fail();
+      }
+      owed.addBindValue(uuid);
+      owed.addBindValue(Text(file->folder));
+      owed.addBindValue(Text(file->name));
+      owed.addBindValue(QByteArray(file->bytes.data(), static_cast<qsizetype>(file->bytes.size())));
+      if (!Run(owed, result)) return fail();
+    }
     if (!Exec(QStringLiteral("COMMIT"), result)) return fail();
     return result;
   }
@@ -453,7 +468,11 @@ const std::string& SqliteHistory::connectionName() const {
 }
 
 HistoryResult SqliteHistory::Record(const GrindRecord& record) {
-  return connection_->Record(record);
+  return connection_->Record(record, nullptr);
+}
+
+HistoryResult SqliteHistory::RecordOwingFile(const GrindRecord& record, const OwedFile& file) {
+  return connection_->Record(record, &file);
 }
 
 HistoryResult SqliteHistory::FindRolls(std::string_view prefix, std::size_t limit,
@@ -675,6 +694,56 @@ HistoryResult SqliteHistory::MarkSent(std::string_view uuid) {
   if (!result.ok()) return result;
   QSqlQuery q(connection_->db);
   if (!connection_->Prepare(q, QStringLiteral("DELETE FROM unsent_grind WHERE uuid = ?"), result)) {
+    return result;
+  }
+  q.addBindValue(Text(uuid));
+  connection_->Run(q, result);
+  return result;
+}
+
+HistoryResult SqliteHistory::OwedFiles(std::size_t limit, std::vector<OwedFile>& out) {
+  out.clear();
+  HistoryResult result = connection_->Open();
+  if (!result.ok() || limit == 0) return result;
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(q,
+                            QStringLiteral("SELECT u.uuid, u.folder, u.file_name, u.content "
+                                           "FROM unwritten_qdas u JOIN grind g ON g.uuid = u.uuid "
+                                           "ORDER BY g.recorded_at, g.uuid LIMIT ?"),
+                            result)) {
+    return result;
+  }
+  q.addBindValue(Limit(limit));
+  if (!connection_->Run(q, result)) return result;
+  while (q.next()) {
+    const QByteArray bytes = q.value(3).toByteArray();
+    out.push_back({Utf8(q.value(0)), Utf8(q.value(1)), Utf8(q.value(2)),
+                   std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))});
+  }
+  if (q.lastError().isValid()) return connection_->Fail(q.lastError());
+  return result;
+}
+
+HistoryResult SqliteHistory::CountOwedFiles(std::size_t& count) {
+  count = 0;
+  HistoryResult result = connection_->Open();
+  if (!result.ok()) return result;
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(q, QStringLiteral("SELECT COUNT(*) FROM unwritten_qdas"), result) ||
+      !connection_->Run(q, result)) {
+    return result;
+  }
+  if (q.next()) count = static_cast<std::size_t>(q.value(0).toLongLong());
+  if (q.lastError().isValid()) return connection_->Fail(q.lastError());
+  return result;
+}
+
+HistoryResult SqliteHistory::MarkFileWritten(std::string_view uuid) {
+  HistoryResult result = connection_->Open();
+  if (!result.ok()) return result;
+  QSqlQuery q(connection_->db);
+  if (!connection_->Prepare(q, QStringLiteral("DELETE FROM unwritten_qdas WHERE uuid = ?"),
+                            result)) {
     return result;
   }
   q.addBindValue(Text(uuid));

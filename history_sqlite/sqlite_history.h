@@ -49,6 +49,10 @@ class SqliteHistory final : public LocalHistory {
   HistoryResult UnsentGrinds(std::size_t limit, std::vector<std::string>& uuids) override;
   HistoryResult CountUnsent(std::size_t& count) override;
   HistoryResult MarkSent(std::string_view uuid) override;
+  HistoryResult RecordOwingFile(const GrindRecord& record, const OwedFile& file) override;
+  HistoryResult OwedFiles(std::size_t limit, std::vector<OwedFile>& out) override;
+  HistoryResult CountOwedFiles(std::size_t& count) override;
+  HistoryResult MarkFileWritten(std::string_view uuid) override;
 
  private:
   struct Connection;

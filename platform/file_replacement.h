@@ -29,6 +29,12 @@ enum class InPlaceFallback {
 std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
                             InPlaceFallback fallback);
 
+// Writes a file that must not be there yet: a temporary beside it, flushed and renamed
+// into place only while the name is free, so that a watcher never reads half a file and
+// nothing of that name is replaced or followed, a link least of all. std::errc::file_exists
+// when anything has the name already. A missing folder is not made.
+std::error_code WriteNewFile(const std::string& path, std::string_view bytes);
+
 // The prefix of the temporary files' names: a dot, so that they stay hidden.
 inline constexpr std::string_view kTemporaryPrefix = ".brimtal-";
 

@@ -101,7 +101,12 @@ std::string DfqFile(const std::vector<DfqGrind>& grinds, const DfqOptions& optio
   for (const DfqGrind& g : grinds) oneRoll = oneRoll && g.record.rollId == first.rollId;
   if (oneRoll) out.Text("K1001", 1, first.rollId);
   out.Field("K1002", 1, "Roll");
-  out.Text("K1081", 1, options.grinderNumber);
+  // The part's machine only where every grind was made on the same one.
+  bool oneGrinder = true;
+  for (const DfqGrind& g : grinds) {
+    oneGrinder = oneGrinder && g.record.grinderNumber == first.grinderNumber;
+  }
+  if (oneGrinder) out.Text("K1081", 1, first.grinderNumber.value_or(""));
   out.Text("K1082", 1, first.grinder);
 
   const TextId descriptions[kDfqCharacteristics] = {txColCrown, txColTaper, txRepLargestDeviation,
@@ -131,8 +136,8 @@ std::string DfqFile(const std::vector<DfqGrind>& grinds, const DfqOptions& optio
         out.Field("K0002", k, "255");
       }
       out.Text("K0004", k, time);
-      out.Text("K0008", k, options.operatorNumber);
-      out.Text("K0010", k, options.grinderNumber);
+      out.Text("K0008", k, r.operatorNumber.value_or(""));
+      out.Text("K0010", k, r.grinderNumber.value_or(""));
       out.Text("K0014", k, r.rollId);
     }
   }

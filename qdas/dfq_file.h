@@ -18,9 +18,8 @@ struct DfqGrind {
   std::optional<double> scrapDiameter;  // the roll's, where it is known
 };
 
+// Each value carries its own grind's operator and grinder numbers, as they were recorded.
 struct DfqOptions {
-  std::string grinderNumber;   // digits, or empty
-  std::string operatorNumber;  // digits, or empty
   TextEncoding encoding = TextEncoding::kWindows1252;
   std::uint32_t language = 0;  // of the characteristics' descriptions
 };

@@ -166,11 +166,6 @@ WriteOutcome Documents::Calculate(std::string_view pathText) {
       // Kept on this PC: now to the shop's server, without waiting for it.
       session_.Server().SendWaiting();
       result.statuses.back() = session_.DoneStatus();
-      if (result.qdas.error) {
-        // Appended, not added: GCC 12 at -O3 warns falsely (-Wrestrict) about "…" + string.
-        result.statuses.back() += ' ';
-        result.statuses.back() += QDasProblemText(result.qdas.error, settings_.Language);
-      }
     }
   }
   return result;
@@ -231,28 +226,30 @@ void Documents::RecordGrind(const std::string& path, WriteOutcome& result) {
   record.verdict = e.verdict;
   record.protocolPath = FileSystemPath(path);
   record.protocolBytes = FormatProtocol(inputs_.Values(), settings_.Language, measurements, roll);
+  record.operatorNumber = shop_.kept().operatorNumber;
+  record.grinderNumber = shop_.kept().grinderNumber;
   // The same measurement written again, in any language or from a reopened protocol, is
   // the same grind: its key is made of what was measured, and the store keeps the first.
   record.uuid = GrindUuid(record);
   record.time = NowUtcSeconds();
-  HistoryStore* store = session_.History();
+  LocalHistory* store = session_.Local();
   if (store == nullptr) {
     result.history = {HistoryProblem::kCannotOpen, "no history"};
     return;
   }
   GrindRecord kept;
   result.history = store->LoadGrind(record.uuid, kept);
-  // Kept already, as it was first written (its language, time and protocol): it stays so.
+  // Kept already, as it was first written (its language, time and protocol): it stays so,
+  // and so does whatever it owed the Q-DAS folder: its file is written once.
   if (result.history.problem == HistoryProblem::kNotFound) {
-    result.history = store->Record(record);
-    kept = record;
+    std::optional<double> scrap;
+    store->ScrapDiameter(record.rollId, scrap);
+    const std::optional<OwedFile> file =
+        QDasFileOwed(shop_.kept(), record, scrap, settings_.Language);
+    result.history = file ? store->RecordOwingFile(record, *file) : store->Record(record);
   }
   result.recorded = result.history.ok();
-  if (!result.recorded || !shop_.kept().qdasFolder) return;
-  // Quality software reads the grind as it is kept, so a grind written again is the same file.
-  std::optional<double> scrap;
-  store->ScrapDiameter(kept.rollId, scrap);
-  result.qdas = WriteQDasFile(shop_.kept(), kept, scrap, settings_.Language);
+  if (result.recorded) session_.QDas().WriteOwed();
 }
 
 Reopening Documents::Reopen(std::string_view pathText) {

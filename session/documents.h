@@ -49,7 +49,6 @@ struct WriteOutcome {
   std::optional<std::string> path;    // Windows-1250: what the path edit shows from now on
   std::string pathMessage;            // Windows-1250, beside the path edit; "" clears
   std::error_code error;              // why the protocol could not be written
-  QDasWrite qdas;                     // the recorded grind's Q-DAS file, where one is kept
 };
 
 class Documents {

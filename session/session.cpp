@@ -99,6 +99,9 @@ std::string Session::DoneStatus() const {
     waiting.replace(waiting.find('#'), 1, std::to_string(server_.waiting()));
     status += " " + waiting;
   }
+  if (const std::string files = QDasWaitingText(qdas_, Settings.Language); !files.empty()) {
+    status += " " + files;
+  }
   return status;
 }
 

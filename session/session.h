@@ -14,6 +14,7 @@
 #include "gauge_catalog.h"
 #include "history/history_store.h"
 #include "measurement.h"
+#include "qdas_outbox.h"
 #include "server_sync.h"
 #include "session_paths.h"
 #include "settings/settings_record.h"
@@ -62,7 +63,10 @@ class Session {
   // The history, opened when first asked for: nothing without an opener. Its file lies
   // beside the settings: brimtal-history.sqlite.
   HistoryStore* History();
+  LocalHistory* Local() { return LocalStore(); }
   std::string HistoryPath() const;
+  // The Q-DAS files the PC's grinds still owe their folders.
+  QDasOutbox& QDas() { return qdas_; }
 
   // The shop's history server: how to reach one (made in main(), tests hand in theirs),
   // and whom to tell when its state or what waits for it changed. The server kept in the
@@ -76,8 +80,8 @@ class Session {
   // What the check made on connecting found that the shop's IT must mend (Windows-1250):
   // "History server: the server's database is not set up"; "" when none, or not yet known.
   std::string ServerSetupNote() const;
-  // What the status line says after a good write (Windows-1250): "Done!", and how many
-  // grinds wait when the server has not taken them.
+  // What the status line says after a good write (Windows-1250): "Done!", how many
+  // grinds wait when the server has not taken them, and how many Q-DAS files wait.
   std::string DoneStatus() const;
 
  private:
@@ -87,6 +91,7 @@ class Session {
   HistoryOpener openHistory_;
   std::unique_ptr<LocalHistory> history_;
   ServerSync server_{[this] { return LocalStore(); }};
+  QDasOutbox qdas_{[this] { return LocalStore(); }};
   TSettingsRecord Settings{};
   ShopPreferences shop_;
   CrownInputs inputs_{Settings, shop_, [this] { measurement_.ClearReadings(); }};

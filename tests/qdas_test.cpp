@@ -19,8 +19,6 @@ using testing::ReadDfq;
 
 DfqOptions Options(TextEncoding encoding = TextEncoding::kWindows1252) {
   DfqOptions options;
-  options.grinderNumber = "3";
-  options.operatorNumber = "4711";
   options.encoding = encoding;
   options.language = 1;
   return options;
@@ -98,6 +96,29 @@ TEST(Dfq, SeveralGrindsFollowInBlocksAndOnlyOneRollIsNamedAsThePart) {
   const DfqFields mixed = ReadDfq(DfqFile({{a, {}}, {c, {}}}, Options()));
   EXPECT_TRUE(mixed.at("K1001", 1).empty());
   EXPECT_EQ(mixed.at("K0014", 1), (std::vector<std::string>{"W-1", "W-2"}));
+}
+
+// An export of one roll ground on several machines by several operators: each value
+// carries the numbers its own grind was recorded with, a grind recorded before numbers
+// were kept carries none, and the part names a machine only where all share it.
+TEST(Dfq, EachValueCarriesItsOwnGrindsNumbers) {
+  GrindRecord a = testing::FullRecord("W-4703", 1'800'000'000, Verdict::kWithin);
+  GrindRecord b = testing::FullRecord("W-4703", 1'800'086'400, Verdict::kWithin);
+  b.grinderNumber = "12";
+  b.operatorNumber = "6";
+  GrindRecord old = testing::FullRecord("W-4703", 1'700'000'000, Verdict::kWithin);
+  old.grinderNumber.reset();
+  old.operatorNumber.reset();
+  const DfqFields f = ReadDfq(DfqFile({{a, {}}, {b, {}}, {old, {}}}, Options()));
+  ASSERT_TRUE(f.problems.empty()) << f.problems.front();
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(f.at("K0010", k), (std::vector<std::string>{"3", "12"}));
+    EXPECT_EQ(f.at("K0008", k), (std::vector<std::string>{"4711", "6"}));
+    EXPECT_EQ(f.at("K0001", k).size(), 3u);
+  }
+  EXPECT_TRUE(f.at("K1081", 1).empty());
+  EXPECT_EQ(ReadDfq(DfqFile({{a, {}}, {a, {}}}, Options())).one("K1081", 1), "3");
 }
 
 TEST(Dfq, TextsInEachEncodingAndWhatOneCannotHoldBecomesAQuestionMark) {

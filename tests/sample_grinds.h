@@ -38,6 +38,8 @@ inline GrindRecord FullRecord(std::string rollId, std::int64_t time, Verdict ver
   r.verdict = verdict;
   r.protocolPath = "/home/jiri/protokoly/válec 17.TXT";
   r.protocolBytes = std::string("Protokol\0\xFF\xFE\r\n\x80 end", 18);
+  r.operatorNumber = "4711";
+  r.grinderNumber = "3";
   return r;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -121,40 +122,63 @@ TEST_F(SessionHistoryTest, WithoutARollIdOrReadingsNothingIsRecordedNorOpened) {
   EXPECT_FALSE(std::filesystem::exists(dir / "brimtal-history.sqlite"));
 }
 
-// Written, then the language switched and written again; then the same measurement typed
-// anew in another session, in Czech: one grind, kept as it was first written.
 // With a Q-DAS folder, each recorded grind leaves one file there, named by its UUID; a
-// language switch writes the same grind, so the same file. Where the folder cannot take
-// it, the grind stays recorded and the status says why the file is missing.
+// language switch writes the same grind again, which writes no file again. Where the
+// folder cannot take it, the grind stays recorded, its file waits and the status says
+// why; the next grind, with the folder back, writes both.
 TEST_F(SessionHistoryTest, ARecordedGrindWritesItsQDasFileOnceAndSaysWhenItCannot) {
   std::filesystem::create_directory(std::filesystem::path(dir / "spc"));
-  WriteFile(dir / "brimtal.ini", "[QDas]\nfolder=" + (dir / "spc") + "\n");
+  WriteFile(
+      dir / "brimtal.ini",
+      "[Brimtal]\noperator_number=4711\ngrinder_number=3\n[QDas]\nfolder=" + (dir / "spc") + "\n");
   auto session = MakeSession();
   StartMeasuring(*session);
   ASSERT_TRUE(session->Measuring().SetRollId("W-4711").accepted);
   const WriteOutcome english = session->Docs().Calculate(dir / "p.txt");
   ASSERT_EQ(english.statuses.back(), "Done!");
-  ASSERT_TRUE(english.qdas.attempted);
-  ASSERT_TRUE(session->ChooseLanguage(static_cast<int>(kGerman)));
-  ASSERT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), TextTable(txDone, kGerman));
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(dir / "spc"))) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
   const std::vector<GrindSummary> grinds = Grinds(*session, "W-4711");
   ASSERT_EQ(grinds.size(), 1u);
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir / "spc")))
-    files.push_back(entry.path().filename().string());
-  EXPECT_EQ(files, std::vector<std::string>{grinds[0].uuid + ".dfq"});
-  EXPECT_NE(ReadFile(dir / "spc" + "/" + files[0]).find("K1001/1 W-4711\r\n"), std::string::npos);
+  ASSERT_EQ(files(), std::vector<std::string>{grinds[0].uuid + ".dfq"});
+  const std::string written = ReadFile(dir / "spc" + "/" + files()[0]);
+  EXPECT_NE(written.find("K1001/1 W-4711\r\n"), std::string::npos);
+  // The numbers the grind was recorded with travel with it.
+  EXPECT_NE(written.find("K0008/1 4711\r\n"), std::string::npos);
+  EXPECT_NE(written.find("K0010/1 3\r\n"), std::string::npos);
+  GrindRecord kept;
+  ASSERT_TRUE(session->History()->LoadGrind(grinds[0].uuid, kept).ok());
+  EXPECT_EQ(kept.operatorNumber, "4711");
+  EXPECT_EQ(kept.grinderNumber, "3");
+  // The quality software imports the file and moves it away.
+  std::filesystem::remove(std::filesystem::path(dir / "spc" + "/" + files()[0]));
+  ASSERT_TRUE(session->ChooseLanguage(static_cast<int>(kGerman)));
+  ASSERT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), TextTable(txDone, kGerman));
+  EXPECT_TRUE(files().empty());
 
-  // The folder is now a file: the next grind is recorded, its file is not.
+  // The folder is now a file: the next grind is recorded, its file waits.
   std::filesystem::remove_all(std::filesystem::path(dir / "spc"));
   WriteFile(dir / "spc", "not a folder");
   ASSERT_TRUE(session->Measuring().EnterReading(2, Side::kLeft, "0.036").accepted);
   const WriteOutcome refused = session->Docs().Calculate(dir / "p.txt");
   EXPECT_TRUE(refused.recorded);
   EXPECT_EQ(refused.statuses.back(), std::string(TextTable(txDone, kGerman)) + " " +
-                                         std::string(TextTable(txQDasNotWritten, kGerman)) + ": " +
+                                         std::string(TextTable(txQDasOneWaiting, kGerman)) + ": " +
                                          std::string(TextTable(txQDasNoFolder, kGerman)));
   EXPECT_EQ(Grinds(*session, "W-4711").size(), 2u);
+  // Back again: the next grind writes the waiting one too.
+  std::filesystem::remove(std::filesystem::path(dir / "spc"));
+  std::filesystem::create_directory(std::filesystem::path(dir / "spc"));
+  ASSERT_TRUE(session->Measuring().EnterReading(3, Side::kLeft, "0.081").accepted);
+  EXPECT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), TextTable(txDone, kGerman));
+  EXPECT_EQ(files().size(), 2u);
 }
 
 TEST_F(SessionHistoryTest, TheSameGrindInAnotherLanguageIsOneGrind) {

@@ -22,7 +22,7 @@ set(brimtal_unit_tests
   "capability_test|capability_test.cpp|brimtal_history|history."
   "roll_life_test|roll_life_test.cpp|brimtal_history|history."
   "qdas_test|qdas_test.cpp|brimtal_qdas|qdas."
-  "qdas_export_test|qdas_export_test.cpp|brimtal_session|qdas."
+  "qdas_outbox_test|qdas_outbox_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql|qdas."
   "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,brimtal_session,Qt6::Sql|history_sqlite."
   "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
   "shape_session_test|shape_session_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"

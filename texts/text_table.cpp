@@ -336,6 +336,14 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
      u8"der Ordner verweigert die Datei"},
     /* txQDasFailed          */
     {u8"zápis selhal", u8"writing failed", u8"das Schreiben schlug fehl"},
+    /* txQDasNameTaken       */
+    {u8"soubor toho jména tam už je a nezapsal ho Brimtal",
+     u8"a file of that name is there that Brimtal did not write",
+     u8"dort liegt eine Datei dieses Namens, die nicht von Brimtal ist"},
+    /* txQDasOneWaiting      */
+    {u8"Q-DAS: čeká 1 soubor", u8"Q-DAS: 1 file waiting", u8"Q-DAS: 1 Datei wartet"},
+    /* txQDasWaiting         */
+    {u8"Q-DAS: čekající soubory: #", u8"Q-DAS: # files waiting", u8"Q-DAS: # Dateien warten"},
     /* txOperatorNumber      */ {u8"Číslo obsluhy", u8"Operator number", u8"Bedienernummer"},
     /* txGrinderNumber       */ {u8"Číslo brusky", u8"Grinder number", u8"Maschinennummer"},
     /* txQDasFolder          */ {u8"Složka Q-DAS", u8"Q-DAS folder", u8"Q-DAS-Ordner"},

@@ -206,6 +206,9 @@ enum TextId : int {
   txQDasDiskFull,
   txQDasRefused,
   txQDasFailed,
+  txQDasNameTaken,
+  txQDasOneWaiting,  // one file still owed
+  txQDasWaiting,     // '#' stands for the number of files still owed
   // The settings quality software needs.
   txOperatorNumber,
   txGrinderNumber,

@@ -13,7 +13,9 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace brimtal {
@@ -131,6 +133,41 @@ void RemoveStaleTemporaries(const std::string& dir) {
   for (const std::string& name : stale) (void)unlink((dir + "/" + name).c_str());
 }
 
+// A new temporary in dir, open for writing; its name in temp.
+int MakeTemporary(const std::string& dir, std::string& temp) {
+  temp = (dir == "/" ? std::string() : dir) + "/" + TemporaryNameStart() + "XXXXXX";
+  return mkostemp(temp.data(), O_CLOEXEC);
+}
+
+// Writes the bytes to the open temporary, flushes it and puts it in place; the temporary
+// goes whatever fails.
+std::error_code FinishTemporary(Descriptor& fd, const std::string& temp, std::string_view bytes,
+                                const std::function<std::error_code()>& place) {
+  std::error_code ec = WriteAll(fd.get(), bytes);
+  if (!ec && fsync(fd.get()) != 0) ec = LastError();
+  const std::error_code closed = fd.Close();
+  if (!ec) ec = closed;
+  if (!ec && g_faults.killBeforeRename) raise(SIGKILL);
+  if (!ec) ec = place();
+  if (ec) unlink(temp.c_str());
+  return ec;
+}
+
+// Renames temp to path only while nothing of that name is there, link or file: atomically
+// where the file system can (renameat2, else a hard link), else after a look.
+std::error_code PlaceNew(const std::string& temp, const std::string& path) {
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return LastError();
+  if (link(temp.c_str(), path.c_str()) == 0) {
+    unlink(temp.c_str());
+    return {};
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return LastError();
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0) return std::make_error_code(std::errc::file_exists);
+  return rename(temp.c_str(), path.c_str()) == 0 ? std::error_code() : LastError();
+}
+
 mode_t NewFileMode() {
   // The mode open(..., 0666) would give; the umask can only be read by setting it.
   const mode_t mask = umask(0);
@@ -162,8 +199,8 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
 
   const std::string dir = FolderOf(target);
   RemoveStaleTemporaries(dir);
-  std::string temp = (dir == "/" ? std::string() : dir) + "/" + TemporaryNameStart() + "XXXXXX";
-  Descriptor fd(mkostemp(temp.data(), O_CLOEXEC));
+  std::string temp;
+  Descriptor fd(MakeTemporary(dir, temp));
   if (fd.get() < 0) {
     if (fallback == InPlaceFallback::kWhenNoTempFile && exists &&
         (errno == EACCES || errno == EROFS || errno == EPERM)) {
@@ -178,14 +215,25 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
   } else {
     (void)fchmod(fd.get(), NewFileMode());
   }
-  std::error_code ec = WriteAll(fd.get(), bytes);
-  if (!ec && fsync(fd.get()) != 0) ec = LastError();
-  const std::error_code closed = fd.Close();
-  if (!ec) ec = closed;
-  if (!ec && g_faults.killBeforeRename) raise(SIGKILL);
-  if (!ec && rename(temp.c_str(), target.c_str()) != 0) ec = LastError();
-  if (ec) {
-    unlink(temp.c_str());
+  if (const std::error_code ec = FinishTemporary(fd, temp, bytes, [&] {
+        return rename(temp.c_str(), target.c_str()) == 0 ? std::error_code() : LastError();
+      })) {
+    return ec;
+  }
+  SyncDirectory(dir);
+  return {};
+}
+
+std::error_code WriteNewFile(const std::string& path, std::string_view bytes) {
+  if (IsReservedFile(path)) return std::make_error_code(std::errc::operation_not_permitted);
+  const std::string dir = FolderOf(path);
+  RemoveStaleTemporaries(dir);
+  std::string temp;
+  Descriptor fd(MakeTemporary(dir, temp));
+  if (fd.get() < 0) return LastError();
+  (void)fchmod(fd.get(), NewFileMode());
+  if (const std::error_code ec =
+          FinishTemporary(fd, temp, bytes, [&] { return PlaceNew(temp, path); })) {
     return ec;
   }
   SyncDirectory(dir);

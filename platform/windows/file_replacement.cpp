@@ -135,6 +135,35 @@ void RemoveStaleTemporaries(const std::wstring& folder) {
   for (const std::wstring& name : stale) DeleteFileW((folder + L"\\" + name).c_str());
 }
 
+std::wstring TemporaryIn(const std::wstring& folder) {
+  static std::atomic<unsigned> counter{0};
+  return folder + L"\\" + WidePath(TemporaryNameStart()) + std::to_wstring(counter++);
+}
+
+HANDLE CreateTemporary(const std::wstring& temp) {
+  return CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
+                     nullptr);
+}
+
+// Writes the bytes to the open temporary, flushes it and moves it to target with these
+// flags; the temporary goes whatever fails.
+std::error_code FinishTemporary(Handle& file, const std::wstring& temp, std::string_view bytes,
+                                DWORD moveFlags, const std::wstring& target) {
+  std::error_code ec = WriteAll(file.get(), bytes);
+  if (!ec && !FlushFileBuffers(file.get())) ec = LastError();
+  if (!file.Close() && !ec) ec = LastError();
+  if (!ec && g_faults.killBeforeRename) TerminateProcess(GetCurrentProcess(), 9);
+  if (!ec) {
+    // The new file must not stay hidden once it carries the protocol's name.
+    SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!MoveFileExW(temp.c_str(), target.c_str(), moveFlags | MOVEFILE_WRITE_THROUGH)) {
+      ec = LastError();
+    }
+  }
+  if (ec) DeleteFileW(temp.c_str());
+  return ec;
+}
+
 }  // namespace
 
 std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
@@ -144,13 +173,10 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
   bool exists = false;
   if (const std::error_code refused = Inspect(target, exists)) return refused;
 
-  static std::atomic<unsigned> counter{0};
   const std::wstring folder = WidePath(FolderOf(path));
   RemoveStaleTemporaries(folder);
-  const std::wstring temp =
-      folder + L"\\" + WidePath(TemporaryNameStart()) + std::to_wstring(counter++);
-  Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_HIDDEN, nullptr));
+  const std::wstring temp = TemporaryIn(folder);
+  Handle file(CreateTemporary(temp));
   if (file.get() == INVALID_HANDLE_VALUE) {
     if (fallback == InPlaceFallback::kWhenNoTempFile && exists &&
         GetLastError() == ERROR_ACCESS_DENIED) {
@@ -158,19 +184,23 @@ std::error_code ReplaceFile(const std::string& path, std::string_view bytes,
     }
     return LastError();
   }
-  std::error_code ec = WriteAll(file.get(), bytes);
-  if (!ec && !FlushFileBuffers(file.get())) ec = LastError();
-  if (!file.Close() && !ec) ec = LastError();
-  if (!ec && g_faults.killBeforeRename) TerminateProcess(GetCurrentProcess(), 9);
-  if (!ec) {
-    // The new file must not stay hidden once it carries the protocol's name.
-    SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!MoveFileExW(temp.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      ec = LastError();
-    }
+  return FinishTemporary(file, temp, bytes, MOVEFILE_REPLACE_EXISTING, target);
+}
+
+std::error_code WriteNewFile(const std::string& path, std::string_view bytes) {
+  if (IsReservedFile(path)) return std::make_error_code(std::errc::operation_not_permitted);
+  const std::wstring folder = WidePath(FolderOf(path));
+  RemoveStaleTemporaries(folder);
+  const std::wstring temp = TemporaryIn(folder);
+  Handle file(CreateTemporary(temp));
+  if (file.get() == INVALID_HANDLE_VALUE) return LastError();
+  // Without MOVEFILE_REPLACE_EXISTING the move fails where anything has the name.
+  const std::error_code ec = FinishTemporary(file, temp, bytes, 0, WidePath(path));
+  if (ec.category() == std::system_category() &&
+      (ec.value() == static_cast<int>(ERROR_ALREADY_EXISTS) ||
+       ec.value() == static_cast<int>(ERROR_FILE_EXISTS))) {
+    return std::make_error_code(std::errc::file_exists);
   }
-  if (ec) DeleteFileW(temp.c_str());
   return ec;
 }
 
