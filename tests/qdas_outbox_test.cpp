@@ -128,14 +128,21 @@ TEST_F(QDasOutboxTest, AFileOfItsNameThatBrimtalDidNotWriteIsLeftAloneAndSaid) {
   const GrindRecord own = Record(1'800'000'004);
   const std::string victim = dir_ / "victim.txt";
   std::ofstream(Utf8(victim)) << "someone else's";
+#ifdef _WIN32
+  // Links need a privilege on Windows: a stranger's file stands in for it.
+  std::ofstream(Utf8(spc_ + "/" + linked.uuid + ".dfq")) << "a stranger's";
+#else
   fs::create_symlink(Utf8(victim), Utf8(spc_ + "/" + linked.uuid + ".dfq"));
+#endif
   fs::create_directory(Utf8(spc_ + "/" + folder.uuid + ".dfq"));
   std::ofstream(Utf8(spc_ + "/" + stranger.uuid + ".dfq")) << "a stranger's";
   std::ofstream(Utf8(spc_ + "/" + own.uuid + ".dfq"), std::ios::binary)
       << QDasFileOwed(preferences_, own, 600.0, 1)->bytes;
   outbox_.WriteOwed();
   EXPECT_EQ(Read(Utf8(victim)), "someone else's");
+#ifndef _WIN32
   EXPECT_TRUE(fs::is_symlink(Utf8(spc_ + "/" + linked.uuid + ".dfq")));
+#endif
   EXPECT_TRUE(fs::is_directory(Utf8(spc_ + "/" + folder.uuid + ".dfq")));
   EXPECT_EQ(Read(Utf8(spc_ + "/" + stranger.uuid + ".dfq")), "a stranger's");
   EXPECT_EQ(outbox_.waiting(), 3u);
