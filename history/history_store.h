@@ -119,6 +119,10 @@ class LocalHistory : public HistoryStore {
   virtual HistoryResult CountOwedFiles(std::size_t& count) = 0;
   // The grind's file is where it was owed: it is never written again.
   virtual HistoryResult MarkFileWritten(std::string_view uuid) = 0;
+
+  // A whole copy of the history in a new file at path, consistent, made while no other
+  // program may use the history: for moving it, before this store is used for anything.
+  virtual HistoryResult CopyInto(const std::string& path) = 0;
 };
 
 }  // namespace brimtal

@@ -38,6 +38,7 @@ class UnavailableLocal final : public LocalHistory {
   HistoryResult OwedFiles(std::size_t, std::vector<OwedFile>&) override { return failure_; }
   HistoryResult CountOwedFiles(std::size_t&) override { return failure_; }
   HistoryResult MarkFileWritten(std::string_view) override { return failure_; }
+  HistoryResult CopyInto(const std::string&) override { return failure_; }
 
  private:
   HistoryResult failure_;

@@ -751,6 +751,41 @@ HistoryResult SqliteHistory::MarkFileWritten(std::string_view uuid) {
   return result;
 }
 
+HistoryResult SqliteHistory::CopyInto(const std::string& path) {
+  if (HistoryResult checked = connection_->CheckPath(); !checked.ok()) return checked;
+  FindDriversBesideTheProgram();
+  const QString name = QString::fromStdString(connection_->name + "-copy");
+  HistoryResult result;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(Text(connection_->path));
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(connection_->options.busyTimeoutMs));
+    const auto run = [&](const QString& sql, const std::optional<QString>& bound = {}) {
+      QSqlQuery q(db);
+      if (!q.prepare(sql)) {
+        result = FromError(q.lastError());
+        return false;
+      }
+      if (bound) q.addBindValue(*bound);
+      if (q.exec()) return true;
+      result = FromError(q.lastError());
+      return false;
+    };
+    // The lock is taken by the first transaction and held until the copy is closed: no
+    // other program writes a grind that the copy would miss.
+    if (!db.open()) {
+      result = FromError(db.lastError());
+    } else if (run(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")) &&
+               run(QStringLiteral("BEGIN EXCLUSIVE")) && run(QStringLiteral("COMMIT"))) {
+      run(QStringLiteral("VACUUM INTO ?"), Text(path));
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return result;
+}
+
 HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query, CapabilitySample& out) {
   out.counted.clear();
   out.leftOut.clear();

@@ -53,6 +53,7 @@ class SqliteHistory final : public LocalHistory {
   HistoryResult OwedFiles(std::size_t limit, std::vector<OwedFile>& out) override;
   HistoryResult CountOwedFiles(std::size_t& count) override;
   HistoryResult MarkFileWritten(std::string_view uuid) override;
+  HistoryResult CopyInto(const std::string& path) override;
 
  private:
   struct Connection;

@@ -24,4 +24,9 @@ SettingsLocation LocateSettings(const std::string& besideExecutable);
 // The user's configuration folder for Brimtal; empty when the system names none.
 std::string UserSettingsFolder();
 
+// The user's folder for what stays on this PC: $XDG_DATA_HOME/brimtal, or
+// ~/.local/share/brimtal (%LOCALAPPDATA%\Brimtal on Windows, which unlike %APPDATA% is never
+// redirected to a file share). Empty when the system names none.
+std::string UserDataFolder();
+
 }  // namespace brimtal

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "history_location.h"
 #include "history_texts.h"
 #include "platform/executable_path.h"
 #include "platform/path_text.h"
@@ -42,8 +43,7 @@ bool Session::ChooseLanguage(int tag) {
 }
 
 std::string Session::HistoryPath() const {
-  const std::string folder = FolderOf(paths_.settings);
-  return (folder == "." ? std::string() : folder + "/") + "brimtal-history.sqlite";
+  return LocateHistory(paths_.settings).path;
 }
 
 HistoryStore* Session::History() {
@@ -52,8 +52,10 @@ HistoryStore* Session::History() {
 
 LocalHistory* Session::LocalStore() {
   if (!history_ && openHistory_) {
-    const std::string path = HistoryPath();
+    const HistoryLocation location = LocateHistory(paths_.settings);
     // From before SQLite opens it: nothing else in the process may open it after.
+    ReserveForItsLibrary(location.path);
+    const std::string path = PlaceHistory(location, openHistory_);
     ReserveForItsLibrary(path);
     history_ = openHistory_(path);
   }

@@ -7,14 +7,18 @@
 #endif
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "history/roll_id.h"
 #include "history_sqlite/sqlite_history.h"
 #include "platform/identity.h"
+#include "raw_sqlite.h"
+#include "sample_grinds.h"
 #include "session/grind_sheet.h"
 #include "session/history_chart.h"
 #include "session/history_texts.h"
@@ -398,6 +402,140 @@ TEST_F(SessionHistoryTest, TheHistorysFilesAreNeverAProtocol) {
   ASSERT_TRUE(session->History()->RollGrinds("W-1", 10, grinds).ok());
   EXPECT_EQ(grinds.size(), 1u);
 }
+
+#ifndef _WIN32
+// An installed program: the settings in the user's configuration folder, the history in
+// the user's local data folder. A history an earlier Brimtal left beside the settings,
+// killed with grinds still in its write-ahead log, is moved there whole, once.
+class InstalledHistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(std::filesystem::path(dir / "bin"));
+    WriteFile(dir / "bin/brimtal.installed", "");
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    std::filesystem::create_directories(std::filesystem::path(dir / "config/brimtal"));
+    WriteFile(dir / "config/brimtal/brimtal.CFG", SettingsBytes(1, "old.txt"));
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+  }
+  std::unique_ptr<Session> MakeSession() {
+    auto session = std::make_unique<Session>(dir / "bin/brimtal", [](const std::string& path) {
+      SqliteHistoryOptions options;
+      options.busyTimeoutMs = 200;
+      return std::make_unique<SqliteHistory>(path, options);
+    });
+    session->Start();
+    return session;
+  }
+  std::size_t Grinds(Session& s) {
+    std::vector<GrindSummary> grinds;
+    EXPECT_TRUE(s.History()->LastGrinds(100, false, grinds).ok());
+    return grinds.size();
+  }
+
+  TempDir dir;
+  std::string former = dir / "config/brimtal/brimtal-history.sqlite";
+  std::string local = dir / "data/brimtal/brimtal-history.sqlite";
+};
+
+TEST_F(InstalledHistoryTest, ANewHistoryLiesInTheLocalDataFolder) {
+  auto session = MakeSession();
+  EXPECT_EQ(session->HistoryPath(), local);
+  ASSERT_TRUE(session->History()->Record(testing::FullRecord("W-1", 1, Verdict::kWithin)).ok());
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(local)));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(former)));
+}
+
+TEST_F(InstalledHistoryTest, AFormerHistoryMovesWithWhatItsLogHeldAndOnce) {
+  // An earlier Brimtal, killed: its last grinds are in the log, not yet in the file.
+  ASSERT_TRUE(testing::KilledWhileRunning([&] {
+    SqliteHistory earlier(former);
+    for (int i = 0; i < 5; ++i) {
+      (void)earlier.Record(testing::FullRecord("W-" + std::to_string(i), i, Verdict::kWithin));
+    }
+    raise(SIGKILL);
+  }));
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(former + "-wal")));
+  auto session = MakeSession();
+  EXPECT_EQ(Grinds(*session), 5u);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(former + suffix))) << suffix;
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(local + ".moving")));
+  GrindRecord next = testing::FullRecord("W-9", 9, Verdict::kWithin);
+  next.uuid = "4d0c8e5a-9a1e-4b7e-8f00-000000000009";  // the child drew the parent's next UUIDs
+  const HistoryResult recorded = session->History()->Record(next);
+  ASSERT_TRUE(recorded.ok()) << recorded.detail;
+  session.reset();
+  EXPECT_EQ(Grinds(*MakeSession()), 6u);
+}
+
+// Another program holds the former history: nothing moves, and this start uses it where it
+// is; the next start, with the other program gone, moves it.
+TEST_F(InstalledHistoryTest, AFormerHistoryInUseStaysWhereItIsUntilItIsFree) {
+  ASSERT_TRUE(SqliteHistory(former).Record(testing::FullRecord("W-1", 1, Verdict::kWithin)).ok());
+  std::optional<testing::RawConnection> writing;
+  writing.emplace(former);
+  writing->Exec("BEGIN IMMEDIATE");
+  {
+    auto session = MakeSession();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(local)));
+    writing.reset();
+    EXPECT_EQ(Grinds(*session), 1u);
+  }
+  auto session = MakeSession();
+  EXPECT_EQ(Grinds(*session), 1u);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(local)));
+}
+#else
+// An installed program on Windows: the settings in %APPDATA%, which a shop may redirect to
+// a file share, the history in %LOCALAPPDATA%. A history an earlier Brimtal kept in
+// %APPDATA% moves there, whole and once.
+class InstalledHistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(testing::Utf8(dir / "bin"));
+    WriteFile(dir / "bin\\brimtal.installed", "");
+    _wputenv_s(L"APPDATA", (dir.path() / L"roaming").c_str());
+    _wputenv_s(L"LOCALAPPDATA", (dir.path() / L"local").c_str());
+    std::filesystem::create_directories(testing::Utf8(dir / "roaming\\Brimtal"));
+    WriteFile(dir / "roaming\\Brimtal\\brimtal.CFG", SettingsBytes(1, "old.txt"));
+  }
+  void TearDown() override {
+    _wputenv_s(L"APPDATA", appData_.c_str());
+    _wputenv_s(L"LOCALAPPDATA", localAppData_.c_str());
+  }
+  std::unique_ptr<Session> MakeSession() {
+    auto session = std::make_unique<Session>(dir / "bin\\brimtal.exe", [](const std::string& path) {
+      return std::make_unique<SqliteHistory>(path);
+    });
+    session->Start();
+    return session;
+  }
+
+  TempDir dir;
+  std::wstring appData_ = _wgetenv(L"APPDATA") ? _wgetenv(L"APPDATA") : L"";
+  std::wstring localAppData_ = _wgetenv(L"LOCALAPPDATA") ? _wgetenv(L"LOCALAPPDATA") : L"";
+  std::string former = dir / "roaming\\Brimtal\\brimtal-history.sqlite";
+  std::string local = dir / "local\\Brimtal\\brimtal-history.sqlite";
+};
+
+TEST_F(InstalledHistoryTest, AFormerHistoryInAppDataMovesToLocalAppDataWhole) {
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(SqliteHistory(former).Record(testing::FullRecord("W-1", i, Verdict::kWithin)).ok());
+  }
+  auto session = MakeSession();
+  EXPECT_EQ(session->HistoryPath(), local);
+  std::vector<GrindSummary> grinds;
+  ASSERT_TRUE(session->History()->RollGrinds("W-1", 10, grinds).ok());
+  EXPECT_EQ(grinds.size(), 3u);
+  EXPECT_TRUE(std::filesystem::exists(testing::Utf8(local)));
+  EXPECT_FALSE(std::filesystem::exists(testing::Utf8(former)));
+}
+#endif
 
 TEST(HistoryTexts, ListsAndCsvFollowTheLanguage) {
   GrindSummary grind;

@@ -29,6 +29,14 @@ std::string UserSettingsFolder() {
   return {};
 }
 
+std::string UserDataFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') return std::string(data) + "/brimtal";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share/brimtal";
+  return {};
+}
+
 SettingsLocation LocateSettings(const std::string& besideExecutable) {
   // A folder the user may write keeps the settings beside the program, as always.
   const std::string folderOfProgram = FolderOf(besideExecutable);

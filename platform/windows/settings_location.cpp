@@ -38,6 +38,12 @@ std::string UserSettingsFolder() {
   return Utf8Path(appData) + "\\Brimtal";
 }
 
+std::string UserDataFolder() {
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  if (local == nullptr || local[0] == L'\0') return {};
+  return Utf8Path(local) + "\\Brimtal";
+}
+
 SettingsLocation LocateSettings(const std::string& besideExecutable) {
   const std::string folderOfProgram = FolderOf(besideExecutable);
   if (!Exists(folderOfProgram + "\\" + kInstalledMarker) && FolderIsWritable(folderOfProgram)) {

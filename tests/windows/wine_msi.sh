@@ -27,6 +27,8 @@ wineboot -i >/dev/null 2>&1
 drive_c="$WINEPREFIX/drive_c"
 program="$drive_c/Program Files/Brimtal"
 data="$drive_c/users/$(id -un)/AppData/Roaming/Brimtal"
+# The history stays on the PC: %APPDATA% may be redirected to a share, where its log fails.
+localdata="$drive_c/users/$(id -un)/AppData/Local/Brimtal"
 # Wine puts a per-machine shortcut in the user's Start menu; Windows in ProgramData's.
 shortcuts=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Brimtal.lnk"
            "$drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brimtal.lnk")
@@ -137,11 +139,12 @@ rc=0
 close_window "$app" "$wid" 120 || rc=$?
 [ "$rc" -eq 0 ] || fail "brimtal.exe exit code $rc"
 [ -s "$data/brimtal.CFG" ] || fail "no settings in %APPDATA%\\Brimtal"
-[ -s "$data/brimtal-history.sqlite" ] || fail "no history in %APPDATA%\\Brimtal"
+[ -s "$localdata/brimtal-history.sqlite" ] || fail "no history in %LOCALAPPDATA%\\Brimtal"
+[ ! -e "$data/brimtal-history.sqlite" ] || fail "a history in %APPDATA%\\Brimtal"
 [ "$(installed_files)" = "$before" ] || fail "Brimtal wrote into Program Files: $(installed_files | tr '\n' ' ')"
 mkdir "$work/kept"
-cp "$data/brimtal.CFG" "$data/brimtal-history.sqlite" "$work/kept/"
-pass "protocol written, settings and history in %APPDATA%, Program Files untouched"
+cp "$data/brimtal.CFG" "$localdata/brimtal-history.sqlite" "$work/kept/"
+pass "protocol written, settings in %APPDATA%, history in %LOCALAPPDATA%, Program Files untouched"
 
 echo "4. A newer build over it keeps the data; an older one is refused."
 wine msiexec /i "$(winepath -w "$newer")" /qn || fail "upgrade: msiexec exit code $?"
@@ -150,7 +153,8 @@ grep -Eq "DisplayVersion +REG_SZ +$(version_of "$newer")$" <<<"$entry" || fail "
 [ "$(grep -Ec 'DisplayName +REG_SZ +Brimtal$' < <(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r'))" -eq 1 ] ||
   fail "two Brimtals under Apps after the upgrade"
 [ "$(installed_files)" = "$expected" ] || fail "after the upgrade Program Files holds: $(installed_files | tr '\n' ' ')"
-for f in brimtal.CFG brimtal-history.sqlite; do cmp "$work/kept/$f" "$data/$f" || fail "$f changed by the upgrade"; done
+cmp "$work/kept/brimtal.CFG" "$data/brimtal.CFG" || fail "the settings changed by the upgrade"
+cmp "$work/kept/brimtal-history.sqlite" "$localdata/brimtal-history.sqlite" || fail "the history changed by the upgrade"
 pass "upgraded in place; settings and history unchanged"
 rc=0
 wine msiexec /i "$(winepath -w "$msi")" /qn || rc=$?
@@ -165,8 +169,9 @@ wine msiexec /x "$(winepath -w "$newer")" /qn || fail "msiexec /x exit code $?"
 [ ! -e "$program" ] || fail "Program Files\\Brimtal is still there: $(installed_files | tr '\n' ' ')"
 ! shortcut_exists || fail "the Start-menu shortcut is still there"
 [ -z "$(uninstall_entry)" ] || fail "still under Apps"
-for f in brimtal.CFG brimtal-history.sqlite; do cmp "$work/kept/$f" "$data/$f" || fail "$f changed by the uninstall"; done
-pass "uninstalled; %APPDATA%\\Brimtal kept"
+cmp "$work/kept/brimtal.CFG" "$data/brimtal.CFG" || fail "the settings changed by the uninstall"
+cmp "$work/kept/brimtal-history.sqlite" "$localdata/brimtal-history.sqlite" || fail "the history changed by the uninstall"
+pass "uninstalled; %APPDATA%\\Brimtal and %LOCALAPPDATA%\\Brimtal kept"
 
 echo "6. A copy of the install without brimtal-print.dll: Print says which library is missing"
 echo "   and why, in the window's language; the protocol is still written."
