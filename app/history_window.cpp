@@ -402,8 +402,8 @@ void HistoryWindow::ExportQDas() {
   // Oldest first, as the values of a characteristic follow one another in time.
   std::vector<std::string> uuids;
   for (auto g = Listed().rbegin(); g != Listed().rend(); ++g) uuids.push_back(g->uuid);
-  auto grinds = std::make_shared<std::vector<DfqGrind>>();
-  Read([uuids, grinds](HistoryStore& store) { return ReadDfqGrinds(store, uuids, *grinds); },
+  auto grinds = std::make_shared<std::vector<GrindRecord>>();
+  Read([uuids, grinds](HistoryStore& store) { return store.LoadGrinds(uuids, *grinds); },
        [this, grinds, path = ToUtf8(*chosen)] {
          const std::error_code error = session_.Docs().WriteDocument(
              path, DfqFile(*grinds, session_.Shop().QDasOptions(session_.language())));

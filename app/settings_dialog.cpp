@@ -61,7 +61,7 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   edQDasFolder->setMaxLength(1000);
   cbQDasEncoding = new QComboBox(this);
   cbQDasEncoding->setObjectName(QStringLiteral("cbQDasEncoding"));
-  for (const char* encoding : {"windows-1252", "windows-1250", "utf-8"}) {
+  for (const char* encoding : {"windows-1250", "windows-1252", "utf-8"}) {
     cbQDasEncoding->addItem(QString::fromLatin1(encoding).toUpper(), QString::fromLatin1(encoding));
   }
   cbQDasEncoding->setCurrentIndex(

@@ -288,7 +288,7 @@ void BM_QDasFilePerGrind(benchmark::State& state) {
   const GrindRecord record = Grind(RollId(1), 1'700'000'000);
   const std::string path = (g_folder / DfqFileName(record)).string();
   for (auto _ : state) {
-    const std::optional<OwedFile> file = QDasFileOwed(preferences, record, 580.0, 1);
+    const std::optional<OwedFile> file = QDasFileOwed(preferences, record, 1);
     const std::error_code error = WriteNewFile(path, file->bytes);
     if (error) {
       state.SkipWithError(("dfq failed: " + error.message()).c_str());
@@ -315,8 +315,8 @@ void BM_HistoryExportQDas10000(benchmark::State& state) {
   std::vector<std::string> uuids;
   for (auto g = listed.rbegin(); g != listed.rend(); ++g) uuids.push_back(g->uuid);
   for (auto _ : state) {
-    std::vector<DfqGrind> grinds;
-    const bool ok = ReadDfqGrinds(store, uuids, grinds).ok();
+    std::vector<GrindRecord> grinds;
+    const bool ok = store.LoadGrinds(uuids, grinds).ok();
     if (!ok || ReplaceFile(path, DfqFile(grinds, options), InPlaceFallback::kNever)) {
       state.SkipWithError("export failed");
       break;

@@ -1,5 +1,6 @@
 #include "dfq_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -49,33 +50,63 @@ std::string Description(TextId id, std::uint32_t language) {
   return Cp1250ToUtf8(text);
 }
 
+// A characteristic's nominal and limits, the same for every value of its part. The
+// largest |deviation| has zero as its natural lower bound, not a limit.
 struct CharacteristicLimits {
-  double nominal;
-  std::optional<double> lower, upper;
+  std::optional<double> nominal, lower, upper;
+  bool lowerIsNaturalBound = false;
+  bool operator==(const CharacteristicLimits&) const = default;
 };
 
-std::optional<double> Minus(std::optional<double> a, std::optional<double> b) {
-  if (!a || !b) return std::nullopt;
-  return *a - *b;
-}
-std::optional<double> Plus(std::optional<double> a, std::optional<double> b) {
-  if (!a || !b) return std::nullopt;
-  return *a + *b;
+std::optional<double> Negated(std::optional<double> value) {
+  if (!value) return std::nullopt;
+  return -*value;
 }
 
-std::array<CharacteristicLimits, kDfqCharacteristics> LimitsOf(const DfqGrind& grind) {
-  const GrindRecord& r = grind.record;
-  return {{{r.h, Minus(r.h, r.tolerance), Plus(r.h, r.tolerance)},
-           {0.0, Minus(0.0, r.tolerance), r.tolerance},
-           // The largest deviation is one-sided: only its size counts.
-           {0.0, std::nullopt, r.tolerance},
-           {r.diameterBefore.value_or(0.0), grind.scrapDiameter, std::nullopt}}};
+std::array<CharacteristicLimits, kDfqCharacteristics> LimitsOf(const GrindRecord& r) {
+  return {{{0.0, Negated(r.tolerance), r.tolerance, false},
+           {0.0, Negated(r.tolerance), r.tolerance, false},
+           {0.0, 0.0, r.tolerance, true},
+           {std::nullopt, std::nullopt, std::nullopt, false}}};
 }
 
 std::array<std::optional<double>, kDfqCharacteristics> ValuesOf(const GrindRecord& r) {
-  std::optional<double> largest;
+  std::optional<double> crownError, largest, stock;
+  if (r.achievedCrown) crownError = *r.achievedCrown - r.h;
   if (r.largestDeviation) largest = std::abs(r.largestDeviation->deviation);
-  return {r.achievedCrown, r.taper, largest, r.diameterAfter};
+  if (r.diameterBefore && r.diameterAfter) stock = *r.diameterBefore - *r.diameterAfter;
+  return {crownError, r.taper, largest, stock};
+}
+
+// What the grinds of one part share, and which of them are its.
+struct Part {
+  std::string grinder;
+  std::array<CharacteristicLimits, kDfqCharacteristics> limits;
+  std::vector<const GrindRecord*> grinds;
+};
+
+std::vector<Part> PartsOf(const std::vector<GrindRecord>& grinds) {
+  std::vector<Part> parts;
+  for (const GrindRecord& r : grinds) {
+    const auto limits = LimitsOf(r);
+    auto part = std::find_if(parts.begin(), parts.end(), [&](const Part& p) {
+      return p.grinder == r.grinder && p.limits == limits;
+    });
+    if (part == parts.end()) part = parts.insert(parts.end(), Part{r.grinder, limits, {}});
+    part->grinds.push_back(&r);
+  }
+  return parts;
+}
+
+// At most kDfqLongestMachineNumber characters, never a multi-byte character cut.
+std::string MachineNumber(const std::string& utf8) {
+  std::size_t end = 0, characters = 0;
+  while (end < utf8.size() && characters < kDfqLongestMachineNumber) {
+    ++end;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    ++characters;
+  }
+  return utf8.substr(0, end);
 }
 
 }  // namespace
@@ -91,54 +122,58 @@ std::string DfqFileName(const GrindRecord& record) {
   return record.uuid + ".dfq";
 }
 
-std::string DfqFile(const std::vector<DfqGrind>& grinds, const DfqOptions& options) {
+std::string DfqFile(const std::vector<GrindRecord>& grinds, const DfqOptions& options) {
   DfqWriter out(options.encoding);
   if (grinds.empty()) return {};
-  const GrindRecord& first = grinds.front().record;
-  out.Field("K0100", 0, FormatClassic("%d", kDfqCharacteristics));
-  // A file of several rolls names each roll with its values only.
-  bool oneRoll = true;
-  for (const DfqGrind& g : grinds) oneRoll = oneRoll && g.record.rollId == first.rollId;
-  if (oneRoll) out.Text("K1001", 1, first.rollId);
-  out.Field("K1002", 1, "Roll");
-  // The part's machine only where every grind was made on the same one.
-  bool oneGrinder = true;
-  for (const DfqGrind& g : grinds) {
-    oneGrinder = oneGrinder && g.record.grinderNumber == first.grinderNumber;
-  }
-  if (oneGrinder) out.Text("K1081", 1, first.grinderNumber.value_or(""));
-  out.Text("K1082", 1, first.grinder);
-
-  const TextId descriptions[kDfqCharacteristics] = {txColCrown, txColTaper, txRepLargestDeviation,
-                                                    txColDiameterAfter};
-  const auto limits = LimitsOf(grinds.front());
-  for (int c = 0; c < kDfqCharacteristics; ++c) {
-    const int k = c + 1;
-    out.Field("K2001", k, FormatClassic("%d", k));
-    out.Field("K2002", k, Description(descriptions[c], options.language));
-    out.Field("K2004", k, "0");
-    out.Field("K2022", k, "3");
-    out.Number("K2101", k, limits[c].nominal);
-    out.Optional("K2110", k, limits[c].lower);
-    out.Optional("K2111", k, limits[c].upper);
-    out.Field("K2142", k, "mm");
-  }
-  for (const DfqGrind& grind : grinds) {
-    const GrindRecord& r = grind.record;
-    const auto values = ValuesOf(r);
-    const std::string time = DfqTime(r.time);
+  const std::vector<Part> parts = PartsOf(grinds);
+  out.Field("K0100", 0, FormatClassic("%zu", parts.size() * kDfqCharacteristics));
+  const TextId descriptions[kDfqCharacteristics] = {txCrownError, txColTaper, txRepLargestDeviation,
+                                                    txColStockRemoved};
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    const Part& part = parts[p];
+    const int first = static_cast<int>(p) * kDfqCharacteristics + 1;
+    // A part's fields carry its own number; its characteristics follow it.
+    const int number = static_cast<int>(p) + 1;
+    out.Field("K1001", number, options.partNumber);
+    out.Field("K1002", number, "Roll");
+    out.Text("K1081", number, MachineNumber(part.grinder));
+    out.Text("K1082", number, part.grinder);
     for (int c = 0; c < kDfqCharacteristics; ++c) {
-      const int k = c + 1;
-      if (values[c]) {
-        out.Number("K0001", k, *values[c]);
-      } else {
-        // No value: the attribute says it is missing, as SPC software expects.
-        out.Field("K0002", k, "255");
+      const int k = first + c;
+      const CharacteristicLimits& limits = part.limits[static_cast<std::size_t>(c)];
+      out.Field("K2001", k, FormatClassic("%d", k));
+      out.Field("K2002", k, Description(descriptions[c], options.language));
+      out.Field("K2004", k, "0");
+      out.Field("K2022", k, "3");
+      out.Optional("K2101", k, limits.nominal);
+      // Where there is no tolerance, no limit is invented, and no bound stands alone.
+      if (limits.upper) {
+        out.Optional("K2110", k, limits.lower);
+        if (limits.lowerIsNaturalBound) out.Field("K2120", k, "3");
       }
-      out.Text("K0004", k, time);
-      out.Text("K0008", k, r.operatorNumber.value_or(""));
-      out.Text("K0010", k, r.grinderNumber.value_or(""));
-      out.Text("K0014", k, r.rollId);
+      out.Optional("K2111", k, limits.upper);
+      out.Field("K2142", k, "mm");
+    }
+  }
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    const int first = static_cast<int>(p) * kDfqCharacteristics + 1;
+    for (const GrindRecord* grind : parts[p].grinds) {
+      const GrindRecord& r = *grind;
+      const auto values = ValuesOf(r);
+      const std::string time = DfqTime(r.time);
+      for (int c = 0; c < kDfqCharacteristics; ++c) {
+        const int k = first + c;
+        if (values[static_cast<std::size_t>(c)]) {
+          out.Number("K0001", k, *values[static_cast<std::size_t>(c)]);
+        } else {
+          // No value: the attribute says it is missing, as SPC software expects.
+          out.Field("K0002", k, "255");
+        }
+        out.Text("K0004", k, time);
+        out.Text("K0008", k, r.operatorNumber.value_or(""));
+        out.Text("K0010", k, r.grinderNumber.value_or(""));
+        out.Text("K0014", k, r.rollId);
+      }
     }
   }
   return out.Take();

@@ -242,10 +242,7 @@ void Documents::RecordGrind(const std::string& path, WriteOutcome& result) {
   // Kept already, as it was first written (its language, time and protocol): it stays so,
   // and so does whatever it owed the Q-DAS folder: its file is written once.
   if (result.history.problem == HistoryProblem::kNotFound) {
-    std::optional<double> scrap;
-    store->ScrapDiameter(record.rollId, scrap);
-    const std::optional<OwedFile> file =
-        QDasFileOwed(shop_.kept(), record, scrap, settings_.Language);
+    const std::optional<OwedFile> file = QDasFileOwed(shop_.kept(), record, settings_.Language);
     result.history = file ? store->RecordOwingFile(record, *file) : store->Record(record);
   }
   result.recorded = result.history.ok();

@@ -18,11 +18,6 @@ DfqOptions DfqOptionsOf(const Preferences& preferences, std::uint32_t language);
 
 // The file the grind owes the Q-DAS folder set now; nothing without a folder.
 std::optional<OwedFile> QDasFileOwed(const Preferences& preferences, const GrindRecord& record,
-                                     std::optional<double> scrapDiameter, std::uint32_t language);
-
-// The grinds of these UUIDs, each with its roll's scrap diameter, as an export writes
-// them; nothing and the first problem where one cannot be read.
-HistoryResult ReadDfqGrinds(HistoryStore& store, const std::vector<std::string>& uuids,
-                            std::vector<DfqGrind>& out);
+                                     std::uint32_t language);
 
 }  // namespace brimtal

@@ -68,7 +68,7 @@ void ShopPreferences::ChooseGauge(const GaugeChoice& choice) {
 
 QualityChoice ShopPreferences::Quality() const {
   return {preferences_.grinderNumber.value_or(""), preferences_.operatorNumber.value_or(""),
-          preferences_.qdasFolder.value_or(""), preferences_.qdasEncoding.value_or("windows-1252")};
+          preferences_.qdasFolder.value_or(""), preferences_.qdasEncoding.value_or("windows-1250")};
 }
 
 bool ShopPreferences::SetQuality(const QualityChoice& choice) {

@@ -21,26 +21,23 @@ inline void CheckExportReads(HistoryStore& store, HistoryStore& rollKeeper) {
     recorded.push_back(FullRecord(i == 1 ? "R-2" : "R-1", 100 + i, Verdict::kWithin));
     ASSERT_TRUE(store.Record(recorded.back()).ok());
   }
+  // A roll's scrap diameter set meanwhile changes no grind.
   ASSERT_TRUE(rollKeeper.SetScrapDiameter("R-1", 580.0).ok());
   // Asked newest first: given back in that order, readings and protocol whole.
-  std::vector<DfqGrind> grinds;
+  std::vector<GrindRecord> grinds;
   ASSERT_TRUE(
-      ReadDfqGrinds(store, {recorded[2].uuid, recorded[1].uuid, recorded[0].uuid}, grinds).ok());
+      store.LoadGrinds({recorded[2].uuid, recorded[1].uuid, recorded[0].uuid}, grinds).ok());
   ASSERT_EQ(grinds.size(), 3u);
-  EXPECT_EQ(grinds[0].record, recorded[2]);
-  EXPECT_EQ(grinds[1].record, recorded[1]);
-  EXPECT_EQ(grinds[2].record, recorded[0]);
-  EXPECT_EQ(grinds[0].scrapDiameter, 580.0);
-  EXPECT_FALSE(grinds[1].scrapDiameter);
-  EXPECT_EQ(grinds[2].scrapDiameter, 580.0);
+  EXPECT_EQ(grinds[0], recorded[2]);
+  EXPECT_EQ(grinds[1], recorded[1]);
+  EXPECT_EQ(grinds[2], recorded[0]);
   // One that is not there: said, and no half of the export.
   const HistoryResult missing =
-      ReadDfqGrinds(store, {recorded[0].uuid, "00000000-0000-5000-8000-000000000000"}, grinds);
+      store.LoadGrinds({recorded[0].uuid, "00000000-0000-5000-8000-000000000000"}, grinds);
   EXPECT_EQ(missing.problem, HistoryProblem::kNotFound);
   EXPECT_TRUE(grinds.empty());
-  std::vector<GrindRecord> records;
-  ASSERT_TRUE(store.LoadGrinds({}, records).ok());
-  EXPECT_TRUE(records.empty());
+  ASSERT_TRUE(store.LoadGrinds({}, grinds).ok());
+  EXPECT_TRUE(grinds.empty());
 }
 
 }  // namespace brimtal::testing

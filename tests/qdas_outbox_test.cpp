@@ -53,7 +53,7 @@ class QDasOutboxTest : public ::testing::Test {
   // A grind recorded with the file it owes the folder now.
   GrindRecord Record(std::int64_t time) {
     GrindRecord grind = testing::FullRecord("W-4711", time, Verdict::kWithin);
-    const std::optional<OwedFile> file = QDasFileOwed(preferences_, grind, 600.0, 1);
+    const std::optional<OwedFile> file = QDasFileOwed(preferences_, grind, 1);
     EXPECT_TRUE(file);
     EXPECT_TRUE(store_.RecordOwingFile(grind, *file).ok());
     return grind;
@@ -69,7 +69,7 @@ class QDasOutboxTest : public ::testing::Test {
 
 TEST_F(QDasOutboxTest, WithoutAFolderNothingIsOwed) {
   preferences_.qdasFolder.reset();
-  EXPECT_FALSE(QDasFileOwed(preferences_, testing::BareRecord(), {}, 1));
+  EXPECT_FALSE(QDasFileOwed(preferences_, testing::BareRecord(), 1));
 }
 
 // A watcher imports each file and moves it away; nothing Brimtal does afterwards writes it
@@ -82,14 +82,13 @@ TEST_F(QDasOutboxTest, EachFileIsWrittenOnceWholeUnderItsGrindsName) {
   ASSERT_EQ(FilesIn(spc_), std::vector<std::string>{grind.uuid + ".dfq"});
   const testing::DfqFields f = testing::ReadDfq(Read(Utf8(spc_ + "/" + grind.uuid + ".dfq")));
   EXPECT_TRUE(f.problems.empty());
-  EXPECT_EQ(f.one("K1001", 1), "W-4711");
+  EXPECT_EQ(f.one("K0014", 1), "W-4711");
   EXPECT_EQ(f.one("K0010", 1), "3");
-  EXPECT_EQ(f.one("K2110", 4), "600.000");
   fs::remove(Utf8(spc_ + "/" + grind.uuid + ".dfq"));  // imported and moved away
   outbox_.WriteOwed();
   EXPECT_TRUE(FilesIn(spc_).empty());
   // The same grind again is kept already: nothing more is owed.
-  EXPECT_FALSE(store_.RecordOwingFile(grind, *QDasFileOwed(preferences_, grind, {}, 1)).ok());
+  EXPECT_FALSE(store_.RecordOwingFile(grind, *QDasFileOwed(preferences_, grind, 1)).ok());
   outbox_.WriteOwed();
   EXPECT_TRUE(FilesIn(spc_).empty());
 }
@@ -137,7 +136,7 @@ TEST_F(QDasOutboxTest, AFileOfItsNameThatBrimtalDidNotWriteIsLeftAloneAndSaid) {
   fs::create_directory(Utf8(spc_ + "/" + folder.uuid + ".dfq"));
   std::ofstream(Utf8(spc_ + "/" + stranger.uuid + ".dfq")) << "a stranger's";
   std::ofstream(Utf8(spc_ + "/" + own.uuid + ".dfq"), std::ios::binary)
-      << QDasFileOwed(preferences_, own, 600.0, 1)->bytes;
+      << QDasFileOwed(preferences_, own, 1)->bytes;
   outbox_.WriteOwed();
   EXPECT_EQ(Read(Utf8(victim)), "someone else's");
 #ifndef _WIN32
@@ -164,7 +163,7 @@ TEST_F(QDasOutboxTest, AKillBetweenTheGrindAndItsFileLeavesTheFileOwed) {
   const std::string path = dir_ / "history.sqlite";
   ASSERT_TRUE(testing::KilledWhileRunning([&] {
     SqliteHistory child(path);
-    (void)child.RecordOwingFile(grind, *QDasFileOwed(preferences_, grind, {}, 1));
+    (void)child.RecordOwingFile(grind, *QDasFileOwed(preferences_, grind, 1));
     raise(SIGKILL);  // before anything writes the file
   }));
   EXPECT_TRUE(FilesIn(spc_).empty());

@@ -153,7 +153,7 @@ TEST_F(SessionHistoryTest, ARecordedGrindWritesItsQDasFileOnceAndSaysWhenItCanno
   ASSERT_EQ(grinds.size(), 1u);
   ASSERT_EQ(files(), std::vector<std::string>{grinds[0].uuid + ".dfq"});
   const std::string written = ReadFile(dir / "spc" + "/" + files()[0]);
-  EXPECT_NE(written.find("K1001/1 W-4711\r\n"), std::string::npos);
+  EXPECT_NE(written.find("K0014/1 W-4711\r\n"), std::string::npos);
   // The numbers the grind was recorded with travel with it.
   EXPECT_NE(written.find("K0008/1 4711\r\n"), std::string::npos);
   EXPECT_NE(written.find("K0010/1 3\r\n"), std::string::npos);

@@ -267,11 +267,12 @@ TEST_F(CapabilityWindowTest, TheListedGrindsAreExportedAsOneQDasFile) {
   QTest::keyClick(Find<QPushButton>(history, "btExportQDas"), Qt::Key_Space);
   const DfqFields dfq = ReadDfq(ReadFile(dir / "r5.dfq"));
   EXPECT_TRUE(dfq.problems.empty()) << dfq.problems.front();
-  EXPECT_EQ(dfq.one("K1001", 1), "R-5");
-  // Three grinds, oldest first, the diameter after falling; the roll's scrap diameter as
-  // the lower limit.
-  EXPECT_EQ(dfq.at("K0001", 4), (std::vector<std::string>{"611.995", "610.995", "609.995"}));
-  EXPECT_EQ(dfq.one("K2110", 4), "600.000");
+  EXPECT_EQ(dfq.one("K1001", 1), "ROLL");
+  // Three grinds of one part, oldest first, each naming its roll; the stock removed grows
+  // as the diameter after falls.
+  EXPECT_EQ(dfq.one("K0100", 0), "4");
+  EXPECT_EQ(dfq.at("K0014", 1), (std::vector<std::string>{"R-5", "R-5", "R-5"}));
+  EXPECT_EQ(dfq.at("K0001", 4), (std::vector<std::string>{"0.350", "1.350", "2.350"}));
   // The file cannot be written: said, and nothing is left behind.
   std::filesystem::create_directory(dir / "taken.dfq");
   fileDialog->answer = QString::fromStdString(dir / "taken.dfq");

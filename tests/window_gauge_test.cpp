@@ -393,7 +393,7 @@ TEST_F(GaugeWindowTest, TheSettingsKeepTheQualityNumbersAndRefuseOnesOutOfRange)
     QTest::mouseClick(Find<QPushButton>(window, "btSettings"), Qt::LeftButton);
     if (std::string(grinder) == "7") break;
     EXPECT_EQ(problem, U("Number: 1 to 9999999999"));
-    EXPECT_EQ(session->Shop().Quality(), (QualityChoice{"", "", "", "windows-1252"}));
+    EXPECT_EQ(session->Shop().Quality(), (QualityChoice{"", "", "", "windows-1250"}));
   }
   EXPECT_EQ(session->Shop().Quality(), (QualityChoice{"7", "4711", "/srv/spc", "utf-8"}));
 }

@@ -210,7 +210,7 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -s "$work/app/brimtal-history.sqlite" ] || fail "no history beside the program"
-# Its Q-DAS file in the watched folder; the same grind written again is the same file.
+# Its Q-DAS file in the watched folder; the same grind written again writes none again.
 for _ in $(seq 50); do [ -n "$(ls "$work/spc")" ] && break; sleep 0.1; done
 written=$(stat -c %y "$work/roll.txt")
 xdotool key space
@@ -218,7 +218,7 @@ for _ in $(seq 50); do [ "$(stat -c %y "$work/roll.txt")" != "$written" ] && bre
 [ "$(stat -c %y "$work/roll.txt")" != "$written" ] || fail "the second Calculate wrote nothing"
 sleep 0.5
 [ "$(ls "$work/spc" | wc -l)" = 1 ] || fail "not one Q-DAS file: $(ls "$work/spc")"
-grep -q $'^K1001/1 W-4711\r$' "$work/spc"/*.dfq || fail "the Q-DAS file does not name the roll"
+grep -q $'^K0014/1 W-4711\r$' "$work/spc"/*.dfq || fail "the Q-DAS file does not name the roll"
 xdotool key ctrl+h
 history=$(timeout 20 xdotool search --sync --onlyvisible --name "^History$" | head -n 1) || true
 [ -n "$history" ] || fail "no history window"
