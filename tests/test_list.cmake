@@ -20,6 +20,7 @@ set(brimtal_unit_tests
   "window_placement_test|window_placement_test.cpp|brimtal_session"
   "history_test|history_test.cpp|brimtal_history|history."
   "capability_test|capability_test.cpp|brimtal_history|history."
+  "control_rules_test|control_rules_test.cpp|brimtal_history|history."
   "roll_life_test|roll_life_test.cpp|brimtal_history|history."
   "qdas_test|qdas_test.cpp|brimtal_qdas|qdas."
   "qdas_outbox_test|qdas_outbox_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql|qdas."
