@@ -3,25 +3,32 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
-#include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "capability_document.h"
+#include "cell_table_model.h"
 #include "control_chart_painter.h"
 #include "file_dialog.h"
 #include "geometry/shape_text.h"
+#include "histogram_painter.h"
 #include "history_read.h"
 #include "qt_text.h"
 #include "qt_translation.h"
 #include "session/history_texts.h"
 #include "session/measuring_sheet.h"
 #include "session/session.h"
+#include "shop_look.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -30,10 +37,42 @@ namespace {
 constexpr int kDefaultDays = 90;
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-// Both characteristics side by side, each its individuals over its moving ranges.
+QColor VerdictColour(VerdictKind kind) {
+  switch (kind) {
+    case VerdictKind::kCapable:
+      return QColor(0, 128, 0);
+    case VerdictKind::kMarginal:
+      return QColor(190, 110, 0);
+    case VerdictKind::kNotCapable:
+    case VerdictKind::kNotInControl:
+      return QColor(200, 0, 0);
+    case VerdictKind::kNone:
+      break;
+  }
+  return QColor(Qt::black);
+}
+
+// The individuals chart along the top, the moving ranges below it, the histogram beside
+// both.
+struct PlotAreas {
+  QRectF individuals, movingRanges, histogram;
+};
+
+PlotAreas AreasOf(const QRectF& whole) {
+  const double gap = 8;
+  const double charts = whole.width() * 0.68;
+  const double individuals = (whole.height() - 2 * gap) * 0.6;
+  return {QRectF(whole.left() + gap, whole.top() + gap, charts - 2 * gap, individuals),
+          QRectF(whole.left() + gap, whole.top() + gap + individuals, charts - 2 * gap,
+                 whole.height() - 2 * gap - individuals),
+          QRectF(whole.left() + charts, whole.top() + gap, whole.width() - charts - gap,
+                 whole.height() - 2 * gap)};
+}
+
 class CapabilityPlot : public QWidget {
  public:
-  CapabilityPlot(const CapabilityView& view, QWidget* parent) : QWidget(parent), view_(view) {
+  CapabilityPlot(Session& session, const CapabilityPage& page, QWidget* parent)
+      : QWidget(parent), session_(session), page_(page) {
     setObjectName(QStringLiteral("pvCapability"));
     setMinimumHeight(260);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -44,28 +83,63 @@ class CapabilityPlot : public QWidget {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double half = width() / 2.0, gap = 8;
-    for (std::size_t c = 0; c < view_.characteristics.size(); ++c) {
-      const CharacteristicView& chart = view_.characteristics[c];
-      const double left = static_cast<double>(c) * half + gap;
-      const double individuals = (height() - 2 * gap) * 0.6;
-      PaintControlChart(painter, QRectF(left, gap, half - 2 * gap, individuals), chart.individuals);
-      PaintControlChart(
-          painter,
-          QRectF(left, gap + individuals, half - 2 * gap, height() - 2 * gap - individuals),
-          chart.movingRanges);
+    const CharacteristicView& c = Shown();
+    const PlotAreas areas = AreasOf(QRectF(rect()));
+    PaintControlChart(painter, areas.individuals, c.individuals);
+    PaintControlChart(painter, areas.movingRanges, c.movingRanges);
+    PaintHistogram(painter, areas.histogram, c.histogram);
+  }
+
+  // A point's date, roll and value under the pointer.
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const Capability* capability = session_.Studies().shown();
+    const std::optional<std::size_t> point =
+        capability ? PointNear(font(), AreasOf(QRectF(rect())).individuals, Shown().individuals,
+                               help->pos())
+                   : std::nullopt;
+    if (!point) {
+      QToolTip::hideText();
+      event->ignore();
+      return true;
     }
+    QString text = FromCp1250(PointText(*capability, page_.shownCharacteristic(), *point));
+    const std::string& flags = Shown().individuals.flags[*point];
+    if (!flags.empty()) {
+      text += QStringLiteral("   ") + FromCp1250(TextTable(txRule, session_.language())) +
+              QLatin1Char(' ') + QString::fromLatin1(flags.c_str());
+    }
+    QToolTip::showText(help->globalPos(), text, this);
+    return true;
   }
 
  private:
-  const CapabilityView& view_;
+  const CharacteristicView& Shown() const {
+    return page_.view().characteristics[static_cast<std::size_t>(page_.shownCharacteristic())];
+  }
+
+  Session& session_;
+  const CapabilityPage& page_;
 };
+
+// A name for the file from the study: letters, digits, '-' and '_' only.
+QString FileNameOf(const CapabilityStudy& study) {
+  std::string name = "capability-" + (study.grinder.empty() ? std::string("all") : study.grinder) +
+                     "-" + study.from + "-" + study.to;
+  for (char& c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!(std::isalnum(u) && u < 0x80) && c != '-' && c != '_') c = '_';
+  }
+  return QString::fromLatin1(name.c_str()) + QStringLiteral(".pdf");
+}
 
 }  // namespace
 
 CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget* parent)
     : QWidget(parent), session_(session), fileDialog_(fileDialog) {
   setObjectName(QStringLiteral("pgCapability"));
+  // Made in the order they are drawn, which is the order Tab takes.
   grinder_ = new QComboBox(this);
   grinder_->setObjectName(QStringLiteral("cbCapabilityGrinder"));
   grinder_->addItem(QString(), QString());
@@ -85,35 +159,53 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
     date->setDisplayFormat(kDateFormat);
     date->setCalendarPopup(true);
   }
+  rules_ = new QComboBox(this);
+  rules_->setObjectName(QStringLiteral("cbCapabilityRules"));
+  rules_->addItem(QString(), static_cast<int>(RuleSet::kWesternElectric));
+  rules_->addItem(QString(), static_cast<int>(RuleSet::kNelson));
+  characteristic_ = new QComboBox(this);
+  characteristic_->setObjectName(QStringLiteral("cbCapabilityCharacteristic"));
+  for (std::size_t c = 0; c < kCharacteristicCount; ++c) {
+    characteristic_->addItem(QString(), static_cast<int>(c));
+  }
+  pdf_ = new QPushButton(this);
+  pdf_->setObjectName(QStringLiteral("btCapabilityPdf"));
+  pdf_->setAutoDefault(false);
   scope_ = new QLabel(this);
   scope_->setObjectName(QStringLiteral("lbCapabilityScope"));
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("lbCapabilitySummary"));
   summary_->setWordWrap(true);
-  for (int c = 0; c < 2; ++c) {
-    characteristics_[c] = new QLabel(this);
-    characteristics_[c]->setObjectName(c == 0 ? QStringLiteral("lbCapabilityCrown")
-                                              : QStringLiteral("lbCapabilityTaper"));
-    characteristics_[c]->setWordWrap(true);
-    characteristics_[c]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  }
-  problem_ = new QLabel(this);
-  problem_->setObjectName(QStringLiteral("lbCapabilityProblem"));
-  problem_->setWordWrap(true);
-  QPalette red = problem_->palette();
-  red.setColor(QPalette::WindowText, Qt::red);
-  problem_->setPalette(red);
-  plot_ = new CapabilityPlot(view_, this);
+  grinders_ = new QTableView(this);
+  grinders_->setObjectName(QStringLiteral("tbCapabilityGrinders"));
+  grinderRows_ = new CellTableModel(7, grinders_);
+  grinders_->setModel(grinderRows_);
+  grinders_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grinders_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grinders_->setTabKeyNavigation(false);  // Tab leaves the table; arrows move in it
+  grinders_->verticalHeader()->hide();
+  grinders_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  grinders_->setMaximumHeight(130);
+  figures_ = new QLabel(this);
+  figures_->setObjectName(QStringLiteral("lbCapabilityFigures"));
+  figures_->setWordWrap(true);
+  figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  verdict_ = new QLabel(this);
+  verdict_->setObjectName(QStringLiteral("lbCapabilityVerdict"));
+  verdict_->setWordWrap(true);
+  plot_ = new CapabilityPlot(session_, *this, this);
   leftOut_ = new QListWidget(this);
   leftOut_->setObjectName(QStringLiteral("lsCapabilityLeftOut"));
   leftOut_->setMaximumHeight(90);
-  pdf_ = new QPushButton(this);
-  pdf_->setObjectName(QStringLiteral("btCapabilityPdf"));
-  pdf_->setAutoDefault(false);
+  problem_ = new QLabel(this);
+  problem_->setObjectName(QStringLiteral("lbCapabilityProblem"));
+  problem_->setWordWrap(true);
+  SetTextColour(problem_, Qt::red);
 
   auto* choice = new QHBoxLayout;
-  const TextId captions[] = {txColGrinder, txShape, txPeriodFrom, txPeriodTo};
-  QWidget* const fields[] = {grinder_, shape_, from_, to_};
+  const TextId captions[] = {txColGrinder, txShape,   txPeriodFrom,
+                             txPeriodTo,   txRuleSet, txCharacteristic};
+  QWidget* const fields[] = {grinder_, shape_, from_, to_, rules_, characteristic_};
   for (std::size_t i = 0; i < choiceLabels_.size(); ++i) {
     choiceLabels_[i] = {new QLabel(this), captions[i]};
     choiceLabels_[i].label->setBuddy(fields[i]);
@@ -126,17 +218,22 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
   layout->addLayout(choice);
   layout->addWidget(scope_);
   layout->addWidget(summary_);
-  auto* figures = new QHBoxLayout;
-  figures->addWidget(characteristics_[0], 1);
-  figures->addWidget(characteristics_[1], 1);
-  layout->addLayout(figures);
+  layout->addWidget(grinders_);
+  layout->addWidget(figures_);
+  layout->addWidget(verdict_);
   layout->addWidget(plot_, 1);
   layout->addWidget(leftOut_);
   layout->addWidget(problem_);
+  QWidget* const order[] = {grinder_,        shape_, from_,     to_,     rules_,
+                            characteristic_, pdf_,   grinders_, leftOut_};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   const auto study = [this] { Guarded(this, [this] { Study(); }); };
   connect(grinder_, &QComboBox::currentIndexChanged, this, study);
   connect(shape_, &QComboBox::currentIndexChanged, this, study);
+  connect(rules_, &QComboBox::currentIndexChanged, this, study);
+  connect(characteristic_, &QComboBox::currentIndexChanged, this,
+          [this] { Guarded(this, [this] { Show(); }); });
   connect(from_, &QDateEdit::dateChanged, this, [this, study](QDate from) {
     // A period never ends before it begins.
     if (to_->date() < from) to_->setDate(from);
@@ -146,8 +243,29 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
     if (from_->date() > to) from_->setDate(to);
     study();
   });
+  connect(grinders_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            Guarded(this, [this, current] {
+              if (current.isValid()) {
+                session_.Studies().ChooseGrinder(static_cast<std::size_t>(current.row()));
+              }
+            });
+          });
   connect(pdf_, &QPushButton::clicked, this, [this] { Guarded(this, [this] { WritePdf(); }); });
+  session_.Studies().OnChanged([this] { Guarded(this, [this] { Show(); }); });
   ApplyTexts();
+}
+
+CapabilityPage::~CapabilityPage() {
+  session_.Studies().OnChanged({});
+}
+
+const CapabilityView& CapabilityPage::view() const {
+  return session_.Studies().view();
+}
+
+Characteristic CapabilityPage::shownCharacteristic() const {
+  return static_cast<Characteristic>(std::max(0, characteristic_->currentIndex()));
 }
 
 void CapabilityPage::ApplyTexts() {
@@ -158,17 +276,28 @@ void CapabilityPage::ApplyTexts() {
   for (int k = 0; k < kShapeKindCount; ++k) {
     shape_->setItemText(k + 1, text(ShapeNameText(static_cast<ShapeKind>(k))));
   }
+  rules_->setItemText(0, text(txRulesWesternElectric));
+  rules_->setItemText(1, text(txRulesNelson));
+  const TextId names[] = {txCrownError, txColTaper, txLargestDeviationShare};
+  for (int c = 0; c < static_cast<int>(kCharacteristicCount); ++c) {
+    characteristic_->setItemText(c, text(names[c]));
+  }
   for (const ChoiceLabel& choice : choiceLabels_) choice.label->setText(text(choice.id));
   pdf_->setText(text(txPdf));
-  // A study shown is worded anew: read again, as when its choice changes.
-  if (studies_ > 0) Study();
+  grinderRows_->SetHeadings({text(txColGrinder), QStringLiteral("n"),
+                             QStringLiteral("Cpk ") + text(txColCrown),
+                             QStringLiteral("Cpk ") + text(txColTaper), QStringLiteral("Cpu |dev|"),
+                             text(txColVerdict), text(txRuleSet)});
+  // What was read is worded anew; nothing is read again.
+  if (studied_) session_.Studies().Reword();
 }
 
 CapabilityStudy CapabilityPage::Chosen() const {
   return {grinder_->currentData().toString().toStdString(),
           shape_->currentData().toString().toStdString(),
           from_->date().toString(kDateFormat).toStdString(),
-          to_->date().toString(kDateFormat).toStdString()};
+          to_->date().toString(kDateFormat).toStdString(),
+          static_cast<RuleSet>(rules_->currentData().toInt())};
 }
 
 void CapabilityPage::Refresh() {
@@ -191,65 +320,73 @@ void CapabilityPage::Refresh() {
 }
 
 void CapabilityPage::Study() {
-  const int study = ++studies_;
+  studied_ = true;
   const CapabilityStudy chosen = Chosen();
-  CapabilityQuery query{chosen.grinder, chosen.shape, from_->date().startOfDay().toSecsSinceEpoch(),
-                        to_->date().addDays(1).startOfDay().toSecsSinceEpoch() - 1};
-  auto capability = std::make_shared<Capability>();
-  ReadHistory(
-      this, session_,
-      [query, capability](HistoryStore& store) {
-        CapabilitySample grinds;
-        HistoryResult result = store.CapabilityGrinds(query, grinds);
-        // Worked out where the grinds were read, so that a year's grinds never hold the window.
-        if (result.ok()) *capability = CapabilityOf(grinds);
-        return result;
-      },
-      [this, study, chosen, capability](const HistoryResult& result, bool fromServer) {
-        if (study != studies_) return;  // a newer choice is on its way
-        problem_->setText(FromCp1250(HistoryProblemText(result, session_.language())));
-        if (!result.ok()) return;
-        Show(MakeCapabilityView(*capability, chosen, session_.language()), fromServer);
-      });
+  session_.Studies().Study(
+      chosen, {chosen.grinder, chosen.shape, from_->date().startOfDay().toSecsSinceEpoch(),
+               to_->date().addDays(1).startOfDay().toSecsSinceEpoch() - 1});
 }
 
-void CapabilityPage::Show(CapabilityView view, bool fromServer) {
-  view_ = std::move(view);
-  const TextId scope = fromServer                       ? txHistoryShopServer
+void CapabilityPage::Show() {
+  const CapabilityStudies& studies = session_.Studies();
+  const std::uint32_t language = session_.language();
+  problem_->setText(FromCp1250(HistoryProblemText(studies.result(), language)));
+  if (!studies.answered()) return;
+  const CapabilityView& v = studies.view();
+  const TextId scope = studies.fromServer()             ? txHistoryShopServer
                        : session_.Server().configured() ? txHistoryServerAway
                                                         : txHistoryLocalOnly;
-  source_ = FromCp1250(TextTable(scope, session_.language()));
+  source_ = FromCp1250(TextTable(scope, language));
   scope_->setText(source_);
-  QStringList summary = {FromCp1250(view_.count)};
-  for (const std::string* line : {&view_.noGrinds, &view_.tooFew, &view_.leftOut}) {
+  QStringList summary = {FromCp1250(v.count)};
+  for (const std::string* line : {&v.noGrinds, &v.tooFew, &v.leftOut}) {
     if (!line->empty()) summary << FromCp1250(*line);
   }
+  summary << FromCp1250(v.header.back());  // the rule set
   summary_->setText(summary.join(QStringLiteral("   ")));
-  for (std::size_t c = 0; c < 2; ++c) {
-    const CharacteristicView& characteristic = view_.characteristics[c];
-    QStringList lines = {FromCp1250(characteristic.name)};
-    if (!characteristic.indices.empty()) lines << FromCp1250(characteristic.indices);
-    if (!characteristic.inMm.empty()) lines << FromCp1250(characteristic.inMm);
-    characteristics_[c]->setText(lines.join(QLatin1Char('\n')));
+  std::vector<TableRow> rows;
+  for (const GrinderRow& g : v.grinders) {
+    const std::string cells[] = {g.grinder, g.n,       g.cpk[0],    g.cpk[1],
+                                 g.cpk[2],  g.verdict, g.rulesFired};
+    TableRow row = RowOf(cells);
+    row[5].background = QBrush(
+        VerdictColour(g.verdictKind).lighter(g.verdictKind == VerdictKind::kNone ? 100 : 190));
+    rows.push_back(std::move(row));
   }
+  grinderRows_->SetRows(std::move(rows));
+  grinders_->setVisible(!v.grinders.empty());
+  if (!v.grinders.empty()) {
+    const QSignalBlocker quiet(grinders_->selectionModel());
+    grinders_->setCurrentIndex(grinderRows_->index(static_cast<int>(studies.chosenGrinder()), 0));
+  }
+  const CharacteristicView& c = v.characteristics[static_cast<std::size_t>(shownCharacteristic())];
+  QStringList lines = {FromCp1250(c.name)};
+  for (const std::string* line : {&c.indices, &c.outside, &c.method, &c.inMm}) {
+    if (!line->empty()) lines << FromCp1250(*line);
+  }
+  figures_->setText(lines.join(QLatin1Char('\n')));
+  verdict_->setText(FromCp1250(c.verdict));
+  SetTextColour(verdict_, VerdictColour(c.verdictKind));
+  verdict_->setVisible(!c.verdict.empty());
   leftOut_->clear();
-  for (const std::string& line : view_.leftOutLines) leftOut_->addItem(FromCp1250(line));
-  leftOut_->setVisible(!view_.leftOutLines.empty());
+  for (const std::string& line : v.leftOutLines) leftOut_->addItem(FromCp1250(line));
+  leftOut_->setVisible(!v.leftOutLines.empty());
   plot_->update();
 }
 
 void CapabilityPage::WritePdf() {
+  if (!session_.Studies().answered()) return;
   const std::uint32_t language = session_.language();
   FileDialogRequest request;
   request.title = FromCp1250(TextTable(txPdf, language));
-  request.proposedName = QStringLiteral("capability.pdf");
+  request.proposedName = FileNameOf(Chosen());
   request.filters = {QStringLiteral("PDF (*.pdf)")};
   request.language = QtLanguageCode(language);
   const std::optional<QString> chosen = fileDialog_.Run(this, request);
   if (!chosen) return;
   const CapabilityDocument document{
-      view_, source_, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-      FromCp1250(TextTable(txPdfPage, language))};
+      view(), source_, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+      language};
   const std::error_code error =
       session_.Docs().WriteDocument(ToUtf8(*chosen), RenderCapabilityPdf(document));
   problem_->setText(error ? FromCp1250(TextTable(txWriteError, language)) : QString());

@@ -1,9 +1,11 @@
 #pragma once
-// The history window's Capability page: a grinder (or all), a shape (or all) and a period
-// chosen, the crown error and the taper of those grinds as individuals and moving-range
-// charts with their limits, the indices beside n, the grinds left out, and the whole as
-// an A4 PDF. It reads the shop's server when there is one, this PC's history otherwise,
-// and says which; the answer comes when it comes.
+// The history window's Capability page: a grinder (or all), a shape (or all), a period and
+// a rule set chosen, and one characteristic at a time shown as its individuals chart along
+// time (control and specification limits, rule flags), its moving ranges and its histogram,
+// with the indices, their bounds and the verdict beside n; for all grinders, a table of
+// them whose chosen row the charts are of; the grinds left out; and the whole as A4 pages
+// of PDF. The study itself is the session's (CapabilityStudies): this page only asks and
+// shows.
 
 #include <QWidget>
 #include <array>
@@ -16,35 +18,40 @@ class QDateEdit;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTableView;
 
 namespace brimtal {
 
+class CellTableModel;
 class FileDialog;
 class Session;
 
 class CapabilityPage : public QWidget {
  public:
   CapabilityPage(Session& session, FileDialog& fileDialog, QWidget* parent);
+  ~CapabilityPage() override;
 
   // Reads the grinders anew, then the study.
   void Refresh();
-  // Every word in the session's language; a study shown is read again in it.
+  // Every word in the session's language; a study shown is worded anew without reading.
   void ApplyTexts();
   // Reads the chosen grinds and shows their capability.
   void Study();
   void WritePdf();
-  const CapabilityView& view() const { return view_; }
+  const CapabilityView& view() const;
+  Characteristic shownCharacteristic() const;
 
  private:
   CapabilityStudy Chosen() const;
-  void Show(CapabilityView view, bool fromServer);
+  void Show();
 
   Session& session_;
   FileDialog& fileDialog_;
-  QComboBox *grinder_, *shape_;
+  QComboBox *grinder_, *shape_, *rules_, *characteristic_;
   QDateEdit *from_, *to_;
-  QLabel *scope_, *summary_, *problem_;
-  QLabel* characteristics_[2];
+  QLabel *scope_, *summary_, *figures_, *verdict_, *problem_;
+  QTableView* grinders_;
+  CellTableModel* grinderRows_;
   QWidget* plot_;
   QListWidget* leftOut_;
   QPushButton* pdf_;
@@ -52,10 +59,9 @@ class CapabilityPage : public QWidget {
     QLabel* label;
     TextId id;
   };
-  std::array<ChoiceLabel, 4> choiceLabels_{};
-  CapabilityView view_;
+  std::array<ChoiceLabel, 6> choiceLabels_{};
   QString source_;
-  int studies_ = 0;  // only the newest study's answer is shown
+  bool studied_ = false;
 };
 
 }  // namespace brimtal

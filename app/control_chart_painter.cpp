@@ -7,7 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/classic_locale.h"
 #include "qt_text.h"
 #include "session/chart_buckets.h"
 
@@ -15,15 +14,87 @@ namespace brimtal {
 namespace {
 
 const QColor kAxis(90, 90, 90), kGrid(225, 225, 225), kPoint(30, 80, 160), kMarked(200, 30, 30),
-    kCentre(40, 130, 60);
+    kCentre(40, 130, 60), kSpecification(150, 60, 0);
+
+// Where the points go inside the area: the values' column on the left, the title on top,
+// the lines' labels on the right, the dates below.
+QRectF BandOf(const QFontMetricsF& metrics, const QRectF& area, const ControlChartView& chart) {
+  const double unit = metrics.height();
+  double valueWidth = 0;
+  for (const ChartTick& tick : chart.scale.ticks) {
+    valueWidth = std::max(valueWidth, metrics.horizontalAdvance(FromCp1250(tick.text)));
+  }
+  double labelWidth = 0;
+  for (const ChartLine& line : chart.lines) {
+    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(FromCp1250(line.label)));
+  }
+  if (labelWidth > 0) labelWidth += unit * 0.4;
+  return QRectF(area.left() + valueWidth + unit * 0.4, area.top() + unit * 1.3,
+                area.width() - valueWidth - unit * 0.4 - labelWidth, area.height() - unit * 2.5);
+}
 
 double YOf(const QRectF& band, const ChartScale& scale, double value) {
   return band.bottom() - band.height() * (value - scale.low) / (scale.high - scale.low);
 }
 
-double XOf(const QRectF& band, std::size_t index, std::size_t count) {
-  return band.left() +
-         band.width() * (static_cast<double>(index) + 0.5) / static_cast<double>(count);
+double XOf(const QRectF& band, const ChartScale& time, double at) {
+  const double span = time.high - time.low;
+  return band.left() + band.width() * (span > 0 ? (at - time.low) / span : 0.5);
+}
+
+QPointF PointAt(const QRectF& band, const ControlChartView& chart, std::size_t i) {
+  const double time = i < chart.times.size() ? static_cast<double>(chart.times[i]) : 0.0;
+  return {XOf(band, chart.timeScale, time), YOf(band, chart.scale, chart.values[i])};
+}
+
+// More points than columns: they are drawn by the column.
+bool ByColumn(const QRectF& band, double unit, std::size_t count) {
+  const auto columns = static_cast<std::size_t>(std::max(1.0, band.width() / (unit * 0.15)));
+  return count > 2 * columns;
+}
+
+void PaintLines(QPainter& painter, const QRectF& band, const ControlChartView& chart, double unit) {
+  // Top to bottom, each label at least a line below the one above: lines that coincide
+  // keep every label readable.
+  std::vector<const ChartLine*> lines;
+  for (const ChartLine& line : chart.lines) lines.push_back(&line);
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const ChartLine* a, const ChartLine* b) { return a->value > b->value; });
+  double lowestLabel = -HUGE_VAL;
+  for (const ChartLine* line : lines) {
+    const double y = YOf(band, chart.scale, line->value);
+    QPen pen(kMarked, unit * 0.08, Qt::DashLine);
+    if (line->kind == ChartLineKind::kCentre) pen = QPen(kCentre, unit * 0.08);
+    if (line->kind == ChartLineKind::kSpecification) pen = QPen(kSpecification, unit * 0.16);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(band.left(), y), QPointF(band.right(), y));
+    const double labelY = std::max(y - unit / 2, lowestLabel);
+    lowestLabel = labelY + unit;
+    painter.drawText(QRectF(band.right() + unit * 0.4, labelY, band.width(), unit),
+                     Qt::AlignLeft | Qt::AlignVCenter, FromCp1250(line->label));
+  }
+}
+
+// The dates below, each where it falls; a date that would run into the one before is
+// left out.
+void PaintDates(QPainter& painter, const QFontMetricsF& metrics, const QRectF& band,
+                const ChartScale& time) {
+  painter.setPen(kAxis);
+  double lastRight = -HUGE_VAL;
+  for (const ChartTick& tick : time.ticks) {
+    const QString text = FromCp1250(tick.text);
+    const double x = XOf(band, time, tick.value);
+    const double width = metrics.horizontalAdvance(text);
+    const double left = std::max(band.left(), x - width / 2);
+    if (left < lastRight + metrics.height() * 0.5 || left + width > band.right() + width / 2)
+      continue;
+    painter.setPen(QPen(kGrid, 0));
+    painter.drawLine(QPointF(x, band.top()), QPointF(x, band.bottom()));
+    painter.setPen(kAxis);
+    painter.drawText(QRectF(left, band.bottom() + 2, width, metrics.height()), Qt::AlignCenter,
+                     text);
+    lastRight = left + width;
+  }
 }
 
 }  // namespace
@@ -32,27 +103,16 @@ void PaintControlChart(QPainter& painter, const QRectF& area, const ControlChart
   painter.save();
   const QFontMetricsF metrics(painter.font());
   const double unit = metrics.height();
-  double valueWidth = 0;
-  for (const ChartTick& tick : chart.scale.ticks) {
-    valueWidth = std::max(valueWidth, metrics.horizontalAdvance(FromCp1250(tick.text)));
-  }
   painter.setPen(kAxis);
   painter.drawText(QRectF(area.left(), area.top(), area.width(), unit),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    metrics.elidedText(FromCp1250(chart.scale.title), Qt::ElideRight, area.width()));
-  // The lines' labels stand in a column right of the chart, never over a point.
-  double labelWidth = 0;
-  for (const ChartLine& line : chart.lines) {
-    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(FromCp1250(line.label)));
-  }
-  if (labelWidth > 0) labelWidth += unit * 0.4;
-  const QRectF band =
-      QRectF(area.left() + valueWidth + unit * 0.4, area.top() + unit * 1.3,
-             area.width() - valueWidth - unit * 0.4 - labelWidth, area.height() - unit * 2.5);
+  const QRectF band = BandOf(metrics, area, chart);
   if (band.width() <= 0 || band.height() <= 0) {
     painter.restore();
     return;
   }
+  double valueWidth = band.left() - area.left() - unit * 0.4;
   for (const ChartTick& tick : chart.scale.ticks) {
     const double y = YOf(band, chart.scale, tick.value);
     painter.setPen(QPen(kGrid, 0));
@@ -61,64 +121,44 @@ void PaintControlChart(QPainter& painter, const QRectF& area, const ControlChart
     painter.drawText(QRectF(area.left(), y - unit / 2, valueWidth, unit),
                      Qt::AlignRight | Qt::AlignVCenter, FromCp1250(tick.text));
   }
+  PaintDates(painter, metrics, band, chart.timeScale);
   painter.setPen(QPen(kAxis, 0));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(band);
+  PaintLines(painter, band, chart, unit);
   const std::size_t count = chart.values.size();
-  // The points' numbers below, every few when there are many.
-  const std::size_t every = std::max<std::size_t>(1, (count + 9) / 10);
-  for (std::size_t i = 0; i < count; i += every) {
-    const double x = XOf(band, i, count);
-    painter.drawText(QRectF(x - unit * 2, band.bottom() + 2, unit * 4, unit), Qt::AlignCenter,
-                     QString::number(i + 1));
-  }
-  // Top to bottom, each label at least a line below the one above: lines that coincide
-  // (a grinder without spread) keep every label readable.
-  std::vector<const ChartLine*> lines;
-  for (const ChartLine& line : chart.lines) lines.push_back(&line);
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const ChartLine* a, const ChartLine* b) { return a->value > b->value; });
-  double lowestLabel = -HUGE_VAL;
-  for (const ChartLine* line : lines) {
-    const double y = YOf(band, chart.scale, line->value);
-    const QColor colour = line->centre ? kCentre : kMarked;
-    painter.setPen(QPen(colour, unit * 0.08, line->centre ? Qt::SolidLine : Qt::DashLine));
-    painter.drawLine(QPointF(band.left(), y), QPointF(band.right(), y));
-    const double labelY = std::max(y - unit / 2, lowestLabel);
-    lowestLabel = labelY + unit;
-    painter.drawText(QRectF(band.right() + unit * 0.4, labelY, labelWidth, unit),
-                     Qt::AlignLeft | Qt::AlignVCenter, FromCp1250(line->label));
-  }
   if (count == 0) {
     painter.restore();
     return;
   }
-  // More points than columns: each column its lowest to highest point, one marker where
-  // any of its points is marked.
-  const auto columns = static_cast<std::size_t>(std::max(1.0, band.width() / (unit * 0.15)));
-  if (count > 2 * columns) {
-    const std::vector<ValueBucket> buckets = BucketsOf(chart.values, chart.marked, columns);
-    const double step = band.width() / static_cast<double>(buckets.size());
+  painter.setClipRect(band.adjusted(-unit, -unit, unit, unit));
+  std::vector<bool> any(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    any[i] =
+        chart.marked[i] || (i < chart.outsideSpecification.size() && chart.outsideSpecification[i]);
+  }
+  if (ByColumn(band, unit, count)) {
+    const auto columns = static_cast<std::size_t>(std::max(1.0, band.width() / (unit * 0.15)));
+    const std::vector<ValueBucket> buckets = BucketsOf(chart.values, any, columns);
     // The band the points fill: their highs left to right, their lows back.
+    const auto xOf = [&](const ValueBucket& b) {
+      return PointAt(band, chart, (b.first + b.last - 1) / 2).x();
+    };
     QPolygonF envelope;
     envelope.reserve(static_cast<qsizetype>(2 * buckets.size()));
-    for (std::size_t b = 0; b < buckets.size(); ++b) {
-      const double x = band.left() + step * (static_cast<double>(b) + 0.5);
-      envelope << QPointF(x, YOf(band, chart.scale, buckets[b].high));
-    }
-    for (std::size_t b = buckets.size(); b-- > 0;) {
-      const double x = band.left() + step * (static_cast<double>(b) + 0.5);
-      envelope << QPointF(x, YOf(band, chart.scale, buckets[b].low));
+    for (const ValueBucket& b : buckets)
+      envelope << QPointF(xOf(b), YOf(band, chart.scale, b.high));
+    for (auto b = buckets.rbegin(); b != buckets.rend(); ++b) {
+      envelope << QPointF(xOf(*b), YOf(band, chart.scale, b->low));
     }
     painter.setPen(QPen(kPoint, unit * 0.08));
     painter.setBrush(QBrush(kPoint.lighter(160)));
     painter.drawPolygon(envelope);
     painter.setPen(QPen(kMarked, unit * 0.08));
     painter.setBrush(QBrush(kMarked));
-    for (std::size_t b = 0; b < buckets.size(); ++b) {
-      if (!buckets[b].marked) continue;
-      const double x = band.left() + step * (static_cast<double>(b) + 0.5);
-      painter.drawEllipse(QPointF(x, YOf(band, chart.scale, buckets[b].markedValue)), unit * 0.2,
+    for (const ValueBucket& b : buckets) {
+      if (!b.marked) continue;
+      painter.drawEllipse(QPointF(xOf(b), YOf(band, chart.scale, b.markedValue)), unit * 0.2,
                           unit * 0.2);
     }
     painter.restore();
@@ -126,21 +166,55 @@ void PaintControlChart(QPainter& painter, const QRectF& area, const ControlChart
   }
   QPainterPath path;
   for (std::size_t i = 0; i < count; ++i) {
-    const QPointF at(XOf(band, i, count), YOf(band, chart.scale, chart.values[i]));
-    i == 0 ? path.moveTo(at) : path.lineTo(at);
+    i == 0 ? path.moveTo(PointAt(band, chart, i)) : path.lineTo(PointAt(band, chart, i));
   }
   painter.setPen(QPen(kPoint, unit * 0.08));
   painter.drawPath(path);
   const double radius =
       std::clamp(band.width() / static_cast<double>(count) / 3, unit * 0.12, unit * 0.25);
   for (std::size_t i = 0; i < count; ++i) {
-    const QPointF at(XOf(band, i, count), YOf(band, chart.scale, chart.values[i]));
+    const QPointF at = PointAt(band, chart, i);
     const bool marked = chart.marked[i];
-    painter.setPen(QPen(marked ? kMarked : kPoint, unit * 0.08));
-    painter.setBrush(marked ? QBrush(kMarked) : QBrush(Qt::white));
-    painter.drawEllipse(at, marked ? radius * 1.6 : radius, marked ? radius * 1.6 : radius);
+    const bool outside = i < chart.outsideSpecification.size() && chart.outsideSpecification[i];
+    const double r = marked || outside ? radius * 1.6 : radius;
+    painter.setPen(QPen(marked ? kMarked : outside ? kSpecification : kPoint, unit * 0.08));
+    painter.setBrush(marked    ? QBrush(kMarked)
+                     : outside ? QBrush(kSpecification)
+                               : QBrush(Qt::white));
+    if (outside) {
+      painter.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
+    } else {
+      painter.drawEllipse(at, r, r);
+    }
+    if (i < chart.flags.size() && !chart.flags[i].empty()) {
+      painter.setPen(kMarked);
+      painter.drawText(QRectF(at.x() - unit * 2, at.y() - r - unit, unit * 4, unit),
+                       Qt::AlignHCenter | Qt::AlignBottom,
+                       QString::fromLatin1(chart.flags[i].c_str()));
+    }
   }
   painter.restore();
+}
+
+std::optional<std::size_t> PointNear(const QFont& font, const QRectF& area,
+                                     const ControlChartView& chart, QPointF at) {
+  const QFontMetricsF metrics(font);
+  const QRectF band = BandOf(metrics, area, chart);
+  if (chart.values.empty() || !band.adjusted(-8, -8, 8, 8).contains(at) ||
+      ByColumn(band, metrics.height(), chart.values.size())) {
+    return std::nullopt;
+  }
+  std::optional<std::size_t> nearest;
+  double best = metrics.height();
+  for (std::size_t i = 0; i < chart.values.size(); ++i) {
+    const QPointF p = PointAt(band, chart, i);
+    const double distance = std::hypot(p.x() - at.x(), p.y() - at.y());
+    if (distance < best) {
+      best = distance;
+      nearest = i;
+    }
+  }
+  return nearest;
 }
 
 }  // namespace brimtal

@@ -1,9 +1,14 @@
 #pragma once
-// A control chart painted from its view: the scale's values on the left, the centre line
-// and the limits with their labels, the points joined in time order and those beyond a
-// limit marked red. The window's page and the PDF paint the same charts.
+// A control chart painted from its view: the scale's values on the left, the dates along
+// the bottom, the centre line, the control limits and, in their own style, the
+// specification limits, each named in a column on the right; the points joined in time
+// order, those beyond a control limit or flagged by a run rule red with the rule's number,
+// and those beyond the tolerance drawn as a square. The window's page and the PDF paint
+// the same charts.
 
+#include <QFont>
 #include <QRectF>
+#include <optional>
 
 #include "session/capability_view.h"
 
@@ -11,7 +16,11 @@ class QPainter;
 
 namespace brimtal {
 
-// area takes the values on the left, the title at the top and the points' numbers below.
 void PaintControlChart(QPainter& painter, const QRectF& area, const ControlChartView& chart);
+
+// The point drawn nearest to at (within a few pixels of its column), for the pointer's
+// words; nothing where none is near or the chart draws its points by the column.
+std::optional<std::size_t> PointNear(const QFont& font, const QRectF& area,
+                                     const ControlChartView& chart, QPointF at);
 
 }  // namespace brimtal

@@ -17,7 +17,7 @@ QFont ShopFont(int pixelHeight, bool bold) {
   return font;
 }
 
-void SetTextColour(QWidget* widget, Qt::GlobalColor colour) {
+void SetTextColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, colour);
   palette.setColor(QPalette::ButtonText, colour);

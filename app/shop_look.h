@@ -1,6 +1,7 @@
 #pragma once
 // The shop's look: the font the operators know, and coloured captions.
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <Qt>
@@ -14,7 +15,7 @@ namespace brimtal {
 // MS Sans Serif where the shop's Windows desktops have it; a plain sans-serif elsewhere.
 QFont ShopFont(int pixelHeight, bool bold = false);
 
-void SetTextColour(QWidget* widget, Qt::GlobalColor colour);
+void SetTextColour(QWidget* widget, const QColor& colour);
 
 // The measuring panel's caption and field: the large shop font, a field one line high.
 QLabel* ShopLabel(QWidget* parent, const QString& name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace brimtal {
 namespace {
@@ -44,26 +45,89 @@ double StandardDeviation(const std::vector<double>& values, double mean) {
   return std::sqrt(squares / static_cast<double>(values.size() - 1));
 }
 
-// The limits are ±1: the values are shares of the tolerance.
-std::optional<double> Potential(double sigma) {
-  if (!(sigma > 0.0)) return std::nullopt;
-  return 2.0 / (6.0 * sigma);
+// Equal when printed as the charts print a share: rounding's last bits are no spread.
+bool AllEqualAsPrinted(const std::vector<double>& values) {
+  if (values.empty()) return true;
+  char first[64], other[64];
+  std::snprintf(first, sizeof first, "%.3f", values.front() + 0.0);
+  for (double v : values) {
+    std::snprintf(other, sizeof other, "%.3f", v + 0.0);
+    if (std::string_view(first) != std::string_view(other)) return false;
+  }
+  return true;
 }
 
-std::optional<double> Centred(double mean, double sigma) {
-  if (!(sigma > 0.0)) return std::nullopt;
-  return std::min(1.0 - mean, mean + 1.0) / (3.0 * sigma);
+// The limits are ±1 (the values are shares of the tolerance), or 1 alone for a one-sided
+// characteristic.
+CapabilityIndices NormalIndices(double mean, double within, double overall, bool oneSided) {
+  const auto potential = [&](double sigma) -> std::optional<double> {
+    if (oneSided || !(sigma > 0.0)) return std::nullopt;
+    return 2.0 / (6.0 * sigma);
+  };
+  const auto centred = [&](double sigma) -> std::optional<double> {
+    if (!(sigma > 0.0)) return std::nullopt;
+    const double upper = (1.0 - mean) / (3.0 * sigma);
+    return oneSided ? upper : std::min(upper, (mean + 1.0) / (3.0 * sigma));
+  };
+  return {potential(within), centred(within), potential(overall), centred(overall)};
 }
 
-CharacteristicCapability CharacteristicOf(std::vector<double> values) {
+// The 0.135 %, 50 % and 99.865 % points stand for x̄ - 3s, x̄ and x̄ + 3s.
+CapabilityIndices PercentileIndices(const Percentiles& p, bool oneSided) {
+  CapabilityIndices indices;
+  const double upper = p.high > p.median ? (1.0 - p.median) / (p.high - p.median) : NAN;
+  const double lower = p.median > p.low ? (p.median + 1.0) / (p.median - p.low) : NAN;
+  if (!oneSided && p.high > p.low) indices.pp = 2.0 / (p.high - p.low);
+  const double centred = oneSided ? upper : std::min(upper, lower);
+  if (std::isfinite(centred)) indices.ppk = centred;
+  return indices;
+}
+
+CharacteristicCapability CharacteristicOf(std::vector<double> values, bool oneSided,
+                                          RuleSet rules) {
   CharacteristicCapability result;
+  result.oneSided = oneSided;
   result.chart = ChartOf(std::move(values));
-  result.overallDeviation = StandardDeviation(result.chart.values, result.chart.mean);
-  if (result.chart.values.size() >= kFewestGrindsForIndices) {
-    const double within = result.chart.meanMovingRange / kD2;
-    const double overall = result.overallDeviation;
-    result.indices = CapabilityIndices{Potential(within), Centred(result.chart.mean, within),
-                                       Potential(overall), Centred(result.chart.mean, overall)};
+  const std::vector<double>& v = result.chart.values;
+  result.overallDeviation = StandardDeviation(v, result.chart.mean);
+  const std::optional<double> lower = oneSided ? std::nullopt : std::optional<double>(-1.0);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if ((lower && v[i] < *lower) || v[i] > 1.0) result.outsideLimits.push_back(i);
+  }
+  result.outsideShare = OutsideShareOf(v, lower, 1.0, result.chart.mean, result.overallDeviation);
+  result.noSpread = AllEqualAsPrinted(v);
+  if (result.noSpread) {
+    result.chart.outside.clear();
+    result.chart.rangesOutside.clear();
+    result.outsideShare.expectedPpm.reset();
+  }
+  std::vector<double> limits{1.0};
+  if (lower) limits.push_back(*lower);
+  result.histogram =
+      HistogramOf(v, limits, result.chart.mean, result.noSpread ? 0.0 : result.overallDeviation);
+  if (result.noSpread) return result;
+  const double within = result.chart.meanMovingRange / kD2;
+  result.flags = RuleFlags(v, result.chart.mean, within, rules);
+  if (v.size() < kFewestGrindsForIndices) return result;
+
+  result.normality = AndersonDarling(v);
+  if (result.normality && result.normality->rejected()) {
+    result.percentiles = PercentilesOf(v);
+    result.indices = PercentileIndices(*result.percentiles, oneSided);
+  } else {
+    result.indices = NormalIndices(result.chart.mean, within, result.overallDeviation, oneSided);
+    if (result.indices->cp) result.cpBounds = CpBounds(*result.indices->cp, v.size());
+    if (result.indices->cpk) result.cpkLowerBound = CpkLowerBound(*result.indices->cpk, v.size());
+  }
+  const bool inControl = result.flags.empty() && result.chart.rangesOutside.empty();
+  const std::optional<double> index =
+      result.percentiles ? result.indices->ppk : result.indices->cpk;
+  if (!inControl) {
+    result.verdict = CapabilityVerdict::kNotInControl;
+  } else if (index) {
+    result.verdict = *index >= kCapableIndex    ? CapabilityVerdict::kCapable
+                     : *index >= kMarginalIndex ? CapabilityVerdict::kMarginal
+                                                : CapabilityVerdict::kNotCapable;
   }
   return result;
 }
@@ -73,12 +137,35 @@ bool HasTolerance(const CapabilityGrind& grind) {
   return grind.tolerance && *grind.tolerance > 0.0 && std::isfinite(*grind.tolerance);
 }
 
+bool WithinReason(double value, double tolerance) {
+  const double share = value / tolerance;
+  return std::isfinite(value) && std::isfinite(share) && std::fabs(share) <= kLargestShare;
+}
+
+bool SharesWithinReason(const CapabilityGrind& grind) {
+  const double t = *grind.tolerance;
+  return WithinReason(*grind.crownError, t) && WithinReason(*grind.taper, t) &&
+         (!grind.largestDeviation || WithinReason(*grind.largestDeviation, t));
+}
+
 }  // namespace
 
+std::uint32_t NameList::Of(std::string_view name) {
+  // The same roll or grinder comes many times in a row: the last one is asked first.
+  if (!names_.empty() && names_.back() == name)
+    return static_cast<std::uint32_t>(names_.size() - 1);
+  const auto [at, added] =
+      index_.try_emplace(std::string(name), static_cast<std::uint32_t>(names_.size()));
+  if (added) names_.emplace_back(name);
+  return at->second;
+}
+
 CapabilityGrind CapabilityGrindOf(const GrindRecord& record) {
-  std::optional<double> crownError;
+  std::optional<double> crownError, largest;
   if (record.achievedCrown) crownError = *record.achievedCrown - record.h;
-  return {record.tolerance, crownError, record.taper, record.time, record.rollId};
+  if (record.largestDeviation) largest = std::fabs(record.largestDeviation->deviation);
+  return {record.tolerance, crownError,    record.taper,  largest,
+          record.time,      record.rollId, record.grinder};
 }
 
 bool Counts(const CapabilityGrind& grind) {
@@ -86,9 +173,13 @@ bool Counts(const CapabilityGrind& grind) {
 }
 
 void AddToSample(CapabilitySample& sample, CapabilityGrind grind) {
-  if (Counts(grind)) {
-    sample.counted.push_back({*grind.tolerance, *grind.crownError, *grind.taper});
+  if (Counts(grind) && SharesWithinReason(grind)) {
+    sample.counted.push_back(
+        {*grind.tolerance, *grind.crownError, *grind.taper,
+         grind.largestDeviation ? std::optional(std::fabs(*grind.largestDeviation)) : std::nullopt,
+         grind.time, sample.rolls.Of(grind.rollId), sample.grinders.Of(grind.grinder)});
   } else {
+    sample.grinders.Of(grind.grinder);  // a grinder all of whose grinds are left out is named too
     sample.leftOut.push_back(std::move(grind));
   }
 }
@@ -99,34 +190,76 @@ CapabilitySample SampleOf(const std::vector<CapabilityGrind>& grinds) {
   return sample;
 }
 
-Capability CapabilityOf(const CapabilitySample& sample) {
+namespace {
+
+Capability CapabilityOfCounted(const CapabilitySample& sample, RuleSet rules,
+                               const std::optional<std::uint32_t>& grinder) {
   Capability capability;
+  capability.rules = rules;
   for (const CapabilityGrind& grind : sample.leftOut) {
-    const bool noTolerance = !HasTolerance(grind);
-    ++(noTolerance ? capability.withoutTolerance : capability.withoutFit);
-    capability.leftOut.push_back(
-        {grind.time, grind.rollId,
-         noTolerance ? LeftOutReason::kNoTolerance : LeftOutReason::kNoFit});
+    if (grinder && grind.grinder != sample.grinders.at(*grinder)) continue;
+    const LeftOutReason reason = !HasTolerance(grind) ? LeftOutReason::kNoTolerance
+                                 : !Counts(grind)     ? LeftOutReason::kNoFit
+                                                      : LeftOutReason::kBeyondReason;
+    ++(reason == LeftOutReason::kNoTolerance ? capability.withoutTolerance
+       : reason == LeftOutReason::kNoFit     ? capability.withoutFit
+                                             : capability.beyondReason);
+    capability.leftOut.push_back({grind.time, grind.rollId, reason});
   }
-  std::vector<double> crownErrors, tapers;
-  crownErrors.reserve(sample.counted.size());
-  tapers.reserve(sample.counted.size());
+  std::vector<double> crownErrors, tapers, largest;
+  std::vector<std::int64_t> times, largestTimes;
+  std::vector<std::uint32_t> rolls, largestRolls;
   bool oneTolerance = true;
   for (const CountedGrind& grind : sample.counted) {
+    if (grinder && grind.grinder != *grinder) continue;
     if (capability.counted == 0) capability.commonTolerance = grind.tolerance;
     oneTolerance = oneTolerance && *capability.commonTolerance == grind.tolerance;
     ++capability.counted;
     crownErrors.push_back(grind.crownError / grind.tolerance);
     tapers.push_back(grind.taper / grind.tolerance);
+    times.push_back(grind.time);
+    rolls.push_back(grind.roll);
+    if (grind.largestDeviation) {
+      largest.push_back(*grind.largestDeviation / grind.tolerance);
+      largestTimes.push_back(grind.time);
+      largestRolls.push_back(grind.roll);
+    }
   }
   if (!oneTolerance) capability.commonTolerance.reset();
-  capability.crownError = CharacteristicOf(std::move(crownErrors));
-  capability.taper = CharacteristicOf(std::move(tapers));
+  capability.crownError = CharacteristicOf(std::move(crownErrors), false, rules);
+  capability.taper = CharacteristicOf(std::move(tapers), false, rules);
+  capability.largestDeviation = CharacteristicOf(std::move(largest), true, rules);
+  capability.crownError.times = times;
+  capability.crownError.rolls = rolls;
+  capability.taper.times = std::move(times);
+  capability.taper.rolls = std::move(rolls);
+  capability.largestDeviation.times = std::move(largestTimes);
+  capability.largestDeviation.rolls = std::move(largestRolls);
+  for (std::uint32_t i = 0; i < sample.rolls.size(); ++i) {
+    capability.rollNames.push_back(sample.rolls.at(i));
+  }
   return capability;
 }
 
-Capability CapabilityOf(const std::vector<CapabilityGrind>& grinds) {
-  return CapabilityOf(SampleOf(grinds));
+}  // namespace
+
+Capability CapabilityOf(const CapabilitySample& sample, RuleSet rules) {
+  return CapabilityOfCounted(sample, rules, std::nullopt);
+}
+
+Capability CapabilityOf(const std::vector<CapabilityGrind>& grinds, RuleSet rules) {
+  return CapabilityOf(SampleOf(grinds), rules);
+}
+
+std::vector<GrinderCapability> CapabilityByGrinder(const CapabilitySample& sample, RuleSet rules) {
+  std::vector<GrinderCapability> grinders;
+  for (std::uint32_t g = 0; g < sample.grinders.size(); ++g) {
+    grinders.push_back({sample.grinders.at(g), CapabilityOfCounted(sample, rules, g)});
+  }
+  std::sort(
+      grinders.begin(), grinders.end(),
+      [](const GrinderCapability& a, const GrinderCapability& b) { return a.grinder < b.grinder; });
+  return grinders;
 }
 
 }  // namespace brimtal

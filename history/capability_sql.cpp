@@ -20,16 +20,12 @@ std::string CapabilitySql(const CapabilityQuery& query, const SqlValues& values)
   where += " AND recorded_at <= " + values.integer(query.to);
   if (!query.grinder.empty()) where += " AND grinder = " + values.text(query.grinder);
   if (!query.shape.empty()) where += " AND shape = " + values.text(query.shape);
-  // Counts(): a positive, finite tolerance and a fit. The time and roll, which only a grind
-  // left out needs, are read for those alone: a million of them cost more than the scan.
-  // Named, since PostgreSQL would name a CASE after its ELSE, and sort on it.
-  const std::string counts =
-      "COALESCE(tolerance > 0 AND tolerance <= 1.7976931348623157e308, FALSE) AND "
-      "achieved_crown IS NOT NULL AND taper IS NOT NULL";
-  const std::string leftOut = "CASE WHEN " + counts + " THEN NULL ELSE ";
-  return "SELECT tolerance, achieved_crown - crown_rise_h, taper, " + leftOut +
-         "recorded_at END AS left_out_at, " + leftOut + "roll_id END AS left_out_roll" + where +
-         " ORDER BY recorded_at, uuid";
+  // Every grind's time, roll and grinder: the charts run along time, a point names its
+  // roll, and the table of all grinders counts each machine apart. All of it is in the
+  // study's index, so a million grinds never touch a grind's row.
+  return "SELECT tolerance, achieved_crown - crown_rise_h, taper, largest_deviation, "
+         "recorded_at, roll_id, grinder" +
+         where + " ORDER BY recorded_at, uuid";
 }
 
 }  // namespace brimtal

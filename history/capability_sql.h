@@ -1,8 +1,8 @@
 #pragma once
 // The one read of a capability study, the same SQL on SQLite and PostgreSQL but for how a
 // value is written. Every grind of the period comes once, oldest first, with its
-// tolerance, crown error and taper, and its time and roll where it is left out (Counts()
-// decides). A million of them are read in one pass over the study's index.
+// tolerance, crown error, taper and largest deviation, its time, roll and grinder. A
+// million of them are read in one pass over the study's index.
 
 #include <cstdint>
 #include <functional>
@@ -23,8 +23,7 @@ struct SqlValues {
 // values as literals, since its COPY takes no parameters.
 SqlValues NumberedParameters();
 
-// Columns: tolerance, crown error, taper, and recorded_at and roll_id where the grind is
-// left out (both NULL where it counts).
+// Columns: tolerance, crown error, taper, largest_deviation, recorded_at, roll_id, grinder.
 std::string CapabilitySql(const CapabilityQuery& query, const SqlValues& values);
 
 }  // namespace brimtal

@@ -337,8 +337,7 @@ HistoryResult PostgresHistory::ScrapDiameter(std::string_view rollId, std::optio
 
 HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
                                                 CapabilitySample& out) {
-  out.counted.clear();
-  out.leftOut.clear();
+  out = {};
   if (HistoryResult opened = Open(); !opened.ok()) return opened;
   // Copied out in binary, a row at a time: a million grinds as one answer would hold
   // them all twice in this PC's memory, and as text take both ends longer to write and
@@ -354,16 +353,20 @@ HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
   if (!result.ok()) return result;
   PgBinaryCopyReader reader;
   const auto grind = [&out](const std::vector<PgField>& fields) {
-    if (fields.size() != 5) return false;
+    if (fields.size() != 7) return false;
     CapabilityGrind read;
-    for (std::size_t i = 0; i < 3; ++i) {
+    std::optional<double>* numbers[] = {&read.tolerance, &read.crownError, &read.taper,
+                                        &read.largestDeviation};
+    for (std::size_t i = 0; i < 4; ++i) {
       double value = 0.0;
       if (fields[i].null()) continue;
       if (!Float8Of(fields[i].bytes(), value)) return false;
-      (i == 0 ? read.tolerance : i == 1 ? read.crownError : read.taper) = value;
+      *numbers[i] = value;
     }
-    if (!fields[3].null() && !Int8Of(fields[3].bytes(), read.time)) return false;
-    if (!fields[4].null()) read.rollId = std::string(fields[4].bytes());
+    if (fields[4].null() || !Int8Of(fields[4].bytes(), read.time)) return false;
+    if (fields[5].null() || fields[6].null()) return false;
+    read.rollId = std::string(fields[5].bytes());
+    read.grinder = std::string(fields[6].bytes());
     AddToSample(out, std::move(read));
     return true;
   };
@@ -375,10 +378,7 @@ HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
   if (result.ok() && !reader.finished()) {
     result = {HistoryProblem::kOther, "the server's capability rows end cut short"};
   }
-  if (!result.ok()) {
-    out.counted.clear();
-    out.leftOut.clear();
-  }
+  if (!result.ok()) out = {};
   return result;
 }
 

@@ -787,8 +787,7 @@ HistoryResult SqliteHistory::CopyInto(const std::string& path) {
 }
 
 HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query, CapabilitySample& out) {
-  out.counted.clear();
-  out.leftOut.clear();
+  out = {};
   HistoryResult result = connection_->Open();
   if (!result.ok()) return result;
   QSqlQuery q(connection_->db);
@@ -804,7 +803,8 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query, Capa
   if (!connection_->Run(q, result)) return result;
   while (q.next()) {
     AddToSample(out, {OptionalNumber(q.value(0)), OptionalNumber(q.value(1)),
-                      OptionalNumber(q.value(2)), q.value(3).toLongLong(), Utf8(q.value(4))});
+                      OptionalNumber(q.value(2)), OptionalNumber(q.value(3)),
+                      q.value(4).toLongLong(), Utf8(q.value(5)), Utf8(q.value(6))});
   }
   if (q.lastError().isValid()) return connection_->Fail(q.lastError());
   return result;

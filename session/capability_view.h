@@ -1,9 +1,14 @@
 #pragma once
-// A capability study as the history window's page and its PDF show it: for the crown error
-// and the taper, an individuals chart and a moving-range chart with their centre line and
-// limits and the points beyond them, the indices beside n (or why there are none), the
-// values in mm where the grinds share a tolerance, and the grinds that did not count.
-// Worked out here so that the painters only draw; texts are Windows-1250.
+// A capability study as the history window's page and its PDF show it. For each of the
+// three characteristics (the crown error, the taper, the largest |deviation|): an
+// individuals chart along time with its centre line, its control limits and, in a style of
+// their own, the specification limits (the tolerance), every point beyond them marked and
+// every run rule's flag at its point; a moving-range chart; a histogram against the
+// specification limits with the fitted normal curve; the indices with their 95 % bounds,
+// the verdict (only for a process in control), the share outside the tolerance, and how
+// the indices were worked out. For all grinders, a table of them instead of one chart
+// across interleaved machines. Worked out here so that the painters only draw; texts are
+// Windows-1250.
 
 #include <array>
 #include <cstdint>
@@ -16,25 +21,61 @@
 
 namespace brimtal {
 
-// A horizontal line across a chart: the centre line or a control limit.
+enum class ChartLineKind { kCentre, kControl, kSpecification };
+
+// A horizontal line across a chart.
 struct ChartLine {
   double value = 0.0;
-  std::string label;  // "UCL 0.512"
-  bool centre = false;
+  std::string label;  // "UCL +0.512", "USL +1.000"
+  ChartLineKind kind = ChartLineKind::kControl;
 };
 
 struct ControlChartView {
-  ChartScale scale;  // its title names the chart
+  ChartScale scale;      // its title names the chart
+  ChartScale timeScale;  // along the bottom, with dates
   std::vector<double> values;
-  std::vector<bool> marked;  // beyond a limit
+  std::vector<std::int64_t> times;  // each value's place along the time scale
+  std::vector<bool> marked;         // beyond a control limit, or flagged by a rule
+  std::vector<bool> outsideSpecification;
+  std::vector<std::string> flags;  // "2,4": the rules flagged at each point; "" for none
   std::vector<ChartLine> lines;
 };
 
+struct HistogramView {
+  std::string title;
+  ChartScale scale;  // along the bottom: the values
+  std::vector<HistogramBin> bins;
+  std::size_t highestCount = 0;
+  std::vector<std::pair<double, double>> curve;
+  std::vector<ChartLine> lines;  // the specification limits
+};
+
+enum class VerdictKind { kNone, kCapable, kMarginal, kNotCapable, kNotInControl };
+
 struct CharacteristicView {
   std::string name;     // "Crown error (achieved - h)"
-  std::string indices;  // "Cp 1.33  Cpk 1.21  Pp 1.30  Ppk 1.18  n = 30"; "" below 25
+  std::string indices;  // "Cp 1.33 (95 %: 1.02-1.64)   Cpk 1.21 (95 % >= 0.95)   Pp ..."
+  VerdictKind verdictKind = VerdictKind::kNone;
+  std::string verdict;  // "capable"; "not in control: ... (rules 2, 4)"; "" without one
+  std::string outside;  // "outside the tolerance: observed 33333 ppm, expected 20512 ppm"
+  std::string method;   // "not normal (...): indices by the percentile method..."; ""
   std::string inMm;  // "In mm, tolerance ±0.010: mean +0.0012, LCL ..., UCL ..."; "" without one
   ControlChartView individuals, movingRanges;
+  HistogramView histogram;
+  // "2026-12-15 14:03  W-4711  +1.082  USL; rule 1": each point outside the specification
+  // or flagged, for the PDF's list.
+  std::vector<std::string> flaggedLines;
+};
+
+// One grinder's line in the table of all grinders.
+struct GrinderRow {
+  std::string grinder;  // Windows-1250
+  std::string n;
+  // For the crown error, the taper and the largest |deviation|: "1.21 (>= 0.95)" or "-".
+  std::array<std::string, kCharacteristicCount> cpk;
+  std::string verdict;  // the worst of the three
+  VerdictKind verdictKind = VerdictKind::kNone;
+  std::string rulesFired;  // "2, 4"; ""
 };
 
 // What was asked: the grinder and the shape as chosen (empty: all), the period as shown.
@@ -42,23 +83,40 @@ struct CapabilityStudy {
   std::string grinder;  // UTF-8, as the history keeps it
   std::string shape;    // "circle", ...; empty for all
   std::string from, to;
+  RuleSet rules = RuleSet::kWesternElectric;
 };
 
 struct CapabilityView {
   std::string title;                      // "Capability"
-  std::vector<std::string> header;        // grinder, shape, period
+  std::vector<std::string> header;        // grinder, shape, period, rule set
   std::string count;                      // "n = 30"
   std::string tooFew;                     // "too few grinds for capability: 24 of 25"; ""
-  std::string noGrinds;                   // "No grinds in this period."; ""
+  std::string noGrinds;                   // why there is nothing to show; ""
   std::string leftOut;                    // "Left out: 2 without a tolerance, 1 without a fit"; ""
   std::vector<std::string> leftOutLines;  // "2026-12-15 14:03  W-4711  without a fit"
-  std::array<CharacteristicView, 2> characteristics;
+  std::array<CharacteristicView, kCharacteristicCount> characteristics;
+  // For all grinders: their table, in name order, and which one the charts are of.
+  std::vector<GrinderRow> grinders;
 };
 
-// At most this many left-out grinds are named; the rest are counted.
+// At most this many left-out grinds, and this many flagged points, are named; the rest are
+// counted.
 inline constexpr std::size_t kLeftOutNamed = 40;
+inline constexpr std::size_t kFlaggedNamed = 200;
 
 CapabilityView MakeCapabilityView(const Capability& capability, const CapabilityStudy& study,
                                   std::uint32_t language);
+
+// The table of all grinders, each studied apart.
+std::vector<GrinderRow> MakeGrinderRows(const std::vector<GrinderCapability>& grinders,
+                                        std::uint32_t language);
+
+// A point of a chart in words, for the pointer's tooltip: "2026-12-15 14:03  W-4711  +0.123".
+std::string PointText(const Capability& capability, Characteristic characteristic,
+                      std::size_t point);
+
+// A time scale over the period: ticks at the start of days, months or years, about count of
+// them, in the PC's time zone ("2026-12-15", "2026-12", "2026").
+ChartScale MakeTimeScale(std::int64_t from, std::int64_t to, int count);
 
 }  // namespace brimtal

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "capability_studies.h"
 #include "crown_inputs.h"
 #include "documents.h"
 #include "gauge_catalog.h"
@@ -67,6 +68,8 @@ class Session {
   std::string HistoryPath() const;
   // The Q-DAS files the PC's grinds still owe their folders.
   QDasOutbox& QDas() { return qdas_; }
+  // The quality office's capability studies.
+  CapabilityStudies& Studies() { return studies_; }
 
   // The shop's history server: how to reach one (made in main(), tests hand in theirs),
   // and whom to tell when its state or what waits for it changed. The server kept in the
@@ -98,6 +101,7 @@ class Session {
   Measurement measurement_{Settings, shop_, inputs_};
   Documents documents_{*this, paths_, Settings, shop_, inputs_, measurement_};
   GaugeCatalog gauges_{paths_, Settings};
+  CapabilityStudies studies_{server_, Settings};
 };
 
 }  // namespace brimtal

@@ -73,11 +73,12 @@ int main(int argc, char** argv) {
     const std::optional<double> achieved = Number(fields[3]);
     std::optional<double> crownError;
     if (achieved) crownError = *achieved - *Number(fields[1]);
-    grinds.push_back({Number(fields[2]),
-                      crownError,
-                      Number(fields[4]),
-                      static_cast<std::int64_t>(*Number(fields[0])),
-                      {}});
+    brimtal::CapabilityGrind grind;
+    grind.tolerance = Number(fields[2]);
+    grind.crownError = crownError;
+    grind.taper = Number(fields[4]);
+    grind.time = static_cast<std::int64_t>(*Number(fields[0]));
+    grinds.push_back(grind);
   }
   const brimtal::Capability capability = brimtal::CapabilityOf(grinds);
   std::printf("counted=%zu\nwithout_tolerance=%zu\nwithout_fit=%zu\n", capability.counted,

@@ -54,6 +54,11 @@ inline void CheckCapabilityQueries(HistoryStore& store) {
   EXPECT_EQ(out.counted[1].crownError, crownError(300));
   EXPECT_EQ(out.counted[0].taper, Taper(300));
   EXPECT_EQ(out.counted[0].tolerance, 0.01);
+  // Every grind that counts comes with its time, roll, grinder and largest deviation.
+  EXPECT_EQ(out.counted[0].time, 300);
+  EXPECT_EQ(out.rolls.at(out.counted[0].roll), "W-300");
+  EXPECT_EQ(out.grinders.at(out.counted[0].grinder), "WS 2");
+  EXPECT_EQ(out.counted[0].largestDeviation, 0.0123);
   // The grind left out is named by its time and roll.
   ASSERT_EQ(out.leftOut.size(), 1u);
   EXPECT_FALSE(out.leftOut[0].crownError);
@@ -68,6 +73,7 @@ inline void CheckCapabilityQueries(HistoryStore& store) {
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(out.counted[i].crownError, crownError(countedTimes[i])) << i;
     EXPECT_EQ(out.counted[i].taper, Taper(countedTimes[i])) << i;
+    EXPECT_EQ(out.counted[i].time, countedTimes[i]) << i;
   }
   // Those left out, oldest first: no tolerance (400), no fit (500).
   ASSERT_EQ(out.leftOut.size(), 2u);

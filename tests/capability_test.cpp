@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "history/capability.h"
 
 namespace brimtal {
@@ -12,7 +14,12 @@ CapabilityGrind Grind(std::optional<double> tolerance, std::optional<double> ach
                       std::optional<double> taper, double h = 0.1) {
   std::optional<double> crownError;
   if (achieved) crownError = *achieved - h;
-  return {tolerance, crownError, taper, 0, "W-1"};
+  CapabilityGrind grind;
+  grind.tolerance = tolerance;
+  grind.crownError = crownError;
+  grind.taper = taper;
+  grind.rollId = "W-1";
+  return grind;
 }
 
 TEST(Capability, GrindsWithoutToleranceOrFitAreLeftOutAndCountedByReason) {
@@ -58,19 +65,58 @@ TEST(Capability, IndicesNeedTwentyFiveGrinds) {
   grinds.push_back(Grind(0.01, 0.1, 0.0));
   const Capability capability = CapabilityOf(grinds);
   ASSERT_TRUE(capability.crownError.indices);
-  EXPECT_TRUE(capability.crownError.indices->cp);
+  EXPECT_TRUE(capability.crownError.indices->ppk);
   EXPECT_TRUE(capability.taper.indices->ppk);
 }
 
-TEST(Capability, AGrinderThatNeverVariesHasNoIndexRatherThanAnInfiniteOne) {
-  std::vector<CapabilityGrind> grinds(30, Grind(0.01, 0.1, 0.0));
+// Every value equal to the printed precision, as a million grinds of one figure are: the
+// last bits of rounding (s about 1e-12) are no spread. No index, no point marked, nothing
+// to say; never Pp 1.25e11.
+TEST(Capability, EqualValuesAreNoSpreadThoughRoundingLeavesAFewBits) {
+  std::vector<CapabilityGrind> grinds;
+  for (int i = 0; i < 30; ++i) {
+    grinds.push_back(Grind(0.01, 0.1 + 0.1 * 0.3 - 0.1 * 0.3 + (i % 2 ? 1e-15 : 0.0), 0.0));
+  }
   const Capability capability = CapabilityOf(grinds);
+  for (const CharacteristicCapability* c : {&capability.crownError, &capability.taper}) {
+    EXPECT_TRUE(c->noSpread);
+    EXPECT_FALSE(c->indices);
+    EXPECT_TRUE(c->chart.outside.empty());
+    EXPECT_TRUE(c->flags.empty());
+    EXPECT_EQ(c->verdict, CapabilityVerdict::kNone);
+  }
+  EXPECT_GT(capability.crownError.overallDeviation, 0.0);  // the bits are there
+  grinds.back() = Grind(0.01, 0.1006, 0.0);                // a spread the page prints
+  EXPECT_FALSE(CapabilityOf(grinds).crownError.noSpread);
+}
+
+// A grind whose figures are beyond reason (a crown of 1e300, a tolerance of 1e-300, a
+// figure that is not finite) is left out and named; the rest are studied as ever.
+TEST(Capability, AGrindBeyondReasonIsLeftOutAndNamed) {
+  std::vector<CapabilityGrind> grinds;
+  for (int i = 0; i < 30; ++i) grinds.push_back(Grind(0.01, 0.1 + (i % 5) * 0.001, 0.0));
+  CapabilityGrind huge = Grind(0.01, 1e300, 0.0);
+  huge.rollId = "W-HUGE";
+  CapabilityGrind tiny = Grind(1e-300, 0.101, 0.0);
+  tiny.rollId = "W-TINY";
+  CapabilityGrind nan = Grind(0.01, 0.1, std::numeric_limits<double>::quiet_NaN());
+  nan.rollId = "W-NAN";
+  grinds.insert(grinds.begin() + 3, huge);
+  grinds.insert(grinds.begin() + 7, tiny);
+  grinds.push_back(nan);
+  const Capability capability = CapabilityOf(grinds);
+  EXPECT_EQ(capability.counted, 30u);
+  EXPECT_EQ(capability.beyondReason, 3u);
+  ASSERT_EQ(capability.leftOut.size(), 3u);
+  EXPECT_EQ(capability.leftOut[0].rollId, "W-HUGE");
+  EXPECT_EQ(capability.leftOut[1].rollId, "W-TINY");
+  EXPECT_EQ(capability.leftOut[2].rollId, "W-NAN");
+  for (const LeftOutGrind& g : capability.leftOut) {
+    EXPECT_EQ(g.reason, LeftOutReason::kBeyondReason);
+  }
   ASSERT_TRUE(capability.crownError.indices);
-  EXPECT_FALSE(capability.crownError.indices->cp);
-  EXPECT_FALSE(capability.crownError.indices->cpk);
-  EXPECT_FALSE(capability.crownError.indices->pp);
-  EXPECT_FALSE(capability.crownError.indices->ppk);
-  EXPECT_TRUE(capability.crownError.chart.outside.empty());
+  EXPECT_TRUE(capability.crownError.indices->ppk);
+  EXPECT_LT(*capability.crownError.indices->ppk, 100.0);
 }
 
 TEST(Capability, NoGrindsAndOneGrindGiveEmptyChartsWithoutDividingByZero) {

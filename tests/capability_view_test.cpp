@@ -21,7 +21,15 @@ constexpr std::int64_t kNow = 1'800'000'000;
 
 CapabilityGrind Grind(std::int64_t time, double crownShare, double taper = 0.0,
                       std::optional<double> tolerance = 0.01, std::string roll = "W-1") {
-  return {tolerance, crownShare * tolerance.value_or(0.01), taper, time, std::move(roll)};
+  CapabilityGrind grind;
+  grind.tolerance = tolerance;
+  grind.crownError = crownShare * tolerance.value_or(0.01);
+  grind.taper = taper;
+  grind.largestDeviation = 0.004 + 0.001 * static_cast<double>(time % 3);
+  grind.time = time;
+  grind.rollId = std::move(roll);
+  grind.grinder = "WS 3";
+  return grind;
 }
 
 // Crown errors of +0.1 and -0.1 of the tolerance in turn: x̄ 0, every moving range 0.2, so
@@ -34,16 +42,171 @@ std::vector<CapabilityGrind> Alternating(std::size_t n) {
 
 const CapabilityStudy kStudy{"Herkules WS 2", "circle", "2026-09-18", "2026-12-17"};
 
-TEST(CapabilityView, IndicesStandBesideNAndAreNotShownWithoutSpread) {
+// The alternating crown errors are no normal sample (two values only): Anderson-Darling
+// rejects them, and the page says so and uses the percentile method. The taper has no
+// spread at all.
+TEST(CapabilityView, IndicesStandBesideNWithHowTheyWereWorkedOut) {
   const CapabilityView view = MakeCapabilityView(CapabilityOf(Alternating(26)), kStudy, kEnglish);
   EXPECT_EQ(view.count, "n = 26");
   EXPECT_EQ(view.tooFew, "");
-  // Pp: s = 0.1 √(26/25) = 0.101980, 2 / (6 s) = 3.2686.
-  EXPECT_EQ(view.characteristics[0].indices, "Cp 1.88   Cpk 1.88   Pp 3.27   Ppk 3.27   n = 26");
+  const CharacteristicView& crown = view.characteristics[0];
+  // Percentiles of ±0.1: Pp = 2 / 0.2 = 10, Ppk = (1 - 0) / 0.1 = 10.
+  EXPECT_EQ(crown.indices, "Cp -   Cpk -   Pp 10.00   Ppk 10.00   n = 26");
+  EXPECT_EQ(crown.method.substr(0, 33), "not normal (Anderson-Darling p = ");
+  EXPECT_NE(crown.method.find("percentile method"), std::string::npos);
   // Every taper is 0: no spread, no index rather than an infinite one.
   EXPECT_EQ(view.characteristics[1].indices, "Cp -   Cpk -   Pp -   Ppk -   n = 26");
+  EXPECT_EQ(view.characteristics[1].method, "no spread: every value the same");
+  EXPECT_EQ(view.characteristics[1].verdict, "");
   EXPECT_EQ(view.header, (std::vector<std::string>{"Grinder: Herkules WS 2", "Shape: circle",
-                                                   "Period: 2026-09-18 - 2026-12-17"}));
+                                                   "Period: 2026-09-18 - 2026-12-17",
+                                                   "Rules: Western Electric rules 1\x96"
+                                                   "4"}));
+}
+
+// Normal values in control: the indices with their bounds, the verdict by Cpk, the share
+// outside the tolerance; one-sided for the largest |deviation|.
+TEST(CapabilityView, ANormalProcessInControlHasBoundsAVerdictAndItsShareOutside) {
+  std::vector<CapabilityGrind> grinds;
+  // Shares from a normal's quantiles, in an order that makes no run: mean 0, s about 0.2.
+  for (int i = 0; i < 60; ++i) {
+    const double p = (static_cast<double>((i * 17) % 60) + 0.5) / 60.0;
+    grinds.push_back(Grind(kNow + i * kDay, 0.1 * NormalQuantile(p)));
+  }
+  const Capability capability = CapabilityOf(grinds);
+  const CapabilityView view = MakeCapabilityView(capability, kStudy, kEnglish);
+  const CharacteristicView& crown = view.characteristics[0];
+  ASSERT_TRUE(capability.crownError.indices);
+  ASSERT_FALSE(capability.crownError.percentiles);
+  EXPECT_EQ(capability.crownError.verdict, CapabilityVerdict::kCapable) << crown.verdict;
+  EXPECT_EQ(crown.verdictKind, VerdictKind::kCapable);
+  EXPECT_EQ(crown.verdict, "capable (Cpk >= 1.33)");
+  EXPECT_NE(crown.indices.find("(95 %: "), std::string::npos) << crown.indices;
+  EXPECT_NE(crown.indices.find("(95 % >= "), std::string::npos) << crown.indices;
+  EXPECT_EQ(crown.outside.substr(0, 45), "outside the tolerance: observed 0 ppm, expect");
+  const CharacteristicView& largest = view.characteristics[2];
+  EXPECT_EQ(largest.name, "Largest |deviation|");
+  EXPECT_EQ(largest.indices.substr(0, 4), "Cpu ");
+  EXPECT_EQ(largest.indices.find("Cp "), std::string::npos);
+  // Its one specification limit, and no lower one: zero is its natural bound.
+  int specifications = 0;
+  for (const ChartLine& line : largest.individuals.lines) {
+    specifications += line.kind == ChartLineKind::kSpecification;
+  }
+  EXPECT_EQ(specifications, 1);
+}
+
+// A drift of eight grinds above the centre: no point beyond a limit, yet not in control;
+// the verdict gives way to the rules that fired, each flagged at its point, and the flagged
+// points are listed with their date and roll.
+TEST(CapabilityView, ARunRuleTakesTheVerdictAndFlagsItsPoints) {
+  std::vector<CapabilityGrind> grinds;
+  for (int i = 0; i < 40; ++i) {
+    const double p = (static_cast<double>((i * 17) % 40) + 0.5) / 40.0;
+    grinds.push_back(Grind(kNow + i * kDay, 0.1 * NormalQuantile(p)));
+  }
+  for (int i = 0; i < 10; ++i) {
+    grinds.push_back(Grind(kNow + (40 + i) * kDay, 0.05 + 0.01 * (i % 2), 0.0, 0.01, "W-DRIFT"));
+  }
+  const Capability capability = CapabilityOf(grinds);
+  const CapabilityView view = MakeCapabilityView(capability, kStudy, kEnglish);
+  const CharacteristicView& crown = view.characteristics[0];
+  EXPECT_EQ(crown.verdictKind, VerdictKind::kNotInControl);
+  EXPECT_EQ(crown.verdict.substr(0, 42), "not in control: the indices do not predict");
+  EXPECT_NE(crown.verdict.find("4)"), std::string::npos) << crown.verdict;
+  EXPECT_EQ(crown.verdict.find("1,"), std::string::npos) << crown.verdict;  // no point beyond
+  ASSERT_EQ(crown.individuals.flags.size(), 50u);
+  EXPECT_EQ(crown.individuals.flags.back(), "4");
+  EXPECT_TRUE(crown.individuals.marked.back());
+  ASSERT_FALSE(crown.flaggedLines.empty());
+  EXPECT_NE(crown.flaggedLines.back().find("W-DRIFT"), std::string::npos);
+  EXPECT_NE(crown.flaggedLines.back().find("rule 4"), std::string::npos);
+  EXPECT_EQ(PointText(capability, Characteristic::kCrownError, 49).substr(0, 16),
+            LocalTimeText(kNow + 49 * kDay).substr(0, 16));
+  // Nelson's rules on request: their set named.
+  const CapabilityView nelson =
+      MakeCapabilityView(CapabilityOf(grinds, RuleSet::kNelson), kStudy, kEnglish);
+  EXPECT_EQ(nelson.header.back(),
+            "Rules: Nelson rules 1\x96"
+            "8");
+}
+
+// Out of the tolerance, by the specification limits: every such point is marked, listed and
+// counted, though it lies within the control limits of a grinder that grinds it every time.
+TEST(CapabilityView, EveryPointOutsideTheToleranceIsMarkedAndCounted) {
+  std::vector<CapabilityGrind> grinds;
+  for (int i = 0; i < 30; ++i) grinds.push_back(Grind(kNow + i * kDay, i % 2 ? 1.3 : 1.5));
+  grinds.push_back(Grind(kNow + 30 * kDay, 0.5));
+  const CapabilityView view = MakeCapabilityView(CapabilityOf(grinds), kStudy, kEnglish);
+  const ControlChartView& individuals = view.characteristics[0].individuals;
+  EXPECT_EQ(std::count(individuals.outsideSpecification.begin(),
+                       individuals.outsideSpecification.end(), true),
+            30);
+  EXPECT_FALSE(individuals.outsideSpecification.back());
+  EXPECT_EQ(view.characteristics[0].outside.substr(0, 44),
+            "outside the tolerance: observed 967742 ppm");
+  bool usl = false, lsl = false;
+  for (const ChartLine& line : individuals.lines) {
+    usl = usl || (line.kind == ChartLineKind::kSpecification && line.label == "USL +1.000");
+    lsl = lsl || (line.kind == ChartLineKind::kSpecification && line.label == "LSL -1.000");
+  }
+  EXPECT_TRUE(usl && lsl);
+  EXPECT_EQ(Cp1250ToUtf8(MakeCapabilityView(CapabilityOf(grinds), kStudy, kGerman)
+                             .characteristics[0]
+                             .individuals.lines.back()
+                             .label),
+            "UGW -1.000");
+}
+
+// Time runs along the axis: each point at its grind's time, and the ticks are dates.
+TEST(CapabilityView, TimeRunsAlongTheChartsWithDateTicks) {
+  std::vector<CapabilityGrind> grinds;
+  for (int i = 0; i < 30; ++i) grinds.push_back(Grind(kNow + i * 3 * kDay, i % 2 ? 0.1 : -0.1));
+  const CapabilityView view = MakeCapabilityView(CapabilityOf(grinds), kStudy, kEnglish);
+  const ControlChartView& individuals = view.characteristics[0].individuals;
+  ASSERT_EQ(individuals.times.size(), 30u);
+  EXPECT_EQ(individuals.times[29], kNow + 87 * kDay);
+  ASSERT_GE(individuals.timeScale.ticks.size(), 2u);
+  for (const ChartTick& tick : individuals.timeScale.ticks) {
+    EXPECT_GE(tick.value, individuals.timeScale.low);
+    EXPECT_LE(tick.value, individuals.timeScale.high);
+    EXPECT_EQ(tick.text.size(), 7u) << tick.text;  // months: "2027-01"
+  }
+}
+
+TEST(TimeScale, TicksStepByDaysMonthsOrYearsAndAlwaysEnd) {
+  struct Case {
+    std::int64_t span;
+    std::size_t textSize;
+  };
+  for (const Case c : {Case{10 * kDay, 10}, Case{200 * kDay, 7}, Case{20 * 365 * kDay, 4},
+                       Case{300LL * 365 * kDay, 4}}) {
+    const ChartScale scale = MakeTimeScale(kNow, kNow + c.span, 5);
+    ASSERT_FALSE(scale.ticks.empty()) << c.span;
+    EXPECT_LE(scale.ticks.size(), 8u) << c.span;
+    for (const ChartTick& tick : scale.ticks) EXPECT_EQ(tick.text.size(), c.textSize) << tick.text;
+  }
+  // A range of one second is widened to a day around it; nothing loops.
+  EXPECT_LE(MakeTimeScale(kNow, kNow, 5).ticks.size(), 2u);
+}
+
+// All grinders: a table of them, each studied apart, with its verdict and the rules that
+// fired; never one chart across interleaved machines.
+TEST(CapabilityView, AllGrindersAreATableOfEachStudiedApart) {
+  CapabilitySample sample;
+  for (int i = 0; i < 60; ++i) {
+    CapabilityGrind grind = Grind(kNow + i * kDay, i % 2 ? 0.1 : -0.1);
+    grind.grinder = i % 2 ? "WS 3" : "WS 1";
+    AddToSample(sample, grind);
+  }
+  const std::vector<GrinderRow> rows = MakeGrinderRows(CapabilityByGrinder(sample), kEnglish);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].grinder, "WS 1");
+  EXPECT_EQ(rows[0].n, "30");
+  EXPECT_EQ(rows[1].grinder, "WS 3");
+  // Each grinder alone never varies: no index, nothing fired.
+  EXPECT_EQ(rows[0].cpk[0], "-");
+  EXPECT_EQ(rows[0].rulesFired, "");
 }
 
 TEST(CapabilityView, BelowTwentyFiveGrindsTheIndicesGiveWayToHowManyThereAre) {
@@ -64,8 +227,9 @@ TEST(CapabilityView, BelowTwentyFiveGrindsTheIndicesGiveWayToHowManyThereAre) {
   }
   // One grind: its value and the centre line, but no limits that would only repeat it.
   const CapabilityView one = MakeCapabilityView(CapabilityOf(Alternating(1)), kStudy, kEnglish);
-  ASSERT_EQ(one.characteristics[0].individuals.lines.size(), 1u);
-  EXPECT_TRUE(one.characteristics[0].individuals.lines[0].centre);
+  // The centre and the two specification limits.
+  ASSERT_EQ(one.characteristics[0].individuals.lines.size(), 3u);
+  EXPECT_EQ(one.characteristics[0].individuals.lines[0].kind, ChartLineKind::kCentre);
   EXPECT_TRUE(one.characteristics[0].movingRanges.lines.empty());
   EXPECT_EQ(one.characteristics[0].inMm,
             "In mm, tolerance \xB1"
@@ -73,7 +237,9 @@ TEST(CapabilityView, BelowTwentyFiveGrindsTheIndicesGiveWayToHowManyThereAre) {
   const CapabilityView none =
       MakeCapabilityView(CapabilityOf(CapabilitySample{}), kStudy, kEnglish);
   EXPECT_EQ(none.noGrinds, "No grinds in this period.");
-  EXPECT_TRUE(none.characteristics[0].individuals.lines.empty());
+  for (const ChartLine& line : none.characteristics[0].individuals.lines) {
+    EXPECT_EQ(line.kind, ChartLineKind::kSpecification);
+  }
 }
 
 TEST(CapabilityView, ADriftBeyondTheLimitIsMarkedAndEveryLineLiesOnTheChart) {
@@ -87,7 +253,7 @@ TEST(CapabilityView, ADriftBeyondTheLimitIsMarkedAndEveryLineLiesOnTheChart) {
   const ControlChartView& ranges = view.characteristics[0].movingRanges;
   ASSERT_EQ(ranges.values.size(), 30u);
   EXPECT_TRUE(ranges.marked.back());  // the jump to it breaks 3.267 MR̄
-  ASSERT_EQ(individuals.lines.size(), 3u);
+  ASSERT_EQ(individuals.lines.size(), 5u);
   EXPECT_EQ(individuals.lines[1].label.substr(0, 5), "UCL +");
   EXPECT_EQ(ranges.scale.low, 0.0);  // a range is never negative
   EXPECT_EQ(ranges.scale.ticks.front().value, 0.0);
@@ -112,7 +278,9 @@ TEST(CapabilityView, ValuesInMillimetresOnlyWhereTheGrindsShareATolerance) {
 TEST(CapabilityView, GrindsLeftOutAreCountedByReasonAndNamedUpToALimit) {
   std::vector<CapabilityGrind> grinds = Alternating(3);
   grinds.push_back(Grind(kNow + 10, 0.0, 0.0, std::nullopt, "W-7"));
-  grinds.push_back({0.01, std::nullopt, 0.0, kNow + 11, "Válec 8"});
+  CapabilityGrind noFit = Grind(kNow + 11, 0.0, 0.0, 0.01, "Válec 8");
+  noFit.crownError.reset();
+  grinds.push_back(noFit);
   CapabilityView view = MakeCapabilityView(CapabilityOf(grinds), kStudy, kEnglish);
   EXPECT_EQ(view.leftOut, "Left out: 1 without a tolerance, 1 without a fit");
   ASSERT_EQ(view.leftOutLines.size(), 2u);

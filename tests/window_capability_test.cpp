@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <cmath>
 #include <filesystem>
 
@@ -97,26 +98,47 @@ TEST_F(CapabilityWindowTest, AGrindersCrownIsStudiedOverTheLastNinetyDays) {
   CapabilityPage* page = OpenCapability(history);
   ASSERT_NE(page, nullptr);
   auto* summary = Find<QLabel>(page, "lbCapabilitySummary");
-  auto* crown = Find<QLabel>(page, "lbCapabilityCrown");
-  auto* taper = Find<QLabel>(page, "lbCapabilityTaper");
+  auto* figures = Find<QLabel>(page, "lbCapabilityFigures");
+  auto* characteristic = Find<QComboBox>(page, "cbCapabilityCharacteristic");
   auto* grinder = Find<QComboBox>(page, "cbCapabilityGrinder");
   auto* from = Find<QDateEdit>(page, "deCapabilityFrom");
-  ASSERT_TRUE(summary && crown && taper && grinder && from);
+  auto* grinders = Find<QTableView>(page, "tbCapabilityGrinders");
+  ASSERT_TRUE(summary && figures && characteristic && grinder && from && grinders);
   EXPECT_EQ(from->date(), QDate::currentDate().addDays(-90));
   EXPECT_EQ(Find<QLabel>(page, "lbCapabilityScope")->text(), U("This PC's history"));
-  // Every grinder at first: 26 + 10 count, the grind of 100 days ago is outside.
-  EXPECT_TRUE(summary->text().startsWith(U("n = 36"))) << summary->text().toStdString();
+  // Every grinder at first: a table of the two, each studied apart, and the charts of the
+  // first; the grind of 100 days ago is outside.
+  ASSERT_EQ(RowCount(grinders), 2);
+  EXPECT_TRUE(grinders->isVisibleTo(page));
+  EXPECT_EQ(CellText(grinders, 0, 0), U("WS 1"));
+  EXPECT_EQ(CellText(grinders, 0, 1), U("26"));
+  EXPECT_EQ(CellText(grinders, 1, 0), U("WS 2"));
+  EXPECT_EQ(CellText(grinders, 1, 1), U("10"));
+  EXPECT_TRUE(summary->text().startsWith(U("n = 26"))) << summary->text().toStdString();
+  // The second row from the keyboard: its charts.
+  grinders->setFocus();
+  QTest::keyClick(grinders, Qt::Key_Down);
+  EXPECT_TRUE(summary->text().startsWith(U("n = 10"))) << summary->text().toStdString();
   ASSERT_EQ(grinder->count(), 3);
   // The grinder chosen from the keyboard.
   grinder->setFocus();
   QTest::keyClick(grinder, Qt::Key_Down);
   ASSERT_EQ(grinder->currentText(), U("WS 1"));
-  EXPECT_EQ(summary->text(), U("n = 26   Left out: 2 without a tolerance, 1 without a fit"));
-  EXPECT_TRUE(crown->text().contains(U("Cp 1.88   Cpk 1.88   Pp 3.27   Ppk 3.27   n = 26")))
-      << crown->text().toStdString();
-  EXPECT_TRUE(crown->text().contains(U("In mm, tolerance ±0.010 mm: mean +0.0000")))
-      << crown->text().toStdString();
-  EXPECT_TRUE(taper->text().contains(U("Cp -   Cpk -   Pp -   Ppk -   n = 26")));
+  EXPECT_FALSE(grinders->isVisibleTo(page));
+  EXPECT_EQ(summary->text(), U("n = 26   Left out: 2 without a tolerance, 1 without a fit   "
+                               "Rules: Western Electric rules 1–4"));
+  // Two values only are no normal sample: the percentile method, and the page says so.
+  EXPECT_TRUE(figures->text().contains(U("Cp -   Cpk -   Pp 10.00   Ppk 10.00   n = 26")))
+      << figures->text().toStdString();
+  EXPECT_TRUE(figures->text().contains(U("percentile method"))) << figures->text().toStdString();
+  EXPECT_TRUE(figures->text().contains(U("In mm, tolerance ±0.010 mm: mean +0.0000")))
+      << figures->text().toStdString();
+  characteristic->setFocus();
+  QTest::keyClick(characteristic, Qt::Key_Down);
+  EXPECT_TRUE(figures->text().contains(U("Cp -   Cpk -   Pp -   Ppk -   n = 26")))
+      << figures->text().toStdString();
+  EXPECT_TRUE(figures->text().contains(U("no spread: every value the same")));
+  QTest::keyClick(characteristic, Qt::Key_Up);
   auto* leftOut = Find<QListWidget>(page, "lsCapabilityLeftOut");
   ASSERT_EQ(leftOut->count(), 3);
   // In time order, each with its roll and why.
@@ -130,7 +152,7 @@ TEST_F(CapabilityWindowTest, AGrindersCrownIsStudiedOverTheLastNinetyDays) {
   from->setDate(QDate::currentDate().addDays(-23));
   EXPECT_TRUE(summary->text().contains(U("too few grinds for capability: 24 of 25")))
       << summary->text().toStdString();
-  EXPECT_FALSE(crown->text().contains(U("Cp")));
+  EXPECT_FALSE(figures->text().contains(U("Pp")));
   // A period that ends before it begins is made to begin where it ends.
   Find<QDateEdit>(page, "deCapabilityTo")->setDate(QDate::currentDate().addDays(-30));
   EXPECT_EQ(from->date(), QDate::currentDate().addDays(-30));
@@ -153,14 +175,19 @@ TEST_F(CapabilityWindowTest, ThePageSpeaksTheWindowsLanguage) {
   Find<QComboBox>(page, "cbCapabilityShape")->setCurrentIndex(2);  // cosine: none ground
   EXPECT_EQ(Find<QLabel>(page, "lbCapabilitySummary")->text(),
             U("n = 0   V tomto období nejsou žádná broušení.   "
-              "příliš málo broušení pro způsobilost: 0 z 25"));
+              "příliš málo broušení pro způsobilost: 0 z 25   "
+              "Pravidla: pravidla Western Electric 1–4"));
 }
 
 // A million grinds paint as columns: the drift's marked point still shows in red.
 TEST_F(CapabilityWindowTest, AMillionPointsPaintAsColumnsAndKeepTheirMarks) {
   ControlChartView chart;
   chart.scale = MakeChartScale(-1, 1, 4, "%.2f");
-  for (int i = 0; i < 1'000'000; ++i) chart.values.push_back(0.3 * std::sin(i * 0.37));
+  chart.timeScale = MakeTimeScale(0, 1'000'000, 5);
+  for (int i = 0; i < 1'000'000; ++i) {
+    chart.values.push_back(0.3 * std::sin(i * 0.37));
+    chart.times.push_back(i);
+  }
   chart.marked.assign(chart.values.size(), false);
   chart.values[777'777] = 0.95;
   chart.marked[777'777] = true;
@@ -199,10 +226,28 @@ TEST_F(CapabilityWindowTest, ThePagesPdfHasItsChartsIndicesAndTheGrindsLeftOut) 
   EXPECT_EQ(Find<QLabel>(page, "lbCapabilityProblem")->text(), QString());
 #ifndef _WIN32
   const std::string text = Shell("pdftotext -layout '" + dir / "capability.pdf" + "' -");
-  for (const char* expected :
-       {"Capability", "Grinder: WS 1", "Shape: All shapes", "This PC's history", "n = 26",
-        "Cp 1.88", "Crown error (achieved - h): individuals", "moving range", "UCL",
-        "Left out: 2 without a tolerance, 1 without a fit", "X-2", "without a fit", "Page 1"}) {
+  for (const char* expected : {"Capability",
+                               "Grinder: WS 1",
+                               "Shape: All shapes",
+                               "This PC's history",
+                               "n = 26",
+                               "Pp 10.00",
+                               "percentile method",
+                               "Crown error (achieved - h): individuals",
+                               "moving range",
+                               "UCL",
+                               "USL",
+                               "Histogram",
+                               "Taper",
+                               "Largest |deviation|",
+                               "Left out: 2 without a tolerance, 1 without a fit",
+                               "X-2",
+                               "without a fit",
+                               "Page 1 of 5",
+                               "Page 5 of 5",
+                               "Prepared by",
+                               "Approved by",
+                               "Brimtal 1.04"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   }
   // The charts are vectors: the page holds no picture.

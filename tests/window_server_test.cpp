@@ -192,9 +192,10 @@ TEST_F(ServerWindowTest, TheCapabilityPageStudiesEveryGrinderOnTheServer) {
   ASSERT_TRUE(Eventually([&] { return summary->text().startsWith(U("n = 25")); }))
       << summary->text().toStdString();
   EXPECT_EQ(scope->text(), U("The shop's history on the server"));
-  EXPECT_TRUE(
-      page->findChild<QLabel*>(QStringLiteral("lbCapabilityCrown"))->text().contains(U("Cp 1.88")))
-      << page->findChild<QLabel*>(QStringLiteral("lbCapabilityCrown"))->text().toStdString();
+  // Two values only, as the test grinds are: the percentile method's Pp.
+  auto* figures = page->findChild<QLabel*>(QStringLiteral("lbCapabilityFigures"));
+  ASSERT_NE(figures, nullptr);
+  EXPECT_TRUE(figures->text().contains(U("Pp 10.00"))) << figures->text().toStdString();
 }
 
 }  // namespace

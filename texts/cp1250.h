@@ -53,7 +53,7 @@ constexpr int Cp1250ByteFor(char32_t cp) {
 // A text table entry: written as readable UTF-8 in the source, stored as Windows-1250 bytes.
 // A character the code page lacks stops the build.
 struct Cp1250Literal {
-  static constexpr std::size_t kCapacity = 63;
+  static constexpr std::size_t kCapacity = 159;
   char bytes[kCapacity + 1]{};
   std::size_t size = 0;
 

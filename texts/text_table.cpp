@@ -380,6 +380,48 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txMean                */ {u8"průměr", u8"mean", u8"Mittelwert"},
     /* txInMm                */ {u8"V mm, tolerance", u8"In mm, tolerance", u8"In mm, Toleranz"},
     /* txMoreLeftOut         */ {u8"a další:", u8"and more:", u8"und weitere:"},
+    /* txLowerSpec           */ {u8"DTM", u8"LSL", u8"UGW"},
+    /* txUpperSpec           */ {u8"HTM", u8"USL", u8"OGW"},
+    /* txRuleSet             */ {u8"Pravidla", u8"Rules", u8"Regeln"},
+    /* txRulesWesternElectric*/
+    {u8"pravidla Western Electric 1–4", u8"Western Electric rules 1–4",
+     u8"Western-Electric-Regeln 1–4"},
+    /* txRulesNelson         */
+    {u8"pravidla Nelsona 1–8", u8"Nelson rules 1–8", u8"Nelson-Regeln 1–8"},
+    /* txRule                */ {u8"pravidlo", u8"rule", u8"Regel"},
+    /* txCapable             */ {u8"způsobilý", u8"capable", u8"fähig"},
+    /* txMarginal            */ {u8"na hranici", u8"marginal", u8"bedingt fähig"},
+    /* txNotCapable          */ {u8"nezpůsobilý", u8"not capable", u8"nicht fähig"},
+    /* txNotInControl        */
+    {u8"proces není stabilní: indexy nic nepředpovídají",
+     u8"not in control: the indices do not predict",
+     u8"nicht beherrscht: die Kennwerte sagen nichts voraus"},
+    /* txOutsideTolerance    */
+    {u8"mimo toleranci", u8"outside the tolerance", u8"außerhalb der Toleranz"},
+    /* txObserved            */ {u8"zjištěno", u8"observed", u8"beobachtet"},
+    /* txExpected            */ {u8"očekáváno", u8"expected", u8"erwartet"},
+    /* txNotNormal           */
+    {u8"rozdělení není normální (Anderson-Darling p = #)", u8"not normal (Anderson-Darling p = #)",
+     u8"nicht normalverteilt (Anderson-Darling p = #)"},
+    /* txPercentileMethod    */
+    {u8"indexy metodou percentilů: body 0,135 %, 50 % a 99,865 %, lineární interpolace "
+     u8"mezi pořadovými statistikami",
+     u8"indices by the percentile method: the 0.135 %, 50 % and 99.865 % points, linear "
+     u8"interpolation between order statistics",
+     u8"Kennwerte nach dem Quantilverfahren: 0,135-%-, 50-%- und 99,865-%-Punkt, lineare "
+     u8"Interpolation zwischen den Ordnungsstatistiken"},
+    /* txNoSpread            */
+    {u8"bez rozptylu: všechny hodnoty stejné", u8"no spread: every value the same",
+     u8"keine Streuung: alle Werte gleich"},
+    /* txBeyondReason        */
+    {u8"s nesmyslnou hodnotou", u8"with a figure beyond reason", u8"mit einem unsinnigen Wert"},
+    /* txHistogram           */ {u8"Histogram", u8"Histogram", u8"Histogramm"},
+    /* txFlaggedPoints       */ {u8"Označené body", u8"Flagged points", u8"Markierte Punkte"},
+    /* txPreparedBy          */ {u8"Vypracoval", u8"Prepared by", u8"Erstellt von"},
+    /* txApprovedBy          */ {u8"Schválil", u8"Approved by", u8"Genehmigt von"},
+    /* txCharacteristic      */ {u8"Znak", u8"Characteristic", u8"Merkmal"},
+    /* txLargestDeviationShare */
+    {u8"Největší |odchylka|", u8"Largest |deviation|", u8"Größte |Abweichung|"},
     /* txRollLife            */ {u8"Životnost válce", u8"Roll life", u8"Lebensdauer der Walze"},
     /* txStockPerGrind       */
     {u8"úběr na broušení (posledních 5)", u8"stock per grind (last 5)",

@@ -1,0 +1,64 @@
+#pragma once
+// The quality office's capability studies: the choice (grinder, shape, period, rule set),
+// what was read and worked out for it, and the view of it in the session's language. A
+// study is read where the session reads the history (the shop's server, or this PC) and
+// worked out there, off the window's thread; only the newest choice's answer is kept. A
+// language switch words it anew without reading again. For all grinders, each grinder is
+// studied apart, and the charts are of the one chosen from their table.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "capability_view.h"
+#include "history/capability.h"
+#include "history/history_store.h"
+#include "server_sync.h"
+#include "settings/settings_record.h"
+
+namespace brimtal {
+
+class CapabilityStudies {
+ public:
+  CapabilityStudies(ServerSync& server, const TSettingsRecord& settings);
+
+  // Reads the grinds of this choice and works out their capability; changed() is told when
+  // the answer is there.
+  void Study(const CapabilityStudy& choice, const CapabilityQuery& query);
+  void OnChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+
+  // For all grinders: the charts of this row of their table.
+  void ChooseGrinder(std::size_t row);
+  std::size_t chosenGrinder() const { return chosenGrinder_; }
+
+  // The words anew in the session's language, from what was read.
+  void Reword();
+
+  bool answered() const { return answer_ != nullptr; }
+  const HistoryResult& result() const { return result_; }
+  bool fromServer() const { return fromServer_; }
+  const CapabilityView& view() const { return view_; }
+  // The study the charts show, for a point's words; nothing before an answer.
+  const Capability* shown() const;
+
+ private:
+  struct Answer {
+    CapabilityStudy choice;
+    Capability capability;                     // one grinder's, or all of them pooled
+    std::vector<GrinderCapability> byGrinder;  // for all grinders
+  };
+
+  ServerSync& server_;
+  const TSettingsRecord& settings_;
+  std::function<void()> changed_;
+  int studies_ = 0;
+  std::shared_ptr<const Answer> answer_;
+  HistoryResult result_;
+  bool fromServer_ = false;
+  std::size_t chosenGrinder_ = 0;
+  CapabilityView view_;
+};
+
+}  // namespace brimtal
