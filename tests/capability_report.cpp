@@ -51,6 +51,22 @@ void PrintCharacteristic(const std::string& prefix, const brimtal::Characteristi
   Print(key("cpk").c_str(), indices.cpk);
   Print(key("pp").c_str(), indices.pp);
   Print(key("ppk").c_str(), indices.ppk);
+  Print(key("cp_lower").c_str(), c.cpBounds ? std::optional(c.cpBounds->lower) : std::nullopt);
+  Print(key("cp_upper").c_str(), c.cpBounds ? std::optional(c.cpBounds->upper) : std::nullopt);
+  Print(key("cpk_lower").c_str(), c.cpkLowerBound);
+  Print(key("ad_a2").c_str(), c.normality ? std::optional(c.normality->a2) : std::nullopt);
+  Print(key("ad_p").c_str(), c.normality ? std::optional(c.normality->p) : std::nullopt);
+  Print(key("p_low").c_str(), c.percentiles ? std::optional(c.percentiles->low) : std::nullopt);
+  Print(key("p_median").c_str(),
+        c.percentiles ? std::optional(c.percentiles->median) : std::nullopt);
+  Print(key("p_high").c_str(), c.percentiles ? std::optional(c.percentiles->high) : std::nullopt);
+  Print(key("ppm_observed").c_str(), c.outsideShare.observedPpm);
+  Print(key("ppm_expected").c_str(), c.outsideShare.expectedPpm);
+  std::printf("%s=", key("flags").c_str());
+  for (std::size_t i = 0; i < c.flags.size(); ++i) {
+    std::printf(i ? ",%zu:%d" : "%zu:%d", c.flags[i].point, c.flags[i].rule);
+  }
+  std::printf("\n");
 }
 
 }  // namespace
@@ -68,8 +84,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> fields;
     std::istringstream row(line);
     for (std::string field; std::getline(row, field, ';');) fields.push_back(field);
-    fields.resize(5);
-    // time;h;tolerance;achieved crown;taper
+    fields.resize(6);
+    // time;h;tolerance;achieved crown;taper[;largest deviation]
     const std::optional<double> achieved = Number(fields[3]);
     std::optional<double> crownError;
     if (achieved) crownError = *achieved - *Number(fields[1]);
@@ -78,6 +94,7 @@ int main(int argc, char** argv) {
     grind.crownError = crownError;
     grind.taper = Number(fields[4]);
     grind.time = static_cast<std::int64_t>(*Number(fields[0]));
+    grind.largestDeviation = Number(fields[5]);
     grinds.push_back(grind);
   }
   const brimtal::Capability capability = brimtal::CapabilityOf(grinds);
@@ -86,5 +103,6 @@ int main(int argc, char** argv) {
   Print("common_tolerance", capability.commonTolerance);
   PrintCharacteristic("crown_", capability.crownError);
   PrintCharacteristic("taper_", capability.taper);
+  PrintCharacteristic("largest_", capability.largestDeviation);
   return 0;
 }
