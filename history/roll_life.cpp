@@ -10,6 +10,15 @@ constexpr std::int64_t kDay = 86400;
 constexpr double kDaysPerMonth = 365.25 / 12.0;
 constexpr double kMostGrindsLeft = 1e6;
 
+// The mean of the last kStockGrinds values; nothing with fewer than fewest.
+std::optional<double> MeanOfLast(const std::vector<double>& values, std::size_t fewest) {
+  if (values.size() < fewest || values.empty()) return std::nullopt;
+  const std::size_t from = values.size() - std::min(values.size(), kStockGrinds);
+  double sum = 0.0;
+  for (std::size_t i = from; i < values.size(); ++i) sum += values[i];
+  return sum / static_cast<double>(values.size() - from);
+}
+
 }  // namespace
 
 RollLife RollLifeOf(std::vector<RollGrind> grinds, std::optional<double> scrapDiameter,
@@ -17,36 +26,53 @@ RollLife RollLifeOf(std::vector<RollGrind> grinds, std::optional<double> scrapDi
   std::stable_sort(grinds.begin(), grinds.end(),
                    [](const RollGrind& a, const RollGrind& b) { return a.time < b.time; });
   RollLife life;
-  std::vector<double> stock;
+  std::vector<double> stock, wear, fall;
   std::size_t recent = 0;
-  for (const RollGrind& grind : grinds) {
-    if (grind.diameterAfter) life.diameterNow = grind.diameterAfter;
-    if (grind.diameterBefore && grind.diameterAfter)
+  const RollGrind* previous = nullptr;  // the last one with a diameter after
+  for (std::size_t i = 0; i < grinds.size(); ++i) {
+    const RollGrind& grind = grinds[i];
+    if (grind.diameterBefore && grind.diameterAfter) {
       stock.push_back(*grind.diameterBefore - *grind.diameterAfter);
+    }
+    if (previous != nullptr && grind.diameterBefore) {
+      wear.push_back(*previous->diameterAfter - *grind.diameterBefore);
+    }
+    if (grind.diameterAfter) {
+      if (previous != nullptr) fall.push_back(*previous->diameterAfter - *grind.diameterAfter);
+      life.diameterNow = grind.diameterAfter;
+      previous = &grind;
+      if (scrapDiameter && *grind.diameterAfter < *scrapDiameter) {
+        if (!life.belowScrapSince) life.belowScrapSince = BelowScrap{grind.time, i + 1};
+      } else {
+        life.belowScrapSince.reset();
+      }
+    }
     if (grind.time > now - kPaceDays * kDay && grind.time <= now) ++recent;
   }
   life.grindsWithDiameters = stock.size();
-  if (stock.size() >= 2) {
-    const std::size_t from = stock.size() - std::min(stock.size(), kStockGrinds);
-    double sum = 0.0;
-    for (std::size_t i = from; i < stock.size(); ++i) sum += stock[i];
-    life.stockPerGrind = sum / static_cast<double>(stock.size() - from);
-  }
+  life.stockPerGrind = MeanOfLast(stock, 1);
+  life.wearPerCampaign = MeanOfLast(wear, 1);
+  life.fallPerGrind = MeanOfLast(fall, 1);
   life.grindsPerMonth = static_cast<double>(recent) * kDaysPerMonth / kPaceDays;
 
   if (!scrapDiameter) life.gaps.push_back(RollLifeGap::kNoScrapDiameter);
-  if (!life.stockPerGrind) {
+  if (!life.fallPerGrind) {
     life.gaps.push_back(RollLifeGap::kTooFewDiameters);
-  } else if (!(*life.stockPerGrind > 0.0)) {
+  } else if (!(*life.fallPerGrind > 0.0) && !life.belowScrapSince) {
     life.gaps.push_back(RollLifeGap::kNoStockRemoved);
   }
   if (!life.gaps.empty()) return life;
 
-  // Whole grinds only: the one that would cross the scrap diameter is not made.
   const double margin = *life.diameterNow - *scrapDiameter;
-  // A stock of a few nanometres would count past what any roll sees, and past int64.
-  const double left = std::min(std::floor(margin / *life.stockPerGrind), kMostGrindsLeft);
-  life.grindsLeft = margin <= 0.0 ? 0 : static_cast<std::int64_t>(left);
+  if (margin <= 0.0) {
+    // At or below scrap already: nothing left, and no date ahead to expect it.
+    life.grindsLeft = 0;
+    return life;
+  }
+  // Whole grinds only: the one that would cross the scrap diameter is not made. A fall of
+  // a few nanometres would count past what any roll sees, and past int64.
+  life.grindsLeft =
+      static_cast<std::int64_t>(std::min(std::floor(margin / *life.fallPerGrind), kMostGrindsLeft));
   if (recent == 0) {
     life.gaps.push_back(RollLifeGap::kNoRecentGrinds);
     return life;

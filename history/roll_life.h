@@ -1,6 +1,9 @@
 #pragma once
 // How long a roll lasts: from its grinds' diameters, how many grinds it has left before
 // the scrap diameter, and when it will get there at the pace it has been ground lately.
+// A roll loses diameter twice: the stock a grind takes off, and the wear in the mill
+// between one grind and the next (the diameter after one grind against the diameter before
+// the next). The forecast reads the fall of the diameter from grind to grind, both at once.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +18,7 @@ struct RollGrind {
   std::optional<double> diameterAfter;   // mm
 };
 
-// The stock removed per grind is the mean of the last this many grinds with diameters.
+// The stock, the wear and the fall are each the mean of the last this many.
 inline constexpr std::size_t kStockGrinds = 5;
 // The pace is the roll's grinds over this many days before now.
 inline constexpr std::int64_t kPaceDays = 180;
@@ -23,16 +26,26 @@ inline constexpr std::int64_t kPaceDays = 180;
 // What keeps a forecast from being made; a roll may lack several.
 enum class RollLifeGap {
   kNoScrapDiameter,
-  kTooFewDiameters,  // fewer than two grinds with both diameters
-  kNoStockRemoved,   // the grinds removed nothing on average
+  kTooFewDiameters,  // fewer than two grinds with a diameter after
+  kNoStockRemoved,   // the diameter did not fall on average
   kNoRecentGrinds,   // no grind in the pace's days: grinds left, but no date
+};
+
+// The first grind after which the roll has stayed below its scrap diameter.
+struct BelowScrap {
+  std::int64_t time = 0;
+  std::size_t grind = 0;  // counted from 1, the oldest first
+  bool operator==(const BelowScrap&) const = default;
 };
 
 struct RollLife {
   std::vector<RollLifeGap> gaps;  // empty when the forecast is whole
   std::size_t grindsWithDiameters = 0;
-  std::optional<double> stockPerGrind;     // mm, on the diameter
-  std::optional<double> diameterNow;       // mm: the last grind's diameter after
+  std::optional<double> stockPerGrind;    // mm, on the diameter: before - after
+  std::optional<double> wearPerCampaign;  // mm: after one grind - before the next
+  std::optional<double> fallPerGrind;     // mm: after one grind - after the next
+  std::optional<double> diameterNow;      // mm: the last grind's diameter after
+  std::optional<BelowScrap> belowScrapSince;
   std::optional<std::int64_t> grindsLeft;  // before the diameter falls below scrap
   std::optional<double> grindsPerMonth;    // a month being a twelfth of a year
   std::optional<std::int64_t> scrapTime;   // UTC seconds: the forecast

@@ -4,6 +4,7 @@
 
 #include "history_texts.h"
 #include "platform/classic_locale.h"
+#include "report/signed_zero.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -51,6 +52,10 @@ std::vector<std::string> RollLifeLines(const RollLife& life, std::uint32_t langu
     lines.push_back(Text(txStockPerGrind, language) +
                     FormatClassic(": %.3f mm", *life.stockPerGrind));
   }
+  if (life.wearPerCampaign) {
+    lines.push_back(Text(txWearPerCampaign, language) +
+                    FormatWithoutNegativeZero(": %.3f mm", *life.wearPerCampaign));
+  }
   if (life.grindsLeft) {
     lines.push_back(Text(txGrindsLeft, language) +
                     FormatClassic(": %lld", static_cast<long long>(*life.grindsLeft)));
@@ -59,7 +64,11 @@ std::vector<std::string> RollLifeLines(const RollLife& life, std::uint32_t langu
     lines.push_back(Text(txGrindsPerMonth, language) +
                     FormatClassic(": %.1f", *life.grindsPerMonth));
   }
-  if (life.scrapTime) {
+  if (life.belowScrapSince) {
+    lines.push_back(
+        Text(txBelowScrapSince, language) + " " + LocalDateText(life.belowScrapSince->time) + " (" +
+        Text(txGrindNumber, language) + FormatClassic(" %zu)", life.belowScrapSince->grind));
+  } else if (life.scrapTime) {
     lines.push_back(Text(txScrapForecast, language) + ": " + LocalDateText(*life.scrapTime));
   }
   for (RollLifeGap gap : life.gaps) lines.push_back(Text(GapText(gap), language));

@@ -346,18 +346,33 @@ TEST(RollLifeView, AForecastSaysTheStockTheGrindsLeftAndTheDate) {
   ASSERT_TRUE(life.scrapTime);
   const std::vector<std::string> lines = RollLifeLines(life, kEnglish);
   EXPECT_EQ(lines, (std::vector<std::string>{
-                       "Roll life", "stock per grind (last 5): 0.500 mm", "grinds left: 11",
+                       "Roll life", "stock per grind (last 5): 0.500 mm",
+                       "wear per campaign (last 5): 0.000 mm", "grinds left: 11",
                        "grinds a month (180 days): 0.7",
                        "scrap expected: " + LocalTimeText(*life.scrapTime).substr(0, 10)}));
+}
+
+// Below scrap since a grind of the past: said so, with that grind, never "expected today".
+TEST(RollLifeView, ARollBelowScrapSaysSinceWhenAndWhichGrind) {
+  // After each grind, oldest first: 799.5, 799.0, 798.5, 798.0; below 798.8 from the third.
+  const RollLife life = RollLifeOf(RollGrindsOf(RollGrinds(4, 0.5)), 798.8, kNow);
+  ASSERT_TRUE(life.belowScrapSince);
+  const std::vector<std::string> lines = RollLifeLines(life, kEnglish);
+  EXPECT_EQ(lines.back(), "below scrap since " + LocalTimeText(kNow - 1 * 30 * kDay).substr(0, 10) +
+                              " (grind 3)");
+  for (const std::string& line : lines) EXPECT_EQ(line.find("expected"), std::string::npos);
+  EXPECT_EQ(Cp1250ToUtf8(RollLifeLines(life, kCzech).back()).rfind("pod průměrem vyřazení od", 0),
+            0u);
 }
 
 TEST(RollLifeView, WhatIsMissingIsSaid) {
   EXPECT_EQ(
       RollLifeLines(RollLifeOf(RollGrindsOf(RollGrinds(1, 0.5)), std::nullopt, kNow), kEnglish),
-      (std::vector<std::string>{"Roll life", "no scrap diameter is set",
-                                "fewer than two grinds with diameters before and after"}));
+      (std::vector<std::string>{"Roll life", "stock per grind (last 5): 0.500 mm",
+                                "no scrap diameter is set",
+                                "fewer than two grinds with a diameter after"}));
   EXPECT_EQ(Cp1250ToUtf8(RollLifeLines(RollLifeOf({}, 700.0, kNow), kCzech)[1]),
-            "chybí dvě broušení s průměry před a po");
+            "chybí dvě broušení s průměrem po");
 }
 
 TEST(RollLifeView, TheForecastRunsDashedToTheScrapLineOrTowardIt) {

@@ -1,5 +1,6 @@
-// Roll life: stock per grind, grinds left to the scrap diameter, and the forecast date;
-// and what is said when something is missing.
+// Roll life: stock per grind, wear per campaign, grinds left to the scrap diameter at the
+// rate the diameter really falls, and the forecast date; a roll below scrap; and what is
+// said when something is missing. The figures are worked out by hand beside each case.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ RollGrind Grind(std::int64_t daysAgo, std::optional<double> before, std::optiona
 }
 
 TEST(RollLife, StockIsTheMeanOfTheLastFiveGrindsWithDiameters) {
-  // Given out of order: the last five by time removed 0.2, 0.3, 0.2, 0.3, 0.5.
+  // Given out of order: the last five by time removed 0.2, 0.3, 0.2, 0.3, 0.5, and each
+  // grind began where the one before left off: no wear.
   const std::vector<RollGrind> grinds = {Grind(10, 499.0, 498.5),
                                          Grind(100, 501.0, 500.0),
                                          Grind(50, 499.5, 499.3),
@@ -31,7 +33,11 @@ TEST(RollLife, StockIsTheMeanOfTheLastFiveGrindsWithDiameters) {
   EXPECT_EQ(life.grindsWithDiameters, 6u);
   ASSERT_TRUE(life.stockPerGrind);
   EXPECT_NEAR(*life.stockPerGrind, 0.3, 1e-12);
+  ASSERT_TRUE(life.wearPerCampaign);
+  EXPECT_NEAR(*life.wearPerCampaign, 0.0, 1e-12);
+  EXPECT_NEAR(*life.fallPerGrind, 0.3, 1e-12);
   EXPECT_EQ(life.diameterNow, 498.5);
+  EXPECT_FALSE(life.belowScrapSince);
   // 3.5 mm over scrap at 0.3 a grind: 11 whole grinds.
   EXPECT_EQ(life.grindsLeft, 11);
   // Seven grinds in the last 180 days: one every 180/7 days.
@@ -41,6 +47,41 @@ TEST(RollLife, StockIsTheMeanOfTheLastFiveGrindsWithDiameters) {
   EXPECT_EQ(*life.scrapTime, kNow + std::llround(11 * 180.0 / 7 * kDay));
 }
 
+// The roll wears in the mill between grinds: 0.4 mm of stock a grind, and 0.25 mm lost
+// between one grind's end and the next one's start. Counting the stock alone would give
+// (780.0 - 750.0) / 0.4 = 75 grinds; the diameter really falls 0.65 a grind: 46.
+TEST(RollLife, WearBetweenGrindsIsCountedInTheForecast) {
+  std::vector<RollGrind> grinds;
+  double diameter = 783.65;  // 780.0 + 5 falls of 0.65 + the first grind's 0.4
+  for (int i = 0; i < 6; ++i) {
+    const double before = diameter - (i == 0 ? 0.0 : 0.25);
+    grinds.push_back(Grind(60 - i * 10, before, before - 0.4));
+    diameter = before - 0.4;
+  }
+  const RollLife life = RollLifeOf(grinds, 750.0, kNow);
+  ASSERT_TRUE(life.gaps.empty());
+  EXPECT_NEAR(*life.stockPerGrind, 0.4, 1e-9);
+  EXPECT_NEAR(*life.wearPerCampaign, 0.25, 1e-9);
+  EXPECT_NEAR(*life.fallPerGrind, 0.65, 1e-9);
+  EXPECT_NEAR(*life.diameterNow, 780.0, 1e-9);
+  EXPECT_EQ(life.grindsLeft, 46);  // floor(30 / 0.65) = floor(46.15)
+}
+
+// Below its scrap diameter since its third grind: said with that grind's date, no forecast
+// of a date that has passed.
+TEST(RollLife, ARollBelowScrapSaysSinceWhen) {
+  const std::vector<RollGrind> grinds = {Grind(300, 602.0, 601.5), Grind(250, 601.0, 600.5),
+                                         Grind(200, 600.0, 599.4), Grind(100, 599.0, 598.6),
+                                         Grind(10, 598.2, 597.9)};
+  const RollLife life = RollLifeOf(grinds, 600.0, kNow);
+  ASSERT_TRUE(life.belowScrapSince);
+  EXPECT_EQ(*life.belowScrapSince, (BelowScrap{kNow - 200 * kDay, 3}));
+  EXPECT_EQ(life.grindsLeft, 0);
+  EXPECT_FALSE(life.scrapTime);
+  // Above it again (the scrap diameter set lower since): no longer below.
+  EXPECT_FALSE(RollLifeOf(grinds, 590.0, kNow).belowScrapSince);
+}
+
 TEST(RollLife, SaysEverythingThatIsMissing) {
   const RollLife bare = RollLifeOf({Grind(5, 500.0, 499.8)}, std::nullopt, kNow);
   EXPECT_EQ(bare.gaps, (std::vector<RollLifeGap>{RollLifeGap::kNoScrapDiameter,
@@ -48,8 +89,9 @@ TEST(RollLife, SaysEverythingThatIsMissing) {
   EXPECT_FALSE(bare.grindsLeft);
   EXPECT_FALSE(bare.scrapTime);
 
+  // The diameter did not fall: 500.0, then 500.1.
   const RollLife nothingRemoved =
-      RollLifeOf({Grind(5, 500.0, 500.0), Grind(2, 500.0, 500.1)}, 490.0, kNow);
+      RollLifeOf({Grind(5, 500.0, 500.0), Grind(2, 500.2, 500.1)}, 490.0, kNow);
   EXPECT_EQ(nothingRemoved.gaps, std::vector<RollLifeGap>{RollLifeGap::kNoStockRemoved});
   EXPECT_FALSE(nothingRemoved.grindsLeft);
 }

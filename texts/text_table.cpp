@@ -427,16 +427,24 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     {u8"úběr na broušení (posledních 5)", u8"stock per grind (last 5)",
      u8"Abtrag je Schliff (letzte 5)"},
     /* txGrindsLeft          */ {u8"zbývá broušení", u8"grinds left", u8"verbleibende Schliffe"},
-    /* txScrapForecast       */ {u8"šrot předpoklad", u8"scrap expected", u8"Schrott erwartet"},
+    /* txScrapForecast       */
+    {u8"vyřazení očekáváno", u8"scrap expected", u8"Ausmusterung erwartet"},
+    /* txWearPerCampaign     */
+    {u8"opotřebení mezi broušeními (posledních 5)", u8"wear per campaign (last 5)",
+     u8"Verschleiß je Walzenreise (letzte 5)"},
+    /* txBelowScrapSince     */
+    {u8"pod průměrem vyřazení od", u8"below scrap since",
+     u8"unter dem Ausmusterungsdurchmesser seit"},
+    /* txGrindNumber         */ {u8"broušení", u8"grind", u8"Schliff"},
     /* txGrindsPerMonth      */
     {u8"broušení za měsíc (180 dní)", u8"grinds a month (180 days)",
      u8"Schliffe im Monat (180 Tage)"},
     /* txNeedScrapDiameter   */
-    {u8"chybí průměr šrotu", u8"no scrap diameter is set", u8"kein Schrottdurchmesser gesetzt"},
+    {u8"není zadán průměr vyřazení", u8"no scrap diameter is set",
+     u8"kein Ausmusterungsdurchmesser gesetzt"},
     /* txNeedTwoDiameters    */
-    {u8"chybí dvě broušení s průměry před a po",
-     u8"fewer than two grinds with diameters before and after",
-     u8"weniger als zwei Schliffe mit Durchmessern vor und nach"},
+    {u8"chybí dvě broušení s průměrem po", u8"fewer than two grinds with a diameter after",
+     u8"weniger als zwei Schliffe mit einem Durchmesser nachher"},
     /* txNeedStockRemoved    */
     {u8"broušení neodebrala žádný materiál", u8"the grinds removed no stock",
      u8"die Schliffe trugen nichts ab"},
