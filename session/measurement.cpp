@@ -136,7 +136,7 @@ ValueEntry Measurement::SetRollId(std::string_view text) {
   if (rollIdRefused_)
     return Refused(text, std::string(TextTable(txRollIdRefused, settings_.Language)));
   rollId_ = id;
-  return Accepted(id);
+  return WithScrapWarning(Accepted(id));
 }
 
 ValueEntry Measurement::SetDiameterBefore(std::string_view text) {
@@ -162,7 +162,23 @@ ValueEntry Measurement::SetDiameter(std::string_view text, std::optional<double>
   refused = !entry.accepted;
   if (refused) return Refused(text, entry.message);
   value = entry.value;
-  return Accepted(value ? FormatClassic("%.3lf", *value) : std::string());
+  return WithScrapWarning(Accepted(value ? FormatClassic("%.3lf", *value) : std::string()));
+}
+
+void Measurement::UseScrapDiameters(
+    std::function<std::optional<double>(const std::string& rollId)> lookUp) {
+  scrapOf_ = std::move(lookUp);
+}
+
+ValueEntry Measurement::WithScrapWarning(ValueEntry entry) const {
+  if (!entry.accepted || !scrapOf_ || rollId_.empty() || !diameterAfter_) return entry;
+  const std::optional<double> scrap = scrapOf_(rollId_);
+  if (scrap && *diameterAfter_ < *scrap) {
+    std::string warning(TextTable(txBelowScrapWarning, settings_.Language));
+    warning.replace(warning.find('#'), 1, FormatClassic("%.3lf", *scrap));
+    entry.message = warning;
+  }
+  return entry;
 }
 
 ValueEntry Measurement::SetTolerance(std::string_view text) {

@@ -4,6 +4,7 @@
 // each change. Nothing here knows the window.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -75,6 +76,9 @@ class Measurement {
   const std::string& rollId() const { return rollId_; }
   ValueEntry SetDiameterBefore(std::string_view text);
   ValueEntry SetDiameterAfter(std::string_view text);
+  // Where a roll's scrap diameter is looked up: a diameter after below it is accepted (the
+  // grind happened) with a warning, in the message, before anything is written.
+  void UseScrapDiameters(std::function<std::optional<double>(const std::string& rollId)> lookUp);
 
   const Measurements& measurements() const { return measurements_; }
   Evaluation evaluation() const;
@@ -101,6 +105,7 @@ class Measurement {
   SheetSource Source() const;
   ValueEntry SetDiameter(std::string_view text, std::optional<double>& value, bool& refused,
                          bool isAfter);
+  ValueEntry WithScrapWarning(ValueEntry entry) const;
 
   const TSettingsRecord& settings_;
   ShopPreferences& shop_;
@@ -111,6 +116,7 @@ class Measurement {
   std::string rollId_;
   std::optional<double> diameterBefore_, diameterAfter_;
   bool rollIdRefused_ = false, diameterBeforeRefused_ = false, diameterAfterRefused_ = false;
+  std::function<std::optional<double>(const std::string&)> scrapOf_;
 };
 
 }  // namespace brimtal

@@ -15,6 +15,11 @@ namespace brimtal {
 Session::Session(std::string executablePath, HistoryOpener openHistory)
     : openHistory_(std::move(openHistory)) {
   paths_.executable = std::move(executablePath);
+  measurement_.UseScrapDiameters([this](const std::string& rollId) -> std::optional<double> {
+    std::optional<double> scrap;
+    if (LocalHistory* local = LocalStore()) (void)local->ScrapDiameter(rollId, scrap);
+    return scrap;
+  });
 }
 
 Session::~Session() = default;

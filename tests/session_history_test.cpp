@@ -370,6 +370,28 @@ TEST_F(SessionHistoryTest, NamesDefaultToTheUserAndTheComputerAndAreKept) {
   EXPECT_EQ(again->Shop().GrinderName(), "Bruska 3");
 }
 
+// A diameter after below the roll's scrap diameter: the operator is warned before Calculate
+// writes anything, and the grind, which happened, is still recorded.
+TEST_F(SessionHistoryTest, ADiameterBelowScrapIsWarnedOfAndStillRecorded) {
+  auto session = MakeSession();
+  StartMeasuring(*session);
+  ASSERT_TRUE(session->History()->SetScrapDiameter("W-4711", 600.0).ok());
+  ASSERT_TRUE(session->Measuring().SetRollId("W-4711").accepted);
+  ASSERT_TRUE(session->Measuring().SetDiameterBefore("601").accepted);
+  const ValueEntry above = session->Measuring().SetDiameterAfter("600.5");
+  EXPECT_TRUE(above.accepted);
+  EXPECT_EQ(above.message, "");
+  const ValueEntry below = session->Measuring().SetDiameterAfter("599.6");
+  EXPECT_TRUE(below.accepted);
+  EXPECT_EQ(below.message, "The diameter after is below the roll's scrap diameter (600.000 mm)");
+  // Another roll, without a scrap diameter: no warning; back to this one: warned again.
+  EXPECT_EQ(session->Measuring().SetRollId("W-9").message, "");
+  EXPECT_NE(session->Measuring().SetRollId("W-4711").message, "");
+  const WriteOutcome written = session->Docs().Calculate(dir / "p.txt");
+  EXPECT_TRUE(written.recorded);
+  EXPECT_EQ(written.statuses.back(), "Done!");
+}
+
 // The history and the files SQLite keeps beside it, in a folder named in Czech: none is
 // written as a protocol, nor opened as one, by any of its names.
 TEST_F(SessionHistoryTest, TheHistorysFilesAreNeverAProtocol) {

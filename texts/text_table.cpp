@@ -436,6 +436,10 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     {u8"pod průměrem vyřazení od", u8"below scrap since",
      u8"unter dem Ausmusterungsdurchmesser seit"},
     /* txGrindNumber         */ {u8"broušení", u8"grind", u8"Schliff"},
+    /* txBelowScrapWarning   */
+    {u8"Průměr po je pod průměrem vyřazení válce (# mm)",
+     u8"The diameter after is below the roll's scrap diameter (# mm)",
+     u8"Der Durchmesser nachher liegt unter dem Ausmusterungsdurchmesser (# mm)"},
     /* txGrindsPerMonth      */
     {u8"broušení za měsíc (180 dní)", u8"grinds a month (180 days)",
      u8"Schliffe im Monat (180 Tage)"},

@@ -270,6 +270,7 @@ enum TextId : int {
   txWearPerCampaign,
   txBelowScrapSince,
   txGrindNumber,
+  txBelowScrapWarning,  // '#' stands for the scrap diameter
   txGrindsPerMonth,
   txNeedScrapDiameter,
   txNeedTwoDiameters,
