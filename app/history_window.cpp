@@ -26,6 +26,7 @@
 #include "qdas/dfq_file.h"
 #include "qt_text.h"
 #include "qt_translation.h"
+#include "rolls_page.h"
 #include "session/diameter_entry.h"
 #include "session/grind_sheet.h"
 #include "session/history_texts.h"
@@ -66,8 +67,10 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   auto* grindsPage = new QWidget(tabs_);
   grindsPage->setObjectName(QStringLiteral("pgGrinds"));
   capability_ = new CapabilityPage(session, fileDialog, tabs_);
+  rolls_ = new RollsPage(session, fileDialog, tabs_);
   tabs_->addTab(grindsPage, QString());
   tabs_->addTab(capability_, QString());
+  tabs_->addTab(rolls_, QString());
   (new QVBoxLayout(this))->addWidget(tabs_);
 
   edSearch = new QLineEdit(grindsPage);
@@ -169,6 +172,7 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   // The study is read when its page is shown, and anew each time: grinds come all day.
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (tabs_->widget(index) == capability_) Guarded(this, [this] { capability_->Refresh(); });
+    if (tabs_->widget(index) == rolls_) Guarded(this, [this] { rolls_->Refresh(); });
   });
   for (auto [table, list] : {std::pair{tbRollGrinds, &rollGrinds_}, {tbLastGrinds, &lastGrinds_}}) {
     connect(table, &QTableView::activated, this, [this, list = list](const QModelIndex& index) {
@@ -188,6 +192,7 @@ void HistoryWindow::ApplyTexts() {
   setWindowTitle(text(txHistory));
   tabs_->setTabText(0, text(txGrindsPage));
   tabs_->setTabText(1, text(txCapability));
+  tabs_->setTabText(2, text(txRollsPage));
   for (const Caption& caption : captions_) {
     const QString words = text(caption.id) + QLatin1String(caption.unit);
     if (auto* label = qobject_cast<QLabel*>(caption.control)) label->setText(words);
@@ -210,6 +215,7 @@ void HistoryWindow::ApplyTexts() {
   if (grindOpen_) ShowGrindReadings();
   if (!rollId_.empty()) ShowRoll(QString::fromStdString(rollId_));
   capability_->ApplyTexts();
+  rolls_->ApplyTexts();
 }
 
 bool HistoryWindow::Check(const HistoryResult& result) {

@@ -30,6 +30,7 @@ class QTableView;
 namespace brimtal {
 
 class CapabilityPage;
+class RollsPage;
 class FileDialog;
 class HistoryPlot;
 class Session;
@@ -84,6 +85,7 @@ class HistoryWindow : public QDialog {
 
   QTabWidget* tabs_;
   CapabilityPage* capability_;
+  RollsPage* rolls_;
   QLabel* rollLife_;
   GrindRecord openGrind_;
   bool grindOpen_ = false;

@@ -12,6 +12,7 @@
 #include "capability.h"
 #include "grind_record.h"
 #include "grind_summary.h"
+#include "roll_life.h"
 
 namespace brimtal {
 
@@ -91,6 +92,9 @@ class HistoryStore {
   virtual HistoryResult CapabilityGrinds(const CapabilityQuery& query, CapabilitySample& out) = 0;
   // Every grinder named in the history, in name order.
   virtual HistoryResult Grinders(std::vector<std::string>& out) = 0;
+  // Every roll with what its forecast needs (its newest grinds' diameters, how many of
+  // its grinds lie in the pace's days before now), in ID order: the shop's list of rolls.
+  virtual HistoryResult AllRolls(std::int64_t now, std::vector<RollDiameters>& out) = 0;
 };
 
 // A file a grind owes a watched folder: its name there and its bytes, as they were due

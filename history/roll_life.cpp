@@ -22,7 +22,7 @@ std::optional<double> MeanOfLast(const std::vector<double>& values, std::size_t 
 }  // namespace
 
 RollLife RollLifeOf(std::vector<RollGrind> grinds, std::optional<double> scrapDiameter,
-                    std::int64_t now) {
+                    std::int64_t now, std::optional<std::size_t> recentGrinds) {
   std::stable_sort(grinds.begin(), grinds.end(),
                    [](const RollGrind& a, const RollGrind& b) { return a.time < b.time; });
   RollLife life;
@@ -49,6 +49,7 @@ RollLife RollLifeOf(std::vector<RollGrind> grinds, std::optional<double> scrapDi
     }
     if (grind.time > now - kPaceDays * kDay && grind.time <= now) ++recent;
   }
+  if (recentGrinds) recent = *recentGrinds;
   life.grindsWithDiameters = stock.size();
   life.stockPerGrind = MeanOfLast(stock, 1);
   life.wearPerCampaign = MeanOfLast(wear, 1);

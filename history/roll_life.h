@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace brimtal {
@@ -16,6 +17,7 @@ struct RollGrind {
   std::int64_t time = 0;                 // UTC seconds
   std::optional<double> diameterBefore;  // mm
   std::optional<double> diameterAfter;   // mm
+  bool operator==(const RollGrind&) const = default;
 };
 
 // The stock, the wear and the fall are each the mean of the last this many.
@@ -51,8 +53,19 @@ struct RollLife {
   std::optional<std::int64_t> scrapTime;   // UTC seconds: the forecast
 };
 
-// grinds in any order; now is when the forecast is made.
+// grinds in any order; now is when the forecast is made. recentGrinds, where given, is the
+// number of the roll's grinds in the pace's days, for a caller that holds only the last few.
 RollLife RollLifeOf(std::vector<RollGrind> grinds, std::optional<double> scrapDiameter,
-                    std::int64_t now);
+                    std::int64_t now, std::optional<std::size_t> recentGrinds = std::nullopt);
+
+// A roll as the shop's list of rolls reads it: only what its forecast needs.
+inline constexpr std::size_t kLifeGrinds = kStockGrinds + 1;  // kStockGrinds falls
+struct RollDiameters {
+  std::string rollId;
+  std::optional<double> scrapDiameter;
+  std::vector<RollGrind> lastGrinds;  // its newest kLifeGrinds, in any order
+  std::size_t recentGrinds = 0;       // its grinds in the kPaceDays before now
+  bool operator==(const RollDiameters&) const = default;
+};
 
 }  // namespace brimtal

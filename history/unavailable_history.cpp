@@ -31,6 +31,7 @@ class UnavailableLocal final : public LocalHistory {
     return failure_;
   }
   HistoryResult Grinders(std::vector<std::string>&) override { return failure_; }
+  HistoryResult AllRolls(std::int64_t, std::vector<RollDiameters>&) override { return failure_; }
   HistoryResult UnsentGrinds(std::size_t, std::vector<std::string>&) override { return failure_; }
   HistoryResult CountUnsent(std::size_t&) override { return failure_; }
   HistoryResult MarkSent(std::string_view) override { return failure_; }

@@ -393,4 +393,35 @@ HistoryResult PostgresHistory::Grinders(std::vector<std::string>& out) {
   return result;
 }
 
+HistoryResult PostgresHistory::AllRolls(std::int64_t now, std::vector<RollDiameters>& out) {
+  out.clear();
+  if (HistoryResult opened = Open(); !opened.ok()) return opened;
+  // Each roll's newest grinds from its index, and how many of them lie in the pace's days.
+  PgRows rows;
+  HistoryResult result = connection_.Exec(
+      "SELECT r.roll_id, r.scrap_diameter, g.recorded_at, g.diameter_before, g.diameter_after, "
+      "(SELECT COUNT(*) FROM grind c WHERE c.roll_id = r.roll_id AND c.recorded_at > $1 "
+      "AND c.recorded_at <= $2) "
+      "FROM roll r LEFT JOIN LATERAL (SELECT recorded_at, diameter_before, diameter_after "
+      "FROM grind x WHERE x.roll_id = r.roll_id ORDER BY recorded_at DESC, uuid DESC LIMIT $3) g "
+      "ON TRUE ORDER BY r.roll_id COLLATE \"C\"",
+      {Integer(now - kPaceDays * 86400), Integer(now),
+       Integer(static_cast<std::int64_t>(kLifeGrinds))},
+      &rows);
+  if (!result.ok()) return result;
+  for (int i = 0; i < rows.count(); ++i) {
+    const std::string id = rows.Text(i, 0);
+    if (out.empty() || out.back().rollId != id) {
+      out.push_back({id,
+                     OptionalNumber(rows, i, 1),
+                     {},
+                     static_cast<std::size_t>(ToInteger(rows.Text(i, 5)))});
+    }
+    if (rows.IsNull(i, 2)) continue;  // a roll without a grind
+    out.back().lastGrinds.push_back(
+        {ToInteger(rows.Text(i, 2)), OptionalNumber(rows, i, 3), OptionalNumber(rows, i, 4)});
+  }
+  return result;
+}
+
 }  // namespace brimtal

@@ -43,6 +43,7 @@ class PostgresHistory final : public HistoryStore {
   HistoryResult ScrapDiameter(std::string_view rollId, std::optional<double>& out) override;
   HistoryResult CapabilityGrinds(const CapabilityQuery& query, CapabilitySample& out) override;
   HistoryResult Grinders(std::vector<std::string>& out) override;
+  HistoryResult AllRolls(std::int64_t now, std::vector<RollDiameters>& out) override;
 
  private:
   HistoryResult ReadVersion(int& version);

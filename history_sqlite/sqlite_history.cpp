@@ -825,4 +825,46 @@ HistoryResult SqliteHistory::Grinders(std::vector<std::string>& out) {
   return result;
 }
 
+HistoryResult SqliteHistory::AllRolls(std::int64_t now, std::vector<RollDiameters>& out) {
+  out.clear();
+  HistoryResult result = connection_->Open();
+  if (!result.ok()) return result;
+  // One pass over the roll life index, each roll's grinds newest first: the first few kept,
+  // the recent ones counted. The rolls' own table gives the scrap diameters.
+  QSqlQuery rolls(connection_->db);
+  if (!connection_->Prepare(
+          rolls, QStringLiteral("SELECT roll_id, scrap_diameter FROM roll ORDER BY roll_id"),
+          result) ||
+      !connection_->Run(rolls, result)) {
+    return result;
+  }
+  while (rolls.next()) out.push_back({Utf8(rolls.value(0)), OptionalNumber(rolls.value(1)), {}, 0});
+  if (rolls.lastError().isValid()) return connection_->Fail(rolls.lastError());
+  QSqlQuery grinds(connection_->db);
+  if (!connection_->Prepare(
+          grinds,
+          QStringLiteral("SELECT roll_id, recorded_at, diameter_before, diameter_after FROM grind "
+                         "INDEXED BY grind_for_life ORDER BY roll_id, recorded_at DESC, uuid DESC"),
+          result) ||
+      !connection_->Run(grinds, result)) {
+    return result;
+  }
+  const std::int64_t recentFrom = now - kPaceDays * 86400;
+  std::size_t at = 0;
+  while (grinds.next()) {
+    const std::string id = Utf8(grinds.value(0));
+    while (at < out.size() && out[at].rollId < id) ++at;
+    if (at == out.size() || out[at].rollId != id) continue;  // no roll row: never made so
+    RollDiameters& roll = out[at];
+    const std::int64_t time = grinds.value(1).toLongLong();
+    if (roll.lastGrinds.size() < kLifeGrinds) {
+      roll.lastGrinds.push_back(
+          {time, OptionalNumber(grinds.value(2)), OptionalNumber(grinds.value(3))});
+    }
+    roll.recentGrinds += time > recentFrom && time <= now;
+  }
+  if (grinds.lastError().isValid()) return connection_->Fail(grinds.lastError());
+  return result;
+}
+
 }  // namespace brimtal

@@ -45,6 +45,7 @@ class SqliteHistory final : public LocalHistory {
   HistoryResult ScrapDiameter(std::string_view rollId, std::optional<double>& out) override;
   HistoryResult CapabilityGrinds(const CapabilityQuery& query, CapabilitySample& out) override;
   HistoryResult Grinders(std::vector<std::string>& out) override;
+  HistoryResult AllRolls(std::int64_t now, std::vector<RollDiameters>& out) override;
 
   HistoryResult UnsentGrinds(std::size_t limit, std::vector<std::string>& uuids) override;
   HistoryResult CountUnsent(std::size_t& count) override;

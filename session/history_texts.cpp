@@ -2,6 +2,7 @@
 
 #include "library_texts.h"
 #include "measuring_sheet.h"
+#include "spreadsheet_csv.h"
 
 #include <algorithm>
 #include <ctime>
@@ -109,29 +110,15 @@ std::string HistoryProblemText(const HistoryResult& result, std::uint32_t langua
 }
 
 std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint32_t language) {
-  // Plain variables, not a structured binding: clang 14 cannot capture one in a lambda.
-  const SpreadsheetFormat format = SpreadsheetFormatFor(language);
-  const char separator = format.separator, decimalMark = format.decimalMark;
-  const auto line = [&](const std::array<std::string, kHistoryColumns>& cells, bool numbers) {
-    std::string out;
-    for (std::size_t i = 0; i < kHistoryColumns; ++i) {
-      if (i > 0) out += separator;
-      std::string cell = Cp1250ToUtf8(cells[i]);
-      // Numbers take the language's decimal mark; a text holding the separator, a quote or
-      // a line break (another program may have written one into a name) is quoted.
-      if (numbers && i >= 4 && i <= 8) std::replace(cell.begin(), cell.end(), '.', decimalMark);
-      if (cell.find_first_of(std::string(1, separator) + "\"\r\n") != std::string::npos) {
-        std::string quoted = "\"";
-        for (char c : cell) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-        cell = quoted + "\"";
-      }
-      out += cell;
-    }
-    return out + "\r\n";
+  const auto cells = [](const std::array<std::string, kHistoryColumns>& row) {
+    return std::vector<std::string>(row.begin(), row.end());
   };
-  std::string csv = "\xEF\xBB\xBF" + line(HistoryHeadings(language), false);
-  for (const GrindSummary& grind : grinds) csv += line(HistoryRow(grind, language), true);
-  return csv;
+  std::vector<std::vector<std::string>> rows{cells(HistoryHeadings(language))};
+  for (const GrindSummary& grind : grinds) rows.push_back(cells(HistoryRow(grind, language)));
+  // The diameter after, the stock removed, h, the achieved crown and the taper.
+  std::vector<bool> numeric(kHistoryColumns, false);
+  for (std::size_t i = 4; i <= 8; ++i) numeric[i] = true;
+  return SpreadsheetCsv(rows, numeric, language);
 }
 
 }  // namespace brimtal

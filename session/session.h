@@ -16,6 +16,7 @@
 #include "history/history_store.h"
 #include "measurement.h"
 #include "qdas_outbox.h"
+#include "rolls_overview.h"
 #include "server_sync.h"
 #include "session_paths.h"
 #include "settings/settings_record.h"
@@ -68,8 +69,9 @@ class Session {
   std::string HistoryPath() const;
   // The Q-DAS files the PC's grinds still owe their folders.
   QDasOutbox& QDas() { return qdas_; }
-  // The quality office's capability studies.
+  // The quality office's capability studies, and the shop's list of rolls.
   CapabilityStudies& Studies() { return studies_; }
+  RollsOverview& Rolls() { return rolls_; }
 
   // The shop's history server: how to reach one (made in main(), tests hand in theirs),
   // and whom to tell when its state or what waits for it changed. The server kept in the
@@ -102,6 +104,7 @@ class Session {
   Documents documents_{*this, paths_, Settings, shop_, inputs_, measurement_};
   GaugeCatalog gauges_{paths_, Settings};
   CapabilityStudies studies_{server_, Settings};
+  RollsOverview rolls_{server_, Settings};
 };
 
 }  // namespace brimtal

@@ -15,6 +15,7 @@
 
 #include "capability_store_check.h"
 #include "export_store_check.h"
+#include "rolls_store_check.h"
 #include "history/grind_columns.h"
 #include "history/migrations.h"
 #include "history/uuid.h"
@@ -191,6 +192,11 @@ TEST_F(SqliteHistoryTest, TheGrindColumnListIsTheTables) {
 TEST_F(SqliteHistoryTest, AnExportReadsItsGrindsTogetherInTheOrderAsked) {
   SqliteHistory store(path_);
   testing::CheckExportReads(store, store);
+}
+
+TEST_F(SqliteHistoryTest, TheShopsRollsComeWithWhatTheirForecastsNeed) {
+  SqliteHistory store(path_);
+  testing::CheckAllRolls(store, store);
 }
 
 struct PrefixCase {

@@ -13,6 +13,7 @@
 
 #include "capability_store_check.h"
 #include "export_store_check.h"
+#include "rolls_store_check.h"
 #include "history/migrations.h"
 #include "history_server/pg_binary_copy.h"
 #include "history_server/postgres_history.h"
@@ -112,6 +113,13 @@ TEST_F(PostgresHistoryTest, AnExportReadsItsGrindsInTheOrderAsked) {
   PostgresHistory grinder(As("brimtal_grinder"));
   PostgresHistory owner(As("brimtal_owner"));
   testing::CheckExportReads(grinder, owner);
+}
+
+TEST_F(PostgresHistoryTest, TheShopsRollsComeWithWhatTheirForecastsNeed) {
+  MakeSchema();
+  PostgresHistory grinder(As("brimtal_grinder"));
+  PostgresHistory owner(As("brimtal_owner"));
+  testing::CheckAllRolls(grinder, owner);
 }
 
 // Numbers copied out in binary are the very doubles the server holds: checked against

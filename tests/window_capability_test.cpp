@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <cmath>
@@ -323,6 +324,63 @@ TEST_F(CapabilityWindowTest, TheListedGrindsAreExportedAsOneQDasFile) {
   fileDialog->answer = QString::fromStdString(dir / "taken.dfq");
   QTest::keyClick(Find<QPushButton>(history, "btExportQDas"), Qt::Key_Space);
   EXPECT_EQ(Find<QLabel>(history, "lbProblem")->text(), U("Write error!"));
+}
+
+}  // namespace
+}  // namespace brimtal::testing
+
+namespace brimtal::testing {
+namespace {
+
+// The shop's rolls for the manager: soonest at scrap first, those below scrap at the top,
+// those due within the months asked marked; the months from the keyboard; a CSV and PDF.
+TEST_F(CapabilityWindowTest, TheRollsPageListsEveryRollByItsScrapDate) {
+  // R-FAST loses 1 mm a grind, R-SLOW 0.1 mm, a grind each ten days; R-GONE is below scrap.
+  for (int i = 0; i < 6; ++i) {
+    for (auto [roll, fall] : {std::pair{"R-FAST", 1.0}, {"R-SLOW", 0.1}, {"R-GONE", 0.5}}) {
+      GrindRecord r = FullRecord(roll, now_ - (60 - 10 * i) * kDay, Verdict::kWithin);
+      r.diameterAfter = 800.0 - fall * i;
+      r.diameterBefore = *r.diameterAfter + 0.2;
+      Record(r);
+    }
+  }
+  ASSERT_TRUE(session->History()->SetScrapDiameter("R-FAST", 780.0).ok());
+  ASSERT_TRUE(session->History()->SetScrapDiameter("R-SLOW", 780.0).ok());
+  ASSERT_TRUE(session->History()->SetScrapDiameter("R-GONE", 799.0).ok());
+  HistoryWindow* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  auto* tabs = Find<QTabWidget>(history, "tbHistoryPages");
+  EXPECT_EQ(tabs->tabText(2), U("Rolls"));
+  tabs->setCurrentIndex(2);
+  auto* table = Find<QTableView>(history, "tbRolls");
+  ASSERT_EQ(RowCount(table), 3);
+  EXPECT_EQ(CellText(table, 0, 0), U("R-GONE"));
+  EXPECT_TRUE(CellText(table, 0, 4).startsWith(U("below scrap since")));
+  EXPECT_EQ(CellText(table, 1, 0), U("R-FAST"));
+  EXPECT_EQ(CellText(table, 1, 3), U("15"));  // (795 - 780) / 1
+  EXPECT_EQ(CellText(table, 2, 0), U("R-SLOW"));
+  EXPECT_EQ(CellText(table, 2, 3), U("195"));  // (799.5 - 780) / 0.1
+  // R-FAST: 15 grinds at 6 in 180 days, some 450 days: due within 24 months, not within 6.
+  auto* summary = Find<QLabel>(history, "lbRollsSummary");
+  EXPECT_EQ(summary->text(), U("3 rolls, 1 due within 6 months"));
+  auto* months = Find<QSpinBox>(history, "sbDueMonths");
+  months->setFocus();
+  months->setValue(24);
+  EXPECT_EQ(summary->text(), U("3 rolls, 2 due within 24 months"));
+  fileDialog->answer = QString::fromStdString(dir / "rolls.csv");
+  QTest::keyClick(Find<QPushButton>(history, "btRollsCsv"), Qt::Key_Space);
+  const std::string csv = ReadFile(dir / "rolls.csv");
+  EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(csv.find("R-FAST,795.000,780.000,15,"), std::string::npos) << csv;
+  fileDialog->answer = QString::fromStdString(dir / "rolls.pdf");
+  QTest::keyClick(Find<QPushButton>(history, "btRollsPdf"), Qt::Key_Space);
+#ifndef _WIN32
+  const std::string text = Shell("pdftotext -layout '" + dir / "rolls.pdf" + "' -");
+  for (const char* expected : {"Rolls", "Page 1 of 1", "R-GONE", "R-FAST", "R-SLOW",
+                               "3 rolls, 2 due within 24 months", "Grinds left"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+#endif
 }
 
 }  // namespace

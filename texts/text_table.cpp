@@ -440,6 +440,16 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     {u8"Průměr po je pod průměrem vyřazení válce (# mm)",
      u8"The diameter after is below the roll's scrap diameter (# mm)",
      u8"Der Durchmesser nachher liegt unter dem Ausmusterungsdurchmesser (# mm)"},
+    /* txRollsPage           */ {u8"Válce", u8"Rolls", u8"Walzen"},
+    /* txColDiameter         */ {u8"Průměr [mm]", u8"Diameter [mm]", u8"Durchmesser [mm]"},
+    /* txColGrindsLeft       */ {u8"Zbývá broušení", u8"Grinds left", u8"Verbleibende Schliffe"},
+    /* txColScrapExpected    */
+    {u8"Vyřazení očekáváno", u8"Scrap expected", u8"Ausmusterung erwartet"},
+    /* txRollsWord           */ {u8"válců", u8"rolls", u8"Walzen"},
+    /* txDueWithin           */
+    {u8"k vyřazení do # měsíců", u8"due within # months", u8"fällig binnen # Monaten"},
+    /* txDueWithinLabel      */
+    {u8"Vyřazení do (měsíců)", u8"Due within (months)", u8"Fällig binnen (Monate)"},
     /* txGrindsPerMonth      */
     {u8"broušení za měsíc (180 dní)", u8"grinds a month (180 days)",
      u8"Schliffe im Monat (180 Tage)"},

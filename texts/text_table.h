@@ -271,6 +271,14 @@ enum TextId : int {
   txBelowScrapSince,
   txGrindNumber,
   txBelowScrapWarning,  // '#' stands for the scrap diameter
+  // The shop's rolls.
+  txRollsPage,
+  txColDiameter,
+  txColGrindsLeft,
+  txColScrapExpected,
+  txRollsWord,
+  txDueWithin,  // '#' stands for the months
+  txDueWithinLabel,
   txGrindsPerMonth,
   txNeedScrapDiameter,
   txNeedTwoDiameters,

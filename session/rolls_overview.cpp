@@ -1,0 +1,38 @@
+#include "rolls_overview.h"
+
+#include <algorithm>
+
+namespace brimtal {
+
+RollsOverview::RollsOverview(ServerSync& server, const TSettingsRecord& settings)
+    : server_(server), settings_(settings) {}
+
+void RollsOverview::Read(std::int64_t now) {
+  const int read = ++reads_;
+  auto rolls = std::make_shared<std::vector<RollDiameters>>();
+  server_.Read([now, rolls](HistoryStore& store) { return store.AllRolls(now, *rolls); },
+               [this, read, rolls, now](HistoryResult result, bool fromServer) {
+                 if (read != reads_) return;  // a newer read is on its way
+                 result_ = std::move(result);
+                 fromServer_ = fromServer;
+                 if (result_.ok()) {
+                   rolls_ = rolls;
+                   now_ = now;
+                 }
+                 Reword();
+               });
+}
+
+void RollsOverview::SetDueMonths(int months) {
+  months = std::clamp(months, 1, 120);
+  if (months == dueMonths_) return;
+  dueMonths_ = months;
+  Reword();
+}
+
+void RollsOverview::Reword() {
+  if (rolls_) view_ = MakeRollsView(*rolls_, now_, dueMonths_, settings_.Language);
+  if (changed_) changed_();
+}
+
+}  // namespace brimtal

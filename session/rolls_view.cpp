@@ -1,0 +1,90 @@
+#include "rolls_view.h"
+
+#include <algorithm>
+
+#include "history_texts.h"
+#include "platform/classic_locale.h"
+#include "roll_life_view.h"
+#include "spreadsheet_csv.h"
+#include "texts/cp1250.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+namespace {
+
+constexpr double kSecondsPerMonth = 365.25 / 12 * 86400;
+
+std::string Text(TextId id, std::uint32_t language) {
+  return std::string(TextTable(id, language));
+}
+
+std::string DueText(int months, std::uint32_t language) {
+  std::string text = Text(txDueWithin, language);
+  text.replace(text.find('#'), 1, std::to_string(months));
+  return text;
+}
+
+}  // namespace
+
+RollsView MakeRollsView(const std::vector<RollDiameters>& rolls, std::int64_t now, int dueMonths,
+                        std::uint32_t language) {
+  RollsView view;
+  view.headings = {Text(txColRoll, language), Text(txColDiameter, language),
+                   Text(txScrapDiameter, language) + " [mm]", Text(txColGrindsLeft, language),
+                   Text(txColScrapExpected, language)};
+  struct Sorted {
+    RollRow row;
+    int order;  // below scrap, then by date, then without a date
+    std::int64_t when;
+  };
+  std::vector<Sorted> sorted;
+  const auto dueBy = now + static_cast<std::int64_t>(dueMonths * kSecondsPerMonth);
+  std::size_t due = 0;
+  for (const RollDiameters& roll : rolls) {
+    const RollLife life = RollLifeOf(roll.lastGrinds, roll.scrapDiameter, now, roll.recentGrinds);
+    RollRow row;
+    row.rollId = Utf8ToCp1250(roll.rollId);
+    if (life.diameterNow) row.diameter = FormatClassic("%.3f", *life.diameterNow);
+    if (roll.scrapDiameter) row.scrapDiameter = FormatClassic("%.3f", *roll.scrapDiameter);
+    if (life.grindsLeft)
+      row.grindsLeft = FormatClassic("%lld", static_cast<long long>(*life.grindsLeft));
+    Sorted entry{{}, 2, 0};
+    if (life.belowScrapSince) {
+      row.belowScrap = row.due = true;
+      row.forecast = Text(txBelowScrapSince, language) + " " +
+                     LocalTimeText(life.belowScrapSince->time).substr(0, 10);
+      entry.order = 0;
+      entry.when = life.belowScrapSince->time;
+    } else if (life.scrapTime) {
+      row.forecast = LocalTimeText(*life.scrapTime).substr(0, 10);
+      row.due = *life.scrapTime <= dueBy;
+      entry.order = 1;
+      entry.when = *life.scrapTime;
+    } else {
+      // Why there is no date: the first thing the forecast lacks.
+      std::vector<std::string> lines = RollLifeLines(life, language);
+      if (!life.gaps.empty()) row.forecast = lines.back();
+    }
+    due += row.due;
+    entry.row = std::move(row);
+    sorted.push_back(std::move(entry));
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return a.when < b.when;
+  });
+  for (Sorted& s : sorted) view.rows.push_back(std::move(s.row));
+  view.summary = FormatClassic("%zu ", rolls.size()) + Text(txRollsWord, language) + ", " +
+                 FormatClassic("%zu ", due) + DueText(dueMonths, language);
+  return view;
+}
+
+std::string RollsCsv(const RollsView& view, std::uint32_t language) {
+  std::vector<std::vector<std::string>> rows{view.headings};
+  for (const RollRow& row : view.rows) {
+    rows.push_back({row.rollId, row.diameter, row.scrapDiameter, row.grindsLeft, row.forecast});
+  }
+  return SpreadsheetCsv(rows, {false, true, true, false, false}, language);
+}
+
+}  // namespace brimtal
