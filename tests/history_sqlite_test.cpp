@@ -15,12 +15,12 @@
 
 #include "capability_store_check.h"
 #include "export_store_check.h"
-#include "rolls_store_check.h"
 #include "history/grind_columns.h"
 #include "history/migrations.h"
 #include "history/uuid.h"
 #include "history_sqlite/sqlite_history.h"
 #include "raw_sqlite.h"
+#include "rolls_store_check.h"
 #include "sample_grinds.h"
 #include "temp_dir.h"
 

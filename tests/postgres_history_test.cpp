@@ -13,11 +13,11 @@
 
 #include "capability_store_check.h"
 #include "export_store_check.h"
-#include "rolls_store_check.h"
 #include "history/migrations.h"
 #include "history_server/pg_binary_copy.h"
 #include "history_server/postgres_history.h"
 #include "pg_test_server.h"
+#include "rolls_store_check.h"
 #include "sample_grinds.h"
 #include "temp_dir.h"
 
