@@ -10,6 +10,11 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <tuple>
+#include <vector>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "app/error_box.h"
 #include "app/qt_translation.h"
@@ -216,6 +221,44 @@ TEST_F(MeasurementTest, OpenRestoresAProtocolAndRefusesAnythingElse) {
   QTest::mouseClick(Find<QPushButton>(window, "btOpen"), Qt::LeftButton);
   EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Not a Brimtal protocol"));
   EXPECT_EQ(Find<QLineEdit>(window, "edM")->text(), U("300.000"));
+}
+
+// A folder or a FIFO chosen to open is named for what it is on the status line, in the
+// window's language, and the words stay within the rows' panel that holds the line.
+TEST_F(MeasurementTest, OpenSaysWhatStandsWhereNoProtocolCanBeRead) {
+  WriteSettingsFile(SettingsBytes(1, "p.txt"));
+  StartWindow();
+  // A long name keeps its start and its end: the longest words fit with it.
+  const std::string folder = dir / "Walze W-4711 2026-12-17.TXT";
+  std::filesystem::create_directory(Utf8(folder));
+  std::vector<std::tuple<const char*, std::string, QString>> cases{
+      {"btCZ", folder, U("Walze W-4…-12-17.TXT je složka")},
+      {"btD", folder, U("Walze W-4…-12-17.TXT ist ein Ordner")},
+      {"btEN", folder, U("Walze W-4…-12-17.TXT is a folder")}};
+#ifndef _WIN32
+  const std::string fifo = dir / "Walze W-4711 2026-12-18.TXT";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  WriteFile(dir / "file", "x");
+  cases.insert(cases.end(),
+               {{"btCZ", fifo, U("Walze W-4…-12-18.TXT není obyčejný soubor (FIFO, zařízení)")},
+                {"btD", fifo, U("Walze W-4…-12-18.TXT ist keine normale Datei (FIFO, Gerät)")},
+                {"btEN", fifo, U("Walze W-4…-12-18.TXT is not a plain file (a FIFO, a device)")},
+                {"btD", dir / "file/Walze W-4711 2026-12-19.TXT",
+                 U("Walze W-4…-12-19.TXT ist nicht lesbar: Pfad führt durch eine Datei")},
+                {"btEN", dir / "file/Walze W-4711 2026-12-19.TXT",
+                 U("Walze W-4…-12-19.TXT cannot be read: part of the path is a file")}});
+#endif
+  const QWidget* rows = Find<QWidget>(window, "pnRows");
+  for (const auto& [language, path, message] : cases) {
+    SCOPED_TRACE(message.toStdString());
+    QTest::mouseClick(Find<QPushButton>(window, language), Qt::LeftButton);
+    fileDialog->answer = QString::fromStdString(path);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    const QLabel* status = Find<QLabel>(window, "lbHelp");
+    EXPECT_EQ(status->text(), message);
+    EXPECT_LE(status->geometry().right(), rows->width() - 1);
+    EXPECT_GE(status->width(), status->sizeHint().width());
+  }
 }
 
 }  // namespace

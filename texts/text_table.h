@@ -250,6 +250,17 @@ enum TextId : int {
   // A library loaded on first use that could not be.
   txLibraryNotLoaded,
   txPrintUnavailable,
+  // A file that cannot be read, said as what stands there.
+  txIsAFolder,
+  txNotAPlainFile,
+  txCannotBeRead,  // followed by one of the reasons below
+  txReadAccessDenied,
+  txReadNoSuchFile,
+  txReadPathNotAFolder,
+  txReadNameTooLong,
+  txReadTooManyLinks,
+  txReadFailed,
+  txSystemError,  // '#' stands for the system's number
   kTextCount
 };
 
