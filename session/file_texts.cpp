@@ -1,6 +1,8 @@
 #include "file_texts.h"
 
+#include "platform/classic_locale.h"
 #include "platform/path_text.h"
+#include "texts/cp1250.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -21,6 +23,19 @@ std::string Reason(std::error_code error, std::uint32_t language) {
   return other;
 }
 
+// The file's own name; a long one keeps its start and its end (Windows-1250 is a byte a
+// character; the end keeps the extension).
+std::string ShownName(std::string_view path) {
+  std::size_t start = path.size();
+  while (start > 0 && !IsPathSeparator(path[start - 1])) --start;
+  std::string name(path.substr(start));
+  if (name.size() > kShownNameLength) {
+    const std::size_t head = (kShownNameLength - 1) / 2, tail = kShownNameLength - 1 - head;
+    name.replace(head, name.size() - tail - head, "\x85");
+  }
+  return name;
+}
+
 }  // namespace
 
 std::string ReadProblemText(std::error_code error, std::uint32_t language) {
@@ -32,16 +47,25 @@ std::string ReadProblemText(std::error_code error, std::uint32_t language) {
 
 std::string UnreadableFileText(std::string_view path, std::error_code error,
                                std::uint32_t language) {
-  std::size_t start = path.size();
-  while (start > 0 && !IsPathSeparator(path[start - 1])) --start;
-  std::string text(path.substr(start));
-  if (text.size() > kShownNameLength) {
-    // Windows-1250 is a byte a character; the end keeps the extension.
-    const std::size_t head = (kShownNameLength - 1) / 2, tail = kShownNameLength - 1 - head;
-    text.replace(head, text.size() - tail - head, "\x85");
-  }
+  std::string text = ShownName(path);
   text += ' ';
   text += ReadProblemText(error, language);
+  return text;
+}
+
+std::string NotSavedText(std::string_view path, std::error_code unread, std::size_t largest,
+                         std::uint32_t language) {
+  std::string text = ShownName(Utf8ToCp1250(path));
+  text += ' ';
+  if (unread == std::errc::file_too_large) {
+    std::string larger(TextTable(txLargerThan, language));
+    larger.replace(larger.find('#'), 1, FormatClassic("%zu MiB", largest / (1024 * 1024)));
+    text += larger;
+  } else {
+    text += ReadProblemText(unread, language);
+  }
+  text += ": ";
+  text += TextTable(txChangesNotSaved, language);
   return text;
 }
 

@@ -2,6 +2,7 @@
 // What the window says of a file it could not read: what stands at its path, or the
 // system's reason, so that a folder is never called a missing file or a wrong one.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,5 +20,11 @@ std::string ReadProblemText(std::error_code error, std::uint32_t language);
 inline constexpr std::size_t kShownNameLength = 20;
 std::string UnreadableFileText(std::string_view path, std::error_code error,
                                std::uint32_t language);
+
+// Windows-1250: "brimtal.ini is larger than 16 MiB: changes are not saved", for a file
+// (UTF-8 path) that is not written over because it was not read whole: unread is
+// errc::file_too_large for one beyond largest bytes, or ReadFileStart's error.
+std::string NotSavedText(std::string_view path, std::error_code unread, std::size_t largest,
+                         std::uint32_t language);
 
 }  // namespace brimtal

@@ -15,6 +15,7 @@
 
 #include "platform/executable_path.h"
 #include "platform/file_replacement.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 #include "settings_bytes.h"
 #include "temp_dir.h"
@@ -285,6 +286,60 @@ TEST_F(SessionTest, SettingsThatCannotBeSavedDoNotSpoilTheProtocol) {
   EXPECT_EQ(result.statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(dir / "p.txt"), Fixture("protocol_en.txt"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "brimtal.CFG"));
+}
+
+// Where the preferences file could not be read whole, every change lasts for this run and
+// the file stays as it was; the note says why, in the window's language.
+struct UnsavedPreferences {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  std::uint32_t language;
+  const char* note;  // UTF-8
+};
+
+void PrintTo(const UnsavedPreferences& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UnsavedPreferencesTest : public SessionTest,
+                               public ::testing::WithParamInterface<UnsavedPreferences> {};
+
+TEST_P(UnsavedPreferencesTest, AreKeptForThisRunAndSaidSo) {
+  GetParam().make(dir / "brimtal.ini");
+  StartWithExample();
+  session.ChooseLanguage(static_cast<int>(GetParam().language));
+  EXPECT_EQ(session.PreferencesNote(), Utf8ToCp1250(GetParam().note));
+  const auto type = std::filesystem::symlink_status(dir.path() / "brimtal.ini").type();
+  EXPECT_TRUE(session.Measuring().SetTolerance("0.02").accepted);
+  EXPECT_EQ(session.Shop().kept().tolerance, 0.02);
+  EXPECT_EQ(std::filesystem::symlink_status(dir.path() / "brimtal.ini").type(), type);
+}
+
+std::vector<UnsavedPreferences> UnsavedPreferencesFiles() {
+  return {
+      {"TooLarge",
+       [](const std::string& p) {
+         std::string text = "[Brimtal]\ntolerance=0.010\n";
+         text.resize(kLargestPreferencesFile + 1, '\n');
+         WriteFile(p, text);
+       },
+       kEnglish, "brimtal.ini is larger than 16 MiB: changes are not saved"},
+      {"Folder", [](const std::string& p) { std::filesystem::create_directory(testing::Utf8(p)); },
+       kCzech, "brimtal.ini je složka: změny se neukládají"},
+#ifndef _WIN32
+      {"Fifo", [](const std::string& p) { mkfifo(p.c_str(), 0666); }, kGerman,
+       "brimtal.ini ist keine normale Datei (FIFO, Gerät): nicht gespeichert"},
+#endif
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnsavedPreferencesTest,
+                         ::testing::ValuesIn(UnsavedPreferencesFiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionTest, PreferencesThatAreWrittenSayNothing) {
+  StartWithExample();
+  EXPECT_EQ(session.PreferencesNote(), "");
 }
 
 struct WriteFault {

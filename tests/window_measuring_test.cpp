@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 #include <tuple>
+#include <utility>
 #include <vector>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -19,9 +20,12 @@
 #include "app/error_box.h"
 #include "app/qt_translation.h"
 #include "app/reading_table.h"
+#include "app/settings_dialog.h"
 #include "platform/file_replacement.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 #include "settings_bytes.h"
+#include "texts/text_table.h"
 #include "window_fixture.h"
 
 namespace brimtal::testing {
@@ -260,6 +264,42 @@ TEST_F(MeasurementTest, OpenSaysWhatStandsWhereNoProtocolCanBeRead) {
     EXPECT_GE(status->width(), status->sizeHint().width());
   }
 }
+
+// A preferences file too large to be written over is said at the start, where nothing else
+// is being said, and again in the settings, where the preferences are changed: in the
+// window's language, within the rows' panel.
+class UnsavedPreferencesTest
+    : public MeasurementTest,
+      public ::testing::WithParamInterface<std::pair<std::uint32_t, const char*>> {};
+
+TEST_P(UnsavedPreferencesTest, AreSaidAtTheStartAndInTheSettings) {
+  const auto [language, note] = GetParam();
+  WriteSettingsFile(SettingsBytes(language, "p.txt"));
+  std::string preferences = "[Brimtal]\ntolerance=0.010\n";
+  preferences.resize(kLargestPreferencesFile + 1, ';');
+  WriteFile(dir / "brimtal.ini", preferences);
+  StartWindow();
+  const QLabel* status = Find<QLabel>(window, "lbHelp");
+  EXPECT_EQ(status->text(), U(note));
+  EXPECT_LE(status->geometry().right(), Find<QWidget>(window, "pnRows")->width() - 1);
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<SettingsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shown = dialog->lbQualityProblem->text();
+    dialog->accept();
+  });
+  QTest::mouseClick(Find<QPushButton>(window, "btSettings"), Qt::LeftButton);
+  EXPECT_EQ(shown, U(note));
+  EXPECT_TRUE(ReadFile(dir / "brimtal.ini") == preferences);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, UnsavedPreferencesTest,
+    ::testing::Values(std::pair{kCzech, "brimtal.ini je větší než 16 MiB: změny se neukládají"},
+                      std::pair{kEnglish,
+                                "brimtal.ini is larger than 16 MiB: changes are not saved"},
+                      std::pair{kGerman, "brimtal.ini ist größer als 16 MiB: nicht gespeichert"}));
 
 }  // namespace
 }  // namespace brimtal::testing

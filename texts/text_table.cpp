@@ -417,6 +417,9 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     {u8"příliš mnoho odkazů", u8"too many links", u8"zu viele Verknüpfungen"},
     /* txReadFailed          */ {u8"chyba čtení", u8"read error", u8"Lesefehler"},
     /* txSystemError         */ {u8"systémová chyba #", u8"system error #", u8"Systemfehler #"},
+    /* txLargerThan          */ {u8"je větší než #", u8"is larger than #", u8"ist größer als #"},
+    /* txChangesNotSaved     */
+    {u8"změny se neukládají", u8"changes are not saved", u8"nicht gespeichert"},
 };
 
 // Columns: metric, imperial.

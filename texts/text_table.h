@@ -250,7 +250,7 @@ enum TextId : int {
   // A library loaded on first use that could not be.
   txLibraryNotLoaded,
   txPrintUnavailable,
-  // A file that cannot be read, said as what stands there.
+  // A file that cannot be read, said as what stands there, and one never written over.
   txIsAFolder,
   txNotAPlainFile,
   txCannotBeRead,  // followed by one of the reasons below
@@ -260,7 +260,9 @@ enum TextId : int {
   txReadNameTooLong,
   txReadTooManyLinks,
   txReadFailed,
-  txSystemError,  // '#' stands for the system's number
+  txSystemError,      // '#' stands for the system's number
+  txLargerThan,       // '#' stands for the size
+  txChangesNotSaved,  // after what keeps the preferences file from being written over
   kTextCount
 };
 
