@@ -17,8 +17,14 @@ std::optional<std::string> Given(const std::string& text) {
 }  // namespace
 
 void ShopPreferences::Load(const std::string& loadPath, std::string savePath) {
-  readPath_ = loadPath;
-  file_ = ReadPreferences(loadPath);
+  // The user's own file, once it holds anything, is the one read: a save replaces it, even
+  // while the settings record still comes from beside the program.
+  readPath_ = savePath;
+  if (!savePath.empty() && savePath != loadPath) file_ = ReadPreferences(savePath);
+  if (savePath.empty() || savePath == loadPath || (!file_.unread && file_.text.empty())) {
+    readPath_ = loadPath;
+    file_ = ReadPreferences(loadPath);
+  }
   preferences_ = file_.preferences;
   path_ = std::move(savePath);
 }

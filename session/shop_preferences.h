@@ -33,8 +33,9 @@ struct QualityChoice {
 
 class ShopPreferences {
  public:
-  // Reads what loadPath holds (missing or damaged: the defaults) and keeps every change
-  // in savePath from then on; until then nothing is written.
+  // Reads what loadPath holds (missing or damaged: the defaults), or savePath's file once
+  // there is one, and keeps every change in savePath from then on; until then nothing is
+  // written.
   void Load(const std::string& loadPath, std::string savePath);
   const Preferences& kept() const { return preferences_; }
   const std::string& path() const { return path_; }

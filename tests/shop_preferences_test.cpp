@@ -92,6 +92,33 @@ TEST(ShopPreferencesTest, AnUnchangedWindowPlaceOrGaugeIsNotWrittenAgain) {
   EXPECT_FALSE(std::filesystem::exists(testing::Utf8(path)));
 }
 
+// Installed, the settings come from beside the program until the user's own are written,
+// but the user's own preferences file is written at the first change: from then on it is
+// the one read, so that the next change never writes over what it holds.
+TEST(ShopPreferencesTest, TheUsersOwnFileOnceThereIsTheOneRead) {
+  TempDir dir;
+  const std::string shipped = dir / "program/brimtal.ini", own = dir / "user/brimtal.ini";
+  std::filesystem::create_directories(dir.path() / "program");
+  WriteFile(shipped, "[Brimtal]\ntolerance=0.010\n[History]\nserver=service=brimtal\n");
+  ShopPreferences first;
+  first.Load(shipped, own);
+  EXPECT_EQ(first.HistoryServer(), "service=brimtal");
+  first.SetQuality({"", "", "/srv/qdas", ""});
+  EXPECT_EQ(first.readPath(), shipped);
+  const std::string written = ReadFile(own);
+  EXPECT_EQ(written,
+            "[Brimtal]\ntolerance=0.010\n[History]\nserver=service=brimtal\n[QDas]\n"
+            "folder=/srv/qdas\n");
+
+  ShopPreferences next;
+  next.Load(shipped, own);
+  EXPECT_EQ(next.readPath(), own);
+  EXPECT_EQ(next.Quality().qdasFolder, "/srv/qdas");
+  next.KeepTolerance(0.02);
+  EXPECT_NE(ReadFile(own).find("folder=/srv/qdas\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(shipped), "[Brimtal]\ntolerance=0.010\n[History]\nserver=service=brimtal\n");
+}
+
 // The shop's own file, notes and all, as large as a shop may make it: a change is written
 // into it, and every other line, the Q-DAS folder at its end among them, stays.
 class LargePreferencesFileTest : public ::testing::TestWithParam<std::size_t> {};
