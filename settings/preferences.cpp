@@ -428,10 +428,11 @@ std::string EncodePreferences(const Preferences& preferences, std::string_view p
   std::string text, appended;
   std::vector<std::string_view> appendedSections;
   text.reserve(previous.size() + 256);
-  // Added lines start on a line of their own, whatever the line before ended with.
+  // Added lines start on a line of their own, whatever the last line ended with: a lone
+  // '\r' there becomes its CR LF, never a second '\r' that would change what it says.
   const auto put = [&](std::string& out, std::string_view added) {
     if (added.empty()) return;
-    if (!out.empty() && out.back() != '\n') out += crlf ? "\r\n" : "\n";
+    if (!out.empty() && out.back() != '\n') out += crlf && out.back() != '\r' ? "\r\n" : "\n";
     out += added;
   };
   const auto putBefore = [&](std::size_t index) {

@@ -433,6 +433,9 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "[Brimtal]\r\ntolerance=0.010\r\noperator=Jana\r\n[QDas]\r\nfolder=C:\\SPC\r\n"
                   "[History]\r\nserver=service=brimtal\r\n"},
+        MergeCase{"a_last_line_ending_in_a_lone_cr_keeps_what_it_says", "[Brimtal]\r\n[Gauge]\r",
+                  [](Preferences& p) { p.gaugePort = "COM3"; },
+                  "[Brimtal]\r\n[Gauge]\r\nport=COM3\r\n"},
         MergeCase{"the_last_of_repeated_keys_takes_the_change",
                   "operator=Eva\n; the day shift\noperator=Petr\n",
                   [](Preferences& p) { p.operatorName = "Jana"; },
