@@ -1,6 +1,7 @@
 #include "preferences.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -89,14 +90,16 @@ std::optional<WindowPlace> DecodeWindowPlace(std::string_view text) {
   int values[4] = {};
   for (int i = 0; i < 4; ++i) {
     const std::size_t end = std::min(text.find(','), text.size());
-    const std::string field(text.substr(0, end));
+    const std::string_view field = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
-    if (field.empty() || field.size() > 6 ||
-        field.find_first_not_of("-0123456789", 1) != std::string::npos ||
-        field.find_first_not_of("-0123456789") != std::string::npos) {
+    // A '-' and digits, or digits: "-" or "1-2" is no number (and "-" once ended the
+    // program at its start, in std::stoi's exception).
+    const std::string_view digits = field.substr(field.substr(0, 1) == "-" ? 1 : 0);
+    if (digits.empty() || field.size() > 6 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
       return std::nullopt;
     }
-    values[i] = std::stoi(field);
+    std::from_chars(field.data(), field.data() + field.size(), values[i]);
   }
   if (!text.empty() || values[2] < 100 || values[3] < 100) return std::nullopt;
   return WindowPlace{values[0], values[1], values[2], values[3]};

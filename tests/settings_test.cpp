@@ -379,6 +379,26 @@ INSTANTIATE_TEST_SUITE_P(
         QualityLines{"control_character", "[QDas]\nfolder=/srv\x01\n", {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A window's place that is no place means the first start's: "-" once threw from the
+// decoder and ended the program before its window showed.
+TEST(WindowPreferences, APlaceThatIsNoPlaceIsNone) {
+  const std::pair<const char*, std::optional<WindowPlace>> cases[] = {
+      {"window=40,30,1200,650", WindowPlace{40, 30, 1200, 650}},
+      {"window=-1920,-8,1036,675", WindowPlace{-1920, -8, 1036, 675}},
+      {"window=-,30,1200,650", std::nullopt},
+      {"window=40,30,1200,-", std::nullopt},
+      {"window=1-2,30,1200,650", std::nullopt},
+      {"window=--1,30,1200,650", std::nullopt},
+      {"window=40,30,1200", std::nullopt},
+      {"window=40,30,1200,650,1", std::nullopt},
+      {"window=40,30,99,650", std::nullopt},
+      {"window=1234567,30,1200,650", std::nullopt},
+  };
+  for (const auto& [line, place] : cases) {
+    EXPECT_EQ(DecodePreferences(line).window, place) << line;
+  }
+}
+
 // A save writes its changes into the file as it was read: every line it does not change
 // stays where it stood, and what it reads back is what a new file of the same preferences
 // would say.

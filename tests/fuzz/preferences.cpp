@@ -135,7 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   const std::string written = EncodePreferences(changed, file);
   FUZZ_CHECK(DecodePreferences(written) == expected);
   FUZZ_CHECK(KeepsOtherLines(file, written));
-  FUZZ_CHECK(EncodePreferences(DecodePreferences(written), written) == written);
+  // An empty file is as none: its next save writes a new file.
+  if (!written.empty())
+    FUZZ_CHECK(EncodePreferences(DecodePreferences(written), written) == written);
   FUZZ_CHECK(written.size() <= file.size() + 2 * fresh.size() + 16);
   return 0;
 }
