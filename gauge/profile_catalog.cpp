@@ -62,7 +62,8 @@ std::optional<UnlistedProfile> FindUnlistedProfile(const std::vector<std::string
     } else if (!error) {
       error = std::make_error_code(std::errc::invalid_argument);
     }
-    return UnlistedProfile{Utf8Text(path), error};
+    // One kind of separator in the path shown: backslashes only, on Windows.
+    return UnlistedProfile{Utf8Text(std::filesystem::path(path).make_preferred()), error};
   }
   return std::nullopt;
 }

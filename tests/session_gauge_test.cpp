@@ -205,7 +205,9 @@ TEST_P(UnusableProfileTest, IsNamedForWhatItIs) {
   GetParam().make(path);
   const GaugeProfileChoice ours = session.Gauges().ProfileById("ours");
   EXPECT_FALSE(ours.profile);
-  EXPECT_EQ(ours.problem, Utf8ToCp1250(path + " " + GetParam().what));
+  const std::u8string shown = testing::Utf8(path).make_preferred().u8string();
+  EXPECT_EQ(ours.problem,
+            Utf8ToCp1250(std::string(shown.begin(), shown.end()) + " " + GetParam().what));
   EXPECT_TRUE(session.Gauges().ProfileById("plain").profile);
 }
 
