@@ -230,6 +230,9 @@ void TWmenu::FormCreate() {
   ApplyTexts();
   ArrangeRows();
   UpdateDocumentButtons();
+  // Changes the preferences would lose are kept for this run only: the operator is told.
+  if (const std::string note = session_.PreferencesNote(); !note.empty())
+    SetStatus(FromCp1250(note));
   StartGauge();
   if (const std::optional<WindowPlace> place = session_.Shop().windowPlace()) {
     placeRestored_ = true;

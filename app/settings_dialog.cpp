@@ -69,6 +69,8 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   lbQualityProblem = new QLabel(this);
   lbQualityProblem->setObjectName(QStringLiteral("lbQualityProblem"));
   lbQualityProblem->setWordWrap(true);
+  // What is set here lasts for this run only where the preferences cannot be written.
+  lbQualityProblem->setText(FromCp1250(session.PreferencesNote()));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -55,6 +55,7 @@ enum class ProfileFault {
   kMissingPattern,  // line 0: the file has no pattern
   kBadGroup,        // detail: the key; the pattern has no such group
   kTooLarge,        // line 0: not a profile, by its size
+  kUnreadable,      // line 0: the file could not be read
 };
 
 struct ProfileProblem {

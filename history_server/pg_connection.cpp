@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
+
+#include "texts/utf8.h"
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -25,8 +28,23 @@ HistoryResult Problem(HistoryProblem problem, std::string detail) {
   return {problem, std::move(detail)};
 }
 
+// libpq's words, as the window shows them. Its complaints quote the input a byte at a time
+// ("unexpected character \"%c\""), which can cut a character of a UTF-8 string in two:
+// whatever is no whole character becomes '?', so that the text stays UTF-8.
 std::string Trimmed(const char* message) {
-  std::string text = message != nullptr ? message : "";
+  const std::string_view raw = message != nullptr ? message : "";
+  std::string text;
+  for (std::size_t i = 0; i < raw.size();) {
+    char32_t cp = 0;
+    const std::size_t length = DecodeUtf8(raw, i, cp);
+    if (length == 0) {
+      text += '?';
+      ++i;
+    } else {
+      text.append(raw, i, length);
+      i += length;
+    }
+  }
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   return text;
 }

@@ -11,6 +11,7 @@
 #include "history/migrations.h"
 #include "history/utc_time.h"
 #include "pg_binary_copy.h"
+#include "pg_text.h"
 
 namespace brimtal {
 namespace {
@@ -38,21 +39,20 @@ PgParam Text(std::string_view text) {
   return {std::string(text)};
 }
 
-double ToDouble(const std::string& text) {
-  double value = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+// A row of the answer as text, nothing for NULL.
+PgTextRow TextRow(const PgRows& rows, int row, int columns) {
+  PgTextRow texts;
+  for (int c = 0; c < columns; ++c) {
+    texts.push_back(rows.IsNull(row, c) ? std::nullopt
+                                        : std::optional<std::string>(rows.Text(row, c)));
+  }
+  return texts;
 }
 
-std::int64_t ToInteger(const std::string& text) {
-  std::int64_t value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
-std::optional<double> OptionalNumber(const PgRows& rows, int row, int column) {
-  if (rows.IsNull(row, column)) return std::nullopt;
-  return ToDouble(rows.Text(row, column));
+// A row that says no number where one belongs refuses the whole answer: what is shown is
+// what the server holds.
+HistoryResult Refused(std::string_view what, const std::string& problem) {
+  return {HistoryProblem::kOther, "the server's " + std::string(what) + ": " + problem};
 }
 
 PgParam Bound(const ColumnValue& value, ColumnKind kind) {
@@ -70,27 +70,6 @@ PgParam Bound(const ColumnValue& value, ColumnKind kind) {
   return PgParam{value.text, true};
 }
 
-ColumnValue Read(const PgRows& rows, int row, int column, ColumnKind kind) {
-  ColumnValue v;
-  v.null = rows.IsNull(row, column);
-  if (v.null) return v;
-  switch (kind) {
-    case ColumnKind::kInteger:
-      v.integer = ToInteger(rows.Text(row, column));
-      break;
-    case ColumnKind::kReal:
-      v.real = ToDouble(rows.Text(row, column));
-      break;
-    case ColumnKind::kText:
-      v.text = rows.Text(row, column);
-      break;
-    case ColumnKind::kBytes:
-      v.text = rows.Bytes(row, column);
-      break;
-  }
-  return v;
-}
-
 // "$1, $2, ..., $n"
 std::string Placeholders(std::size_t n) {
   std::string list;
@@ -100,26 +79,6 @@ std::string Placeholders(std::size_t n) {
 
 PgParam Limit(std::size_t limit) {
   return Integer(static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX)));
-}
-
-constexpr std::string_view kSummaryColumns =
-    "uuid, recorded_at, roll_id, grinder, operator_name, diameter_before, diameter_after, "
-    "crown_rise_h, achieved_crown, taper, verdict";
-
-GrindSummary ReadSummary(const PgRows& rows, int i) {
-  GrindSummary s;
-  s.uuid = rows.Text(i, 0);
-  s.time = ToInteger(rows.Text(i, 1));
-  s.rollId = rows.Text(i, 2);
-  s.grinder = rows.Text(i, 3);
-  s.operatorName = rows.Text(i, 4);
-  s.diameterAfter = OptionalNumber(rows, i, 6);
-  s.stockRemoved = StockRemoved(OptionalNumber(rows, i, 5), s.diameterAfter);
-  s.h = ToDouble(rows.Text(i, 7));
-  s.achievedCrown = OptionalNumber(rows, i, 8);
-  s.taper = OptionalNumber(rows, i, 9);
-  s.verdict = VerdictFromCode(ToInteger(rows.Text(i, 10))).value_or(Verdict::kNone);
-  return s;
 }
 
 }  // namespace
@@ -134,7 +93,7 @@ std::string PostgresHistory::Describe() const {
   return connection_.ServerVersion() + ", schema " + std::to_string(schemaVersion_);
 }
 
-HistoryResult PostgresHistory::ReadVersion(int& version) {
+HistoryResult PostgresHistory::ReadVersion(std::int64_t& version) {
   version = 0;
   // Asked in two steps: a statement that names a missing table fails as a whole.
   PgRows exists;
@@ -143,7 +102,11 @@ HistoryResult PostgresHistory::ReadVersion(int& version) {
   if (!result.ok() || exists.count() != 1 || exists.Text(0, 0) != "t") return result;
   PgRows rows;
   result = connection_.Exec("SELECT COALESCE(MAX(version), 0) FROM schema_version", {}, &rows);
-  if (result.ok() && rows.count() == 1) version = static_cast<int>(ToInteger(rows.Text(0, 0)));
+  if (!result.ok() || rows.count() != 1) return result;
+  // Read whole or refused: never a version made of the digits the text starts with.
+  const std::optional<std::int64_t> read = PgInteger(rows.Text(0, 0));
+  if (!read) return Refused("schema version", "no whole number");
+  version = *read;
   return result;
 }
 
@@ -162,7 +125,7 @@ HistoryResult PostgresHistory::InTransaction(const std::function<HistoryResult()
 HistoryResult PostgresHistory::Migrate() {
   return InTransaction([&]() -> HistoryResult {
     if (HistoryResult locked = connection_.Exec(kMigrationLock); !locked.ok()) return locked;
-    int version = 0;
+    std::int64_t version = 0;
     if (HistoryResult read = ReadVersion(version); !read.ok()) return read;
     for (const Migration& m : Migrations()) {
       if (m.version <= version) continue;
@@ -181,7 +144,7 @@ HistoryResult PostgresHistory::Open() {
   if (checked_ && connection_.connected()) return {};
   checked_ = false;
   if (HistoryResult connected = connection_.Connect(); !connected.ok()) return connected;
-  int version = 0;
+  std::int64_t version = 0;
   if (HistoryResult read = ReadVersion(version); !read.ok()) return read;
   schemaVersion_ = version;
   if (version > LatestSchemaVersion()) {
@@ -249,9 +212,14 @@ HistoryResult PostgresHistory::FindRolls(std::string_view prefix, std::size_t li
       "WHERE substr(r.roll_id, 1, length($1)) = $1 ORDER BY r.roll_id COLLATE \"C\" LIMIT $2",
       {Text(prefix), Limit(limit)}, &rows);
   if (!result.ok()) return result;
+  std::string problem;
   for (int i = 0; i < rows.count(); ++i) {
-    out.push_back({rows.Text(i, 0), OptionalNumber(rows, i, 1),
-                   static_cast<std::size_t>(ToInteger(rows.Text(i, 2)))});
+    const std::optional<RollInfo> roll = PgRoll(TextRow(rows, i, 3), problem);
+    if (!roll) {
+      out.clear();
+      return Refused("roll rows", problem);
+    }
+    out.push_back(*roll);
   }
   return result;
 }
@@ -261,7 +229,15 @@ HistoryResult PostgresHistory::Summaries(std::string_view sql, const std::vector
   PgRows rows;
   HistoryResult result = connection_.Exec(sql, params, &rows);
   if (!result.ok()) return result;
-  for (int i = 0; i < rows.count(); ++i) out.push_back(ReadSummary(rows, i));
+  std::string problem;
+  for (int i = 0; i < rows.count(); ++i) {
+    const std::optional<GrindSummary> summary = PgSummary(TextRow(rows, i, 11), problem);
+    if (!summary) {
+      out.clear();
+      return Refused("grind rows", problem);
+    }
+    out.push_back(*summary);
+  }
   return result;
 }
 
@@ -269,7 +245,7 @@ HistoryResult PostgresHistory::RollGrinds(std::string_view rollId, std::size_t l
                                           std::vector<GrindSummary>& out) {
   out.clear();
   if (HistoryResult opened = Open(); !opened.ok() || limit == 0) return opened;
-  return Summaries("SELECT " + std::string(kSummaryColumns) +
+  return Summaries("SELECT " + std::string(kPgSummaryColumns) +
                        " FROM grind WHERE roll_id = $1 "
                        "ORDER BY recorded_at DESC, uuid DESC LIMIT $2",
                    {Text(rollId), Limit(limit)}, out);
@@ -280,12 +256,12 @@ HistoryResult PostgresHistory::LastGrinds(std::size_t limit, bool outOfTolerance
   out.clear();
   if (HistoryResult opened = Open(); !opened.ok() || limit == 0) return opened;
   if (outOfToleranceOnly) {
-    return Summaries("SELECT " + std::string(kSummaryColumns) +
+    return Summaries("SELECT " + std::string(kPgSummaryColumns) +
                          " FROM grind WHERE verdict = $1 "
                          "ORDER BY recorded_at DESC, uuid DESC LIMIT $2",
                      {Integer(VerdictCode(Verdict::kOut)), Limit(limit)}, out);
   }
-  return Summaries("SELECT " + std::string(kSummaryColumns) +
+  return Summaries("SELECT " + std::string(kPgSummaryColumns) +
                        " FROM grind ORDER BY recorded_at DESC, uuid DESC LIMIT $1",
                    {Limit(limit)}, out);
 }
@@ -298,8 +274,20 @@ HistoryResult PostgresHistory::LoadGrind(std::string_view uuid, GrindRecord& out
   if (!result.ok()) return result;
   if (rows.count() == 0) return {HistoryProblem::kNotFound, "no grind " + std::string(uuid)};
   GrindRow row;
+  std::string problem;
   for (std::size_t c = 0; c < kGrindColumnCount; ++c) {
-    row[c] = Read(rows, 0, static_cast<int>(c), kGrindColumns[c].kind);
+    const int column = static_cast<int>(c);
+    const bool null = rows.IsNull(0, column);
+    if (kGrindColumns[c].kind == ColumnKind::kBytes) {
+      row[c].null = null;
+      if (!null) row[c].text = rows.Bytes(0, column);
+      continue;
+    }
+    const std::optional<ColumnValue> value =
+        PgColumn(null ? std::nullopt : std::optional<std::string>(rows.Text(0, column)),
+                 kGrindColumns[c].kind, kGrindColumns[c].name, problem);
+    if (!value) return Refused("grind", problem);
+    row[c] = *value;
   }
   GrindRecord r = GrindOfRow(row);
 
@@ -308,9 +296,9 @@ HistoryResult PostgresHistory::LoadGrind(std::string_view uuid, GrindRecord& out
                             {Text(uuid)}, &readings);
   if (!result.ok()) return result;
   for (int i = 0; i < readings.count(); ++i) {
-    r.readings.push_back({ToDouble(readings.Text(i, 0)),
-                          SideFromCode(ToInteger(readings.Text(i, 1))),
-                          ToDouble(readings.Text(i, 2))});
+    const std::optional<GrindReading> reading = PgReading(TextRow(readings, i, 3), problem);
+    if (!reading) return Refused("readings", problem);
+    r.readings.push_back(*reading);
   }
   out = std::move(r);
   return result;
@@ -331,7 +319,9 @@ HistoryResult PostgresHistory::ScrapDiameter(std::string_view rollId, std::optio
   PgRows rows;
   HistoryResult result =
       connection_.Exec("SELECT scrap_diameter FROM roll WHERE roll_id = $1", {Text(rollId)}, &rows);
-  if (result.ok() && rows.count() == 1) out = OptionalNumber(rows, 0, 0);
+  if (!result.ok() || rows.count() != 1 || rows.IsNull(0, 0)) return result;
+  out = PgDouble(rows.Text(0, 0));
+  if (!out) return Refused("scrap diameter", "no number");
   return result;
 }
 
@@ -409,17 +399,33 @@ HistoryResult PostgresHistory::AllRolls(std::int64_t now, std::vector<RollDiamet
        Integer(static_cast<std::int64_t>(kLifeGrinds))},
       &rows);
   if (!result.ok()) return result;
+  // Read strictly: a column another program changed must not show as a forecast.
+  const auto number = [&](int row, int column, std::optional<double>& value) {
+    if (rows.IsNull(row, column)) return true;
+    value = PgDouble(rows.Text(row, column));
+    return value.has_value();
+  };
   for (int i = 0; i < rows.count(); ++i) {
     const std::string id = rows.Text(i, 0);
     if (out.empty() || out.back().rollId != id) {
-      out.push_back({id,
-                     OptionalNumber(rows, i, 1),
-                     {},
-                     static_cast<std::size_t>(ToInteger(rows.Text(i, 5)))});
+      RollDiameters roll{id, {}, {}, 0};
+      const std::optional<std::int64_t> recent = PgInteger(rows.Text(i, 5));
+      if (!number(i, 1, roll.scrapDiameter) || !recent || *recent < 0) {
+        out.clear();
+        return Refused("roll rows", "roll " + id + " has no number where one belongs");
+      }
+      roll.recentGrinds = static_cast<std::size_t>(*recent);
+      out.push_back(std::move(roll));
     }
     if (rows.IsNull(i, 2)) continue;  // a roll without a grind
-    out.back().lastGrinds.push_back(
-        {ToInteger(rows.Text(i, 2)), OptionalNumber(rows, i, 3), OptionalNumber(rows, i, 4)});
+    RollGrind grind;
+    const std::optional<std::int64_t> time = PgInteger(rows.Text(i, 2));
+    if (!time || !number(i, 3, grind.diameterBefore) || !number(i, 4, grind.diameterAfter)) {
+      out.clear();
+      return Refused("roll rows", "a grind of roll " + id + " has no number where one belongs");
+    }
+    grind.time = *time;
+    out.back().lastGrinds.push_back(grind);
   }
   return result;
 }

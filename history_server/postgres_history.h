@@ -8,6 +8,7 @@
 // Blocking calls, each bounded by the timeouts: use it off the window's thread.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ class PostgresHistory final : public HistoryStore {
   HistoryResult Open();
   // "15.5, schema 2" once open.
   std::string Describe() const;
-  int schemaVersion() const { return schemaVersion_; }
+  std::int64_t schemaVersion() const { return schemaVersion_; }
 
   HistoryResult Record(const GrindRecord& record) override;
   HistoryResult FindRolls(std::string_view prefix, std::size_t limit,
@@ -46,7 +47,7 @@ class PostgresHistory final : public HistoryStore {
   HistoryResult AllRolls(std::int64_t now, std::vector<RollDiameters>& out) override;
 
  private:
-  HistoryResult ReadVersion(int& version);
+  HistoryResult ReadVersion(std::int64_t& version);
   HistoryResult Migrate();
   HistoryResult InTransaction(const std::function<HistoryResult()>& work);
   HistoryResult Summaries(std::string_view sql, const std::vector<PgParam>& params,
@@ -54,7 +55,7 @@ class PostgresHistory final : public HistoryStore {
 
   PgConnection connection_;
   bool checked_ = false;
-  int schemaVersion_ = 0;
+  std::int64_t schemaVersion_ = 0;
 };
 
 }  // namespace brimtal

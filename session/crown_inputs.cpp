@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "file_texts.h"
 #include "geometry/crown_formulas.h"
 #include "geometry/field_number.h"
 #include "geometry/point_table_csv.h"
@@ -125,9 +126,12 @@ ShapeChange CrownInputs::SetPointTable(std::vector<TablePoint> table) {
 ShapeChange CrownInputs::ImportPointTable(std::string_view pathText) {
   std::string bytes;
   const CheckedPath checked = CheckProtocolPath(pathText);
-  if (checked.problem != PathProblem::kNone ||
-      ReadFileStart(FileSystemPath(checked.path), kLargestTableFile, bytes)) {
+  if (checked.problem != PathProblem::kNone) {
     return Unchanged(std::string(TextTable(txTableFileUnreadable, settings_.Language)));
+  }
+  if (const std::error_code unread =
+          ReadFileStart(FileSystemPath(checked.path), kLargestTableFile, bytes)) {
+    return Unchanged(UnreadableFileText(checked.path, unread, settings_.Language));
   }
   const TableFileImport read = ParsePointTableCsv(bytes);
   if (!read.ok()) {

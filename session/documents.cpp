@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "file_texts.h"
 #include "geometry/shape_text.h"
 #include "history/grind_identity.h"
 #include "history/utc_time.h"
@@ -254,8 +255,14 @@ Reopening Documents::Reopen(std::string_view pathText) {
   result.message = TextTable(txNotAProtocol, settings_.Language);
   std::string bytes;
   const CheckedPath checked = CheckProtocolPath(pathText);
-  if (checked.problem != PathProblem::kNone ||
-      ReadFileStart(FileSystemPath(checked.path), kLargestProtocol, bytes)) {
+  if (checked.problem != PathProblem::kNone) {
+    result.message = PathMessage(checked);
+    return result;
+  }
+  // "Not a Brimtal protocol" is for a file that was read: anything else says what it is.
+  if (const std::error_code unread =
+          ReadFileStart(FileSystemPath(checked.path), kLargestProtocol, bytes)) {
+    result.message = UnreadableFileText(checked.path, unread, settings_.Language);
     return result;
   }
   const std::optional<ParsedProtocol> read = ParseProtocol(bytes);

@@ -26,12 +26,19 @@ GaugeProfileChoice GaugeCatalog::ProfileById(const std::string& id) const {
     if (entry.id != id) continue;
     if (entry.parse.ok()) {
       choice.profile = entry.parse.profile;
+    } else if (entry.readError) {
+      choice.problem = UnusableProfileText(entry.path, entry.readError, settings_.Language);
     } else {
       choice.problem = ProfileProblemText(id, entry.parse.problems.front(), settings_.Language);
     }
     return choice;
   }
-  choice.problem = MissingProfileText(id, ProfileFolders(), settings_.Language);
+  // A folder or a FIFO of that name is no missing file: it is named for what it is.
+  if (const auto unlisted = FindUnlistedProfile(ProfileFolders(), id)) {
+    choice.problem = UnusableProfileText(unlisted->path, unlisted->error, settings_.Language);
+  } else {
+    choice.problem = MissingProfileText(id, ProfileFolders(), settings_.Language);
+  }
   return choice;
 }
 

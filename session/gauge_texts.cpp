@@ -1,5 +1,6 @@
 #include "gauge_texts.h"
 
+#include "file_texts.h"
 #include "gauge/profile_catalog.h"
 #include "texts/cp1250.h"
 #include "texts/text_table.h"
@@ -65,6 +66,8 @@ TextId FaultText(ProfileFault fault) {
       return txProfileMissingPattern;
     case ProfileFault::kBadGroup:
       return txProfileBadGroup;
+    case ProfileFault::kUnreadable:
+      return txCannotBeRead;
     case ProfileFault::kTooLarge:
       break;
   }
@@ -124,6 +127,14 @@ std::string MissingProfileText(std::string_view id, const std::vector<std::strin
     if (i > 0) text += "; ";
     text += Utf8ToCp1250(folders[i]);
   }
+  return text;
+}
+
+std::string UnusableProfileText(std::string_view path, std::error_code error,
+                                std::uint32_t language) {
+  std::string text = Utf8ToCp1250(path);
+  text += ' ';
+  text += ReadProblemText(error, language);
   return text;
 }
 

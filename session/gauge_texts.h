@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "gauge/gauge_profile.h"
@@ -31,6 +32,11 @@ std::string NoCellText(std::string_view reading, std::uint32_t language);
 // "plain.gauge: no such file; looked for in: /usr/share/brimtal/gauges; ..."; UTF-8 in.
 std::string MissingProfileText(std::string_view id, const std::vector<std::string>& folders,
                                std::uint32_t language);
+
+// "/srv/brimtal/gauges/plain.gauge is a folder", for a profile's file (UTF-8 path) that is
+// no file to read or could not be read (ReadFileStart's error).
+std::string UnusableProfileText(std::string_view path, std::error_code error,
+                                std::uint32_t language);
 
 // "plain.gauge, line 4: unknown key: speed"; id is UTF-8.
 std::string ProfileProblemText(std::string_view id, const ProfileProblem& problem,

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "file_texts.h"
 #include "history_location.h"
 #include "history_texts.h"
 #include "platform/executable_path.h"
@@ -97,6 +98,12 @@ std::string Session::ServerSetupNote() const {
     default:
       return {};  // a server that is away now is tried again with each send
   }
+}
+
+std::string Session::PreferencesNote() const {
+  if (!shop_.notSaved()) return {};
+  return NotSavedText(shop_.readPath(), shop_.notSaved(), kLargestPreferencesFile,
+                      Settings.Language);
 }
 
 std::string Session::DoneStatus() const {

@@ -85,6 +85,9 @@ class Session {
   // What the check made on connecting found that the shop's IT must mend (Windows-1250):
   // "History server: the server's database is not set up"; "" when none, or not yet known.
   std::string ServerSetupNote() const;
+  // Why the preferences are kept for this run only (Windows-1250): "brimtal.ini is larger
+  // than 16 MiB: changes are not saved"; "" when they are written.
+  std::string PreferencesNote() const;
   // What the status line says after a good write (Windows-1250): "Done!", how many
   // grinds wait when the server has not taken them, and how many Q-DAS files wait.
   std::string DoneStatus() const;

@@ -17,17 +17,26 @@ std::optional<std::string> Given(const std::string& text) {
 }  // namespace
 
 void ShopPreferences::Load(const std::string& loadPath, std::string savePath) {
-  preferences_ = LoadPreferences(loadPath);
+  // The user's own file, once it holds anything, is the one read: a save replaces it, even
+  // while the settings record still comes from beside the program.
+  readPath_ = savePath;
+  if (!savePath.empty() && savePath != loadPath) file_ = ReadPreferences(savePath);
+  if (savePath.empty() || savePath == loadPath || (!file_.unread && file_.text.empty())) {
+    readPath_ = loadPath;
+    file_ = ReadPreferences(loadPath);
+  }
+  preferences_ = file_.preferences;
   path_ = std::move(savePath);
 }
 
 void ShopPreferences::Save() {
   if (path_.empty()) return;  // not started: nowhere to keep them
+  if (file_.unread) return;   // kept for this run; the window says why
   // The user's own folder may not be there yet; beside the program it always is.
   if (const auto folder = ProtocolDirectoryPart(path_)) {
     if (!DirectoryExists(*folder)) (void)ForceDirectories(*folder);
   }
-  SavePreferences(preferences_, path_);  // silent, like the settings
+  (void)SavePreferences(preferences_, file_, path_);  // silent, like the settings
 }
 
 std::string ShopPreferences::OperatorName() const {

@@ -2,11 +2,13 @@
 // The shop's choices, kept in brimtal.ini beside the settings: who grinds where, the
 // window's place, the gauge, the shop's history server, the numbers and the folder for
 // quality software, and the last shape and tolerance. Each change is written at once and
-// silently, like the settings.
+// silently, like the settings, around every line of the file it does not change; a file
+// that could not be read whole is never written over.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "geometry/crown_shape.h"
 #include "qdas/dfq_file.h"
@@ -31,11 +33,17 @@ struct QualityChoice {
 
 class ShopPreferences {
  public:
-  // Reads what loadPath holds (missing or damaged: the defaults) and keeps every change
-  // in savePath from then on; until then nothing is written.
+  // Reads what loadPath holds (missing or damaged: the defaults), or savePath's file once
+  // there is one, and keeps every change in savePath from then on; until then nothing is
+  // written.
   void Load(const std::string& loadPath, std::string savePath);
   const Preferences& kept() const { return preferences_; }
   const std::string& path() const { return path_; }
+  // Why changes are kept for this run only, never written: the file read could not be
+  // read whole (errc::file_too_large, or ReadFileStart's error), and a save would lose
+  // what it holds. None: they are written.
+  std::error_code notSaved() const { return file_.unread; }
+  const std::string& readPath() const { return readPath_; }
 
   // Who grinds where (UTF-8): the user's and the computer's names until they are set.
   std::string OperatorName() const;
@@ -67,7 +75,8 @@ class ShopPreferences {
   void Save();
 
   Preferences preferences_;
-  std::string path_;
+  PreferencesFile file_;  // as read or last written: a save keeps what it does not change
+  std::string path_, readPath_;
 };
 
 }  // namespace brimtal

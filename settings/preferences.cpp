@@ -1,8 +1,12 @@
 #include "preferences.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/classic_locale.h"
 #include "platform/file_reading.h"
@@ -20,8 +24,6 @@ std::optional<std::string> DecodeLine(std::string_view text, std::size_t longest
   return std::string(text);
 }
 
-// A point table of 500 pairs in the shape's line is some 20 KB.
-constexpr std::size_t kLargestFile = 64 * 1024;
 constexpr std::string_view kTolerance = "tolerance=";
 constexpr std::string_view kWindow = "window=";
 constexpr std::string_view kOperator = "operator=";
@@ -73,28 +75,6 @@ std::optional<std::string> DecodeEncoding(std::string_view text) {
   return std::nullopt;
 }
 
-void EncodeQDas(const Preferences& preferences, std::string& text) {
-  const auto folder = preferences.qdasFolder ? DecodeFolder(*preferences.qdasFolder) : std::nullopt;
-  const auto encoding =
-      preferences.qdasEncoding ? DecodeEncoding(*preferences.qdasEncoding) : std::nullopt;
-  if (!folder && !encoding) return;
-  text += std::string(kQDasSection) + "\n";
-  if (folder) text += std::string(kQDasFolder) + *folder + "\n";
-  if (encoding) text += std::string(kQDasEncoding) + *encoding + "\n";
-}
-
-bool DecodeQDasLine(std::string_view line, Preferences& preferences) {
-  if (line.substr(0, kQDasFolder.size()) == kQDasFolder) {
-    preferences.qdasFolder = DecodeFolder(line.substr(kQDasFolder.size()));
-    return true;
-  }
-  if (line.substr(0, kQDasEncoding.size()) == kQDasEncoding) {
-    preferences.qdasEncoding = DecodeEncoding(line.substr(kQDasEncoding.size()));
-    return true;
-  }
-  return false;
-}
-
 // A name is one line of printable text; anything else is no name.
 std::optional<std::string> DecodeName(std::string_view text) {
   return DecodeLine(text, kLongestName);
@@ -110,14 +90,16 @@ std::optional<WindowPlace> DecodeWindowPlace(std::string_view text) {
   int values[4] = {};
   for (int i = 0; i < 4; ++i) {
     const std::size_t end = std::min(text.find(','), text.size());
-    const std::string field(text.substr(0, end));
+    const std::string_view field = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
-    if (field.empty() || field.size() > 6 ||
-        field.find_first_not_of("-0123456789", 1) != std::string::npos ||
-        field.find_first_not_of("-0123456789") != std::string::npos) {
+    // A '-' and digits, or digits: "-" or "1-2" is no number (and "-" once ended the
+    // program at its start, in std::stoi's exception).
+    const std::string_view digits = field.substr(field.substr(0, 1) == "-" ? 1 : 0);
+    if (digits.empty() || field.size() > 6 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
       return std::nullopt;
     }
-    values[i] = std::stoi(field);
+    std::from_chars(field.data(), field.data() + field.size(), values[i]);
   }
   if (!text.empty() || values[2] < 100 || values[3] < 100) return std::nullopt;
   return WindowPlace{values[0], values[1], values[2], values[3]};
@@ -126,28 +108,6 @@ std::optional<WindowPlace> DecodeWindowPlace(std::string_view text) {
 // A port or profile is one line of printable text.
 std::optional<std::string> DecodeGaugeText(std::string_view text) {
   return DecodeLine(text, kLongestGaugeText);
-}
-
-void EncodeGauge(const Preferences& preferences, std::string& text) {
-  const auto port = preferences.gaugePort ? DecodeGaugeText(*preferences.gaugePort) : std::nullopt;
-  const auto profile =
-      preferences.gaugeProfile ? DecodeGaugeText(*preferences.gaugeProfile) : std::nullopt;
-  if (!port && !profile) return;
-  text += std::string(kGaugeSection) + "\n";
-  if (port) text += std::string(kGaugePort) + *port + "\n";
-  if (profile) text += std::string(kGaugeProfile) + *profile + "\n";
-}
-
-// A [Gauge] line; false when the line is none of its keys.
-bool DecodeGaugeLine(std::string_view line, Preferences& preferences) {
-  for (auto [key, value] : {std::pair{kGaugePort, &preferences.gaugePort},
-                            std::pair{kGaugeProfile, &preferences.gaugeProfile}}) {
-    if (line.substr(0, key.size()) == key) {
-      *value = DecodeGaugeText(line.substr(key.size()));
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -163,99 +123,380 @@ std::string PreferencesPathFor(std::string_view settingsPath) {
   return std::string(settingsPath) + "ini";
 }
 
-std::string EncodePreferences(const Preferences& preferences) {
-  std::string text = "[Brimtal]\n";
+namespace {
+
+// The preferences a line may set. The shape and its parameters are written together.
+enum class Key {
+  kNone,
+  kTolerance,
+  kOperator,
+  kGrinder,
+  kGrinderNumber,
+  kOperatorNumber,
+  kWindow,
+  kShape,
+  kShapeParameters,
+  kServer,
+  kGaugePort,
+  kGaugeProfile,
+  kQDasFolder,
+  kQDasEncoding,
+};
+
+bool Starts(std::string_view line, std::string_view key) {
+  return line.substr(0, key.size()) == key;
+}
+
+// One line of the file as the decoder reads it: its bytes with their line end, the line
+// without it, the section it stands in and the key it sets.
+struct FileLine {
+  std::string_view bytes, text, section;
+  Key key = Key::kNone;
+  std::size_t valueAt = 0;  // where the value starts in text
+};
+
+// Hands each line of the file to visit, in order. The keys of the [Gauge] and [QDas]
+// sections are their own; the others are read in any section.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit&& visit) {
+  static constexpr std::pair<std::string_view, Key> kOwn[] = {
+      {kGaugePort, Key::kGaugePort},
+      {kGaugeProfile, Key::kGaugeProfile},
+      {kQDasFolder, Key::kQDasFolder},
+      {kQDasEncoding, Key::kQDasEncoding},
+  };
+  static constexpr std::pair<std::string_view, Key> kAnywhere[] = {
+      {kGrinderNumber, Key::kGrinderNumber},
+      {kOperatorNumber, Key::kOperatorNumber},
+      {kOperator, Key::kOperator},
+      {kGrinder, Key::kGrinder},
+      {kShape, Key::kShape},
+      {kShapeParameters, Key::kShapeParameters},
+      {kServer, Key::kServer},
+      {kWindow, Key::kWindow},
+      {kTolerance, Key::kTolerance},
+  };
+  std::string_view section;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    FileLine line;
+    line.bytes = text.substr(0, std::min(end + 1, text.size()));
+    line.text = text.substr(0, end);
+    text.remove_prefix(line.bytes.size());
+    if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
+    if (!line.text.empty() && line.text.front() == '[') section = line.text;
+    line.section = section;
+    for (std::size_t i = 0; i < std::size(kOwn) && line.key == Key::kNone; ++i) {
+      const bool inItsSection = section == (i < 2 ? kGaugeSection : kQDasSection);
+      if (inItsSection && Starts(line.text, kOwn[i].first)) {
+        line.key = kOwn[i].second;
+        line.valueAt = kOwn[i].first.size();
+      }
+    }
+    for (std::size_t i = 0; i < std::size(kAnywhere) && line.key == Key::kNone; ++i) {
+      if (Starts(line.text, kAnywhere[i].first)) {
+        line.key = kAnywhere[i].second;
+        line.valueAt = kAnywhere[i].first.size();
+      }
+    }
+    visit(line);
+  }
+}
+
+std::optional<double> DecodeTolerance(std::string_view text) {
+  const std::optional<double> tolerance = ScanDoubleClassicChecked(std::string(text).c_str());
+  return tolerance && std::isfinite(*tolerance) && *tolerance >= 0 ? tolerance : std::nullopt;
+}
+
+// Sets what one line says; a later line of the same key wins.
+void Decode(const FileLine& line, Preferences& preferences) {
+  const std::string_view value = line.text.substr(line.valueAt);
+  switch (line.key) {
+    case Key::kNone:
+      break;
+    case Key::kTolerance:
+      preferences.tolerance = DecodeTolerance(value);
+      break;
+    case Key::kOperator:
+      preferences.operatorName = DecodeName(value);
+      break;
+    case Key::kGrinder:
+      preferences.grinderName = DecodeName(value);
+      break;
+    case Key::kGrinderNumber:
+      preferences.grinderNumber = DecodeNumber(value);
+      break;
+    case Key::kOperatorNumber:
+      preferences.operatorNumber = DecodeNumber(value);
+      break;
+    case Key::kWindow:
+      preferences.window = DecodeWindowPlace(value);
+      break;
+    case Key::kShape:
+      preferences.shape = DecodeShapeText(value);
+      break;
+    case Key::kShapeParameters:
+      preferences.shapeParameters = DecodeShapeText(value);
+      break;
+    case Key::kServer:
+      preferences.historyServer = DecodeConnectionString(value);
+      break;
+    case Key::kGaugePort:
+      preferences.gaugePort = DecodeGaugeText(value);
+      break;
+    case Key::kGaugeProfile:
+      preferences.gaugeProfile = DecodeGaugeText(value);
+      break;
+    case Key::kQDasFolder:
+      preferences.qdasFolder = DecodeFolder(value);
+      break;
+    case Key::kQDasEncoding:
+      preferences.qdasEncoding = DecodeEncoding(value);
+      break;
+  }
+}
+
+// What a save may change: each preference with the keys that write it, the section a new
+// line of it goes into, and its lines as a new file writes them.
+struct Group {
+  Key keys[2];
+  std::string_view section;
+  bool (*same)(const Preferences&, const Preferences&);
+  void (*write)(const Preferences&, std::string&);
+};
+
+template <auto Member>
+bool Same(const Preferences& a, const Preferences& b) {
+  return a.*Member == b.*Member;
+}
+
+// The new file's lines, each with "\n".
+void WriteTolerance(const Preferences& p, std::string& text) {
   text += kTolerance;
-  if (preferences.tolerance) text += FormatClassic("%.3lf", *preferences.tolerance);
+  if (p.tolerance) text += FormatClassic("%.3lf", *p.tolerance);
   text += "\n";
-  for (auto [key, name] : {std::pair{kOperator, &preferences.operatorName},
-                           std::pair{kGrinder, &preferences.grinderName}}) {
-    if (*name && DecodeName(**name)) text += std::string(key) + **name + "\n";
-  }
-  for (auto [key, number] : {std::pair{kGrinderNumber, &preferences.grinderNumber},
-                             std::pair{kOperatorNumber, &preferences.operatorNumber}}) {
-    if (*number && DecodeNumber(**number)) text += std::string(key) + **number + "\n";
-  }
-  if (const auto& w = preferences.window) {
+}
+
+template <auto Member, const std::string_view* KeyText, auto Check>
+void WriteText(const Preferences& p, std::string& text) {
+  if (const auto& value = p.*Member; value && Check(*value))
+    text += std::string(*KeyText) + *value + "\n";
+}
+
+void WriteWindow(const Preferences& p, std::string& text) {
+  if (const auto& w = p.window) {
     text += std::string(kWindow) + FormatClassic("%d,%d,%d,%d\n", w->x, w->y, w->width, w->height);
   }
-  if (preferences.shape && DecodeShapeText(*preferences.shape) &&
-      DecodeShapeText(preferences.shapeParameters.value_or(""))) {
-    text += std::string(kShape) + *preferences.shape + "\n";
-    text += std::string(kShapeParameters) + preferences.shapeParameters.value_or("") + "\n";
-  }
-  EncodeGauge(preferences, text);
-  EncodeQDas(preferences, text);
-  if (const auto& server = preferences.historyServer; server && DecodeConnectionString(*server)) {
-    text += "[History]\n" + std::string(kServer) + *server + "\n";
-  }
-  return text;
 }
+
+void WriteShape(const Preferences& p, std::string& text) {
+  if (p.shape && DecodeShapeText(*p.shape) && DecodeShapeText(p.shapeParameters.value_or(""))) {
+    text += std::string(kShape) + *p.shape + "\n";
+    text += std::string(kShapeParameters) + p.shapeParameters.value_or("") + "\n";
+  }
+}
+
+bool SameShape(const Preferences& a, const Preferences& b) {
+  return a.shape == b.shape && a.shapeParameters == b.shapeParameters;
+}
+
+constexpr std::string_view kBrimtalSection = "[Brimtal]";
+constexpr std::string_view kHistorySection = "[History]";
+
+// In the order a new file holds them.
+const Group kGroups[] = {
+    {{Key::kTolerance}, kBrimtalSection, Same<&Preferences::tolerance>, WriteTolerance},
+    {{Key::kOperator},
+     kBrimtalSection,
+     Same<&Preferences::operatorName>,
+     WriteText<&Preferences::operatorName, &kOperator, DecodeName>},
+    {{Key::kGrinder},
+     kBrimtalSection,
+     Same<&Preferences::grinderName>,
+     WriteText<&Preferences::grinderName, &kGrinder, DecodeName>},
+    {{Key::kGrinderNumber},
+     kBrimtalSection,
+     Same<&Preferences::grinderNumber>,
+     WriteText<&Preferences::grinderNumber, &kGrinderNumber, DecodeNumber>},
+    {{Key::kOperatorNumber},
+     kBrimtalSection,
+     Same<&Preferences::operatorNumber>,
+     WriteText<&Preferences::operatorNumber, &kOperatorNumber, DecodeNumber>},
+    {{Key::kWindow}, kBrimtalSection, Same<&Preferences::window>, WriteWindow},
+    {{Key::kShape, Key::kShapeParameters}, kBrimtalSection, SameShape, WriteShape},
+    {{Key::kGaugePort},
+     kGaugeSection,
+     Same<&Preferences::gaugePort>,
+     WriteText<&Preferences::gaugePort, &kGaugePort, DecodeGaugeText>},
+    {{Key::kGaugeProfile},
+     kGaugeSection,
+     Same<&Preferences::gaugeProfile>,
+     WriteText<&Preferences::gaugeProfile, &kGaugeProfile, DecodeGaugeText>},
+    {{Key::kQDasFolder},
+     kQDasSection,
+     Same<&Preferences::qdasFolder>,
+     WriteText<&Preferences::qdasFolder, &kQDasFolder, DecodeFolder>},
+    {{Key::kQDasEncoding},
+     kQDasSection,
+     Same<&Preferences::qdasEncoding>,
+     WriteText<&Preferences::qdasEncoding, &kQDasEncoding, DecodeEncoding>},
+    {{Key::kServer},
+     kHistorySection,
+     Same<&Preferences::historyServer>,
+     WriteText<&Preferences::historyServer, &kServer, DecodeConnectionString>},
+};
+
+constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
+bool Writes(const Group& group, Key key) {
+  return key != Key::kNone && (group.keys[0] == key || group.keys[1] == key);
+}
+
+bool Blank(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Lines written with "\n" in the line ends of the file they go into.
+std::string WithLineEnds(std::string text, bool crlf) {
+  if (!crlf) return text;
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
 
 Preferences DecodePreferences(std::string_view text) {
   Preferences preferences;
-  // The keys of the [Gauge] and [QDas] sections are their own.
-  bool inGauge = false, inQDas = false;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty() && line.front() == '[') {
-      inGauge = line == kGaugeSection;
-      inQDas = line == kQDasSection;
-    }
-    if (inGauge && DecodeGaugeLine(line, preferences)) continue;
-    if (inQDas && DecodeQDasLine(line, preferences)) continue;
-    if (line.substr(0, kGrinderNumber.size()) == kGrinderNumber) {
-      preferences.grinderNumber = DecodeNumber(line.substr(kGrinderNumber.size()));
-      continue;
-    }
-    if (line.substr(0, kOperatorNumber.size()) == kOperatorNumber) {
-      preferences.operatorNumber = DecodeNumber(line.substr(kOperatorNumber.size()));
-      continue;
-    }
-    if (line.substr(0, kOperator.size()) == kOperator) {
-      preferences.operatorName = DecodeName(line.substr(kOperator.size()));
-      continue;
-    }
-    if (line.substr(0, kGrinder.size()) == kGrinder) {
-      preferences.grinderName = DecodeName(line.substr(kGrinder.size()));
-      continue;
-    }
-    if (line.substr(0, kShape.size()) == kShape) {
-      preferences.shape = DecodeShapeText(line.substr(kShape.size()));
-      continue;
-    }
-    if (line.substr(0, kShapeParameters.size()) == kShapeParameters) {
-      preferences.shapeParameters = DecodeShapeText(line.substr(kShapeParameters.size()));
-      continue;
-    }
-    if (line.substr(0, kServer.size()) == kServer) {
-      preferences.historyServer = DecodeConnectionString(line.substr(kServer.size()));
-      continue;
-    }
-    if (line.substr(0, kWindow.size()) == kWindow) {
-      preferences.window = DecodeWindowPlace(line.substr(kWindow.size()));
-      continue;
-    }
-    if (line.substr(0, kTolerance.size()) != kTolerance) continue;
-    const std::string value(line.substr(kTolerance.size()));
-    const std::optional<double> tolerance = ScanDoubleClassicChecked(value.c_str());
-    preferences.tolerance =
-        tolerance && std::isfinite(*tolerance) && *tolerance >= 0 ? tolerance : std::nullopt;
-  }
+  ForEachLine(text, [&](const FileLine& line) { Decode(line, preferences); });
   return preferences;
 }
 
-Preferences LoadPreferences(const std::string& path) {
-  std::string text;
-  if (ReadFileStart(path, kLargestFile, text)) return {};
-  return DecodePreferences(text);
+std::string EncodePreferences(const Preferences& preferences) {
+  // Section by section, in the groups' order; [Brimtal] always, the others once they hold
+  // anything.
+  std::string text, lines;
+  std::string_view section = kBrimtalSection;
+  const auto close = [&] {
+    if (!lines.empty() || section == kBrimtalSection) text += std::string(section) + "\n" + lines;
+    lines.clear();
+  };
+  for (const Group& group : kGroups) {
+    if (group.section != section) {
+      close();
+      section = group.section;
+    }
+    group.write(preferences, lines);
+  }
+  close();
+  return text;
 }
 
-bool SavePreferences(const Preferences& preferences, const std::string& path) {
-  return !ReplaceFile(path, EncodePreferences(preferences), InPlaceFallback::kWhenNoTempFile);
+std::string EncodePreferences(const Preferences& preferences, std::string_view previous) {
+  if (previous.empty()) return EncodePreferences(preferences);
+  const Preferences before = DecodePreferences(previous);
+  const std::size_t firstEnd = previous.find('\n');
+  const bool crlf =
+      firstEnd != std::string_view::npos && firstEnd > 0 && previous[firstEnd - 1] == '\r';
+  // Each changed preference: its lines as written now, and where they go. That is the
+  // place of its key's last line; for a key the file lacks, after the last line of its
+  // section that holds anything, or else a section made for it at the end.
+  struct Change {
+    const Group* group;
+    std::string written;
+    std::size_t at = kNowhere, sectionEnd = kNowhere;
+  };
+  std::vector<Change> changes;
+  for (const Group& group : kGroups) {
+    if (group.same(before, preferences)) continue;
+    Change change{&group, {}};
+    group.write(preferences, change.written);
+    change.written = WithLineEnds(std::move(change.written), crlf);
+    changes.push_back(std::move(change));
+  }
+  if (changes.empty()) return std::string(previous);
+  std::size_t count = 0;
+  ForEachLine(previous, [&](const FileLine& line) {
+    for (Change& change : changes) {
+      if (Writes(*change.group, line.key)) change.at = count;
+      if (line.section == change.group->section && !Blank(line.text)) {
+        change.sectionEnd = count + 1;
+      }
+    }
+    ++count;
+  });
+  std::string text, appended;
+  std::vector<std::string_view> appendedSections;
+  text.reserve(previous.size() + 256);
+  // Added lines start on a line of their own, whatever the last line ended with: a lone
+  // '\r' there becomes its CR LF, never a second '\r' that would change what it says.
+  const auto put = [&](std::string& out, std::string_view added) {
+    if (added.empty()) return;
+    if (!out.empty() && out.back() != '\n') out += crlf && out.back() != '\r' ? "\r\n" : "\n";
+    out += added;
+  };
+  const auto putBefore = [&](std::size_t index) {
+    for (const Change& change : changes) {
+      if (change.at == index || (change.at == kNowhere && change.sectionEnd == index)) {
+        put(text, change.written);
+      }
+    }
+  };
+  std::size_t index = 0;
+  ForEachLine(previous, [&](const FileLine& line) {
+    putBefore(index++);
+    bool dropped = false;
+    for (const Change& change : changes) dropped = dropped || Writes(*change.group, line.key);
+    if (!dropped) text += line.bytes;
+  });
+  putBefore(index);
+  for (const Change& change : changes) {
+    if (change.at != kNowhere || change.sectionEnd != kNowhere || change.written.empty()) continue;
+    const std::string_view section = change.group->section;
+    if (std::find(appendedSections.begin(), appendedSections.end(), section) ==
+        appendedSections.end()) {
+      appendedSections.push_back(section);
+      put(appended, WithLineEnds(std::string(section) + "\n", crlf));
+    }
+    appended += change.written;
+  }
+  put(text, appended);
+  return text;
+}
+
+PreferencesFile ReadPreferences(const std::string& path) {
+  PreferencesFile file;
+  file.unread = ReadFileStart(path, kLargestPreferencesFile + 1, file.text);
+  if (file.unread == std::errc::no_such_file_or_directory) {
+    file.unread.clear();  // none yet: the first save makes it
+    return file;
+  }
+  if (file.unread) {
+    file.text.clear();
+    return file;
+  }
+  if (file.text.size() > kLargestPreferencesFile) {
+    // What the whole lines read say still counts; only a save would lose the rest.
+    file.unread = std::make_error_code(std::errc::file_too_large);
+    file.text.resize(file.text.rfind('\n', kLargestPreferencesFile - 1) + 1);
+  }
+  file.preferences = DecodePreferences(file.text);
+  return file;
+}
+
+std::error_code SavePreferences(const Preferences& preferences, PreferencesFile& file,
+                                const std::string& path) {
+  if (file.unread) return file.unread;
+  std::string text = EncodePreferences(preferences, file.text);
+  if (std::error_code failed = ReplaceFile(path, text, InPlaceFallback::kWhenNoTempFile)) {
+    return failed;
+  }
+  file.text = std::move(text);
+  file.preferences = DecodePreferences(file.text);
+  return {};
 }
 
 }  // namespace brimtal

@@ -1,11 +1,14 @@
 #pragma once
 // Preferences beyond the 1008-byte settings record, which files and peers rely on and so
 // never changes: a small text file beside it (brimtal.ini beside brimtal.CFG), one
-// "key=value" line each. A missing or damaged file, or a damaged line, means defaults.
+// "key=value" line each. A missing or damaged file, or a damaged line, means defaults;
+// what Brimtal does not know (comments, other programs' keys) is kept as it stands.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace brimtal {
 
@@ -46,12 +49,34 @@ bool IsShopNumber(std::string_view text);
 // The settings path with its "CFG" extension replaced by "ini".
 std::string PreferencesPathFor(std::string_view settingsPath);
 
+// A new file: its sections and keys in their usual order.
 std::string EncodePreferences(const Preferences& preferences);
+// The file's text previous with preferences written into it. What changed takes the place
+// of its key's last line (its older lines go); a key it lacks goes into its section, or
+// one made for it at the end; every other line stays as it was, comments and keys of
+// other programs among them, so that nothing read is lost. Unchanged, it is previous.
+std::string EncodePreferences(const Preferences& preferences, std::string_view previous);
 Preferences DecodePreferences(std::string_view text);
 
-Preferences LoadPreferences(const std::string& path);
+// A file larger than this is not all read, and never written over. A point table of 500
+// pairs in the shape's line is some 20 KB; the rest is room for the shop's own notes.
+inline constexpr std::size_t kLargestPreferencesFile = 16 * 1024 * 1024;
 
-// Written as safely as the settings; returns whether it was. Callers stay silent.
-bool SavePreferences(const Preferences& preferences, const std::string& path);
+// brimtal.ini as it was read.
+struct PreferencesFile {
+  Preferences preferences;
+  std::string text;  // what was read, which a save writes again around its changes
+  // Why the file was not read whole: errc::file_too_large (its whole lines up to the limit
+  // are read), or ReadFileStart's error (nothing is). A save over it is refused so that
+  // it stays as it is. A missing file is none: the first save makes it.
+  std::error_code unread;
+};
+
+PreferencesFile ReadPreferences(const std::string& path);
+
+// Writes the preferences into the file's text at path, as safely as the settings, and
+// keeps what was written as the file's text; refuses with file.unread.
+std::error_code SavePreferences(const Preferences& preferences, PreferencesFile& file,
+                                const std::string& path);
 
 }  // namespace brimtal

@@ -83,7 +83,7 @@ TEST_P(SpecialFileTest, IsRefusedWithoutWaitingAndStaysWhatItWas) {
     EXPECT_TRUE(ReplaceFile(path, "bytes", fallback));
   }
   std::string read;
-  EXPECT_TRUE(ReadFileStart(path, 1008, read));
+  EXPECT_EQ(ReadFileStart(path, 1008, read), std::errc::invalid_argument);
   EXPECT_EQ(read, "");
   struct stat after {};
   ASSERT_EQ(stat(path.c_str(), &after), 0);
@@ -102,6 +102,25 @@ TEST(ReadFileStart, ReadsAtMostTheBytesAsked) {
   EXPECT_EQ(read, std::string(1008, 'x'));
   EXPECT_TRUE(ReadFileStart(dir / "missing", 1008, read));
   EXPECT_TRUE(ReadFileStart(dir.path(), 1008, read));
+}
+
+// What stands in a file's place is told apart, so that the window can say what it is.
+TEST(ReadFileStart, SaysWhatStandsWhereNoFileCanBeRead) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "folder");
+  std::filesystem::create_directory_symlink(dir.path() / "folder", dir.path() / "link");
+  WriteFile(dir / "file", "x");
+  const std::pair<std::string, std::errc> cases[] = {
+      {dir / "folder", std::errc::is_a_directory},
+      {dir / "link", std::errc::is_a_directory},
+      {dir / "file/inside", std::errc::not_a_directory},
+      {dir / "missing", std::errc::no_such_file_or_directory},
+  };
+  for (const auto& [path, expected] : cases) {
+    std::string read = "old";
+    EXPECT_EQ(ReadFileStart(path, 1008, read), expected) << path;
+    EXPECT_EQ(read, "") << path;
+  }
 }
 
 // The buffer follows the file's size, so a file that says less than it holds (as /proc's

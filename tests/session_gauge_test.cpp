@@ -2,8 +2,12 @@
 // line goes, why one is refused, which profiles there are, and what is kept.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,6 +175,72 @@ TEST_F(SessionGaugeTest, AMissingProfileNamesTheFoldersLookedIn) {
     EXPECT_EQ(gone.problem.find(TextTable(txGaugeNoProfile, language)), std::string::npos);
   }
 }
+
+// A profile's name that stands for no file to read is named for what it is, with its
+// path, in the window's language; "no such file" would send the shop looking for a file.
+struct UnusableProfile {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  std::uint32_t language;
+  const char* what;  // UTF-8, after the path
+  bool needsPermissionBits = false;
+};
+
+void PrintTo(const UnusableProfile& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UnusableProfileTest : public SessionGaugeTest,
+                            public ::testing::WithParamInterface<UnusableProfile> {};
+
+TEST_P(UnusableProfileTest, IsNamedForWhatItIs) {
+  if (GetParam().needsPermissionBits && !testing::PermissionBitsBite()) {
+    GTEST_SKIP() << "permission bits do not stop this process";
+  }
+  StartWithExample();
+  session.ChooseLanguage(static_cast<int>(GetParam().language));
+  std::filesystem::create_directories(dir.path() / "gauges");
+  std::filesystem::copy(BRIMTAL_GAUGE_PROFILES "/plain.gauge", dir.path() / "gauges");
+  const std::string path = dir / "gauges/ours.gauge";
+  GetParam().make(path);
+  const GaugeProfileChoice ours = session.Gauges().ProfileById("ours");
+  EXPECT_FALSE(ours.profile);
+  const std::u8string shown = testing::Utf8(path).make_preferred().u8string();
+  EXPECT_EQ(ours.problem,
+            Utf8ToCp1250(std::string(shown.begin(), shown.end()) + " " + GetParam().what));
+  EXPECT_TRUE(session.Gauges().ProfileById("plain").profile);
+}
+
+std::vector<UnusableProfile> UnusableProfiles() {
+  return {
+      {"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, kCzech,
+       "je složka"},
+#ifndef _WIN32
+      {"Fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); }, kEnglish,
+       "is not a plain file (a FIFO, a device)"},
+      {"LinkToTheNullDevice",
+       [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); }, kGerman,
+       "ist keine normale Datei (FIFO, Gerät)"},
+      {"LinkToAFolder",
+       [](const std::string& p) {
+         std::filesystem::create_directory(p + ".d");
+         std::filesystem::create_directory_symlink(p + ".d", p);
+       },
+       kEnglish, "is a folder"},
+      {"LinkToItself", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
+       kEnglish, "cannot be read: too many links"},
+      {"UnreadableFile",
+       [](const std::string& p) {
+         WriteFile(p, "pattern = ^([0-9.]+)$\n");
+         testing::SetMode(p, 0);
+       },
+       kEnglish, "cannot be read: access denied", true},
+#endif
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnusableProfileTest, ::testing::ValuesIn(UnusableProfiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionGaugeTest, TheChoiceIsKeptInThePreferencesAndReadAtTheNextStart) {
   StartWithExample();

@@ -15,9 +15,11 @@
 
 #include "platform/executable_path.h"
 #include "platform/file_replacement.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 #include "settings_bytes.h"
 #include "temp_dir.h"
+#include "texts/cp1250.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -286,6 +288,60 @@ TEST_F(SessionTest, SettingsThatCannotBeSavedDoNotSpoilTheProtocol) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "brimtal.CFG"));
 }
 
+// Where the preferences file could not be read whole, every change lasts for this run and
+// the file stays as it was; the note says why, in the window's language.
+struct UnsavedPreferences {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  std::uint32_t language;
+  const char* note;  // UTF-8
+};
+
+void PrintTo(const UnsavedPreferences& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UnsavedPreferencesTest : public SessionTest,
+                               public ::testing::WithParamInterface<UnsavedPreferences> {};
+
+TEST_P(UnsavedPreferencesTest, AreKeptForThisRunAndSaidSo) {
+  GetParam().make(dir / "brimtal.ini");
+  StartWithExample();
+  session.ChooseLanguage(static_cast<int>(GetParam().language));
+  EXPECT_EQ(session.PreferencesNote(), Utf8ToCp1250(GetParam().note));
+  const auto type = std::filesystem::symlink_status(dir.path() / "brimtal.ini").type();
+  EXPECT_TRUE(session.Measuring().SetTolerance("0.02").accepted);
+  EXPECT_EQ(session.Shop().kept().tolerance, 0.02);
+  EXPECT_EQ(std::filesystem::symlink_status(dir.path() / "brimtal.ini").type(), type);
+}
+
+std::vector<UnsavedPreferences> UnsavedPreferencesFiles() {
+  return {
+      {"TooLarge",
+       [](const std::string& p) {
+         std::string text = "[Brimtal]\ntolerance=0.010\n";
+         text.resize(kLargestPreferencesFile + 1, '\n');
+         WriteFile(p, text);
+       },
+       kEnglish, "brimtal.ini is larger than 16 MiB: changes are not saved"},
+      {"Folder", [](const std::string& p) { std::filesystem::create_directory(testing::Utf8(p)); },
+       kCzech, "brimtal.ini je složka: změny se neukládají"},
+#ifndef _WIN32
+      {"Fifo", [](const std::string& p) { mkfifo(p.c_str(), 0666); }, kGerman,
+       "brimtal.ini ist keine normale Datei (FIFO, Gerät): nicht gespeichert"},
+#endif
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnsavedPreferencesTest,
+                         ::testing::ValuesIn(UnsavedPreferencesFiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionTest, PreferencesThatAreWrittenSayNothing) {
+  StartWithExample();
+  EXPECT_EQ(session.PreferencesNote(), "");
+}
+
 struct WriteFault {
   const char* name;
   // Prepares the fault in the test's directory and returns the protocol path to use.
@@ -496,18 +552,88 @@ TEST_F(ReadingSessionTest, ReopenRestoresTheMeasurementAndWritesTheSameBytes) {
   EXPECT_EQ(ReadFile(dir / "again.TXT"), written);
 }
 
-TEST_F(ReadingSessionTest, ReopeningSomethingElseChangesNothing) {
+// What cannot be reopened changes nothing and says what it is, in the window's language:
+// "Not a Brimtal protocol" only for a plain file that holds something else.
+struct ReopenRefusal {
+  const char* name;
+  std::function<std::string(const TempDir&)> prepare;  // returns the path to reopen
+  std::uint32_t language;
+  const char* message;  // UTF-8
+  bool needsPermissionBits = false;
+};
+
+void PrintTo(const ReopenRefusal& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReopenRefusalTest : public ReadingSessionTest,
+                          public ::testing::WithParamInterface<ReopenRefusal> {};
+
+TEST_P(ReopenRefusalTest, ChangesNothingAndSaysWhatStandsThere) {
+  if (GetParam().needsPermissionBits && !testing::PermissionBitsBite()) {
+    GTEST_SKIP() << "permission bits do not stop this process";
+  }
   StartWithExample();
   Read(0, Side::kLeft, "0.001");
-  WriteFile(dir / "notes.txt", "not a protocol\r\n");
-  for (const std::string& path : {dir / "notes.txt", dir / "missing.txt", dir.path().string()}) {
-    const Reopening result = session.Docs().Reopen(path);
-    EXPECT_FALSE(result.opened) << path;
-    EXPECT_EQ(result.message, "Not a Brimtal protocol");
-  }
+  session.ChooseLanguage(static_cast<int>(GetParam().language));
+  const Reopening result = session.Docs().Reopen(GetParam().prepare(dir));
+  EXPECT_FALSE(result.opened);
+  EXPECT_EQ(result.message, Utf8ToCp1250(GetParam().message));
+  EXPECT_FALSE(result.languageChanged);
   EXPECT_EQ(session.Measuring().Sheet().values[0].number, "2.000");
   EXPECT_EQ(session.Measuring().measurements().readings[0].left, 0.001);
 }
+
+std::vector<ReopenRefusal> ReopenRefusals() {
+  return {
+      {"PlainFileThatIsNoProtocol",
+       [](const TempDir& d) {
+         WriteFile(d / "notes.txt", "not a protocol\r\n");
+         return d / "notes.txt";
+       },
+       kEnglish, "Not a Brimtal protocol"},
+      {"Folder",
+       [](const TempDir& d) {
+         std::filesystem::create_directory(d.path() / "protokol.TXT");
+         return d / "protokol.TXT";
+       },
+       kCzech, "protokol.TXT je složka"},
+      {"UnsupportedCharacter", [](const TempDir& d) { return d / "\u6F22\u5B57.TXT"; }, kEnglish,
+       "The path holds an unsupported character"},
+#ifndef _WIN32
+      {"Fifo",
+       [](const TempDir& d) {
+         mkfifo((d / "fifo.TXT").c_str(), 0666);
+         return d / "fifo.TXT";
+       },
+       kEnglish, "fifo.TXT is not a plain file (a FIFO, a device)"},
+      {"LinkToTheNullDevice",
+       [](const TempDir& d) {
+         std::filesystem::create_symlink("/dev/null", d.path() / "null.TXT");
+         return d / "null.TXT";
+       },
+       kGerman, "null.TXT ist keine normale Datei (FIFO, Gerät)"},
+      {"PathUnderARegularFile",
+       [](const TempDir& d) {
+         WriteFile(d / "file", "x");
+         return d / "file/p.TXT";
+       },
+       kEnglish, "p.TXT cannot be read: part of the path is a file"},
+      {"Missing", [](const TempDir& d) { return d / "weg.TXT"; }, kGerman,
+       "weg.TXT ist nicht lesbar: Datei nicht vorhanden"},
+      {"UnreadableFile",
+       [](const TempDir& d) {
+         WriteFile(d / "p.TXT", "x");
+         testing::SetMode(d / "p.TXT", 0);
+         return d / "p.TXT";
+       },
+       kEnglish, "p.TXT cannot be read: access denied", true},
+#endif
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReopenRefusalTest, ::testing::ValuesIn(ReopenRefusals()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A field or cell that shows a refused text holds the value accepted before it: no document
 // may be made of that stale value.

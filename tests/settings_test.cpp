@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
@@ -377,6 +378,136 @@ INSTANTIATE_TEST_SUITE_P(
         QualityLines{"unknown_encoding", "[QDas]\nencoding=latin-1\n", {}, {}, {}},
         QualityLines{"control_character", "[QDas]\nfolder=/srv\x01\n", {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A window's place that is no place means the first start's: "-" once threw from the
+// decoder and ended the program before its window showed.
+TEST(WindowPreferences, APlaceThatIsNoPlaceIsNone) {
+  const std::pair<const char*, std::optional<WindowPlace>> cases[] = {
+      {"window=40,30,1200,650", WindowPlace{40, 30, 1200, 650}},
+      {"window=-1920,-8,1036,675", WindowPlace{-1920, -8, 1036, 675}},
+      {"window=-,30,1200,650", std::nullopt},
+      {"window=40,30,1200,-", std::nullopt},
+      {"window=1-2,30,1200,650", std::nullopt},
+      {"window=--1,30,1200,650", std::nullopt},
+      {"window=40,30,1200", std::nullopt},
+      {"window=40,30,1200,650,1", std::nullopt},
+      {"window=40,30,99,650", std::nullopt},
+      {"window=1234567,30,1200,650", std::nullopt},
+  };
+  for (const auto& [line, place] : cases) {
+    EXPECT_EQ(DecodePreferences(line).window, place) << line;
+  }
+}
+
+// A save writes its changes into the file as it was read: every line it does not change
+// stays where it stood, and what it reads back is what a new file of the same preferences
+// would say.
+struct MergeCase {
+  const char* name;
+  const char* previous;
+  std::function<void(Preferences&)> change;
+  const char* written;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PreferencesMergeTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(PreferencesMergeTest, KeepsEveryLineItDoesNotChange) {
+  Preferences preferences = DecodePreferences(GetParam().previous);
+  GetParam().change(preferences);
+  const std::string written = EncodePreferences(preferences, GetParam().previous);
+  EXPECT_EQ(written, GetParam().written);
+  EXPECT_EQ(DecodePreferences(written), DecodePreferences(EncodePreferences(preferences)));
+  // Read back and saved unchanged, the file stays as it is.
+  EXPECT_EQ(EncodePreferences(DecodePreferences(written), written), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreferencesMergeTest,
+    ::testing::Values(
+        MergeCase{"comments_and_other_programs_keys_stay",
+                  "; grinder 3\n[Brimtal]\ntolerance=0.010\nlegacy=1\n[Other]\nx=y\n",
+                  [](Preferences& p) { p.tolerance = 0.02; },
+                  "; grinder 3\n[Brimtal]\ntolerance=0.020\nlegacy=1\n[Other]\nx=y\n"},
+        MergeCase{"unchanged_is_the_same_bytes", "tolerance=0.0100\r\n[gauge]\nport=x\n; end",
+                  [](Preferences&) {}, "tolerance=0.0100\r\n[gauge]\nport=x\n; end"},
+        MergeCase{"a_new_key_goes_after_the_last_line_of_its_section",
+                  "[Gauge]\nport=COM3\n\n[Other]\nx=1\n",
+                  [](Preferences& p) { p.gaugeProfile = "plain"; },
+                  "[Gauge]\nport=COM3\nprofile=plain\n\n[Other]\nx=1\n"},
+        MergeCase{"a_missing_section_is_added_at_the_end",
+                  "[Brimtal]\ntolerance=0.010",  // no line end after the last line
+                  [](Preferences& p) {
+                    p.qdasFolder = "/srv/spc";
+                    p.gaugePort = "COM3";
+                  },
+                  "[Brimtal]\ntolerance=0.010\n[Gauge]\nport=COM3\n[QDas]\nfolder=/srv/spc\n"},
+        MergeCase{"windows_line_ends_for_new_lines",
+                  "[Brimtal]\r\ntolerance=0.010\r\n[QDas]\r\nfolder=C:\\SPC\r\n",
+                  [](Preferences& p) {
+                    p.operatorName = "Jana";
+                    p.historyServer = "service=brimtal";
+                  },
+                  "[Brimtal]\r\ntolerance=0.010\r\noperator=Jana\r\n[QDas]\r\nfolder=C:\\SPC\r\n"
+                  "[History]\r\nserver=service=brimtal\r\n"},
+        MergeCase{"a_last_line_ending_in_a_lone_cr_keeps_what_it_says", "[Brimtal]\r\n[Gauge]\r",
+                  [](Preferences& p) { p.gaugePort = "COM3"; },
+                  "[Brimtal]\r\n[Gauge]\r\nport=COM3\r\n"},
+        MergeCase{"the_last_of_repeated_keys_takes_the_change",
+                  "operator=Eva\n; the day shift\noperator=Petr\n",
+                  [](Preferences& p) { p.operatorName = "Jana"; },
+                  "; the day shift\noperator=Jana\n"},
+        MergeCase{"a_cleared_value_goes_with_all_its_lines",
+                  "[Gauge]\nport=COM1\nprofile=plain\nport=COM3\n",
+                  [](Preferences& p) { p.gaugePort.reset(); }, "[Gauge]\nprofile=plain\n"},
+        MergeCase{"the_shape_and_its_parameters_change_together",
+                  "[Brimtal]\nshape=cosine\n; why 60\nshape_parameters=theta=60\n",
+                  [](Preferences& p) {
+                    p.shape = "circle";
+                    p.shapeParameters = "";
+                  },
+                  "[Brimtal]\n; why 60\nshape=circle\nshape_parameters=\n"},
+        MergeCase{"a_damaged_line_stays_until_its_key_changes",
+                  "[Brimtal]\ntolerance=abc\ngrinder_number=03\n",
+                  [](Preferences& p) { p.grinderNumber = "3"; },
+                  "[Brimtal]\ntolerance=abc\ngrinder_number=3\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file larger than the limit is read up to its last whole line within it; what lies
+// beyond, and the line cut by the limit, are not, and a save over it is refused.
+TEST(ReadPreferences, AFileBeyondTheLimitIsReadToItsLastWholeLineAndNeverWrittenOver) {
+  TempDir dir;
+  std::string text = "[QDas]\nfolder=/srv/qdas\n";
+  const std::string comment = "; " + std::string(60, 'x') + "\n";
+  while (text.size() + 2 * comment.size() < kLargestPreferencesFile) text += comment;
+  // A last comment to 5 bytes short of the limit, and a line the limit cuts.
+  text += "; " + std::string(kLargestPreferencesFile - 5 - text.size() - 3, 'x') + "\n";
+  ASSERT_EQ(text.size(), kLargestPreferencesFile - 5);
+  text += "operator=Jana\n";
+  text += "[Brimtal]\ntolerance=0.010\n";
+  WriteFile(dir / "brimtal.ini", text);
+  PreferencesFile file = ReadPreferences(dir / "brimtal.ini");
+  EXPECT_EQ(file.unread, std::errc::file_too_large);
+  EXPECT_EQ(file.preferences.qdasFolder, "/srv/qdas");
+  EXPECT_FALSE(file.preferences.operatorName);
+  EXPECT_FALSE(file.preferences.tolerance);
+  Preferences changed = file.preferences;
+  changed.tolerance = 0.02;
+  EXPECT_EQ(SavePreferences(changed, file, dir / "brimtal.ini"), std::errc::file_too_large);
+  EXPECT_EQ(ReadFile(dir / "brimtal.ini"), text);
+
+  // Within the limit, the same file is read whole.
+  text.erase(0, 2 * comment.size());
+  WriteFile(dir / "brimtal.ini", text);
+  file = ReadPreferences(dir / "brimtal.ini");
+  EXPECT_FALSE(file.unread);
+  EXPECT_EQ(file.text, text);
+  EXPECT_EQ(file.preferences.operatorName, "Jana");
+  EXPECT_EQ(file.preferences.tolerance, 0.01);
+}
 
 }  // namespace
 }  // namespace brimtal

@@ -2,9 +2,14 @@
 // kept in the preferences, written, reopened and recorded in a real SQLite history.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "history_sqlite/sqlite_history.h"
 #include "session/grind_sheet.h"
@@ -125,7 +130,7 @@ TEST_F(ShapeSessionTest, ImportsATableFileOrRefusesItWithTheLineAndReason) {
   EXPECT_EQ(session->Inputs().ImportPointTable(dir / "words.csv").message, "line 2: Not a number");
   std::filesystem::create_directory(dir / "folder.csv");
   EXPECT_EQ(session->Inputs().ImportPointTable(dir / "folder.csv").message,
-            "The file cannot be read");
+            "folder.csv is a folder");
   EXPECT_EQ(session->Inputs().shape(), before);
 }
 
@@ -167,9 +172,17 @@ TEST_F(ShapeSessionTest, ARefusedImportChangesNothingOnTheRows) {
   WriteFile(dir / "back.csv", "-1000;0,1\r\n0;0\r\n-500;0,03\r\n1000;0,1\r\n");
   WriteFile(dir / "word.csv", "-1000;0,1\r\n0;0\r\nzero;0\r\n1000;0,1\r\n");
   std::filesystem::create_directory(dir / "folder.csv");
-  for (auto [file, reason] : {std::pair{"back.csv", "line 3: x must increase"},
-                              {"word.csv", "line 3: Not a number"},
-                              {"folder.csv", "The file cannot be read"}}) {
+  std::vector<std::pair<const char*, const char*>> files{{"back.csv", "line 3: x must increase"},
+                                                         {"word.csv", "line 3: Not a number"},
+                                                         {"folder.csv", "folder.csv is a folder"}};
+#ifndef _WIN32
+  mkfifo((dir / "fifo.csv").c_str(), 0666);
+  WriteFile(dir / "file", "0;0\r\n");
+  files.insert(files.end(),
+               {{"fifo.csv", "fifo.csv is not a plain file (a FIFO, a device)"},
+                {"file/inside.csv", "inside.csv cannot be read: part of the path is a file"}});
+#endif
+  for (auto [file, reason] : files) {
     SCOPED_TRACE(file);
     const ShapeChange refused = session->Inputs().ImportPointTable(dir / file);
     EXPECT_FALSE(refused.accepted);

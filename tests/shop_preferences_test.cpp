@@ -3,8 +3,14 @@
 #include "session/shop_preferences.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/identity.h"
 #include "temp_dir.h"
@@ -14,6 +20,7 @@ namespace {
 
 using testing::ReadFile;
 using testing::TempDir;
+using testing::WriteFile;
 
 TEST(ShopPreferencesTest, NothingIsWrittenUntilThereIsAPlaceForIt) {
   ShopPreferences shop;
@@ -84,6 +91,141 @@ TEST(ShopPreferencesTest, AnUnchangedWindowPlaceOrGaugeIsNotWrittenAgain) {
   shop.ChooseGauge({"COM3", "plain"});
   EXPECT_FALSE(std::filesystem::exists(testing::Utf8(path)));
 }
+
+// Installed, the settings come from beside the program until the user's own are written,
+// but the user's own preferences file is written at the first change: from then on it is
+// the one read, so that the next change never writes over what it holds.
+TEST(ShopPreferencesTest, TheUsersOwnFileOnceThereIsTheOneRead) {
+  TempDir dir;
+  const std::string shipped = dir / "program/brimtal.ini", own = dir / "user/brimtal.ini";
+  std::filesystem::create_directories(dir.path() / "program");
+  WriteFile(shipped, "[Brimtal]\ntolerance=0.010\n[History]\nserver=service=brimtal\n");
+  ShopPreferences first;
+  first.Load(shipped, own);
+  EXPECT_EQ(first.HistoryServer(), "service=brimtal");
+  first.SetQuality({"", "", "/srv/qdas", ""});
+  EXPECT_EQ(first.readPath(), shipped);
+  const std::string written = ReadFile(own);
+  EXPECT_EQ(written,
+            "[Brimtal]\ntolerance=0.010\n[History]\nserver=service=brimtal\n[QDas]\n"
+            "folder=/srv/qdas\n");
+
+  ShopPreferences next;
+  next.Load(shipped, own);
+  EXPECT_EQ(next.readPath(), own);
+  EXPECT_EQ(next.Quality().qdasFolder, "/srv/qdas");
+  next.KeepTolerance(0.02);
+  EXPECT_NE(ReadFile(own).find("folder=/srv/qdas\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(shipped), "[Brimtal]\ntolerance=0.010\n[History]\nserver=service=brimtal\n");
+}
+
+// The shop's own file, notes and all, as large as a shop may make it: a change is written
+// into it, and every other line, the Q-DAS folder at its end among them, stays.
+class LargePreferencesFileTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(LargePreferencesFileTest, AChangeKeepsEveryOtherLine) {
+  TempDir dir;
+  const std::string path = dir / "brimtal.ini";
+  std::string notes;
+  for (int i = 0; notes.size() < GetParam(); ++i) {
+    notes += "; " + std::to_string(i) + ": roll W-4711 ground on 17 December, wheel dressed\n";
+  }
+  const std::string before = "[Brimtal]\ntolerance=0.010\noperator=Jana\n" + notes +
+                             "[Gauge]\nport=/dev/ttyUSB0\n[QDas]\nfolder=/srv/qdas/eingang\n";
+  WriteFile(path, before);
+  ShopPreferences shop;
+  shop.Load(path, path);
+  EXPECT_FALSE(shop.notSaved());
+  EXPECT_EQ(shop.Quality().qdasFolder, "/srv/qdas/eingang");
+  shop.KeepTolerance(0.02);
+  const std::string after = ReadFile(path);
+  std::string expected = before;
+  expected.replace(expected.find("tolerance=0.010"), 15, "tolerance=0.020");
+  EXPECT_EQ(after.size(), expected.size());
+  EXPECT_TRUE(after == expected);  // not printed: megabytes
+  ShopPreferences again;
+  again.Load(path, path);
+  EXPECT_EQ(again.Quality().qdasFolder, "/srv/qdas/eingang");
+  EXPECT_EQ(again.kept().tolerance, 0.02);
+  EXPECT_EQ(again.Gauge().port, "/dev/ttyUSB0");
+}
+
+// 64 KiB was once where reading stopped; 4 MiB of notes is more than any shop writes.
+INSTANTIATE_TEST_SUITE_P(Sizes, LargePreferencesFileTest,
+                         ::testing::Values(std::size_t{70 * 1024}, std::size_t{4 << 20}));
+
+TEST(ShopPreferencesTest, AFileBeyondTheLimitIsNeverWrittenOverButItsChoicesStillCount) {
+  TempDir dir;
+  const std::string path = dir / "brimtal.ini";
+  std::string text = "[Brimtal]\ntolerance=0.010\n";
+  text.resize(kLargestPreferencesFile + 1, '\n');
+  WriteFile(path, text);
+  ShopPreferences shop;
+  shop.Load(path, path);
+  EXPECT_EQ(shop.notSaved(), std::errc::file_too_large);
+  EXPECT_EQ(shop.kept().tolerance, 0.01);
+  shop.KeepTolerance(0.02);
+  shop.SetNames("Jana", "WS 2");
+  EXPECT_EQ(shop.kept().tolerance, 0.02);  // for this run
+  EXPECT_EQ(shop.OperatorName(), "Jana");
+  EXPECT_TRUE(ReadFile(path) == text);
+}
+
+// Whatever cannot be read is not written over: the file, or what stands in its place,
+// stays as it was, and the changes last for this run.
+struct UnreadPreferences {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  std::errc unread;
+  bool needsPermissionBits = false;
+};
+
+void PrintTo(const UnreadPreferences& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UnreadPreferencesTest : public ::testing::TestWithParam<UnreadPreferences> {};
+
+TEST_P(UnreadPreferencesTest, AreNeverWrittenOver) {
+  if (GetParam().needsPermissionBits && !testing::PermissionBitsBite()) {
+    GTEST_SKIP() << "permission bits do not stop this process";
+  }
+  TempDir dir;
+  const std::string path = dir / "brimtal.ini";
+  GetParam().make(path);
+  const auto type = std::filesystem::symlink_status(testing::Utf8(path)).type();
+  ShopPreferences shop;
+  shop.Load(path, path);
+  EXPECT_EQ(shop.notSaved(), GetParam().unread);
+  shop.KeepTolerance(0.02);
+  EXPECT_EQ(shop.kept().tolerance, 0.02);
+  EXPECT_EQ(std::filesystem::symlink_status(testing::Utf8(path)).type(), type);
+  std::filesystem::permissions(testing::Utf8(path), std::filesystem::perms::owner_read,
+                               std::filesystem::perm_options::add);
+  if (type == std::filesystem::file_type::regular) {
+    EXPECT_EQ(ReadFile(path), "[QDas]\nfolder=/srv/qdas\n");
+  }
+}
+
+std::vector<UnreadPreferences> UnreadFiles() {
+  return {
+      {"Folder", [](const std::string& p) { std::filesystem::create_directory(testing::Utf8(p)); },
+       std::errc::is_a_directory},
+#ifndef _WIN32
+      {"Fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); },
+       std::errc::invalid_argument},
+      {"UnreadableFile",
+       [](const std::string& p) {
+         WriteFile(p, "[QDas]\nfolder=/srv/qdas\n");
+         testing::SetMode(p, 0200);
+       },
+       std::errc::permission_denied, true},
+#endif
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadPreferencesTest, ::testing::ValuesIn(UnreadFiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brimtal

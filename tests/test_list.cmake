@@ -31,7 +31,9 @@ set(brimtal_unit_tests
   "gauge_model_test|gauge_model_test.cpp|brimtal_gauge|gauge."
   "session_gauge_test|session_gauge_test.cpp|brimtal_session"
   "gauge_connection_test|gauge_connection_test.cpp|brimtal_session"
-  "pg_binary_copy_test|pg_binary_copy_test.cpp|brimtal_history_server|history_server.")
+  "pg_binary_copy_test|pg_binary_copy_test.cpp|brimtal_history_server|history_server."
+  "pg_connection_test|pg_connection_test.cpp|brimtal_history_server,brimtal_texts|history_server."
+  "pg_text_test|pg_text_test.cpp|brimtal_history_server|history_server.")
 # Against the scratch PostgreSQL server the suite starts: Linux only, one at a time.
 set(brimtal_server_tests
   "postgres_history_test|postgres_history_test.cpp|brimtal_history_server,brimtal_session|history_server."

@@ -10,13 +10,22 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <tuple>
+#include <utility>
+#include <vector>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "app/error_box.h"
 #include "app/qt_translation.h"
 #include "app/reading_table.h"
+#include "app/settings_dialog.h"
 #include "platform/file_replacement.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 #include "settings_bytes.h"
+#include "texts/text_table.h"
 #include "window_fixture.h"
 
 namespace brimtal::testing {
@@ -217,6 +226,85 @@ TEST_F(MeasurementTest, OpenRestoresAProtocolAndRefusesAnythingElse) {
   EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Not a Brimtal protocol"));
   EXPECT_EQ(Find<QLineEdit>(window, "edM")->text(), U("300.000"));
 }
+
+// A folder or a FIFO chosen to open is named for what it is on the status line, in the
+// window's language, and the words stay within the rows' panel that holds the line.
+TEST_F(MeasurementTest, OpenSaysWhatStandsWhereNoProtocolCanBeRead) {
+  WriteSettingsFile(SettingsBytes(1, "p.txt"));
+  StartWindow();
+  // A long name keeps its start and its end: the longest words fit with it.
+  const std::string folder = dir / "Walze W-4711 2026-12-17.TXT";
+  std::filesystem::create_directory(Utf8(folder));
+  std::vector<std::tuple<const char*, std::string, QString>> cases{
+      {"btCZ", folder, U("Walze W-4…-12-17.TXT je složka")},
+      {"btD", folder, U("Walze W-4…-12-17.TXT ist ein Ordner")},
+      {"btEN", folder, U("Walze W-4…-12-17.TXT is a folder")}};
+#ifndef _WIN32
+  const std::string fifo = dir / "Walze W-4711 2026-12-18.TXT";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  WriteFile(dir / "file", "x");
+  cases.insert(cases.end(),
+               {{"btCZ", fifo, U("Walze W-4…-12-18.TXT není obyčejný soubor (FIFO, zařízení)")},
+                {"btD", fifo, U("Walze W-4…-12-18.TXT ist keine normale Datei (FIFO, Gerät)")},
+                {"btEN", fifo, U("Walze W-4…-12-18.TXT is not a plain file (a FIFO, a device)")},
+                {"btD", dir / "file/Walze W-4711 2026-12-19.TXT",
+                 U("Walze W-4…-12-19.TXT ist nicht lesbar: Pfad führt durch eine Datei")},
+                {"btEN", dir / "file/Walze W-4711 2026-12-19.TXT",
+                 U("Walze W-4…-12-19.TXT cannot be read: part of the path is a file")}});
+#endif
+  for (const auto& [language, path, message] : cases) {
+    SCOPED_TRACE(message.toStdString());
+    QTest::mouseClick(Find<QPushButton>(window, language), Qt::LeftButton);
+    fileDialog->answer = QString::fromStdString(path);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    const QLabel* status = Find<QLabel>(window, "lbHelp");
+    EXPECT_EQ(status->text(), message);
+    EXPECT_GE(status->width(), status->sizeHint().width());
+#ifndef _WIN32
+    // Measured in the shop's fonts: Wine's MS Sans Serif, a bitmap font, is twice as wide.
+    EXPECT_LE(status->geometry().right(), Find<QWidget>(window, "pnRows")->width() - 1);
+#endif
+  }
+}
+
+// A preferences file too large to be written over is said at the start, where nothing else
+// is being said, and again in the settings, where the preferences are changed: in the
+// window's language, within the rows' panel.
+class UnsavedPreferencesTest
+    : public MeasurementTest,
+      public ::testing::WithParamInterface<std::pair<std::uint32_t, const char*>> {};
+
+TEST_P(UnsavedPreferencesTest, AreSaidAtTheStartAndInTheSettings) {
+  const auto [language, note] = GetParam();
+  WriteSettingsFile(SettingsBytes(language, "p.txt"));
+  std::string preferences = "[Brimtal]\ntolerance=0.010\n";
+  preferences.resize(kLargestPreferencesFile + 1, ';');
+  WriteFile(dir / "brimtal.ini", preferences);
+  StartWindow();
+  const QLabel* status = Find<QLabel>(window, "lbHelp");
+  EXPECT_EQ(status->text(), U(note));
+#ifndef _WIN32
+  // Measured in the shop's fonts: Wine's MS Sans Serif, a bitmap font, is twice as wide.
+  EXPECT_LE(status->geometry().right(), Find<QWidget>(window, "pnRows")->width() - 1);
+#endif
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<SettingsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shown = dialog->lbQualityProblem->text();
+    dialog->accept();
+  });
+  QTest::mouseClick(Find<QPushButton>(window, "btSettings"), Qt::LeftButton);
+  EXPECT_EQ(shown, U(note));
+  EXPECT_TRUE(ReadFile(dir / "brimtal.ini") == preferences);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, UnsavedPreferencesTest,
+    ::testing::Values(std::pair{kCzech, "brimtal.ini je větší než 16 MiB: změny se neukládají"},
+                      std::pair{kEnglish,
+                                "brimtal.ini is larger than 16 MiB: changes are not saved"},
+                      std::pair{kGerman, "brimtal.ini ist größer als 16 MiB: nicht gespeichert"}));
 
 }  // namespace
 }  // namespace brimtal::testing

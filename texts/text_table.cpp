@@ -473,6 +473,25 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
      u8"seine Bibliothek lässt sich nicht laden"},
     /* txPrintUnavailable    */
     {u8"Tisk není k dispozici", u8"Printing is not available", u8"Drucken ist nicht verfügbar"},
+    /* txIsAFolder           */ {u8"je složka", u8"is a folder", u8"ist ein Ordner"},
+    /* txNotAPlainFile       */
+    {u8"není obyčejný soubor (FIFO, zařízení)", u8"is not a plain file (a FIFO, a device)",
+     u8"ist keine normale Datei (FIFO, Gerät)"},
+    /* txCannotBeRead        */ {u8"nelze číst", u8"cannot be read", u8"ist nicht lesbar"},
+    /* txReadAccessDenied    */ {u8"přístup odepřen", u8"access denied", u8"Zugriff verweigert"},
+    /* txReadNoSuchFile      */
+    {u8"soubor neexistuje", u8"no such file", u8"Datei nicht vorhanden"},
+    /* txReadPathNotAFolder  */
+    {u8"část cesty je soubor", u8"part of the path is a file", u8"Pfad führt durch eine Datei"},
+    /* txReadNameTooLong     */
+    {u8"název je příliš dlouhý", u8"the name is too long", u8"der Name ist zu lang"},
+    /* txReadTooManyLinks    */
+    {u8"příliš mnoho odkazů", u8"too many links", u8"zu viele Verknüpfungen"},
+    /* txReadFailed          */ {u8"chyba čtení", u8"read error", u8"Lesefehler"},
+    /* txSystemError         */ {u8"systémová chyba #", u8"system error #", u8"Systemfehler #"},
+    /* txLargerThan          */ {u8"je větší než #", u8"is larger than #", u8"ist größer als #"},
+    /* txChangesNotSaved     */
+    {u8"změny se neukládají", u8"changes are not saved", u8"nicht gespeichert"},
 };
 
 // Columns: metric, imperial.

@@ -289,6 +289,19 @@ enum TextId : int {
   // A library loaded on first use that could not be.
   txLibraryNotLoaded,
   txPrintUnavailable,
+  // A file that cannot be read, said as what stands there, and one never written over.
+  txIsAFolder,
+  txNotAPlainFile,
+  txCannotBeRead,  // followed by one of the reasons below
+  txReadAccessDenied,
+  txReadNoSuchFile,
+  txReadPathNotAFolder,
+  txReadNameTooLong,
+  txReadTooManyLinks,
+  txReadFailed,
+  txSystemError,      // '#' stands for the system's number
+  txLargerThan,       // '#' stands for the size
+  txChangesNotSaved,  // after what keeps the preferences file from being written over
   kTextCount
 };
 

@@ -17,13 +17,18 @@ std::error_code ReadFileStart(const std::string& path, std::size_t maxBytes, std
   if (IsReservedFile(path)) return std::make_error_code(std::errc::operation_not_permitted);
   // Non-blocking: opening a FIFO for reading would otherwise wait for a writer.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return {errno, std::generic_category()};
+  if (fd < 0) {
+    // A socket, or a device with nothing behind it, refuses to open: no plain file either.
+    if (errno == ENXIO) return std::make_error_code(std::errc::invalid_argument);
+    return {errno, std::generic_category()};
+  }
   std::error_code ec;
   struct stat st {};
   if (fstat(fd, &st) != 0) {
     ec = {errno, std::generic_category()};
   } else if (!S_ISREG(st.st_mode)) {
-    ec = std::make_error_code(std::errc::invalid_argument);
+    ec = std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory
+                                                  : std::errc::invalid_argument);
   } else {
     // Sized by the file rather than by the limit: a 40-byte table read under a 1 MiB
     // limit must not zero a megabyte first. The byte past the size sees the end in the

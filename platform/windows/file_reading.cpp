@@ -17,8 +17,14 @@ std::error_code ReadFileStart(const std::string& path, std::size_t maxBytes, std
   HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return {static_cast<int>(GetLastError()), std::system_category()};
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // A folder refuses to open as a file, as if access were denied.
+    const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return std::make_error_code(std::errc::is_a_directory);
+    return {static_cast<int>(error), std::system_category()};
+  }
   std::error_code ec;
   // A pipe or a device (CON, NUL, COM1) is not a settings file.
   if (GetFileType(file) != FILE_TYPE_DISK) {
