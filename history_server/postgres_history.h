@@ -1,9 +1,9 @@
 #pragma once
 // The shop's shared history on a PostgreSQL server, through libpq. The same tables as a
-// PC's history. An owner's account creates or migrates the schema on first use, each
-// migration in one transaction; a grinder's account (INSERT and SELECT only) finds it
-// made or says why not. A grind the server already holds is not stored again: its UUID
-// is the key, so sending is safe to repeat.
+// PC's history. An owner's account creates or migrates the schema on first use, all
+// missing migrations in one transaction; a grinder's account (SELECT, and the owner's
+// record_grind) finds it made or says why not. A grind the server already holds is not
+// stored again: its UUID is the key, so sending is safe to repeat.
 //
 // Blocking calls, each bounded by the timeouts: use it off the window's thread.
 

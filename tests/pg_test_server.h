@@ -65,12 +65,14 @@ class PgTestServer {
 
   // A new database owned by brimtal_owner, with the grants the README gives.
   static std::string NewDatabase() {
+    std::ifstream in(std::string(BRIMTAL_SOURCE_DIR) + "/history_server/sql/database.sql");
+    return NewDatabase(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  // The same with other grants: those of an older Brimtal's database.sql, say.
+  static std::string NewDatabase(const std::string& grants) {
     static std::atomic<int> count{0};
     const std::string name = "rolls_" + std::to_string(::getpid()) + "_" + std::to_string(++count);
     Admin("CREATE DATABASE " + name + " OWNER brimtal_owner");
-    std::ifstream in(std::string(BRIMTAL_SOURCE_DIR) + "/history_server/sql/database.sql");
-    const std::string grants((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
     Admin(grants, name);
     return name;
   }
