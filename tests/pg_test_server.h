@@ -33,11 +33,14 @@ class PgTestServer {
     return line;
   }
 
-  // A login over 127.0.0.1 whose password comes from the scratch password file.
+  // A login over 127.0.0.1 whose password comes from the scratch password file, on a line
+  // encrypted and checked against the test CA (sslmode left to Brimtal: verify-full).
   static std::string Tcp(const std::string& role, const std::string& database) {
     return "host=127.0.0.1 port=" + Read("port") + " user=" + role + " dbname=" + database +
-           " passfile=" + State() + "/pgpass";
+           " passfile=" + State() + "/pgpass" + RootCert();
   }
+  // " sslrootcert=..." with the test CA, for a connection string a test writes itself.
+  static std::string RootCert() { return " sslrootcert=" + Read("rootcert"); }
   static std::string Socket(const std::string& role, const std::string& database) {
     return "host=" + Read("socket") + " port=" + Read("port") + " user=" + role +
            " dbname=" + database + " passfile=" + State() + "/pgpass";

@@ -472,11 +472,11 @@ TEST_F(PostgresHistoryTest, LoginsAndAddressesThatFailSayWhy) {
     std::string conninfo;
     HistoryProblem problem;
   } cases[] = {
-      {"host=127.0.0.1 port=" + PgTestServer::Read("port") +
-           " user=brimtal_grinder dbname=" + database_ + " passfile=" + wrong,
+      {"host=127.0.0.1 port=" + PgTestServer::Read("port") + " user=brimtal_grinder dbname=" +
+           database_ + " passfile=" + wrong + PgTestServer::RootCert(),
        HistoryProblem::kLoginRefused},
-      {"host=127.0.0.1 port=" + PgTestServer::Read("port") +
-           " user=brimtal_grinder dbname=" + database_ + " passfile=" + dir / "none",
+      {"host=127.0.0.1 port=" + PgTestServer::Read("port") + " user=brimtal_grinder dbname=" +
+           database_ + " passfile=" + dir / "none" + PgTestServer::RootCert(),
        HistoryProblem::kLoginRefused},
       {"host=127.0.0.1 port=1 user=brimtal_grinder dbname=" + database_,
        HistoryProblem::kUnreachable},
