@@ -118,6 +118,17 @@ std::string PgConnection::ServerVersion() const {
   return version != nullptr ? version : "";
 }
 
+ServerLine PgConnection::Line() const {
+  if (!link_) return ServerLine::kUnencrypted;
+  if (PQsslInUse(link_->conn) != 0) return ServerLine::kEncrypted;
+  // libpq takes a host that is a path (or Linux's abstract "@name") as a socket's folder.
+  const std::string host = PQhost(link_->conn) != nullptr ? PQhost(link_->conn) : "";
+  const bool socket =
+      !host.empty() && (host[0] == '/' || host[0] == '@' ||
+                        (host.size() > 2 && host[1] == ':' && (host[2] == '\\' || host[2] == '/')));
+  return socket ? ServerLine::kLocalSocket : ServerLine::kUnencrypted;
+}
+
 HistoryResult PgConnection::Broken(std::string detail) {
   Close();
   sqlState_.clear();
@@ -153,16 +164,21 @@ HistoryResult PgConnection::WaitFor(Wait wait, Clock::time_point deadline, std::
 HistoryResult PgConnection::Connect() {
   if (link_) return {};
   sqlState_.clear();
-  // The connection string is expanded in place of dbname, so what it says wins over the
-  // name given here; what a service file says fills only what it leaves open.
-  const char* const keys[] = {"application_name", "dbname", nullptr};
-  const char* const values[] = {"brimtal", conninfo_.c_str(), nullptr};
+  // The connection string is expanded in place of dbname, so what it says wins over what is
+  // given before it here; a service file and the environment fill only what is still open,
+  // and sslmode is not.
+  const char* const keys[] = {"sslmode", "application_name", "dbname", nullptr};
+  const char* const values[] = {"verify-full", "brimtal", conninfo_.c_str(), nullptr};
   link_ = std::make_unique<Link>();
   link_->conn = PQconnectStartParams(keys, values, 1);
   if (link_->conn == nullptr) return Broken("out of memory");
   if (PQstatus(link_->conn) == CONNECTION_BAD) return Broken(Trimmed(PQerrorMessage(link_->conn)));
   const auto deadline = Clock::now() + timeouts_.connect;
   PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+  // Where the connection stood before the poll that failed: a failure while TLS was being
+  // negotiated (the server declined it, or its certificate was not the one expected) is
+  // no server away but a line that cannot be trusted.
+  ConnStatusType stage = PQstatus(link_->conn);
   while (status != PGRES_POLLING_OK) {
     if (status == PGRES_POLLING_FAILED) {
       std::string detail = Trimmed(PQerrorMessage(link_->conn));
@@ -170,12 +186,15 @@ HistoryResult PgConnection::Connect() {
       const bool login =
           PQconnectionNeedsPassword(link_->conn) != 0 || PQconnectionUsedPassword(link_->conn) != 0;
       Close();
-      return Problem(login ? HistoryProblem::kLoginRefused : HistoryProblem::kUnreachable,
+      return Problem(login                             ? HistoryProblem::kLoginRefused
+                     : stage == CONNECTION_SSL_STARTUP ? HistoryProblem::kUntrusted
+                                                       : HistoryProblem::kUnreachable,
                      std::move(detail));
     }
     HistoryResult waited =
         WaitFor(status == PGRES_POLLING_READING ? Wait::kRead : Wait::kWrite, deadline, "connect");
     if (!waited.ok()) return waited;
+    stage = PQstatus(link_->conn);
     status = PQconnectPoll(link_->conn);
   }
   if (PQsetnonblocking(link_->conn, 1) != 0) return Broken(Trimmed(PQerrorMessage(link_->conn)));

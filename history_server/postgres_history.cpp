@@ -109,8 +109,8 @@ PostgresHistory::PostgresHistory(std::string conninfo, PgTimeouts timeouts,
 
 PostgresHistory::~PostgresHistory() = default;
 
-std::string PostgresHistory::Describe() const {
-  return connection_.ServerVersion() + ", schema " + std::to_string(schemaVersion_);
+ServerFacts PostgresHistory::Facts() const {
+  return {connection_.ServerVersion(), schemaVersion_, connection_.Line()};
 }
 
 HistoryResult PostgresHistory::ReadVersion(int& version) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "history/history_server.h"
 #include "history/history_store.h"
 #include "pg_connection.h"
 
@@ -27,8 +28,8 @@ class PostgresHistory final : public HistoryStore {
   // first. A refused schema (newer, or missing for this account) is asked again on the
   // next call, since the owner may have made it meanwhile.
   HistoryResult Open();
-  // "15.5, schema 2" once open.
-  std::string Describe() const;
+  // The server's version, the schema's and how the line runs, once open.
+  ServerFacts Facts() const;
   int schemaVersion() const { return schemaVersion_; }
 
   HistoryResult Record(const GrindRecord& record) override;

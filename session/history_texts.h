@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/grind_summary.h"
+#include "history/history_server.h"
 #include "history/history_store.h"
 
 namespace brimtal {
@@ -29,6 +30,11 @@ std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language);
 // The same, naming the library and the system's reason where one could not be loaded.
 std::string HistoryProblemText(const HistoryResult& result, std::uint32_t language);
 
+// What Test connection says: the server's answer, its schema and how the line runs ("The
+// server answers: 15.5, schema 4; the line is encrypted"), plainly so where it is not
+// encrypted, or why it failed with the engine's own reason.
+std::string ServerTestText(const HistoryResult& result, const ServerFacts& facts,
+                           std::uint32_t language);
 // The list as a CSV file (UTF-8 with a byte-order mark, CR LF), in the protocol CSV's
 // format for the language: ';' and ',' for Czech and German, ',' and '.' for English.
 std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint32_t language);

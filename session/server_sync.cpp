@@ -15,6 +15,7 @@ bool ServerIsAway(HistoryProblem problem) {
     case HistoryProblem::kSchemaMissing:
     case HistoryProblem::kNewerSchema:
     case HistoryProblem::kBadServerSetting:
+    case HistoryProblem::kUntrusted:
       return true;
     default:
       return false;
@@ -59,7 +60,7 @@ HistoryResult ServerSync::Connect(const std::string& conninfo) {
     return {HistoryProblem::kBadServerSetting, "not a usable connection string"};
   }
   // On the sending connection, so that the first send finds the schema made.
-  sender_->Check(WhileAlive([this, connection = connection_](HistoryResult result, std::string) {
+  sender_->Check(WhileAlive([this, connection = connection_](HistoryResult result, ServerFacts) {
     if (connection != connection_) return;
     setup_ = std::move(result);
     if (checked_) checked_();
@@ -120,7 +121,7 @@ void ServerSync::Read(HistoryServer::Query query, ReadDone done) {
 }
 
 void ServerSync::Test(const std::string& conninfo,
-                      std::function<void(HistoryResult, std::string)> done) {
+                      std::function<void(HistoryResult, ServerFacts)> done) {
   tester_ = open_ ? open_(conninfo, post_) : nullptr;
   if (!tester_) {
     done({HistoryProblem::kBadServerSetting, "not a usable connection string"}, {});

@@ -49,8 +49,9 @@ class ServerSync {
   using ReadDone = std::function<void(HistoryResult result, bool fromServer)>;
   void Read(HistoryServer::Query query, ReadDone done);
 
-  // Connects to a server (perhaps not the one in use) and checks its schema.
-  void Test(const std::string& conninfo, std::function<void(HistoryResult, std::string)> done);
+  // Connects to a server (perhaps not the one in use) and checks its schema; done learns
+  // what the server said of itself and how the line runs.
+  void Test(const std::string& conninfo, std::function<void(HistoryResult, ServerFacts)> done);
 
  private:
   void Count();

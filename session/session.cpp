@@ -77,6 +77,7 @@ std::string Session::ServerSetupNote() const {
     case HistoryProblem::kLoginRefused:
     case HistoryProblem::kNotAllowed:
     case HistoryProblem::kBadServerSetting:
+    case HistoryProblem::kUntrusted:
       return std::string(TextTable(txHistoryServer, Settings.Language)) + ": " +
              HistoryProblemText(server_.setup(), Settings.Language);
     default:
@@ -92,6 +93,12 @@ std::string Session::DoneStatus() const {
     status += " " + waiting;
   }
   return status;
+}
+
+void Session::TestServer(const std::string& conninfo, std::function<void(std::string)> done) {
+  server_.Test(conninfo, [this, done = std::move(done)](HistoryResult result, ServerFacts facts) {
+    done(ServerTestText(result, facts, Settings.Language));
+  });
 }
 
 }  // namespace brimtal

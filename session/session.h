@@ -79,6 +79,10 @@ class Session {
   // What the status line says after a good write (Windows-1250): "Done!", and how many
   // grinds wait when the server has not taken them.
   std::string DoneStatus() const;
+  // Test connection, in the session's language (Windows-1250): what a server (perhaps not
+  // the one in use) answers, and whether the line is encrypted. done comes on the
+  // session's thread.
+  void TestServer(const std::string& conninfo, std::function<void(std::string answer)> done);
 
  private:
   LocalHistory* LocalStore();

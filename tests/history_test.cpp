@@ -191,7 +191,7 @@ TEST(UnavailableHistoryTest, TheServerAnswersThroughPost) {
   });
   server->Read([](HistoryStore&) { return HistoryResult{}; },
                [&answers](HistoryResult result) { answers.push_back(result); });
-  server->Check([&answers](HistoryResult result, std::string) { answers.push_back(result); });
+  server->Check([&answers](HistoryResult result, ServerFacts) { answers.push_back(result); });
   EXPECT_TRUE(answers.empty());
   for (const auto& task : posted) task();
   ASSERT_EQ(answers.size(), 3U);

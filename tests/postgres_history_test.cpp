@@ -14,6 +14,7 @@
 
 #include "capability_store_check.h"
 #include "export_store_check.h"
+#include "fake_pg_server.h"
 #include "history/grind_columns.h"
 #include "history/migrations.h"
 #include "history_server/grind_json.h"
@@ -490,6 +491,56 @@ TEST_F(PostgresHistoryTest, LoginsAndAddressesThatFailSayWhy) {
   }
 }
 
+// The line as IT meets it: verify-full unless a weaker mode is written, checked against the
+// shop's certificate authority and the host's name; a socket on this machine needs none.
+TEST_F(PostgresHistoryTest, TheLineIsEncryptedAndCheckedAgainstTheShopsCertificate) {
+  MakeSchema();
+  testing::TempDir dir;
+  const std::string login = " port=" + PgTestServer::Read("port") +
+                            " user=brimtal_grinder dbname=" + database_ +
+                            " passfile=" + PgTestServer::State() + "/pgpass";
+  const std::string ca = PgTestServer::RootCert();
+  struct Case {
+    const char* what;
+    std::string conninfo;
+    HistoryProblem problem;
+    ServerLine line;
+  } cases[] = {
+      {"no sslmode: verify-full", "host=127.0.0.1" + login + ca, HistoryProblem::kNone,
+       ServerLine::kEncrypted},
+      {"the certificate's other name", "host=localhost" + login + ca, HistoryProblem::kNone,
+       ServerLine::kEncrypted},
+      {"a certificate authority that vouches for another server",
+       "host=127.0.0.1" + login + " sslrootcert=" + PgTestServer::Read("strangercert"),
+       HistoryProblem::kUntrusted, ServerLine::kUnencrypted},
+      {"a name the certificate does not hold", "host=grinding-db hostaddr=127.0.0.1" + login + ca,
+       HistoryProblem::kUntrusted, ServerLine::kUnencrypted},
+      {"no root certificate to check with",
+       "host=127.0.0.1" + login + " sslrootcert=" + dir / "none.crt", HistoryProblem::kUntrusted,
+       ServerLine::kUnencrypted},
+      {"verify-ca written: the authority, not the name",
+       "host=grinding-db hostaddr=127.0.0.1" + login + ca + " sslmode=verify-ca",
+       HistoryProblem::kNone, ServerLine::kEncrypted},
+      {"sslmode=disable written", "host=127.0.0.1" + login + " sslmode=disable",
+       HistoryProblem::kNone, ServerLine::kUnencrypted},
+      {"the Unix socket", PgTestServer::Socket("brimtal_grinder", database_), HistoryProblem::kNone,
+       ServerLine::kLocalSocket},
+  };
+  for (const Case& c : cases) {
+    PostgresHistory store(c.conninfo,
+                          {std::chrono::milliseconds(3000), std::chrono::milliseconds(10000)});
+    const HistoryResult opened = store.Open();
+    EXPECT_EQ(opened.problem, c.problem) << c.what << ": " << opened.detail;
+    if (opened.ok()) {
+      EXPECT_EQ(store.Facts().line, c.line) << c.what;
+      EXPECT_EQ(store.Facts().schema, LatestSchemaVersion()) << c.what;
+      EXPECT_EQ(store.Facts().version.substr(0, 3), "15.") << c.what;
+    } else {
+      EXPECT_FALSE(opened.detail.empty()) << c.what;
+    }
+  }
+}
+
 TEST_F(PostgresHistoryTest, TenGrindersSendingAtOnceEachLandOnce) {
   MakeSchema();
   constexpr int kGrinders = 10, kGrinds = 20;
@@ -514,6 +565,50 @@ TEST_F(PostgresHistoryTest, TenGrindersSendingAtOnceEachLandOnce) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM grind"), kGrinders * kGrinds);
   EXPECT_EQ(Count("SELECT COUNT(DISTINCT uuid) FROM grind"), kGrinders * kGrinds);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM roll"), kGrinds);
+}
+
+// Whoever answers on the server's address in its place, declining TLS and asking for the
+// password in clear text, never gets it: where the connection string names no sslmode the
+// line is verify-full, and neither a service file nor PGSSLMODE brings libpq's prefer back.
+// prefer written out shows the fault this guards against: the password crosses.
+TEST(AServerInTheServersPlaceTest, GetsNoPasswordUnlessTheStringNamesAWeakMode) {
+  testing::TempDir dir;
+  testing::WriteFile(dir / "pgpass", "127.0.0.1:*:*:brimtal_grinder:grinders-secret\n");
+  chmod((dir / "pgpass").c_str(), 0600);
+  setenv("PGSERVICEFILE", (dir / "services").c_str(), 1);
+  struct Case {
+    const char* what;
+    std::string options;      // after host, port and user
+    const char* environment;  // PGSSLMODE
+    bool crosses;
+  } cases[] = {
+      {"no sslmode", "", nullptr, false},
+      {"a service file naming prefer", " service=fake", nullptr, false},
+      {"PGSSLMODE=allow", "", "allow", false},
+      {"sslmode=verify-ca written", " sslmode=verify-ca", nullptr, false},
+      {"sslmode=prefer written", " sslmode=prefer", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    testing::FakeCleartextServer fake;
+    ASSERT_GT(fake.port(), 0);
+    testing::WriteFile(dir / "services", "[fake]\nsslmode=prefer\ndbname=rolls\n");
+    if (c.environment != nullptr) setenv("PGSSLMODE", c.environment, 1);
+    PostgresHistory store("host=127.0.0.1 port=" + std::to_string(fake.port()) +
+                              " user=brimtal_grinder passfile=" + dir / "pgpass" + c.options,
+                          {std::chrono::milliseconds(3000), std::chrono::milliseconds(3000)});
+    const HistoryResult opened = store.Open();
+    unsetenv("PGSSLMODE");
+    EXPECT_FALSE(opened.ok()) << c.what;
+    EXPECT_GE(fake.connections(), 1) << c.what;
+    EXPECT_EQ(fake.passwordSeen(), c.crosses) << c.what;
+    EXPECT_EQ(fake.startupSeen(), c.crosses) << c.what;
+    if (c.crosses) {
+      EXPECT_EQ(fake.password(), "grinders-secret") << c.what;
+    } else {
+      EXPECT_EQ(opened.problem, HistoryProblem::kUntrusted) << c.what << ": " << opened.detail;
+    }
+  }
+  unsetenv("PGSERVICEFILE");
 }
 
 TEST(ConnectionStringTest, PasswordsAndUnreadableStringsAreRefused) {

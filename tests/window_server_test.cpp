@@ -145,7 +145,27 @@ TEST_F(ServerWindowTest, TheSettingsDialogTestsTheConnectionAndRefusesAPassword)
   ASSERT_TRUE(Eventually([&] {
     return dialog.lbServerAnswer->text().startsWith(U("The server answers: 15."));
   })) << dialog.lbServerAnswer->text().toStdString();
-  EXPECT_TRUE(dialog.lbServerAnswer->text().endsWith(U(", schema %1").arg(LatestSchemaVersion())))
+  EXPECT_TRUE(dialog.lbServerAnswer->text().endsWith(
+      U(", schema %1; the line is encrypted").arg(LatestSchemaVersion())))
+      << dialog.lbServerAnswer->text().toStdString();
+  // A weaker mode written out is IT's to choose, and said plainly.
+  dialog.edServer->setText(
+      QString::fromStdString(PgTestServer::Tcp("brimtal_grinder", database_) + " sslmode=disable"));
+  dialog.TestConnection();
+  ASSERT_TRUE(Eventually([&] {
+    return dialog.lbServerAnswer->text().endsWith(
+        U("; the line is NOT encrypted: the password goes in clear text"));
+  })) << dialog.lbServerAnswer->text().toStdString();
+  // A name the server's certificate does not hold: no line to trust, and why.
+  dialog.edServer->setText(QString::fromStdString(
+      "host=grinding-db hostaddr=127.0.0.1 port=" + PgTestServer::Read("port") +
+      " user=brimtal_grinder dbname=" + database_ + PgTestServer::RootCert()));
+  dialog.TestConnection();
+  ASSERT_TRUE(Eventually([&] {
+    return dialog.lbServerAnswer->text().startsWith(
+        U("no verified, encrypted line to the server: "));
+  })) << dialog.lbServerAnswer->text().toStdString();
+  EXPECT_TRUE(dialog.lbServerAnswer->text().contains(U("grinding-db")))
       << dialog.lbServerAnswer->text().toStdString();
   dialog.edServer->setText(U("host=127.0.0.1 port=1 user=brimtal_grinder"));
   dialog.TestConnection();
