@@ -34,6 +34,92 @@ std::string Trimmed(const char* message) {
 constexpr const char* kPasswordRefused =
     "a password belongs in the password file, not in the connection string";
 
+// The keywords whose value is a secret: the login's password and the client key's
+// passphrase.
+bool IsSecret(std::string_view keyword) {
+  return keyword == "password" || keyword == "sslpassword";
+}
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Whether "key=value ..." names a secret with a value anywhere, read as libpq reads it
+// (a quoted value, a backslash taking the next character). libpq keeps only the last of a
+// keyword written twice: "password=x password=" would pass its parse with the password
+// still in the text.
+bool KeywordsHoldSecret(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i == text.size()) break;
+    const std::size_t start = i;
+    while (i < text.size() && text[i] != '=' && !IsSpace(text[i])) ++i;
+    const std::string_view keyword = text.substr(start, i - start);
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i == text.size() || text[i] != '=') return false;  // libpq refuses the rest
+    ++i;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    std::size_t length = 0;
+    if (i < text.size() && text[i] == '\'') {
+      for (++i; i < text.size() && text[i] != '\''; ++i, ++length) {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+      }
+      if (i < text.size()) ++i;  // the closing quote
+    } else {
+      for (; i < text.size() && !IsSpace(text[i]); ++i, ++length) {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+      }
+    }
+    if (IsSecret(keyword) && length > 0) return true;
+  }
+  return false;
+}
+
+// A query parameter's key as libpq decodes it (%XX); empty when it cannot be decoded.
+std::string UriDecoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    unsigned value = 0;
+    for (std::size_t k = i + 1; k <= i + 2; ++k) {
+      if (k >= text.size()) return {};
+      const char c = text[k];
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return {};
+      value = value * 16 + static_cast<unsigned>(digit);
+    }
+    out += static_cast<char>(value);
+    i += 2;
+  }
+  return out;
+}
+
+// Whether a URI's query ("?sslpassword=...&...") names a secret with a value, in any of its
+// parameters: the last one written is all libpq keeps.
+bool UriQueryHoldsSecret(std::string_view conninfo) {
+  const std::size_t query = conninfo.find('?');
+  if (query == std::string_view::npos) return false;
+  std::string_view rest = conninfo.substr(query + 1);
+  while (!rest.empty()) {
+    const std::size_t amp = rest.find('&');
+    const std::string_view parameter = rest.substr(0, amp);
+    rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+    const std::size_t equals = parameter.find('=');
+    if (equals == std::string_view::npos) continue;
+    if (IsSecret(UriDecoded(parameter.substr(0, equals))) && equals + 1 < parameter.size()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Whether a URI names a password: "user:password@", up to an '@' before any '/', as libpq
 // reads the credentials.
 bool UriHoldsPassword(std::string_view conninfo) {
@@ -333,8 +419,14 @@ HistoryResult CheckConnectionString(std::string_view conninfo) {
   }
   // Before libpq reads it: its complaint about a URI would quote the password (even
   // percent-encoded), and a later "?password=" must not hide the one written first.
-  if (UriHoldsPassword(conninfo))
+  bool uri = false;
+  for (std::string_view scheme : {"postgresql://", "postgres://"}) {
+    uri = uri || conninfo.substr(0, scheme.size()) == scheme;
+  }
+  if (uri ? UriHoldsPassword(conninfo) || UriQueryHoldsSecret(conninfo)
+          : KeywordsHoldSecret(conninfo)) {
     return Problem(HistoryProblem::kBadServerSetting, kPasswordRefused);
+  }
   char* error = nullptr;
   const std::string text(conninfo);
   PQconninfoOption* options = PQconninfoParse(text.c_str(), &error);
@@ -345,8 +437,24 @@ HistoryResult CheckConnectionString(std::string_view conninfo) {
   }
   HistoryResult result;
   for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
-    if (std::string_view(o->keyword) == "password" && o->val != nullptr && *o->val != '\0') {
+    if (o->val == nullptr || *o->val == '\0') continue;
+    if (IsSecret(o->keyword)) {
       result = Problem(HistoryProblem::kBadServerSetting, kPasswordRefused);
+    } else if (std::string_view(o->keyword) == "sslmode" && result.ok()) {
+      // libpq would find a mistyped mode only when connecting, each time; said here, it is
+      // never kept.
+      const std::string_view mode = o->val;
+      bool known = false;
+      for (std::string_view m :
+           {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"}) {
+        known = known || mode == m;
+      }
+      if (!known) {
+        result =
+            Problem(HistoryProblem::kBadServerSetting,
+                    "sslmode \"" + std::string(mode) +
+                        "\" is none of disable, allow, prefer, require, verify-ca, verify-full");
+      }
     }
   }
   PQconninfoFree(options);

@@ -105,8 +105,10 @@ class PgConnection {
   std::string sqlState_;
 };
 
-// Checks a connection string without connecting: one libpq can read, with no password in
-// it (passwords belong in libpq's password or service file). Empty detail when it is fine.
+// Checks a connection string without connecting: one libpq can read, naming no password
+// and no client key's passphrase (sslpassword) anywhere in it, in either spelling (they
+// belong in libpq's password or service file), and no sslmode libpq does not know. Empty
+// detail when it is fine.
 HistoryResult CheckConnectionString(std::string_view conninfo);
 
 }  // namespace brimtal

@@ -635,6 +635,23 @@ TEST(ConnectionStringTest, PasswordsAndUnreadableStringsAreRefused) {
       {"postgresql://grinder:se%zzcret@db/rolls", false},
       // The password written first is refused even where a later parameter empties it.
       {"postgresql://grinder:secret@db/rolls?password=", false},
+      {"host=db password=secret password=", false},
+      {"postgresql://db/rolls?password=secret&password=", false},
+      // The client key's passphrase is a password too, in either spelling.
+      {"host=db sslpassword=secret", false},
+      {"host=db sslpassword='se cret'", false},
+      {"host=db sslpassword=secret sslpassword=''", false},
+      {"postgresql://db/rolls?sslpassword=secret", false},
+      {"postgresql://db/rolls?ssl%70assword=secret", false},
+      {"postgresql://db/rolls?sslpassword=secret&sslpassword=", false},
+      // libpq's complaint about the encoding would quote it.
+      {"postgresql://db/rolls?sslpassword=se%zzcret", false},
+      {"host=db sslpassword=", true},
+      {"host=db passfile='/home/grinder/password=secret'", true},
+      // A mode mistyped is refused when typed, not at every connection.
+      {"host=db sslmode=verify_full", false},
+      {"host=db sslmode=verify-full sslrootcert=/etc/brimtal/shop-ca.crt", true},
+      {"postgresql://db/rolls?sslmode=disable", true},
   };
   for (const Case& c : cases) {
     const HistoryResult result = CheckConnectionString(c.conninfo);

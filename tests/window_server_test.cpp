@@ -172,12 +172,18 @@ TEST_F(ServerWindowTest, TheSettingsDialogTestsTheConnectionAndRefusesAPassword)
   ASSERT_TRUE(Eventually([&] {
     return dialog.lbServerAnswer->text().startsWith(U("the server cannot be reached"));
   })) << dialog.lbServerAnswer->text().toStdString();
-  // A password never goes into Brimtal's files.
-  dialog.edServer->setText(U("host=db password=secret"));
-  dialog.accept();
-  EXPECT_TRUE(dialog.lbServerAnswer->text().startsWith(U("an invalid server connection")));
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(ReadFile(dir / "brimtal.ini").find("secret"), std::string::npos);
+  // A password never goes into Brimtal's files, nor the client key's passphrase.
+  for (const QString& secret :
+       {U("host=db password=secret"), U("host=db sslpassword=secret"),
+        U("postgresql://db/rolls?sslpassword=secret"), U("host=db password=secret password=")}) {
+    dialog.edServer->setText(secret);
+    dialog.accept();
+    EXPECT_TRUE(dialog.lbServerAnswer->text().startsWith(U("an invalid server connection")))
+        << secret.toStdString();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(ReadFile(dir / "brimtal.ini").find("secret"), std::string::npos)
+        << secret.toStdString();
+  }
   // Emptied: this PC's history only, kept so.
   dialog.edServer->setText(QString());
   dialog.accept();
