@@ -31,6 +31,34 @@ std::string Trimmed(const char* message) {
   return text;
 }
 
+// text with every byte that starts no well-formed UTF-8 character made '?': libpq's
+// complaint about a URI quotes a parameter's name percent-decoded, which may be any byte.
+std::string WellFormedUtf8(std::string text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t extra = lead < 0x80                   ? 0
+                        : lead >= 0xC2 && lead < 0xE0 ? 1
+                        : lead >= 0xE0 && lead < 0xF0 ? 2
+                        : lead >= 0xF0 && lead < 0xF5 ? 3
+                                                      : 4;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    bool good = extra < 4 && i + extra < text.size();
+    for (std::size_t k = 1; good && k <= extra; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      good = (b & 0xC0) == 0x80;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    good = good && !(extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))) &&
+           !(extra == 3 && (cp < 0x10000 || cp > 0x10FFFF));
+    if (!good) {
+      text[i++] = '?';
+      continue;
+    }
+    i += extra + 1;
+  }
+  return text;
+}
+
 constexpr const char* kPasswordRefused =
     "a password belongs in the password file, not in the connection string";
 
@@ -431,7 +459,8 @@ HistoryResult CheckConnectionString(std::string_view conninfo) {
   const std::string text(conninfo);
   PQconninfoOption* options = PQconninfoParse(text.c_str(), &error);
   if (options == nullptr) {
-    std::string detail = Trimmed(error != nullptr ? error : "not a connection string");
+    std::string detail =
+        WellFormedUtf8(Trimmed(error != nullptr ? error : "not a connection string"));
     PQfreemem(error);
     return Problem(HistoryProblem::kBadServerSetting, std::move(detail));
   }
