@@ -162,6 +162,14 @@ bool UriHoldsPassword(std::string_view conninfo) {
   return false;
 }
 
+// A failed statement's reason as the server gave it, on one line: the primary message,
+// without the severity or the lines of context that follow.
+std::string ServerMessage(const PGresult* result) {
+  const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+  return primary != nullptr && *primary != '\0' ? Trimmed(primary)
+                                                : Trimmed(PQresultErrorMessage(result));
+}
+
 // What a failed statement's SQLSTATE means here.
 HistoryProblem ProblemOfState(std::string_view state) {
   if (state == "42501") return HistoryProblem::kNotAllowed;
@@ -357,7 +365,7 @@ HistoryResult PgConnection::Results(Clock::time_point deadline, PgRows* rows) {
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && outcome.ok()) {
       const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
       sqlState_ = state != nullptr ? state : "";
-      outcome = Problem(ProblemOfState(sqlState_), Trimmed(PQresultErrorMessage(result)));
+      outcome = Problem(ProblemOfState(sqlState_), ServerMessage(result));
     }
     last = std::move(held);
   }
@@ -392,7 +400,7 @@ HistoryResult PgConnection::CopyOut(std::string_view sql, const CopyMessage& mes
   if (started != nullptr && status != PGRES_COPY_OUT) {
     const char* code = PQresultErrorField(started, PG_DIAG_SQLSTATE);
     state = code != nullptr ? code : "";
-    error = Trimmed(PQresultErrorMessage(started));
+    error = ServerMessage(started);
   }
   PQclear(started);
   if (status != PGRES_COPY_OUT) {

@@ -139,6 +139,16 @@ std::string ServerTestText(const HistoryResult& result, const ServerFacts& facts
          std::to_string(facts.schema) + "; " + std::string(TextTable(line, language));
 }
 
+std::string ServerRefusalText(const HistoryResult& lastSend, std::uint32_t language) {
+  if (lastSend.ok() || lastSend.problem == HistoryProblem::kUnreachable) return {};
+  // A statement the server refused is its own words; a refused login or line is named first.
+  std::string text = "; " + (lastSend.problem == HistoryProblem::kOther
+                                 ? std::string(TextTable(txServerSays, language))
+                                 : HistoryProblemText(lastSend, language) + ":");
+  if (!lastSend.detail.empty()) text += " " + OneLine(lastSend.detail);
+  return text;
+}
+
 std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint32_t language) {
   // Plain variables, not a structured binding: clang 14 cannot capture one in a lambda.
   const SpreadsheetFormat format = SpreadsheetFormatFor(language);

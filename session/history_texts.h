@@ -35,6 +35,12 @@ std::string HistoryProblemText(const HistoryResult& result, std::uint32_t langua
 // encrypted, or why it failed with the engine's own reason.
 std::string ServerTestText(const HistoryResult& result, const ServerFacts& facts,
                            std::uint32_t language);
+// Why the last send stopped, where the server answered and refused: "; the server says:
+// ..." with its own words for a statement it refused, "; the server refused the login: ..."
+// and the like for a login or a line; "" where it could not be reached (waiting is all there
+// is to say) or nothing failed.
+std::string ServerRefusalText(const HistoryResult& lastSend, std::uint32_t language);
+
 // The list as a CSV file (UTF-8 with a byte-order mark, CR LF), in the protocol CSV's
 // format for the language: ';' and ',' for Czech and German, ',' and '.' for English.
 std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint32_t language);

@@ -50,6 +50,7 @@ HistoryResult ServerSync::Connect(const std::string& conninfo) {
   sending_ = false;
   lastProblem_ = {};
   setup_ = {};
+  conninfo_.clear();
   ++connection_;
   if (conninfo.empty() || !open_) return {};
   sender_ = open_(conninfo, post_);
@@ -59,6 +60,7 @@ HistoryResult ServerSync::Connect(const std::string& conninfo) {
     reader_.reset();
     return {HistoryProblem::kBadServerSetting, "not a usable connection string"};
   }
+  conninfo_ = conninfo;
   // On the sending connection, so that the first send finds the schema made.
   sender_->Check(WhileAlive([this, connection = connection_](HistoryResult result, ServerFacts) {
     if (connection != connection_) return;

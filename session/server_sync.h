@@ -36,6 +36,8 @@ class ServerSync {
   // What that check found; ok until it has answered.
   const HistoryResult& setup() const { return setup_; }
   bool configured() const { return sender_ != nullptr; }
+  // The connection string in use; "" for none.
+  const std::string& conninfo() const { return conninfo_; }
 
   // Sends what waits, unless a send is under way or there is no server.
   void SendWaiting();
@@ -65,6 +67,7 @@ class ServerSync {
   std::function<void()> changed_;
   std::function<void()> checked_;
   HistoryResult setup_;
+  std::string conninfo_;
   unsigned connection_ = 0;  // an answer of an earlier connection's check is not this one's
   // Sends and reads on separate connections, so that a list never waits behind a send.
   std::unique_ptr<HistoryServer> sender_, reader_, tester_;

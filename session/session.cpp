@@ -85,20 +85,31 @@ std::string Session::ServerSetupNote() const {
   }
 }
 
+std::string Session::WaitingNote() const {
+  if (!server_.configured() || server_.waiting() == 0 || server_.lastProblem().ok()) return {};
+  std::string waiting(TextTable(txHistoryWaiting, Settings.Language));
+  waiting.replace(waiting.find('#'), 1, std::to_string(server_.waiting()));
+  return waiting + ServerRefusalText(server_.lastProblem(), Settings.Language);
+}
+
 std::string Session::DoneStatus() const {
   std::string status(TextTable(txDone, Settings.Language));
-  if (server_.configured() && server_.waiting() > 0 && !server_.lastProblem().ok()) {
-    std::string waiting(TextTable(txHistoryWaiting, Settings.Language));
-    waiting.replace(waiting.find('#'), 1, std::to_string(server_.waiting()));
-    status += " " + waiting;
-  }
+  if (const std::string waiting = WaitingNote(); !waiting.empty()) status += " " + waiting;
   return status;
 }
 
 void Session::TestServer(const std::string& conninfo, std::function<void(std::string)> done) {
-  server_.Test(conninfo, [this, done = std::move(done)](HistoryResult result, ServerFacts facts) {
-    done(ServerTestText(result, facts, Settings.Language));
-  });
+  server_.Test(conninfo,
+               [this, conninfo, done = std::move(done)](HistoryResult result, ServerFacts facts) {
+                 std::string answer = ServerTestText(result, facts, Settings.Language);
+                 // The server in use: what it has not taken, and why, which a check alone never
+                 // shows.
+                 if (conninfo == server_.conninfo()) {
+                   if (const std::string waiting = WaitingNote(); !waiting.empty())
+                     answer += ". " + waiting;
+                 }
+                 done(std::move(answer));
+               });
 }
 
 }  // namespace brimtal

@@ -77,15 +77,19 @@ class Session {
   // "History server: the server's database is not set up"; "" when none, or not yet known.
   std::string ServerSetupNote() const;
   // What the status line says after a good write (Windows-1250): "Done!", and how many
-  // grinds wait when the server has not taken them.
+  // grinds wait when the server has not taken them, with the server's own reason where it
+  // answered and refused them.
   std::string DoneStatus() const;
   // Test connection, in the session's language (Windows-1250): what a server (perhaps not
-  // the one in use) answers, and whether the line is encrypted. done comes on the
-  // session's thread.
+  // the one in use) answers, whether the line is encrypted, and for the server in use what
+  // waits for it and why. done comes on the session's thread.
   void TestServer(const std::string& conninfo, std::function<void(std::string answer)> done);
 
  private:
   LocalHistory* LocalStore();
+  // "History: 2 waiting for the server", and the server's reason; "" while nothing waits
+  // for a server that refused or could not be reached.
+  std::string WaitingNote() const;
 
   SessionPaths paths_;
   HistoryOpener openHistory_;

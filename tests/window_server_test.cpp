@@ -14,6 +14,7 @@
 
 #include "app/history_window.h"
 #include "app/settings_dialog.h"
+#include "history_server/pg_connection.h"
 #include "history_server/postgres_history.h"
 #include "history_server/server_link.h"
 #include "pg_test_server.h"
@@ -190,6 +191,30 @@ TEST_F(ServerWindowTest, TheSettingsDialogTestsTheConnectionAndRefusesAPassword)
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(session->Server().configured());
   EXPECT_EQ(ReadFile(dir / "brimtal.ini").find("server="), std::string::npos);
+}
+
+// A server whose grind table was changed by hand (a column dropped) refuses every grind:
+// the status line and Test connection give the server's own reason, not only a count.
+TEST_F(ServerWindowTest, AServerChangedByHandSaysWhyInTheStatusLineAndAtTestConnection) {
+  PgConnection owner(PgTestServer::Tcp("brimtal_owner", database_), {}, nullptr);
+  ASSERT_TRUE(owner.Exec("ALTER TABLE grind DROP COLUMN taper").ok());
+  WriteSettingsFile(SettingsBytes(1, "p.txt"));  // English
+  StartWindow();
+  Calculate();
+  const QString why =
+      U("History: 1 waiting for the server; the server says: "
+        "the grind table has no column taper");
+  ASSERT_TRUE(Eventually([&] {
+    return Find<QLabel>(window, "lbHelp")->text() == U("Done! ") + why;
+  })) << Find<QLabel>(window, "lbHelp")->text().toStdString();
+  EXPECT_EQ(OnServer(), 0);
+  SettingsDialog dialog(*session, window.get());
+  dialog.TestConnection();
+  ASSERT_TRUE(Eventually([&] {
+    return dialog.lbServerAnswer->text().endsWith(U("; the line is encrypted. ") + why);
+  })) << dialog.lbServerAnswer->text().toStdString();
+  EXPECT_TRUE(dialog.lbServerAnswer->text().startsWith(U("The server answers: 15.")))
+      << dialog.lbServerAnswer->text().toStdString();
 }
 
 // The Capability page reads every grinder's grinds from the server, and says so; the

@@ -219,6 +219,7 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txServerLocalSocket   */
     {u8"místní soket, nic nejde sítí", u8"a local socket: nothing crosses the network",
      u8"lokaler Socket: nichts geht durchs Netz"},
+    /* txServerSays          */ {u8"server hlásí:", u8"the server says:", u8"der Server meldet:"},
     /* txShape               */ {u8"Tvar", u8"Shape", u8"Form"},
     /* txShapeCircle         */ {u8"kruh", u8"circle", u8"Kreis"},
     /* txShapeCosine         */ {u8"kosinus", u8"cosine", u8"Kosinus"},
