@@ -208,6 +208,13 @@ TEST_F(ServerWindowTest, AServerChangedByHandSaysWhyInTheStatusLineAndAtTestConn
     return Find<QLabel>(window, "lbHelp")->text() == U("Done! ") + why;
   })) << Find<QLabel>(window, "lbHelp")->text().toStdString();
   EXPECT_EQ(OnServer(), 0);
+  // Too long for one line beside Calculate: it wraps within the rows panel, all of it shown,
+  // and is the tooltip too.
+  auto* status = Find<QLabel>(window, "lbHelp");
+  EXPECT_LE(status->geometry().right(), Find<QWidget>(window, "pnRows")->width());
+  EXPECT_TRUE(status->wordWrap());
+  EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+  EXPECT_EQ(status->toolTip(), status->text());
   SettingsDialog dialog(*session, window.get());
   dialog.TestConnection();
   ASSERT_TRUE(Eventually([&] {
