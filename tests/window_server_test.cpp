@@ -224,6 +224,32 @@ TEST_F(ServerWindowTest, AServerChangedByHandSaysWhyInTheStatusLineAndAtTestConn
       << dialog.lbServerAnswer->text().toStdString();
 }
 
+// A server whose certificate names another host (or a machine answering in its place) is
+// no server away that will be back: the start says so for IT, and the grinds wait on the
+// PC with the reason.
+TEST_F(ServerWindowTest, AServerWhoseCertificateIsForAnotherNameIsSaidAtStartAndAtEachGrind) {
+  WriteFile(dir / "brimtal.ini",
+            "[Brimtal]\n[History]\nserver=host=grinding-db hostaddr=127.0.0.1 port=" +
+                PgTestServer::Read("port") + " user=brimtal_grinder dbname=" + database_ +
+                " passfile=" + PgTestServer::State() + "/pgpass" + PgTestServer::RootCert() + "\n");
+  WriteSettingsFile(SettingsBytes(1, "p.txt"));  // English
+  StartWindow();
+  ASSERT_TRUE(Eventually([&] {
+    return Find<QLabel>(window, "lbHelp")->text() ==
+           U("History server: no verified, encrypted line to the server");
+  })) << Find<QLabel>(window, "lbHelp")->text().toStdString();
+  Calculate();
+  ASSERT_TRUE(Eventually([&] {
+    return Find<QLabel>(window, "lbHelp")
+        ->text()
+        .startsWith(U("Done! History: 1 waiting for the server; no verified, encrypted line to the "
+                      "server: "));
+  })) << Find<QLabel>(window, "lbHelp")->text().toStdString();
+  EXPECT_TRUE(Find<QLabel>(window, "lbHelp")->text().contains(U("\"grinding-db\"")))
+      << Find<QLabel>(window, "lbHelp")->text().toStdString();
+  EXPECT_EQ(OnServer(), 0);
+}
+
 // The Capability page reads every grinder's grinds from the server, and says so; the
 // grinders to choose from are the server's.
 TEST_F(ServerWindowTest, TheCapabilityPageStudiesEveryGrinderOnTheServer) {
