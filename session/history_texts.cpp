@@ -127,7 +127,7 @@ std::string ServerTestText(const HistoryResult& result, const ServerFacts& facts
   if (!result.ok()) {
     std::string text = HistoryProblemText(result, language);
     if (result.problem != HistoryProblem::kLibraryMissing && !result.detail.empty()) {
-      text += ": " + OneLine(result.detail);
+      text.append(": ").append(OneLine(result.detail));
     }
     return text;
   }
@@ -142,10 +142,11 @@ std::string ServerTestText(const HistoryResult& result, const ServerFacts& facts
 std::string ServerRefusalText(const HistoryResult& lastSend, std::uint32_t language) {
   if (lastSend.ok() || lastSend.problem == HistoryProblem::kUnreachable) return {};
   // A statement the server refused is its own words; a refused login or line is named first.
-  std::string text = "; " + (lastSend.problem == HistoryProblem::kOther
-                                 ? std::string(TextTable(txServerSays, language))
-                                 : HistoryProblemText(lastSend, language) + ":");
-  if (!lastSend.detail.empty()) text += " " + OneLine(lastSend.detail);
+  std::string text = "; ";
+  text += lastSend.problem == HistoryProblem::kOther
+              ? std::string(TextTable(txServerSays, language))
+              : HistoryProblemText(lastSend, language) + ":";
+  if (!lastSend.detail.empty()) text.append(" ").append(OneLine(lastSend.detail));
   return text;
 }
 
