@@ -6,12 +6,14 @@
 #include "error_box.h"
 #include "focus_trace.h"
 #include "menu.h"
+#include "platform/library_search.h"
 #include "session/session.h"
 #include "shop_environment.h"
 #include "startup_messages.h"
 #include "termination.h"
 
 int main(int, char** argv) {
+  brimtal::KeepLibrarySearchToTheProgram();
   // The program takes no arguments: Qt sees only the program's name.
   int argc = 1;
   char* args[] = {argv[0], nullptr};

@@ -44,6 +44,8 @@ constexpr QPoint kScreenPosition{192, 117};
 // fits to the right of the edits, and the Open, PDF and Print buttons below Calculate.
 constexpr QSize kRowsPanelSize{950, 600};
 constexpr int kLabelHeight = 20;
+// The status line stands beside Calculate, centred on it.
+constexpr QPoint kStatusAt{440, 496};
 constexpr int kRowLabelRightEdge = 290;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, bool rightAligned = false) {
@@ -168,7 +170,7 @@ void TWmenu::CreateControls() {
   btD = MakeButton(rowsPanel, "btD", {328, 24, 30, 30}, ShopFont(13), QStringLiteral("DE"));
   btVypocet = MakeButton(rowsPanel, "btVypocet", {272, 480, 130, 50}, ShopFont(21, true));
   SetTextColour(btVypocet, Qt::blue);
-  lbHelp = MakeLabel(rowsPanel, "lbHelp", {440, 496});
+  lbHelp = MakeLabel(rowsPanel, "lbHelp", kStatusAt);
   SetTextColour(lbHelp, Qt::blue);
   BindCaption(T::lbCSV, lbCSV);
   BindCaption(T::btCSV, btCSV);
@@ -322,7 +324,19 @@ void TWmenu::SetCaption(QLabel* label, const QString& text) {
 void TWmenu::SetStatus(const QString& text) {
   doneShown_ = false;
   if (traceStatus) traceStatus(text);
+  lbHelp->setWordWrap(false);
+  lbHelp->move(kStatusAt);
   SetCaption(lbHelp, text);
+  // A status longer than the rows panel has room for (the server's reason for refusing the
+  // grinds) wraps onto up to three lines centred on Calculate, rather than running under
+  // the measuring panel; the whole of it is the tooltip.
+  const int room = pnRows->width() - kStatusAt.x() - 10;
+  const bool wraps = lbHelp->width() > room;
+  lbHelp->setToolTip(wraps ? text : QString());
+  if (!wraps) return;
+  lbHelp->setWordWrap(true);
+  const int height = std::min(lbHelp->heightForWidth(room), 3 * kLabelHeight);
+  lbHelp->setGeometry(kStatusAt.x(), kStatusAt.y() + (kLabelHeight - height) / 2, room, height);
 }
 
 void TWmenu::HistoryServerChecked() {

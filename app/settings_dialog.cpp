@@ -96,8 +96,7 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
 QString SettingsDialog::Refusal(const QString& conninfo) const {
   const HistoryResult checked = CheckConnectionStringOnDemand(conninfo.toStdString());
   if (checked.ok()) return {};
-  return FromCp1250(HistoryProblemText(checked, session_.language())) + QStringLiteral(": ") +
-         QString::fromStdString(checked.detail);
+  return FromCp1250(ServerTestText(checked, {}, session_.language()));
 }
 
 void SettingsDialog::TestConnection() {
@@ -109,17 +108,11 @@ void SettingsDialog::TestConnection() {
   lbServerAnswer->setText(QStringLiteral("…"));
   btTestConnection->setEnabled(false);
   QPointer<SettingsDialog> self(this);
-  session_.Server().Test(
-      conninfo.toStdString(), [self](HistoryResult result, std::string described) {
-        if (!self) return;
-        self->btTestConnection->setEnabled(true);
-        const std::uint32_t language = self->session_.language();
-        self->lbServerAnswer->setText(
-            result.ok() ? FromCp1250(TextTable(txServerAnswers, language)) + QLatin1Char(' ') +
-                              QString::fromStdString(described)
-                        : FromCp1250(HistoryProblemText(result, language)) + QStringLiteral(": ") +
-                              QString::fromStdString(result.detail));
-      });
+  session_.TestServer(conninfo.toStdString(), [self](std::string answer) {
+    if (!self) return;
+    self->btTestConnection->setEnabled(true);
+    self->lbServerAnswer->setText(FromCp1250(answer));
+  });
 }
 
 void SettingsDialog::accept() {

@@ -42,8 +42,9 @@ std::string As(const std::string& role, const std::string& database) {
     return "host=" + Read("socket") + " port=" + Read("port") + " user=" + role +
            " dbname=" + database;
   }
+  // As a grinder's Brimtal reaches it: TLS, checked against the test CA.
   return "host=127.0.0.1 port=" + Read("port") + " user=" + role + " dbname=" + database +
-         " passfile=" + g_state + "/pgpass";
+         " passfile=" + g_state + "/pgpass sslrootcert=" + Read("rootcert");
 }
 
 std::string RollId(long long roll) {
@@ -73,7 +74,7 @@ bool Generate() {
   for (const char* sql : {"REVOKE ALL ON SCHEMA public FROM PUBLIC",
                           "GRANT USAGE ON SCHEMA public TO brimtal_grinder, brimtal_inspector",
                           "ALTER DEFAULT PRIVILEGES FOR ROLE brimtal_owner IN SCHEMA public "
-                          "GRANT SELECT, INSERT ON TABLES TO brimtal_grinder"}) {
+                          "GRANT SELECT ON TABLES TO brimtal_grinder, brimtal_inspector"}) {
     if (!Run(grants, sql)) return false;
   }
   if (!PostgresHistory(As("brimtal_owner", g_database)).Open().ok()) return false;

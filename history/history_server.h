@@ -4,6 +4,7 @@
 // made with. Nothing here waits on the network.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,20 @@
 #include "history_store.h"
 
 namespace brimtal {
+
+// How the line to the server runs, as the connection that was checked found it.
+enum class ServerLine {
+  kEncrypted,    // TLS
+  kUnencrypted,  // the password and the grinds cross the network readable
+  kLocalSocket,  // a Unix socket on this machine: nothing crosses the network
+};
+
+// What a server said of itself when it was checked.
+struct ServerFacts {
+  std::string version;  // as it announced itself: "15.5"
+  int schema = 0;
+  ServerLine line = ServerLine::kUnencrypted;
+};
 
 class HistoryServer {
  public:
@@ -26,8 +41,8 @@ class HistoryServer {
   virtual void Read(Query query, std::function<void(HistoryResult)> done) = 0;
 
   // Connects and checks the schema; done gets the outcome and, when it worked, what the
-  // server said of itself ("15.5, schema 2").
-  virtual void Check(std::function<void(HistoryResult, std::string)> done) = 0;
+  // server said of itself.
+  virtual void Check(std::function<void(HistoryResult, ServerFacts)> done) = 0;
 };
 
 // Makes the server for a connection string; the session's post function runs a task on

@@ -34,6 +34,10 @@ enum class HistoryProblem {
   kNotAllowed,        // the account may not do this (a grinder changing a roll, say)
   kSchemaMissing,     // the tables are missing or older, and this account may not make them
   kBadServerSetting,  // a connection string libpq cannot read, or one with a password
+  // No encrypted line to the server that its certificate names: one that declined TLS (or
+  // whoever answers in its place), a certificate for another name or from another
+  // authority, or no root certificate to check it with.
+  kUntrusted,
 };
 
 struct HistoryResult {

@@ -17,7 +17,8 @@ struct Migration {
 
 // What differs between the engines in a migration's text: "@BYTES@" becomes bytesType,
 // and "@ON_PC@" is 1 in a PC's own history and 0 on the shop's server, for statements
-// that only a PC's history needs.
+// that only a PC's history needs. A statement that opens with "@SERVER_ONLY@" runs on the
+// shop's server alone: its roles, grants and functions have no place in a PC's file.
 struct SqlEngine {
   std::string_view bytesType;
   bool onPc = true;
@@ -30,8 +31,9 @@ std::span<const Migration> Migrations();
 int LatestSchemaVersion();
 
 // One migration's statements for an engine: the placeholders are filled in, "--" comments
-// go, and the text is split at each ';' outside a quoted string, because drivers run one
-// statement at a time.
+// go, and the text is split at each ';' outside a quoted string ('...', or PostgreSQL's
+// $$...$$ and $tag$...$tag$ that a function's body needs), because drivers run one
+// statement at a time. A quoted text is taken as it stands.
 std::vector<std::string> MigrationStatements(std::string_view sql, SqlEngine engine);
 
 }  // namespace brimtal

@@ -56,7 +56,7 @@ class UnavailableServer final : public HistoryServer {
   void Read(Query, std::function<void(HistoryResult)> done) override {
     post_([done = std::move(done), failure = failure_] { done(failure); });
   }
-  void Check(std::function<void(HistoryResult, std::string)> done) override {
+  void Check(std::function<void(HistoryResult, ServerFacts)> done) override {
     post_([done = std::move(done), failure = failure_] { done(failure, {}); });
   }
 

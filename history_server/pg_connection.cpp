@@ -49,8 +49,122 @@ std::string Trimmed(const char* message) {
   return text;
 }
 
+// text with every byte that starts no well-formed UTF-8 character made '?': libpq's
+// complaint about a URI quotes a parameter's name percent-decoded, which may be any byte.
+std::string WellFormedUtf8(std::string text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t extra = lead < 0x80                   ? 0
+                        : lead >= 0xC2 && lead < 0xE0 ? 1
+                        : lead >= 0xE0 && lead < 0xF0 ? 2
+                        : lead >= 0xF0 && lead < 0xF5 ? 3
+                                                      : 4;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    bool good = extra < 4 && i + extra < text.size();
+    for (std::size_t k = 1; good && k <= extra; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      good = (b & 0xC0) == 0x80;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    good = good && !(extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))) &&
+           !(extra == 3 && (cp < 0x10000 || cp > 0x10FFFF));
+    if (!good) {
+      text[i++] = '?';
+      continue;
+    }
+    i += extra + 1;
+  }
+  return text;
+}
+
 constexpr const char* kPasswordRefused =
     "a password belongs in the password file, not in the connection string";
+
+// The keywords whose value is a secret: the login's password and the client key's
+// passphrase.
+bool IsSecret(std::string_view keyword) {
+  return keyword == "password" || keyword == "sslpassword";
+}
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Whether "key=value ..." names a secret with a value anywhere, read as libpq reads it
+// (a quoted value, a backslash taking the next character). libpq keeps only the last of a
+// keyword written twice: "password=x password=" would pass its parse with the password
+// still in the text.
+bool KeywordsHoldSecret(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i == text.size()) break;
+    const std::size_t start = i;
+    while (i < text.size() && text[i] != '=' && !IsSpace(text[i])) ++i;
+    const std::string_view keyword = text.substr(start, i - start);
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i == text.size() || text[i] != '=') return false;  // libpq refuses the rest
+    ++i;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    std::size_t length = 0;
+    if (i < text.size() && text[i] == '\'') {
+      for (++i; i < text.size() && text[i] != '\''; ++i, ++length) {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+      }
+      if (i < text.size()) ++i;  // the closing quote
+    } else {
+      for (; i < text.size() && !IsSpace(text[i]); ++i, ++length) {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+      }
+    }
+    if (IsSecret(keyword) && length > 0) return true;
+  }
+  return false;
+}
+
+// A query parameter's key as libpq decodes it (%XX); empty when it cannot be decoded.
+std::string UriDecoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    unsigned value = 0;
+    for (std::size_t k = i + 1; k <= i + 2; ++k) {
+      if (k >= text.size()) return {};
+      const char c = text[k];
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return {};
+      value = value * 16 + static_cast<unsigned>(digit);
+    }
+    out += static_cast<char>(value);
+    i += 2;
+  }
+  return out;
+}
+
+// Whether a URI's query ("?sslpassword=...&...") names a secret with a value, in any of its
+// parameters: the last one written is all libpq keeps.
+bool UriQueryHoldsSecret(std::string_view conninfo) {
+  const std::size_t query = conninfo.find('?');
+  if (query == std::string_view::npos) return false;
+  std::string_view rest = conninfo.substr(query + 1);
+  while (!rest.empty()) {
+    const std::size_t amp = rest.find('&');
+    const std::string_view parameter = rest.substr(0, amp);
+    rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+    const std::size_t equals = parameter.find('=');
+    if (equals == std::string_view::npos) continue;
+    if (IsSecret(UriDecoded(parameter.substr(0, equals))) && equals + 1 < parameter.size()) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // Whether a URI names a password: "user:password@", up to an '@' before any '/', as libpq
 // reads the credentials.
@@ -64,6 +178,14 @@ bool UriHoldsPassword(std::string_view conninfo) {
     return colon != std::string_view::npos && colon + 1 < at;
   }
   return false;
+}
+
+// A failed statement's reason as the server gave it, on one line: the primary message,
+// without the severity or the lines of context that follow.
+std::string ServerMessage(const PGresult* result) {
+  const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+  return primary != nullptr && *primary != '\0' ? Trimmed(primary)
+                                                : Trimmed(PQresultErrorMessage(result));
 }
 
 // What a failed statement's SQLSTATE means here.
@@ -136,6 +258,17 @@ std::string PgConnection::ServerVersion() const {
   return version != nullptr ? version : "";
 }
 
+ServerLine PgConnection::Line() const {
+  if (!link_) return ServerLine::kUnencrypted;
+  if (PQsslInUse(link_->conn) != 0) return ServerLine::kEncrypted;
+  // libpq takes a host that is a path (or Linux's abstract "@name") as a socket's folder.
+  const std::string host = PQhost(link_->conn) != nullptr ? PQhost(link_->conn) : "";
+  const bool socket =
+      !host.empty() && (host[0] == '/' || host[0] == '@' ||
+                        (host.size() > 2 && host[1] == ':' && (host[2] == '\\' || host[2] == '/')));
+  return socket ? ServerLine::kLocalSocket : ServerLine::kUnencrypted;
+}
+
 HistoryResult PgConnection::Broken(std::string detail) {
   Close();
   sqlState_.clear();
@@ -171,16 +304,21 @@ HistoryResult PgConnection::WaitFor(Wait wait, Clock::time_point deadline, std::
 HistoryResult PgConnection::Connect() {
   if (link_) return {};
   sqlState_.clear();
-  // The connection string is expanded in place of dbname, so what it says wins over the
-  // name given here; what a service file says fills only what it leaves open.
-  const char* const keys[] = {"application_name", "dbname", nullptr};
-  const char* const values[] = {"brimtal", conninfo_.c_str(), nullptr};
+  // The connection string is expanded in place of dbname, so what it says wins over what is
+  // given before it here; a service file and the environment fill only what is still open,
+  // and sslmode is not.
+  const char* const keys[] = {"sslmode", "application_name", "dbname", nullptr};
+  const char* const values[] = {"verify-full", "brimtal", conninfo_.c_str(), nullptr};
   link_ = std::make_unique<Link>();
   link_->conn = PQconnectStartParams(keys, values, 1);
   if (link_->conn == nullptr) return Broken("out of memory");
   if (PQstatus(link_->conn) == CONNECTION_BAD) return Broken(Trimmed(PQerrorMessage(link_->conn)));
   const auto deadline = Clock::now() + timeouts_.connect;
   PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+  // Where the connection stood before the poll that failed: a failure while TLS was being
+  // negotiated (the server declined it, or its certificate was not the one expected) is
+  // no server away but a line that cannot be trusted.
+  ConnStatusType stage = PQstatus(link_->conn);
   while (status != PGRES_POLLING_OK) {
     if (status == PGRES_POLLING_FAILED) {
       std::string detail = Trimmed(PQerrorMessage(link_->conn));
@@ -188,12 +326,15 @@ HistoryResult PgConnection::Connect() {
       const bool login =
           PQconnectionNeedsPassword(link_->conn) != 0 || PQconnectionUsedPassword(link_->conn) != 0;
       Close();
-      return Problem(login ? HistoryProblem::kLoginRefused : HistoryProblem::kUnreachable,
+      return Problem(login                             ? HistoryProblem::kLoginRefused
+                     : stage == CONNECTION_SSL_STARTUP ? HistoryProblem::kUntrusted
+                                                       : HistoryProblem::kUnreachable,
                      std::move(detail));
     }
     HistoryResult waited =
         WaitFor(status == PGRES_POLLING_READING ? Wait::kRead : Wait::kWrite, deadline, "connect");
     if (!waited.ok()) return waited;
+    stage = PQstatus(link_->conn);
     status = PQconnectPoll(link_->conn);
   }
   if (PQsetnonblocking(link_->conn, 1) != 0) return Broken(Trimmed(PQerrorMessage(link_->conn)));
@@ -242,7 +383,7 @@ HistoryResult PgConnection::Results(Clock::time_point deadline, PgRows* rows) {
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && outcome.ok()) {
       const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
       sqlState_ = state != nullptr ? state : "";
-      outcome = Problem(ProblemOfState(sqlState_), Trimmed(PQresultErrorMessage(result)));
+      outcome = Problem(ProblemOfState(sqlState_), ServerMessage(result));
     }
     last = std::move(held);
   }
@@ -277,7 +418,7 @@ HistoryResult PgConnection::CopyOut(std::string_view sql, const CopyMessage& mes
   if (started != nullptr && status != PGRES_COPY_OUT) {
     const char* code = PQresultErrorField(started, PG_DIAG_SQLSTATE);
     state = code != nullptr ? code : "";
-    error = Trimmed(PQresultErrorMessage(started));
+    error = ServerMessage(started);
   }
   PQclear(started);
   if (status != PGRES_COPY_OUT) {
@@ -332,20 +473,43 @@ HistoryResult CheckConnectionString(std::string_view conninfo) {
   }
   // Before libpq reads it: its complaint about a URI would quote the password (even
   // percent-encoded), and a later "?password=" must not hide the one written first.
-  if (UriHoldsPassword(conninfo))
+  bool uri = false;
+  for (std::string_view scheme : {"postgresql://", "postgres://"}) {
+    uri = uri || conninfo.substr(0, scheme.size()) == scheme;
+  }
+  if (uri ? UriHoldsPassword(conninfo) || UriQueryHoldsSecret(conninfo)
+          : KeywordsHoldSecret(conninfo)) {
     return Problem(HistoryProblem::kBadServerSetting, kPasswordRefused);
+  }
   char* error = nullptr;
   const std::string text(conninfo);
   PQconninfoOption* options = PQconninfoParse(text.c_str(), &error);
   if (options == nullptr) {
-    std::string detail = Trimmed(error != nullptr ? error : "not a connection string");
+    std::string detail =
+        WellFormedUtf8(Trimmed(error != nullptr ? error : "not a connection string"));
     PQfreemem(error);
     return Problem(HistoryProblem::kBadServerSetting, std::move(detail));
   }
   HistoryResult result;
   for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
-    if (std::string_view(o->keyword) == "password" && o->val != nullptr && *o->val != '\0') {
+    if (o->val == nullptr || *o->val == '\0') continue;
+    if (IsSecret(o->keyword)) {
       result = Problem(HistoryProblem::kBadServerSetting, kPasswordRefused);
+    } else if (std::string_view(o->keyword) == "sslmode" && result.ok()) {
+      // libpq would find a mistyped mode only when connecting, each time; said here, it is
+      // never kept.
+      const std::string_view mode = o->val;
+      bool known = false;
+      for (std::string_view m :
+           {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"}) {
+        known = known || mode == m;
+      }
+      if (!known) {
+        result =
+            Problem(HistoryProblem::kBadServerSetting,
+                    "sslmode \"" + std::string(mode) +
+                        "\" is none of disable, allow, prefer, require, verify-ca, verify-full");
+      }
     }
   }
   PQconninfoFree(options);

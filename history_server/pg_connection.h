@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "history/history_server.h"
 #include "history/history_store.h"
 
 namespace brimtal {
@@ -50,7 +51,12 @@ class PgRows {
 
 class PgConnection {
  public:
-  // conninfo: a libpq connection string, taken as it stands (service=, host=, ...).
+  // conninfo: a libpq connection string, taken as it stands (service=, host=, ...). Where
+  // it names no sslmode the line is verify-full: encrypted, and only to the server that the
+  // shop's certificate authority vouches for under the host's name (sslrootcert), so that
+  // no password goes to whoever answers in the server's place. libpq's default, prefer,
+  // would send it in clear text to a server that declines TLS. A weaker mode must be
+  // written in the string itself; the service file and PGSSLMODE cannot bring one back.
   PgConnection(std::string conninfo, PgTimeouts timeouts, const std::atomic<bool>* stop);
   ~PgConnection();
   PgConnection(const PgConnection&) = delete;
@@ -75,6 +81,8 @@ class PgConnection {
 
   // The server's version, as it announced itself (e.g. "15.5"); empty when not connected.
   std::string ServerVersion() const;
+  // Whether the line is encrypted (TLS), or a local socket; unencrypted when not connected.
+  ServerLine Line() const;
 
   // The SQLSTATE of the last failed statement; empty after a success or a broken link.
   const std::string& lastSqlState() const { return sqlState_; }
@@ -97,8 +105,10 @@ class PgConnection {
   std::string sqlState_;
 };
 
-// Checks a connection string without connecting: one libpq can read, with no password in
-// it (passwords belong in libpq's password or service file). Empty detail when it is fine.
+// Checks a connection string without connecting: one libpq can read, naming no password
+// and no client key's passphrase (sslpassword) anywhere in it, in either spelling (they
+// belong in libpq's password or service file), and no sslmode libpq does not know. Empty
+// detail when it is fine.
 HistoryResult CheckConnectionString(std::string_view conninfo);
 
 }  // namespace brimtal

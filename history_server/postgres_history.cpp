@@ -6,6 +6,7 @@
 #include <functional>
 #include <system_error>
 
+#include "grind_json.h"
 #include "history/capability_sql.h"
 #include "history/grind_columns.h"
 #include "history/migrations.h"
@@ -55,28 +56,6 @@ HistoryResult Refused(std::string_view what, const std::string& problem) {
   return {HistoryProblem::kOther, "the server's " + std::string(what) + ": " + problem};
 }
 
-PgParam Bound(const ColumnValue& value, ColumnKind kind) {
-  if (value.null) return {};
-  switch (kind) {
-    case ColumnKind::kInteger:
-      return Integer(value.integer);
-    case ColumnKind::kReal:
-      return Number(value.real);
-    case ColumnKind::kText:
-      return Text(value.text);
-    case ColumnKind::kBytes:
-      break;
-  }
-  return PgParam{value.text, true};
-}
-
-// "$1, $2, ..., $n"
-std::string Placeholders(std::size_t n) {
-  std::string list;
-  for (std::size_t i = 1; i <= n; ++i) list += (i > 1 ? ", $" : "$") + std::to_string(i);
-  return list;
-}
-
 PgParam Limit(std::size_t limit) {
   return Integer(static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX)));
 }
@@ -89,8 +68,8 @@ PostgresHistory::PostgresHistory(std::string conninfo, PgTimeouts timeouts,
 
 PostgresHistory::~PostgresHistory() = default;
 
-std::string PostgresHistory::Describe() const {
-  return connection_.ServerVersion() + ", schema " + std::to_string(schemaVersion_);
+ServerFacts PostgresHistory::Facts() const {
+  return {connection_.ServerVersion(), schemaVersion_, connection_.Line()};
 }
 
 HistoryResult PostgresHistory::ReadVersion(std::int64_t& version) {
@@ -170,34 +149,10 @@ HistoryResult PostgresHistory::Open() {
 
 HistoryResult PostgresHistory::Record(const GrindRecord& r) {
   if (HistoryResult opened = Open(); !opened.ok()) return opened;
-  return InTransaction([&]() -> HistoryResult {
-    HistoryResult roll =
-        connection_.Exec("INSERT INTO roll (roll_id) VALUES ($1) ON CONFLICT (roll_id) DO NOTHING",
-                         {Text(r.rollId)});
-    if (!roll.ok()) return roll;
-    const GrindRow row = GrindRowOf(r);
-    std::vector<PgParam> params;
-    for (std::size_t c = 0; c < kGrindColumnCount; ++c) {
-      params.push_back(Bound(row[c], kGrindColumns[c].kind));
-    }
-    PgRows inserted;
-    HistoryResult grind = connection_.Exec("INSERT INTO grind (" + GrindColumnList() +
-                                               ") VALUES (" + Placeholders(kGrindColumnCount) +
-                                               ") ON CONFLICT (uuid) DO NOTHING RETURNING uuid",
-                                           params, &inserted);
-    if (!grind.ok()) return grind;
-    // Sent before, and its confirmation lost: the server has it whole already.
-    if (inserted.count() == 0) return {};
-    for (std::size_t i = 0; i < r.readings.size(); ++i) {
-      const GrindReading& reading = r.readings[i];
-      HistoryResult added =
-          connection_.Exec("INSERT INTO reading VALUES ($1, $2, $3, $4, $5)",
-                           {Text(r.uuid), Integer(static_cast<std::int64_t>(i)), Number(reading.x),
-                            Integer(SideCode(reading.side)), Number(reading.value)});
-      if (!added.ok()) return added;
-    }
-    return {};
-  });
+  // One call, one transaction on the server: the owner's function adds the grind with its
+  // readings, or nothing when it is there already (sent before, its confirmation lost).
+  return connection_.Exec("SELECT public.record_grind($1::json, $2::json)",
+                          {Text(GrindJson(GrindRowOf(r))), Text(ReadingsJson(r.readings))});
 }
 
 HistoryResult PostgresHistory::FindRolls(std::string_view prefix, std::size_t limit,

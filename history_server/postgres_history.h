@@ -1,9 +1,9 @@
 #pragma once
 // The shop's shared history on a PostgreSQL server, through libpq. The same tables as a
-// PC's history. An owner's account creates or migrates the schema on first use, each
-// migration in one transaction; a grinder's account (INSERT and SELECT only) finds it
-// made or says why not. A grind the server already holds is not stored again: its UUID
-// is the key, so sending is safe to repeat.
+// PC's history. An owner's account creates or migrates the schema on first use, all
+// missing migrations in one transaction; a grinder's account (SELECT, and the owner's
+// record_grind) finds it made or says why not. A grind the server already holds is not
+// stored again: its UUID is the key, so sending is safe to repeat.
 //
 // Blocking calls, each bounded by the timeouts: use it off the window's thread.
 
@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "history/history_server.h"
 #include "history/history_store.h"
 #include "pg_connection.h"
 
@@ -28,8 +29,8 @@ class PostgresHistory final : public HistoryStore {
   // first. A refused schema (newer, or missing for this account) is asked again on the
   // next call, since the owner may have made it meanwhile.
   HistoryResult Open();
-  // "15.5, schema 2" once open.
-  std::string Describe() const;
+  // The server's version, the schema's and how the line runs, once open.
+  ServerFacts Facts() const;
   std::int64_t schemaVersion() const { return schemaVersion_; }
 
   HistoryResult Record(const GrindRecord& record) override;

@@ -81,12 +81,12 @@ void ServerLink::Read(Query query, std::function<void(HistoryResult)> done) {
   });
 }
 
-void ServerLink::Check(std::function<void(HistoryResult, std::string)> done) {
+void ServerLink::Check(std::function<void(HistoryResult, ServerFacts)> done) {
   Enqueue([shared = shared_.get(), done = std::move(done)](PostgresHistory& server) {
     const HistoryResult result = server.Open();
-    std::string described = result.ok() ? server.Describe() : std::string();
+    ServerFacts facts = result.ok() ? server.Facts() : ServerFacts{};
     if (shared->stop) return;
-    shared->post([done, result, described = std::move(described)] { done(result, described); });
+    shared->post([done, result, facts = std::move(facts)] { done(result, facts); });
   });
 }
 

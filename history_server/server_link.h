@@ -28,7 +28,7 @@ class ServerLink final : public HistoryServer {
 
   void Send(std::vector<GrindRecord> grinds, SendDone done) override;
   void Read(Query query, std::function<void(HistoryResult)> done) override;
-  void Check(std::function<void(HistoryResult, std::string)> done) override;
+  void Check(std::function<void(HistoryResult, ServerFacts)> done) override;
 
  private:
   using Task = std::function<void(PostgresHistory&)>;

@@ -92,6 +92,8 @@ std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language) {
       return std::string(TextTable(txServerSchemaMissing, language));
     case HistoryProblem::kBadServerSetting:
       return std::string(TextTable(txServerBadSetting, language));
+    case HistoryProblem::kUntrusted:
+      return std::string(TextTable(txServerUntrusted, language));
     case HistoryProblem::kLibraryMissing:
       return std::string(TextTable(txLibraryNotLoaded, language));
     case HistoryProblem::kNotFound:
@@ -107,6 +109,46 @@ std::string HistoryProblemText(const HistoryResult& result, std::uint32_t langua
     return LibraryNotLoadedText(result.detail, language);
   }
   return HistoryProblemText(result.problem, language);
+}
+
+namespace {
+
+// An engine's message on one line of a label: libpq adds a hint on a line of its own.
+std::string OneLine(std::string_view utf8) {
+  std::string text = Utf8ToCp1250(utf8);
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+}  // namespace
+
+std::string ServerTestText(const HistoryResult& result, const ServerFacts& facts,
+                           std::uint32_t language) {
+  if (!result.ok()) {
+    std::string text = HistoryProblemText(result, language);
+    if (result.problem != HistoryProblem::kLibraryMissing && !result.detail.empty()) {
+      text.append(": ").append(OneLine(result.detail));
+    }
+    return text;
+  }
+  const TextId line = facts.line == ServerLine::kEncrypted     ? txServerEncrypted
+                      : facts.line == ServerLine::kLocalSocket ? txServerLocalSocket
+                                                               : txServerUnencrypted;
+  return std::string(TextTable(txServerAnswers, language)) + " " + Utf8ToCp1250(facts.version) +
+         ", " + std::string(TextTable(txServerSchema, language)) + " " +
+         std::to_string(facts.schema) + "; " + std::string(TextTable(line, language));
+}
+
+std::string ServerRefusalText(const HistoryResult& lastSend, std::uint32_t language) {
+  if (lastSend.ok() || lastSend.problem == HistoryProblem::kUnreachable) return {};
+  // A statement the server refused is its own words; a refused login or line is named first.
+  std::string text = "; ";
+  text += lastSend.problem == HistoryProblem::kOther
+              ? std::string(TextTable(txServerSays, language))
+              : HistoryProblemText(lastSend, language) + ":";
+  if (!lastSend.detail.empty()) text.append(" ").append(OneLine(lastSend.detail));
+  return text;
 }
 
 std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint32_t language) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/grind_summary.h"
+#include "history/history_server.h"
 #include "history/history_store.h"
 
 namespace brimtal {
@@ -28,6 +29,17 @@ std::string LocalTimeText(std::int64_t secondsSinceEpoch);
 std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language);
 // The same, naming the library and the system's reason where one could not be loaded.
 std::string HistoryProblemText(const HistoryResult& result, std::uint32_t language);
+
+// What Test connection says: the server's answer, its schema and how the line runs ("The
+// server answers: 15.5, schema 4; the line is encrypted"), plainly so where it is not
+// encrypted, or why it failed with the engine's own reason.
+std::string ServerTestText(const HistoryResult& result, const ServerFacts& facts,
+                           std::uint32_t language);
+// Why the last send stopped, where the server answered and refused: "; the server says:
+// ..." with its own words for a statement it refused, "; the server refused the login: ..."
+// and the like for a login or a line; "" where it could not be reached (waiting is all there
+// is to say) or nothing failed.
+std::string ServerRefusalText(const HistoryResult& lastSend, std::uint32_t language);
 
 // The list as a CSV file (UTF-8 with a byte-order mark, CR LF), in the protocol CSV's
 // format for the language: ';' and ',' for Czech and German, ',' and '.' for English.

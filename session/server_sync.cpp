@@ -15,6 +15,7 @@ bool ServerIsAway(HistoryProblem problem) {
     case HistoryProblem::kSchemaMissing:
     case HistoryProblem::kNewerSchema:
     case HistoryProblem::kBadServerSetting:
+    case HistoryProblem::kUntrusted:
       return true;
     default:
       return false;
@@ -49,6 +50,7 @@ HistoryResult ServerSync::Connect(const std::string& conninfo) {
   sending_ = false;
   lastProblem_ = {};
   setup_ = {};
+  conninfo_.clear();
   ++connection_;
   if (conninfo.empty() || !open_) return {};
   sender_ = open_(conninfo, post_);
@@ -58,8 +60,9 @@ HistoryResult ServerSync::Connect(const std::string& conninfo) {
     reader_.reset();
     return {HistoryProblem::kBadServerSetting, "not a usable connection string"};
   }
+  conninfo_ = conninfo;
   // On the sending connection, so that the first send finds the schema made.
-  sender_->Check(WhileAlive([this, connection = connection_](HistoryResult result, std::string) {
+  sender_->Check(WhileAlive([this, connection = connection_](HistoryResult result, ServerFacts) {
     if (connection != connection_) return;
     setup_ = std::move(result);
     if (checked_) checked_();
@@ -120,7 +123,7 @@ void ServerSync::Read(HistoryServer::Query query, ReadDone done) {
 }
 
 void ServerSync::Test(const std::string& conninfo,
-                      std::function<void(HistoryResult, std::string)> done) {
+                      std::function<void(HistoryResult, ServerFacts)> done) {
   tester_ = open_ ? open_(conninfo, post_) : nullptr;
   if (!tester_) {
     done({HistoryProblem::kBadServerSetting, "not a usable connection string"}, {});

@@ -36,6 +36,8 @@ class ServerSync {
   // What that check found; ok until it has answered.
   const HistoryResult& setup() const { return setup_; }
   bool configured() const { return sender_ != nullptr; }
+  // The connection string in use; "" for none.
+  const std::string& conninfo() const { return conninfo_; }
 
   // Sends what waits, unless a send is under way or there is no server.
   void SendWaiting();
@@ -49,8 +51,9 @@ class ServerSync {
   using ReadDone = std::function<void(HistoryResult result, bool fromServer)>;
   void Read(HistoryServer::Query query, ReadDone done);
 
-  // Connects to a server (perhaps not the one in use) and checks its schema.
-  void Test(const std::string& conninfo, std::function<void(HistoryResult, std::string)> done);
+  // Connects to a server (perhaps not the one in use) and checks its schema; done learns
+  // what the server said of itself and how the line runs.
+  void Test(const std::string& conninfo, std::function<void(HistoryResult, ServerFacts)> done);
 
  private:
   void Count();
@@ -64,6 +67,7 @@ class ServerSync {
   std::function<void()> changed_;
   std::function<void()> checked_;
   HistoryResult setup_;
+  std::string conninfo_;
   unsigned connection_ = 0;  // an answer of an earlier connection's check is not this one's
   // Sends and reads on separate connections, so that a list never waits behind a send.
   std::unique_ptr<HistoryServer> sender_, reader_, tester_;

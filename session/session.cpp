@@ -93,6 +93,7 @@ std::string Session::ServerSetupNote() const {
     case HistoryProblem::kLoginRefused:
     case HistoryProblem::kNotAllowed:
     case HistoryProblem::kBadServerSetting:
+    case HistoryProblem::kUntrusted:
       return std::string(TextTable(txHistoryServer, Settings.Language)) + ": " +
              HistoryProblemText(server_.setup(), Settings.Language);
     default:
@@ -106,17 +107,34 @@ std::string Session::PreferencesNote() const {
                       Settings.Language);
 }
 
+std::string Session::WaitingNote() const {
+  if (!server_.configured() || server_.waiting() == 0 || server_.lastProblem().ok()) return {};
+  std::string waiting(TextTable(txHistoryWaiting, Settings.Language));
+  waiting.replace(waiting.find('#'), 1, std::to_string(server_.waiting()));
+  return waiting + ServerRefusalText(server_.lastProblem(), Settings.Language);
+}
+
 std::string Session::DoneStatus() const {
   std::string status(TextTable(txDone, Settings.Language));
-  if (server_.configured() && server_.waiting() > 0 && !server_.lastProblem().ok()) {
-    std::string waiting(TextTable(txHistoryWaiting, Settings.Language));
-    waiting.replace(waiting.find('#'), 1, std::to_string(server_.waiting()));
-    status += " " + waiting;
-  }
+  if (const std::string waiting = WaitingNote(); !waiting.empty()) status += " " + waiting;
   if (const std::string files = QDasWaitingText(qdas_, Settings.Language); !files.empty()) {
     status += " " + files;
   }
   return status;
+}
+
+void Session::TestServer(const std::string& conninfo, std::function<void(std::string)> done) {
+  server_.Test(conninfo,
+               [this, conninfo, done = std::move(done)](HistoryResult result, ServerFacts facts) {
+                 std::string answer = ServerTestText(result, facts, Settings.Language);
+                 // The server in use: what it has not taken, and why, which a check alone never
+                 // shows.
+                 if (conninfo == server_.conninfo()) {
+                   if (const std::string waiting = WaitingNote(); !waiting.empty())
+                     answer += ". " + waiting;
+                 }
+                 done(std::move(answer));
+               });
 }
 
 }  // namespace brimtal

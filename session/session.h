@@ -88,12 +88,20 @@ class Session {
   // Why the preferences are kept for this run only (Windows-1250): "brimtal.ini is larger
   // than 16 MiB: changes are not saved"; "" when they are written.
   std::string PreferencesNote() const;
-  // What the status line says after a good write (Windows-1250): "Done!", how many
-  // grinds wait when the server has not taken them, and how many Q-DAS files wait.
+  // What the status line says after a good write (Windows-1250): "Done!", how many grinds
+  // wait when the server has not taken them (with the server's own reason where it
+  // answered and refused them), and how many Q-DAS files wait.
   std::string DoneStatus() const;
+  // Test connection, in the session's language (Windows-1250): what a server (perhaps not
+  // the one in use) answers, whether the line is encrypted, and for the server in use what
+  // waits for it and why. done comes on the session's thread.
+  void TestServer(const std::string& conninfo, std::function<void(std::string answer)> done);
 
  private:
   LocalHistory* LocalStore();
+  // "History: 2 waiting for the server", and the server's reason; "" while nothing waits
+  // for a server that refused or could not be reached.
+  std::string WaitingNote() const;
 
   SessionPaths paths_;
   HistoryOpener openHistory_;

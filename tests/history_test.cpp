@@ -191,7 +191,7 @@ TEST(UnavailableHistoryTest, TheServerAnswersThroughPost) {
   });
   server->Read([](HistoryStore&) { return HistoryResult{}; },
                [&answers](HistoryResult result) { answers.push_back(result); });
-  server->Check([&answers](HistoryResult result, std::string) { answers.push_back(result); });
+  server->Check([&answers](HistoryResult result, ServerFacts) { answers.push_back(result); });
   EXPECT_TRUE(answers.empty());
   for (const auto& task : posted) task();
   ASSERT_EQ(answers.size(), 3U);
@@ -216,14 +216,41 @@ TEST(MigrationStatementsTest, SplitsSubstitutesAndDropsComments) {
             "SELECT 1, x BLOB");
 }
 
+// A function's body keeps its semicolons, comments and placeholders: it is the server's to
+// read. A statement for the server alone is not a PC's, and says so at its start only.
+TEST(MigrationStatementsTest, AServerOnlyStatementIsTheServersAndADollarQuotedBodyStaysWhole) {
+  const std::string sql =
+      "CREATE TABLE t (a TEXT);\n"
+      "@SERVER_ONLY@ CREATE FUNCTION f() RETURNS void LANGUAGE plpgsql AS $$\n"
+      "BEGIN -- a comment; kept\n  INSERT INTO t VALUES ('x;y'); PERFORM '@ON_PC@';\nEND $$;\n"
+      "-- the grant\n@SERVER_ONLY@\nGRANT EXECUTE ON FUNCTION f() TO r;\n"
+      "SELECT $body$ it's; $$ $body$, $1, @ON_PC@;";
+  const std::string body =
+      "CREATE FUNCTION f() RETURNS void LANGUAGE plpgsql AS $$\n"
+      "BEGIN -- a comment; kept\n  INSERT INTO t VALUES ('x;y'); PERFORM '@ON_PC@';\nEND $$";
+  EXPECT_EQ(MigrationStatements(sql, kPostgresEngine),
+            (std::vector<std::string>{"CREATE TABLE t (a TEXT)", body,
+                                      "GRANT EXECUTE ON FUNCTION f() TO r",
+                                      "SELECT $body$ it's; $$ $body$, $1, 0"}));
+  EXPECT_EQ(MigrationStatements(sql, kSqliteEngine),
+            (std::vector<std::string>{"CREATE TABLE t (a TEXT)",
+                                      "SELECT $body$ it's; $$ $body$, $1, 1"}));
+}
+
+// A migration may hold only the server's statements (a PC's file then just counts it), but
+// each does something somewhere and leaves no placeholder behind on either engine.
 TEST(MigrationsTest, AreNumberedFromOneWithoutGapsAndFullySubstituted) {
   const auto migrations = Migrations();
   ASSERT_FALSE(migrations.empty());
   for (std::size_t i = 0; i < migrations.size(); ++i) {
     EXPECT_EQ(migrations[i].version, static_cast<int>(i) + 1);
-    const auto statements = MigrationStatements(migrations[i].sql, kSqliteEngine);
-    EXPECT_FALSE(statements.empty());
-    for (const auto& s : statements) EXPECT_EQ(s.find('@'), std::string::npos) << s;
+    std::size_t count = 0;
+    for (const SqlEngine& engine : {kSqliteEngine, kPostgresEngine}) {
+      const auto statements = MigrationStatements(migrations[i].sql, engine);
+      count += statements.size();
+      for (const auto& s : statements) EXPECT_EQ(s.find('@'), std::string::npos) << s;
+    }
+    EXPECT_NE(count, 0u) << migrations[i].version;
   }
   EXPECT_EQ(LatestSchemaVersion(), migrations.back().version);
 }

@@ -33,11 +33,14 @@ class PgTestServer {
     return line;
   }
 
-  // A login over 127.0.0.1 whose password comes from the scratch password file.
+  // A login over 127.0.0.1 whose password comes from the scratch password file, on a line
+  // encrypted and checked against the test CA (sslmode left to Brimtal: verify-full).
   static std::string Tcp(const std::string& role, const std::string& database) {
     return "host=127.0.0.1 port=" + Read("port") + " user=" + role + " dbname=" + database +
-           " passfile=" + State() + "/pgpass";
+           " passfile=" + State() + "/pgpass" + RootCert();
   }
+  // " sslrootcert=..." with the test CA, for a connection string a test writes itself.
+  static std::string RootCert() { return " sslrootcert=" + Read("rootcert"); }
   static std::string Socket(const std::string& role, const std::string& database) {
     return "host=" + Read("socket") + " port=" + Read("port") + " user=" + role +
            " dbname=" + database + " passfile=" + State() + "/pgpass";
@@ -65,12 +68,14 @@ class PgTestServer {
 
   // A new database owned by brimtal_owner, with the grants the README gives.
   static std::string NewDatabase() {
+    std::ifstream in(std::string(BRIMTAL_SOURCE_DIR) + "/history_server/sql/database.sql");
+    return NewDatabase(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  // The same with other grants: those of an older Brimtal's database.sql, say.
+  static std::string NewDatabase(const std::string& grants) {
     static std::atomic<int> count{0};
     const std::string name = "rolls_" + std::to_string(::getpid()) + "_" + std::to_string(++count);
     Admin("CREATE DATABASE " + name + " OWNER brimtal_owner");
-    std::ifstream in(std::string(BRIMTAL_SOURCE_DIR) + "/history_server/sql/database.sql");
-    const std::string grants((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
     Admin(grants, name);
     return name;
   }

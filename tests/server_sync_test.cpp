@@ -228,8 +228,8 @@ TEST_F(ServerSyncTest, AWrongPasswordOrAMissingSchemaKeepsTheGrindsOnThePc) {
     std::string conninfo;
     HistoryProblem problem;
   } cases[] = {
-      {"host=127.0.0.1 port=" + PgTestServer::Read("port") +
-           " user=brimtal_grinder dbname=" + database_ + " passfile=" + passwords / "pgpass",
+      {"host=127.0.0.1 port=" + PgTestServer::Read("port") + " user=brimtal_grinder dbname=" +
+           database_ + " passfile=" + passwords / "pgpass" + PgTestServer::RootCert(),
        HistoryProblem::kLoginRefused},
       {PgTestServer::Tcp("brimtal_grinder", fresh), HistoryProblem::kSchemaMissing},
   };

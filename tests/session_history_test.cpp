@@ -591,6 +591,55 @@ TEST(HistoryTexts, ListsAndCsvFollowTheLanguage) {
             "soubor historie je z nov\xECj\x9A\xED verze");
 }
 
+// What Test connection and the status line say of the shop's server, in each language:
+// how the line runs, plainly when it is not encrypted, and the server's own reason on one
+// line where it refused a grind (nothing more where it could not be reached).
+TEST(HistoryTexts, TheServersAnswerSaysHowTheLineRunsAndWhyItRefused) {
+  const ServerFacts facts{"15.18", 4, ServerLine::kEncrypted};
+  const HistoryResult refused{HistoryProblem::kOther, "the grind table has no column taper"};
+  const HistoryResult untrusted{HistoryProblem::kUntrusted,
+                                "root certificate file \"/x\" does not exist\nEither provide it"};
+  struct Case {
+    std::uint32_t language;
+    ServerLine line;
+    const char* answer;  // UTF-8
+    const char* refusal;
+  } cases[] = {
+      {kEnglish, ServerLine::kEncrypted,
+       "The server answers: 15.18, schema 4; the line is encrypted",
+       "; the server says: the grind table has no column taper"},
+      {kEnglish, ServerLine::kUnencrypted,
+       "The server answers: 15.18, schema 4; the line is NOT encrypted: the password goes in "
+       "clear text",
+       nullptr},
+      {kEnglish, ServerLine::kLocalSocket,
+       "The server answers: 15.18, schema 4; a local socket: nothing crosses the network", nullptr},
+      {kCzech, ServerLine::kUnencrypted,
+       "Server odpovídá: 15.18, schéma 4; spojení NENÍ šifrované: heslo jde sítí čitelně",
+       "; server hlásí: the grind table has no column taper"},
+      {kGerman, ServerLine::kUnencrypted,
+       "Der Server antwortet: 15.18, Schema 4; die Verbindung ist NICHT verschlüsselt: Passwort "
+       "im Klartext",
+       "; der Server meldet: the grind table has no column taper"},
+  };
+  for (const Case& c : cases) {
+    ServerFacts line = facts;
+    line.line = c.line;
+    EXPECT_EQ(Cp1250ToUtf8(ServerTestText({}, line, c.language)), c.answer);
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(Cp1250ToUtf8(ServerRefusalText(refused, c.language)), c.refusal);
+    }
+  }
+  EXPECT_EQ(ServerRefusalText({HistoryProblem::kUnreachable, "connection refused"}, kEnglish), "");
+  EXPECT_EQ(ServerRefusalText({}, kEnglish), "");
+  EXPECT_EQ(ServerRefusalText(untrusted, kEnglish),
+            "; no verified, encrypted line to the server: root certificate file \"/x\" does not "
+            "exist Either provide it");
+  EXPECT_EQ(ServerTestText(untrusted, {}, kEnglish),
+            "no verified, encrypted line to the server: root certificate file \"/x\" does not "
+            "exist Either provide it");
+}
+
 // Names come from the history, where another program may have put anything: a line
 // break stays inside its cell, so each grind is still one row of the CSV.
 TEST(HistoryTexts, CsvQuotesCellsWithLineBreaks) {

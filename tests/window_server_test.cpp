@@ -14,6 +14,7 @@
 
 #include "app/history_window.h"
 #include "app/settings_dialog.h"
+#include "history_server/pg_connection.h"
 #include "history_server/postgres_history.h"
 #include "history_server/server_link.h"
 #include "pg_test_server.h"
@@ -145,25 +146,108 @@ TEST_F(ServerWindowTest, TheSettingsDialogTestsTheConnectionAndRefusesAPassword)
   ASSERT_TRUE(Eventually([&] {
     return dialog.lbServerAnswer->text().startsWith(U("The server answers: 15."));
   })) << dialog.lbServerAnswer->text().toStdString();
-  EXPECT_TRUE(dialog.lbServerAnswer->text().endsWith(U(", schema %1").arg(LatestSchemaVersion())))
+  EXPECT_TRUE(dialog.lbServerAnswer->text().endsWith(
+      U(", schema %1; the line is encrypted").arg(LatestSchemaVersion())))
+      << dialog.lbServerAnswer->text().toStdString();
+  // A weaker mode written out is IT's to choose, and said plainly.
+  dialog.edServer->setText(
+      QString::fromStdString(PgTestServer::Tcp("brimtal_grinder", database_) + " sslmode=disable"));
+  dialog.TestConnection();
+  ASSERT_TRUE(Eventually([&] {
+    return dialog.lbServerAnswer->text().endsWith(
+        U("; the line is NOT encrypted: the password goes in clear text"));
+  })) << dialog.lbServerAnswer->text().toStdString();
+  // A name the server's certificate does not hold: no line to trust, and why.
+  dialog.edServer->setText(QString::fromStdString(
+      "host=grinding-db hostaddr=127.0.0.1 port=" + PgTestServer::Read("port") +
+      " user=brimtal_grinder dbname=" + database_ + PgTestServer::RootCert()));
+  dialog.TestConnection();
+  ASSERT_TRUE(Eventually([&] {
+    return dialog.lbServerAnswer->text().startsWith(
+        U("no verified, encrypted line to the server: "));
+  })) << dialog.lbServerAnswer->text().toStdString();
+  EXPECT_TRUE(dialog.lbServerAnswer->text().contains(U("grinding-db")))
       << dialog.lbServerAnswer->text().toStdString();
   dialog.edServer->setText(U("host=127.0.0.1 port=1 user=brimtal_grinder"));
   dialog.TestConnection();
   ASSERT_TRUE(Eventually([&] {
     return dialog.lbServerAnswer->text().startsWith(U("the server cannot be reached"));
   })) << dialog.lbServerAnswer->text().toStdString();
-  // A password never goes into Brimtal's files.
-  dialog.edServer->setText(U("host=db password=secret"));
-  dialog.accept();
-  EXPECT_TRUE(dialog.lbServerAnswer->text().startsWith(U("an invalid server connection")));
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(ReadFile(dir / "brimtal.ini").find("secret"), std::string::npos);
+  // A password never goes into Brimtal's files, nor the client key's passphrase.
+  for (const QString& secret :
+       {U("host=db password=secret"), U("host=db sslpassword=secret"),
+        U("postgresql://db/rolls?sslpassword=secret"), U("host=db password=secret password=")}) {
+    dialog.edServer->setText(secret);
+    dialog.accept();
+    EXPECT_TRUE(dialog.lbServerAnswer->text().startsWith(U("an invalid server connection")))
+        << secret.toStdString();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(ReadFile(dir / "brimtal.ini").find("secret"), std::string::npos)
+        << secret.toStdString();
+  }
   // Emptied: this PC's history only, kept so.
   dialog.edServer->setText(QString());
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(session->Server().configured());
   EXPECT_EQ(ReadFile(dir / "brimtal.ini").find("server="), std::string::npos);
+}
+
+// A server whose grind table was changed by hand (a column dropped) refuses every grind:
+// the status line and Test connection give the server's own reason, not only a count.
+TEST_F(ServerWindowTest, AServerChangedByHandSaysWhyInTheStatusLineAndAtTestConnection) {
+  PgConnection owner(PgTestServer::Tcp("brimtal_owner", database_), {}, nullptr);
+  ASSERT_TRUE(owner.Exec("ALTER TABLE grind DROP COLUMN taper").ok());
+  WriteSettingsFile(SettingsBytes(1, "p.txt"));  // English
+  StartWindow();
+  Calculate();
+  const QString why =
+      U("History: 1 waiting for the server; the server says: "
+        "the grind table has no column taper");
+  ASSERT_TRUE(Eventually([&] {
+    return Find<QLabel>(window, "lbHelp")->text() == U("Done! ") + why;
+  })) << Find<QLabel>(window, "lbHelp")->text().toStdString();
+  EXPECT_EQ(OnServer(), 0);
+  // Too long for one line beside Calculate: it wraps within the rows panel, all of it shown,
+  // and is the tooltip too.
+  auto* status = Find<QLabel>(window, "lbHelp");
+  EXPECT_LE(status->geometry().right(), Find<QWidget>(window, "pnRows")->width());
+  EXPECT_TRUE(status->wordWrap());
+  EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+  EXPECT_EQ(status->toolTip(), status->text());
+  SettingsDialog dialog(*session, window.get());
+  dialog.TestConnection();
+  ASSERT_TRUE(Eventually([&] {
+    return dialog.lbServerAnswer->text().endsWith(U("; the line is encrypted. ") + why);
+  })) << dialog.lbServerAnswer->text().toStdString();
+  EXPECT_TRUE(dialog.lbServerAnswer->text().startsWith(U("The server answers: 15.")))
+      << dialog.lbServerAnswer->text().toStdString();
+}
+
+// A server whose certificate names another host (or a machine answering in its place) is
+// no server away that will be back: the start says so for IT, and the grinds wait on the
+// PC with the reason.
+TEST_F(ServerWindowTest, AServerWhoseCertificateIsForAnotherNameIsSaidAtStartAndAtEachGrind) {
+  WriteFile(dir / "brimtal.ini",
+            "[Brimtal]\n[History]\nserver=host=grinding-db hostaddr=127.0.0.1 port=" +
+                PgTestServer::Read("port") + " user=brimtal_grinder dbname=" + database_ +
+                " passfile=" + PgTestServer::State() + "/pgpass" + PgTestServer::RootCert() + "\n");
+  WriteSettingsFile(SettingsBytes(1, "p.txt"));  // English
+  StartWindow();
+  ASSERT_TRUE(Eventually([&] {
+    return Find<QLabel>(window, "lbHelp")->text() ==
+           U("History server: no verified, encrypted line to the server");
+  })) << Find<QLabel>(window, "lbHelp")->text().toStdString();
+  Calculate();
+  ASSERT_TRUE(Eventually([&] {
+    return Find<QLabel>(window, "lbHelp")
+        ->text()
+        .startsWith(U("Done! History: 1 waiting for the server; no verified, encrypted line to the "
+                      "server: "));
+  })) << Find<QLabel>(window, "lbHelp")->text().toStdString();
+  EXPECT_TRUE(Find<QLabel>(window, "lbHelp")->text().contains(U("\"grinding-db\"")))
+      << Find<QLabel>(window, "lbHelp")->text().toStdString();
+  EXPECT_EQ(OnServer(), 0);
 }
 
 // The Capability page reads every grinder's grinds from the server, and says so; the

@@ -206,6 +206,20 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txServerBadSetting    */
     {u8"neplatné připojení k serveru", u8"an invalid server connection",
      u8"ungültige Serververbindung"},
+    /* txServerUntrusted     */
+    {u8"žádné ověřené šifrované spojení se serverem", u8"no verified, encrypted line to the server",
+     u8"keine geprüfte verschlüsselte Verbindung zum Server"},
+    /* txServerSchema        */ {u8"schéma", u8"schema", u8"Schema"},
+    /* txServerEncrypted     */
+    {u8"spojení je šifrované", u8"the line is encrypted", u8"die Verbindung ist verschlüsselt"},
+    /* txServerUnencrypted   */
+    {u8"spojení NENÍ šifrované: heslo jde sítí čitelně",
+     u8"the line is NOT encrypted: the password goes in clear text",
+     u8"die Verbindung ist NICHT verschlüsselt: Passwort im Klartext"},
+    /* txServerLocalSocket   */
+    {u8"místní soket, nic nejde sítí", u8"a local socket: nothing crosses the network",
+     u8"lokaler Socket: nichts geht durchs Netz"},
+    /* txServerSays          */ {u8"server hlásí:", u8"the server says:", u8"der Server meldet:"},
     /* txShape               */ {u8"Tvar", u8"Shape", u8"Form"},
     /* txShapeCircle         */ {u8"kruh", u8"circle", u8"Kreis"},
     /* txShapeCosine         */ {u8"kosinus", u8"cosine", u8"Kosinus"},

@@ -129,6 +129,12 @@ enum TextId : int {
   txServerNotAllowed,
   txServerSchemaMissing,
   txServerBadSetting,
+  txServerUntrusted,
+  txServerSchema,     // "15.5, schema 4"
+  txServerEncrypted,  // how the line to the server runs, as Test connection found it
+  txServerUnencrypted,
+  txServerLocalSocket,
+  txServerSays,  // followed by the server's own reason for refusing a grind
   // The crown's shape: the choice, its parameters, their checks and the protocol's lines.
   txShape,
   txShapeCircle,

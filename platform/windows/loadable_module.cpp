@@ -11,15 +11,16 @@ namespace brimtal {
 
 ModuleEntry FindModuleEntry(const char* file, const char* entry, std::string& error) {
   // Only beside the program, never along PATH or the current folder: a user's folder must
-  // not be able to supply a library. Its own dependencies (Qt, libpq) are looked for
-  // beside it first.
+  // not be able to supply a library, nor one that it needs (Qt, libpq, OpenSSL), which are
+  // looked for in its own folder and System32 alone.
   const std::string program = ExecutablePath();
   if (program.empty()) {
     error = std::string(file) + ": the program's own folder is unknown";
     return nullptr;
   }
   const std::string path = FolderOf(program) + "\\" + file;
-  HMODULE handle = LoadLibraryExW(WidePath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  HMODULE handle = LoadLibraryExW(WidePath(path).c_str(), nullptr,
+                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (handle == nullptr) {
     const DWORD code = GetLastError();
     error = std::string(file) + ": " + SystemText(code);

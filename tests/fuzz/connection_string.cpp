@@ -1,7 +1,9 @@
 // Any bytes as the history server's connection string: no crash; one that is taken is
-// one libpq reads whole, with no password in it; one that is refused says why, in UTF-8
-// when it was UTF-8, and a URI naming a password is refused for the password, never with
-// libpq's complaint that would repeat it.
+// one libpq reads whole, with no password and no client key's passphrase in it, not even
+// one that a later keyword or parameter of the same name empties, and no sslmode libpq
+// does not know; one that is refused says why, in UTF-8 when it was UTF-8, and a URI
+// naming a password is refused for the password, never with libpq's complaint that would
+// repeat it.
 #include <libpq-fe.h>
 
 #include <string>
@@ -28,6 +30,22 @@ std::string UriPassword(std::string_view text) {
   return {};
 }
 
+// Whether libpq reads text as naming a password or an sslpassword with a value.
+bool ParsedSecret(const std::string& text) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(text.c_str(), &error);
+  PQfreemem(error);
+  if (options == nullptr) return false;
+  bool secret = false;
+  for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+    const std::string_view keyword = o->keyword;
+    secret = secret || ((keyword == "password" || keyword == "sslpassword") && o->val != nullptr &&
+                        *o->val != 0);
+  }
+  PQconninfoFree(options);
+  return secret;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
@@ -41,10 +59,24 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     PQconninfoOption* options = PQconninfoParse(text.c_str(), &error);
     FUZZ_CHECK(options != nullptr);
     for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
-      FUZZ_CHECK(std::string_view(o->keyword) != "password" || o->val == nullptr || *o->val == 0);
+      if (o->val == nullptr || *o->val == 0) continue;
+      const std::string_view keyword = o->keyword, value = o->val;
+      FUZZ_CHECK(keyword != "password" && keyword != "sslpassword");
+      if (keyword == "sslmode") {
+        FUZZ_CHECK(value == "disable" || value == "allow" || value == "prefer" ||
+                   value == "require" || value == "verify-ca" || value == "verify-full");
+      }
     }
     PQconninfoFree(options);
     PQfreemem(error);
+    // libpq keeps the last of a keyword written twice: cut before each later keyword or
+    // parameter, what went before names no secret either.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == '&') {
+        FUZZ_CHECK(!ParsedSecret(text.substr(0, i)));
+      }
+    }
     return 0;
   }
   FUZZ_CHECK(checked.problem == HistoryProblem::kBadServerSetting);

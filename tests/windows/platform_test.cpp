@@ -16,6 +16,7 @@
 #include "platform/file_identity.h"
 #include "platform/file_reading.h"
 #include "platform/file_replacement.h"
+#include "platform/library_search.h"
 #include "platform/path_text.h"
 #include "platform/settings_location.h"
 #include "platform/temporary_names.h"
@@ -227,6 +228,41 @@ TEST(SettingsLocation, AWritableProgramFolderKeepsThemBesideTheProgram) {
   EXPECT_EQ(location.load, beside);
   EXPECT_EQ(location.save, beside);
   EXPECT_EQ(FilesIn(dir.path()), 0u);  // the probe leaves nothing behind
+}
+
+// A library a user's folder holds, in the current folder or along PATH, is never loaded
+// once the search is kept to the program: first Windows' own search takes it, then not.
+// Last in this file, since it changes the search for the whole process.
+TEST(LibrarySearch, ZZNeverTakesALibraryFromTheCurrentFolderOrPath) {
+  TempDir dir;
+  wchar_t program[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+  // A library with no dependencies but the system's, under names nothing else has.
+  const std::filesystem::path runtime =
+      std::filesystem::path(program).parent_path() / L"libwinpthread-1.dll";
+  std::filesystem::create_directory(dir.path() / L"on-path");
+  std::filesystem::copy_file(runtime, dir.path() / L"planted-here.dll");
+  std::filesystem::copy_file(runtime, dir.path() / L"on-path" / L"planted-on-path.dll");
+  wchar_t folder[MAX_PATH], path[32767];
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, folder), 0u);
+  const DWORD pathLength = GetEnvironmentVariableW(L"PATH", path, 32767);
+  const std::wstring oldPath(path, pathLength);
+  ASSERT_TRUE(SetCurrentDirectoryW(dir.path().c_str()));
+  ASSERT_TRUE(SetEnvironmentVariableW(
+      L"PATH", ((dir.path() / L"on-path").wstring() + L";" + oldPath).c_str()));
+  for (const wchar_t* name : {L"planted-here.dll", L"planted-on-path.dll"}) {
+    HMODULE taken = LoadLibraryW(name);
+    EXPECT_NE(taken, nullptr) << "Windows' own search missed it: the test shows nothing";
+    if (taken != nullptr) FreeLibrary(taken);
+  }
+  KeepLibrarySearchToTheProgram();
+  for (const wchar_t* name : {L"planted-here.dll", L"planted-on-path.dll"}) {
+    HMODULE taken = LoadLibraryW(name);
+    EXPECT_EQ(taken, nullptr);
+    if (taken != nullptr) FreeLibrary(taken);
+  }
+  SetCurrentDirectoryW(folder);
+  SetEnvironmentVariableW(L"PATH", oldPath.c_str());
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ for entry in "${cases[@]}"; do
 done
 
 # The Windows stage with a cut-short Qt archive: refused, and CI goes on as with none,
-# saying that it skips. A libpq archive of other options is passed over; one of these
-# options is unpacked.
+# saying that it skips. An OpenSSL or libpq archive of other options is passed over; one
+# of these options is unpacked.
 stage="$work/stage"
 mkdir -p "$stage/archives" "$stage/cache"
 export BRIMTAL_CACHE="$stage/cache" BRIMTAL_WINDOWS_ARCHIVES="$stage/archives"
@@ -131,6 +131,12 @@ echo 15.18 >"$src/$(basename "$libpq")/.complete"
 echo 15.99 >"$src/libpq-15.99-mingw64-00000000/.complete"
 tar -cJf "$dir/$(basename "$libpq").tar.xz" -C "$src" "$(basename "$libpq")"
 tar -cJf "$dir/libpq-15.99-mingw64-00000000.tar.xz" -C "$src" libpq-15.99-mingw64-00000000
+openssl=$("$root/scripts/windows/openssl-cache" 3.0.22)
+mkdir -p "$src/$(basename "$openssl")" "$src/openssl-3.0.99-mingw64-00000000"
+echo 3.0.22 >"$src/$(basename "$openssl")/.complete"
+echo 3.0.99 >"$src/openssl-3.0.99-mingw64-00000000/.complete"
+tar -cJf "$dir/$(basename "$openssl").tar.xz" -C "$src" "$(basename "$openssl")"
+tar -cJf "$dir/openssl-3.0.99-mingw64-00000000.tar.xz" -C "$src" openssl-3.0.99-mingw64-00000000
 # From a copy of the scripts, so that a stage that wrongly goes on builds nothing here.
 mkdir -p "$stage/clone"
 cp -r "$root/scripts" "$stage/clone/"
@@ -144,8 +150,10 @@ elif [ -e "$qt" ]; then
   fail "the stage left $qt after refusing its archive"
 elif [ "$("$root/scripts/windows/libpq-cache")" != "$libpq" ]; then
   fail "libpq from the archive of these options: $("$root/scripts/windows/libpq-cache"), not $libpq"
+elif [ "$("$root/scripts/windows/openssl-cache")" != "$openssl" ]; then
+  fail "OpenSSL from the archive of these options: $("$root/scripts/windows/openssl-cache"), not $openssl"
 else
-  pass "the stage refuses a cut-short archive and skips as with none; libpq of its options unpacked"
+  pass "the stage refuses a cut-short archive and skips as with none; OpenSSL and libpq of its options unpacked"
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }

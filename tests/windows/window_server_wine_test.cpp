@@ -2,7 +2,8 @@
 // platform under Wine, records a grind on a PostgreSQL server on this machine's 127.0.0.1
 // and reads it back in the history window. scripts/test-windows starts the server, makes
 // the database and names it in BRIMTAL_TEST_SERVER_OWNER and BRIMTAL_TEST_SERVER_GRINDER
-// (connection strings with a passfile); it then counts the grind on the server itself.
+// (connection strings with a passfile and the scratch server's test CA, and no sslmode:
+// verify-full); it then counts the grind on the server itself.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,19 @@ TEST_F(WineServerTest, RecordsAGrindOnTheServerAndReadsItBackInTheHistoryWindow)
       [&] { return RowCount(Find<QTableView>(history, "tbLastGrinds")) == 1; }, 20000));
   EXPECT_EQ(Find<QLabel>(history, "lbScope")->text(), U("The shop's history on the server"));
   EXPECT_EQ(CellText(Find<QTableView>(history, "tbLastGrinds"), 0, 0), U("WINE-4711"));
+}
+
+// libpq's TLS on Windows (OpenSSL cross-built with it): the line is encrypted and checked
+// against the shop's CA; a CA that vouches for another server is refused.
+TEST_F(WineServerTest, TheLineIsEncryptedAndCheckedAgainstTheShopsCertificate) {
+  PostgresHistory grinder(grinder_, {5s, 10s});
+  const HistoryResult opened = grinder.Open();
+  ASSERT_TRUE(opened.ok()) << opened.detail;
+  EXPECT_EQ(grinder.Facts().line, ServerLine::kEncrypted);
+  const std::string stranger = Env("BRIMTAL_TEST_SERVER_STRANGER");
+  ASSERT_FALSE(stranger.empty());
+  const HistoryResult refused = PostgresHistory(stranger, {5s, 10s}).Open();
+  EXPECT_EQ(refused.problem, HistoryProblem::kUntrusted) << refused.detail;
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ if [ -n "$pg" ]; then
   # The shop's server as a grinder PC has it: a grinder's login, its password in the
   # password file (reached through Wine's Z: drive).
   mkdir -p "$data"
-  printf '[History]\nserver=host=127.0.0.1 port=%s user=brimtal_grinder dbname=%s passfile=Z:%s/pgpass\n' \
-    "$(cat "$pg/port")" "$database" "$pg" >"$data/brimtal.ini"
+  printf '[History]\nserver=host=127.0.0.1 port=%s user=brimtal_grinder dbname=%s passfile=Z:%s/pgpass sslrootcert=Z:%s\n' \
+    "$(cat "$pg/port")" "$database" "$pg" "$(cat "$pg/rootcert")" >"$data/brimtal.ini"
 fi
 (cd "$drive_c" && wine 'C:\Program Files\Brimtal\brimtal.exe' >"$work/log" 2>&1) &
 app=$!

@@ -1,0 +1,7 @@
+#include "platform/library_search.h"
+
+namespace brimtal {
+
+void KeepLibrarySearchToTheProgram() {}
+
+}  // namespace brimtal
