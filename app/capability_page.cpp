@@ -202,20 +202,30 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
   problem_->setWordWrap(true);
   SetTextColour(problem_, Qt::red);
 
+  // Two rows, so that the page fits a shop panel's 1280 px in every language: what is
+  // studied, then how it is read. A long name in a choice never widens the window.
+  for (QComboBox* box : {grinder_, shape_, rules_, characteristic_}) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(14);
+  }
   auto* choice = new QHBoxLayout;
+  auto* reading = new QHBoxLayout;
   const TextId captions[] = {txColGrinder, txShape,   txPeriodFrom,
                              txPeriodTo,   txRuleSet, txCharacteristic};
   QWidget* const fields[] = {grinder_, shape_, from_, to_, rules_, characteristic_};
   for (std::size_t i = 0; i < choiceLabels_.size(); ++i) {
     choiceLabels_[i] = {new QLabel(this), captions[i]};
     choiceLabels_[i].label->setBuddy(fields[i]);
-    choice->addWidget(choiceLabels_[i].label);
-    choice->addWidget(fields[i]);
+    QHBoxLayout* row = i < 4 ? choice : reading;
+    row->addWidget(choiceLabels_[i].label);
+    row->addWidget(fields[i]);
   }
   choice->addStretch(1);
   choice->addWidget(pdf_);
+  reading->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choice);
+  layout->addLayout(reading);
   layout->addWidget(scope_);
   layout->addWidget(summary_);
   layout->addWidget(grinders_);

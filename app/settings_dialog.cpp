@@ -59,6 +59,9 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   edQDasFolder = new QLineEdit(QString::fromStdString(quality.qdasFolder), this);
   edQDasFolder->setObjectName(QStringLiteral("edQDasFolder"));
   edQDasFolder->setMaxLength(1000);
+  edQDasPart = new QLineEdit(QString::fromStdString(quality.qdasPart), this);
+  edQDasPart->setObjectName(QStringLiteral("edQDasPart"));
+  edQDasPart->setMaxLength(30);
   cbQDasEncoding = new QComboBox(this);
   cbQDasEncoding->setObjectName(QStringLiteral("cbQDasEncoding"));
   for (const char* encoding : {"windows-1250", "windows-1252", "utf-8"}) {
@@ -88,6 +91,7 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   form->addRow(text(txHistoryServer), server);
   form->addRow(QString(), lbServerAnswer);
   form->addRow(text(txQDasFolder), edQDasFolder);
+  form->addRow(text(txQDasPart), edQDasPart);
   form->addRow(text(txQDasEncoding), cbQDasEncoding);
   form->addRow(QString(), lbQualityProblem);
   form->addRow(buttons);
@@ -125,7 +129,8 @@ void SettingsDialog::accept() {
   const QualityChoice quality{edGrinderNumber->text().trimmed().toStdString(),
                               edOperatorNumber->text().trimmed().toStdString(),
                               edQDasFolder->text().trimmed().toStdString(),
-                              cbQDasEncoding->currentData().toString().toStdString()};
+                              cbQDasEncoding->currentData().toString().toStdString(),
+                              edQDasPart->text().trimmed().toStdString()};
   if (!session_.Shop().SetQuality(quality)) {
     lbQualityProblem->setText(FromCp1250(TextTable(txShopNumberRange, session_.language())));
     (IsShopNumber(quality.operatorNumber) || quality.operatorNumber.empty() ? edGrinderNumber

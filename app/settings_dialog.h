@@ -23,6 +23,7 @@ class SettingsDialog : public QDialog {
   SettingsDialog(Session& session, QWidget* parent, GaugeLink* gauge = nullptr);
   QLineEdit *edOperator, *edOperatorNumber, *edGrinder, *edGrinderNumber, *edServer;
   QLineEdit* edQDasFolder;  // where each recorded grind's Q-DAS file goes
+  QLineEdit* edQDasPart;    // the part number its grinds are filed under
   QComboBox* cbQDasEncoding;
   QLabel* lbQualityProblem;
   QPushButton* btTestConnection;

@@ -139,12 +139,14 @@ bool HasTolerance(const CapabilityGrind& grind) {
 
 bool WithinReason(double value, double tolerance) {
   const double share = value / tolerance;
-  return std::isfinite(value) && std::isfinite(share) && std::fabs(share) <= kLargestShare;
+  return std::isfinite(value) && std::fabs(value) <= kLargestFigure && std::isfinite(share) &&
+         std::fabs(share) <= kLargestShare;
 }
 
 bool SharesWithinReason(const CapabilityGrind& grind) {
   const double t = *grind.tolerance;
-  return WithinReason(*grind.crownError, t) && WithinReason(*grind.taper, t) &&
+  return t <= kLargestFigure && WithinReason(*grind.crownError, t) &&
+         WithinReason(*grind.taper, t) &&
          (!grind.largestDeviation || WithinReason(*grind.largestDeviation, t));
 }
 

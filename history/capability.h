@@ -70,6 +70,9 @@ struct CapabilitySample {
 // A share beyond this many tolerances is no grind but a fault in its record (a figure of
 // 300 digits, a tolerance of 1e-300): it is left out and named.
 inline constexpr double kLargestShare = 1000.0;
+// Nor is a figure of more than ten metres (no roll has one), whatever its share: so no
+// figure the page prints in mm is wider than its field.
+inline constexpr double kLargestFigure = 10000.0;
 
 // Whether a grind counts as far as the stores can tell (a tolerance and a fit); the stores'
 // statements hold the same rule. AddToSample also leaves out shares beyond reason.

@@ -3,6 +3,7 @@
 // answers come back on the session's own thread through the post function the server was
 // made with. Nothing here waits on the network.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ enum class ServerLine {
 // What a server said of itself when it was checked.
 struct ServerFacts {
   std::string version;  // as it announced itself: "15.5"
-  int schema = 0;
+  std::int64_t schema = 0;
   ServerLine line = ServerLine::kUnencrypted;
 };
 

@@ -5,6 +5,7 @@ namespace brimtal {
 DfqOptions DfqOptionsOf(const Preferences& preferences, std::uint32_t language) {
   DfqOptions options;
   options.language = language;
+  options.partNumber = preferences.qdasPart.value_or(std::string(kDfqDefaultPartNumber));
   const std::string encoding = preferences.qdasEncoding.value_or("");
   // Windows-1250 unless the shop chose another: it holds Czech and German letters alike.
   options.encoding = encoding == "windows-1252" ? TextEncoding::kWindows1252

@@ -77,7 +77,8 @@ void ShopPreferences::ChooseGauge(const GaugeChoice& choice) {
 
 QualityChoice ShopPreferences::Quality() const {
   return {preferences_.grinderNumber.value_or(""), preferences_.operatorNumber.value_or(""),
-          preferences_.qdasFolder.value_or(""), preferences_.qdasEncoding.value_or("windows-1250")};
+          preferences_.qdasFolder.value_or(""), preferences_.qdasEncoding.value_or("windows-1250"),
+          preferences_.qdasPart.value_or(std::string(kDfqDefaultPartNumber))};
 }
 
 bool ShopPreferences::SetQuality(const QualityChoice& choice) {
@@ -88,6 +89,9 @@ bool ShopPreferences::SetQuality(const QualityChoice& choice) {
   preferences_.operatorNumber = Given(choice.operatorNumber);
   preferences_.qdasFolder = Given(choice.qdasFolder);
   preferences_.qdasEncoding = Given(choice.qdasEncoding);
+  // The default is kept as none, so that a later default would reach this shop too.
+  preferences_.qdasPart =
+      choice.qdasPart == kDfqDefaultPartNumber ? std::nullopt : Given(choice.qdasPart);
   Save();
   return true;
 }

@@ -27,7 +27,7 @@ struct GaugeChoice {
 // Numbers for quality software and where the Q-DAS files go, with their encoding
 // ("windows-1252", "windows-1250", "utf-8"); UTF-8, "" for none.
 struct QualityChoice {
-  std::string grinderNumber, operatorNumber, qdasFolder, qdasEncoding;
+  std::string grinderNumber, operatorNumber, qdasFolder, qdasEncoding, qdasPart;
   bool operator==(const QualityChoice&) const = default;
 };
 

@@ -52,6 +52,9 @@ constexpr std::string_view kOperatorNumber = "operator_number=";
 constexpr std::string_view kQDasSection = "[QDas]";
 constexpr std::string_view kQDasFolder = "folder=";
 constexpr std::string_view kQDasEncoding = "encoding=";
+constexpr std::string_view kQDasPart = "part=";
+// Q-DAS holds a part number in 30 characters.
+constexpr std::size_t kLongestPart = 30;
 constexpr std::size_t kLongestFolder = 1000;
 
 // 1 to 9999999999 without leading zeros; anything else is none.
@@ -66,6 +69,10 @@ std::optional<std::string> DecodeNumber(std::string_view text) {
 // A folder is one line of printable text; whether it can be written is found on writing.
 std::optional<std::string> DecodeFolder(std::string_view text) {
   return DecodeLine(text, kLongestFolder);
+}
+
+std::optional<std::string> DecodePart(std::string_view text) {
+  return DecodeLine(text, kLongestPart);
 }
 
 std::optional<std::string> DecodeEncoding(std::string_view text) {
@@ -141,6 +148,7 @@ enum class Key {
   kGaugeProfile,
   kQDasFolder,
   kQDasEncoding,
+  kQDasPart,
 };
 
 bool Starts(std::string_view line, std::string_view key) {
@@ -164,6 +172,7 @@ void ForEachLine(std::string_view text, Visit&& visit) {
       {kGaugeProfile, Key::kGaugeProfile},
       {kQDasFolder, Key::kQDasFolder},
       {kQDasEncoding, Key::kQDasEncoding},
+      {kQDasPart, Key::kQDasPart},
   };
   static constexpr std::pair<std::string_view, Key> kAnywhere[] = {
       {kGrinderNumber, Key::kGrinderNumber},
@@ -253,6 +262,9 @@ void Decode(const FileLine& line, Preferences& preferences) {
     case Key::kQDasEncoding:
       preferences.qdasEncoding = DecodeEncoding(value);
       break;
+    case Key::kQDasPart:
+      preferences.qdasPart = DecodePart(value);
+      break;
   }
 }
 
@@ -340,6 +352,10 @@ const Group kGroups[] = {
      kQDasSection,
      Same<&Preferences::qdasEncoding>,
      WriteText<&Preferences::qdasEncoding, &kQDasEncoding, DecodeEncoding>},
+    {{Key::kQDasPart},
+     kQDasSection,
+     Same<&Preferences::qdasPart>,
+     WriteText<&Preferences::qdasPart, &kQDasPart, DecodePart>},
     {{Key::kServer},
      kHistorySection,
      Same<&Preferences::historyServer>,

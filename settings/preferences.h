@@ -37,8 +37,11 @@ struct Preferences {
   // 9999999999, written without leading zeros; nothing: none.
   std::optional<std::string> grinderNumber, operatorNumber;
   // Where each recorded grind's Q-DAS file goes, under [QDas], and its encoding
-  // ("windows-1252", "windows-1250" or "utf-8"; nothing: Windows-1252).
+  // ("windows-1250", "windows-1252" or "utf-8"; nothing: Windows-1250).
   std::optional<std::string> qdasFolder, qdasEncoding;
+  // The part number quality software files the grinds under (the kind of roll), under
+  // [QDas] as part=: one line of at most 30 characters; nothing: "ROLL".
+  std::optional<std::string> qdasPart;
   bool operator==(const Preferences&) const = default;
 };
 

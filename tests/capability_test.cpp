@@ -101,16 +101,22 @@ TEST(Capability, AGrindBeyondReasonIsLeftOutAndNamed) {
   tiny.rollId = "W-TINY";
   CapabilityGrind nan = Grind(0.01, 0.1, std::numeric_limits<double>::quiet_NaN());
   nan.rollId = "W-NAN";
+  // A share within reason, but figures of 300 digits in mm.
+  CapabilityGrind vast = Grind(1e300, 0.1, 0.0);
+  vast.crownError = 5e299;
+  vast.rollId = "W-VAST";
   grinds.insert(grinds.begin() + 3, huge);
   grinds.insert(grinds.begin() + 7, tiny);
   grinds.push_back(nan);
+  grinds.push_back(vast);
   const Capability capability = CapabilityOf(grinds);
   EXPECT_EQ(capability.counted, 30u);
-  EXPECT_EQ(capability.beyondReason, 3u);
-  ASSERT_EQ(capability.leftOut.size(), 3u);
+  EXPECT_EQ(capability.beyondReason, 4u);
+  ASSERT_EQ(capability.leftOut.size(), 4u);
   EXPECT_EQ(capability.leftOut[0].rollId, "W-HUGE");
   EXPECT_EQ(capability.leftOut[1].rollId, "W-TINY");
   EXPECT_EQ(capability.leftOut[2].rollId, "W-NAN");
+  EXPECT_EQ(capability.leftOut[3].rollId, "W-VAST");
   for (const LeftOutGrind& g : capability.leftOut) {
     EXPECT_EQ(g.reason, LeftOutReason::kBeyondReason);
   }

@@ -332,10 +332,11 @@ TEST(QualityPreferences, NumbersAndTheQDasSectionGoAndComeBack) {
   preferences.operatorNumber = "9999999999";
   preferences.qdasFolder = "/srv/spc/eingang";
   preferences.qdasEncoding = "utf-8";
+  preferences.qdasPart = "AW 1200/3";
   const std::string text = EncodePreferences(preferences);
   EXPECT_EQ(text,
             "[Brimtal]\ntolerance=\ngrinder_number=3\noperator_number=9999999999\n"
-            "[QDas]\nfolder=/srv/spc/eingang\nencoding=utf-8\n");
+            "[QDas]\nfolder=/srv/spc/eingang\nencoding=utf-8\npart=AW 1200/3\n");
   EXPECT_EQ(DecodePreferences(text), preferences);
 }
 

@@ -67,14 +67,14 @@ TEST(ShopPreferencesTest, ANumberOutOfRangeKeepsNothingAtAll) {
   const std::string path = dir / "brimtal.ini";
   ShopPreferences shop;
   shop.Load(path, path);
-  ASSERT_TRUE(shop.SetQuality({"3", "4711", "/srv/qdas", "utf-8"}));
+  ASSERT_TRUE(shop.SetQuality({"3", "4711", "/srv/qdas", "utf-8", "ROLL"}));
   const std::string written = ReadFile(path);
-  for (const QualityChoice& bad :
-       {QualityChoice{"0", "4711", "/other", "utf-8"},
-        QualityChoice{"3", "10000000000", "/other", ""}, QualityChoice{"03", "", "", ""}}) {
+  for (const QualityChoice& bad : {QualityChoice{"0", "4711", "/other", "utf-8", "ROLL"},
+                                   QualityChoice{"3", "10000000000", "/other", "", "ROLL"},
+                                   QualityChoice{"03", "", "", "", "ROLL"}}) {
     EXPECT_FALSE(shop.SetQuality(bad)) << bad.grinderNumber << " " << bad.operatorNumber;
   }
-  EXPECT_EQ(shop.Quality(), (QualityChoice{"3", "4711", "/srv/qdas", "utf-8"}));
+  EXPECT_EQ(shop.Quality(), (QualityChoice{"3", "4711", "/srv/qdas", "utf-8", "ROLL"}));
   EXPECT_EQ(ReadFile(path), written);
 }
 
@@ -103,7 +103,7 @@ TEST(ShopPreferencesTest, TheUsersOwnFileOnceThereIsTheOneRead) {
   ShopPreferences first;
   first.Load(shipped, own);
   EXPECT_EQ(first.HistoryServer(), "service=brimtal");
-  first.SetQuality({"", "", "/srv/qdas", ""});
+  first.SetQuality({"", "", "/srv/qdas", "", "ROLL"});
   EXPECT_EQ(first.readPath(), shipped);
   const std::string written = ReadFile(own);
   EXPECT_EQ(written,

@@ -351,7 +351,7 @@ TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
     // What Tab really does, key by key, from the first field round to it again.
     QApplication::setActiveWindow(dialog);
     dialog->edOperator->setFocus();
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 15; ++i) {
       QWidget* stop = QApplication::focusWidget();
       if (stop == nullptr) break;
       // An editable combo box's field stands for the box.
@@ -366,10 +366,10 @@ TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
     dialog->reject();
   });
   QTest::mouseClick(Find<QPushButton>(window, "btSettings"), Qt::LeftButton);
-  EXPECT_EQ(order, (std::vector<std::string>{"edOperator", "edOperatorNumber", "edGrinder",
-                                             "edGrinderNumber", "cbPort", "cbProfile", "btTest",
-                                             "edServer", "btTestConnection", "edQDasFolder",
-                                             "cbQDasEncoding", "OK", "Cancel", "edOperator"}));
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       "edOperator", "edOperatorNumber", "edGrinder", "edGrinderNumber", "cbPort",
+                       "cbProfile", "btTest", "edServer", "btTestConnection", "edQDasFolder",
+                       "edQDasPart", "cbQDasEncoding", "OK", "Cancel", "edOperator"}));
   EXPECT_EQ(profile, U("plain"));
 }
 
@@ -385,6 +385,7 @@ TEST_F(GaugeWindowTest, TheSettingsKeepTheQualityNumbersAndRefuseOnesOutOfRange)
       dialog->edGrinderNumber->setText(QString::fromLatin1(grinder));
       dialog->edOperatorNumber->setText(U("4711"));
       dialog->edQDasFolder->setText(U("/srv/spc"));
+      dialog->edQDasPart->setText(U("AW-1200"));
       dialog->cbQDasEncoding->setCurrentIndex(2);
       dialog->accept();
       problem = dialog->lbQualityProblem->text();
@@ -393,9 +394,12 @@ TEST_F(GaugeWindowTest, TheSettingsKeepTheQualityNumbersAndRefuseOnesOutOfRange)
     QTest::mouseClick(Find<QPushButton>(window, "btSettings"), Qt::LeftButton);
     if (std::string(grinder) == "7") break;
     EXPECT_EQ(problem, U("Number: 1 to 9999999999"));
-    EXPECT_EQ(session->Shop().Quality(), (QualityChoice{"", "", "", "windows-1250"}));
+    EXPECT_EQ(session->Shop().Quality(), (QualityChoice{"", "", "", "windows-1250", "ROLL"}));
   }
-  EXPECT_EQ(session->Shop().Quality(), (QualityChoice{"7", "4711", "/srv/spc", "utf-8"}));
+  EXPECT_EQ(session->Shop().Quality(),
+            (QualityChoice{"7", "4711", "/srv/spc", "utf-8", "AW-1200"}));
+  // The part number the quality software files the grinds under.
+  EXPECT_EQ(session->Shop().QDasOptions(kEnglish).partNumber, "AW-1200");
 }
 
 TEST_F(GaugeWindowTest, TheStatusFollowsTheLanguage) {

@@ -220,6 +220,7 @@ enum TextId : int {
   txGrinderNumber,
   txQDasFolder,
   txQDasEncoding,
+  txQDasPart,
   txShopNumberRange,
   // The quality office: capability, roll life, Q-DAS export.
   txCapability,
