@@ -168,10 +168,8 @@ struct FileLine {
 template <typename Visit>
 void ForEachLine(std::string_view text, Visit&& visit) {
   static constexpr std::pair<std::string_view, Key> kOwn[] = {
-      {kGaugePort, Key::kGaugePort},
-      {kGaugeProfile, Key::kGaugeProfile},
-      {kQDasFolder, Key::kQDasFolder},
-      {kQDasEncoding, Key::kQDasEncoding},
+      {kGaugePort, Key::kGaugePort},   {kGaugeProfile, Key::kGaugeProfile},
+      {kQDasFolder, Key::kQDasFolder}, {kQDasEncoding, Key::kQDasEncoding},
       {kQDasPart, Key::kQDasPart},
   };
   static constexpr std::pair<std::string_view, Key> kAnywhere[] = {

@@ -362,7 +362,8 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txGrinderNumber       */ {u8"Číslo brusky", u8"Grinder number", u8"Maschinennummer"},
     /* txQDasFolder          */ {u8"Složka Q-DAS", u8"Q-DAS folder", u8"Q-DAS-Ordner"},
     /* txQDasEncoding        */ {u8"Kódování Q-DAS", u8"Q-DAS encoding", u8"Q-DAS-Kodierung"},
-    /* txQDasPart            */ {u8"Číslo dílu Q-DAS", u8"Q-DAS part number", u8"Q-DAS-Teilenummer"},
+    /* txQDasPart            */
+    {u8"Číslo dílu Q-DAS", u8"Q-DAS part number", u8"Q-DAS-Teilenummer"},
     /* txShopNumberRange     */
     {u8"Číslo: 1 až 9999999999", u8"Number: 1 to 9999999999", u8"Nummer: 1 bis 9999999999"},
     /* txCapability          */ {u8"Způsobilost", u8"Capability", u8"Prozessfähigkeit"},
