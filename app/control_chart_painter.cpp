@@ -99,14 +99,19 @@ void PaintDates(QPainter& painter, const QFontMetricsF& metrics, const QRectF& b
 
 }  // namespace
 
+void PaintChartTitle(QPainter& painter, const QRectF& area, const std::string& cp1250Title) {
+  const QFontMetricsF metrics(painter.font());
+  painter.setPen(kAxis);
+  painter.drawText(QRectF(area.left(), area.top(), area.width(), metrics.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   metrics.elidedText(FromCp1250(cp1250Title), Qt::ElideRight, area.width()));
+}
+
 void PaintControlChart(QPainter& painter, const QRectF& area, const ControlChartView& chart) {
   painter.save();
   const QFontMetricsF metrics(painter.font());
   const double unit = metrics.height();
-  painter.setPen(kAxis);
-  painter.drawText(QRectF(area.left(), area.top(), area.width(), unit),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   metrics.elidedText(FromCp1250(chart.scale.title), Qt::ElideRight, area.width()));
+  PaintChartTitle(painter, area, chart.scale.title);
   const QRectF band = BandOf(metrics, area, chart);
   if (band.width() <= 0 || band.height() <= 0) {
     painter.restore();

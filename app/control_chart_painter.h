@@ -18,6 +18,10 @@ namespace brimtal {
 
 void PaintControlChart(QPainter& painter, const QRectF& area, const ControlChartView& chart);
 
+// A chart's title (Windows-1250) along the top of its area, cut to its width: every chart of
+// a study is named the same way.
+void PaintChartTitle(QPainter& painter, const QRectF& area, const std::string& cp1250Title);
+
 // The point drawn nearest to at (within a few pixels of its column), for the pointer's
 // words; nothing where none is near or the chart draws its points by the column.
 std::optional<std::size_t> PointNear(const QFont& font, const QRectF& area,

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "control_chart_painter.h"
 #include "qt_text.h"
 
 namespace brimtal {
@@ -18,10 +19,8 @@ void PaintHistogram(QPainter& painter, const QRectF& area, const HistogramView& 
   painter.save();
   const QFontMetricsF metrics(painter.font());
   const double unit = metrics.height();
+  PaintChartTitle(painter, area, histogram.title);
   painter.setPen(kAxis);
-  painter.drawText(QRectF(area.left(), area.top(), area.width(), unit),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   metrics.elidedText(FromCp1250(histogram.title), Qt::ElideRight, area.width()));
   // The limits' names above the bars, the values below.
   const QRectF band(area.left() + unit * 0.5, area.top() + unit * 2.4, area.width() - unit,
                     area.height() - unit * 3.6);

@@ -184,15 +184,21 @@ std::string InMmText(const CharacteristicCapability& c, std::size_t counted,
   return text;
 }
 
+// A chart of these values at these times, nothing marked yet.
+ControlChartView PointsOf(std::vector<double> values, std::vector<std::int64_t> times) {
+  ControlChartView view;
+  view.values = std::move(values);
+  view.times = std::move(times);
+  view.marked.assign(view.values.size(), false);
+  view.outsideSpecification.assign(view.values.size(), false);
+  view.flags.assign(view.values.size(), std::string());
+  return view;
+}
+
 ControlChartView IndividualsView(const CharacteristicCapability& c, const std::string& name,
                                  std::uint32_t language) {
-  ControlChartView view;
   const ControlChart& chart = c.chart;
-  view.values = chart.values;
-  view.times = c.times;
-  view.marked.assign(chart.values.size(), false);
-  view.outsideSpecification.assign(chart.values.size(), false);
-  view.flags.assign(chart.values.size(), std::string());
+  ControlChartView view = PointsOf(chart.values, c.times);
   for (std::size_t i : chart.outside) view.marked[i] = true;
   for (const RuleFlag& flag : c.flags) {
     view.marked[flag.point] = true;
@@ -224,14 +230,11 @@ ControlChartView IndividualsView(const CharacteristicCapability& c, const std::s
 
 ControlChartView MovingRangesView(const CharacteristicCapability& c, const std::string& name,
                                   std::uint32_t language) {
-  ControlChartView view;
   const ControlChart& chart = c.chart;
-  view.values = chart.movingRanges;
   // A range belongs to the later of its two grinds.
-  for (std::size_t i = 1; i < c.times.size(); ++i) view.times.push_back(c.times[i]);
-  view.marked.assign(view.values.size(), false);
-  view.outsideSpecification.assign(view.values.size(), false);
-  view.flags.assign(view.values.size(), std::string());
+  std::vector<std::int64_t> times;
+  for (std::size_t i = 1; i < c.times.size(); ++i) times.push_back(c.times[i]);
+  ControlChartView view = PointsOf(chart.movingRanges, std::move(times));
   for (std::size_t i : chart.rangesOutside) view.marked[i] = true;
   if (!chart.movingRanges.empty() && !c.noSpread) {
     view.lines = {
