@@ -8,12 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QByteArray>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QString>
-#include <QVariant>
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +18,10 @@
 #include <string>
 
 #include "capability_study.h"
+#include "history/capability_sql.h"
 #include "history/uuid.h"
 #include "history_sqlite/sqlite_history.h"
+#include "history_sqlite/sqlite_statement.h"
 #include "platform/file_replacement.h"
 #include "qdas/dfq_file.h"
 #include "session/qdas_export.h"
@@ -82,108 +80,103 @@ GrindRecord Grind(const std::string& rollId, std::int64_t time) {
   return r;
 }
 
-// A bare connection of the kind the floor and the generator use.
+// A bare connection of the kind the floor and the generator use: SQLite's C interface,
+// as the store has it.
 class Connection {
  public:
-  Connection(const std::string& path, const char* name) : name_(QString::fromLatin1(name)) {
-    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    db_.setDatabaseName(QString::fromStdString(path));
-    db_.open();
-  }
-  ~Connection() {
-    db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
+  explicit Connection(const std::string& path) {
+    if (db_.Open(path, 5000) != SQLITE_OK) std::fprintf(stderr, "%s: cannot open\n", path.c_str());
   }
   bool Exec(const char* sql) {
-    QSqlQuery q(db_);
-    if (q.exec(QString::fromLatin1(sql))) return true;
-    std::fprintf(stderr, "%s: %s\n", sql, q.lastError().text().toStdString().c_str());
+    const int code = db_.Exec(sql);
+    if (code == SQLITE_OK) return true;
+    std::fprintf(stderr, "%s: %s\n", sql, db_.Message(code).c_str());
     return false;
   }
-  QSqlDatabase& db() { return db_; }
+  sqlite::Database& db() { return db_; }
 
  private:
-  QString name_;
-  QSqlDatabase db_;
+  sqlite::Database db_;
 };
 
 // The statements that write one grind, prepared once: what a recording costs at least.
-// The shop's numbers as text, or a NULL typed as text.
-QVariant Number(const std::optional<std::string>& number) {
-  return number ? QVariant(QString::fromStdString(*number))
-                : QVariant(QMetaType::fromType<QString>());
-}
-
 class GrindWriter {
  public:
-  explicit GrindWriter(QSqlDatabase& db) : roll_(db), grind_(db), readings_(db) {
-    roll_.prepare(
-        QStringLiteral("INSERT INTO roll (roll_id) VALUES (?) ON CONFLICT (roll_id) DO NOTHING"));
-    grind_.prepare(QStringLiteral(
-        "INSERT INTO grind VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    QString values;
-    for (int i = 0; i < kReadings; ++i)
-      values += i ? QStringLiteral(",(?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?)");
-    readings_.prepare(QStringLiteral("INSERT INTO reading VALUES ") + values);
+  explicit GrindWriter(sqlite::Database& db) : db_(db) {
+    roll_.Prepare(db, "INSERT INTO roll (roll_id) VALUES (?) ON CONFLICT (roll_id) DO NOTHING");
+    grind_.Prepare(db,
+                   "INSERT INTO grind VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    std::string values;
+    for (int i = 0; i < kReadings; ++i) values += i ? ",(?,?,?,?,?)" : "(?,?,?,?,?)";
+    readings_.Prepare(db, "INSERT INTO reading VALUES " + values);
   }
 
   bool Write(const GrindRecord& r) {
-    const QString rollId = QString::fromStdString(r.rollId);
-    const QString uuid = QString::fromStdString(r.uuid);
-    roll_.bindValue(0, rollId);
-    const QVariant values[] = {
-        uuid,
-        static_cast<qlonglong>(r.time),
-        rollId,
-        QString::fromStdString(r.grinder),
-        QString::fromStdString(r.operatorName),
-        static_cast<qlonglong>(r.language),
-        r.L,
-        r.S,
-        r.h,
-        r.M,
-        r.D,
-        r.VK,
-        r.RK,
-        *r.tolerance,
-        *r.diameterBefore,
-        *r.diameterAfter,
-        QString::fromStdString(r.shape),
-        QString::fromStdString(r.shapeParameters),
-        r.largestDeviation->deviation,
-        r.largestDeviation->x,
-        1,
-        *r.achievedCrown,
-        *r.taper,
-        *r.largestResidual,
-        VerdictCode(r.verdict),
-        QString::fromStdString(r.protocolPath),
-        QByteArray(r.protocolBytes.data(), static_cast<qsizetype>(r.protocolBytes.size())),
-        Number(r.operatorNumber),
-        Number(r.grinderNumber)};
-    for (int i = 0; i < 29; ++i) grind_.bindValue(i, values[i]);
-    for (int i = 0; i < kReadings; ++i) {
-      readings_.bindValue(5 * i, uuid);
-      readings_.bindValue(5 * i + 1, i);
-      readings_.bindValue(5 * i + 2, r.readings[static_cast<std::size_t>(i)].x);
-      readings_.bindValue(5 * i + 3, i % 2);
-      readings_.bindValue(5 * i + 4, r.readings[static_cast<std::size_t>(i)].value);
+    const std::string_view uuid = r.uuid, rollId = r.rollId;
+    roll_.Bind(rollId);
+    grind_.Bind(uuid)
+        .Bind(r.time)
+        .Bind(rollId)
+        .Bind(std::string_view(r.grinder))
+        .Bind(std::string_view(r.operatorName))
+        .Bind(static_cast<std::int64_t>(r.language))
+        .Bind(r.L)
+        .Bind(r.S)
+        .Bind(r.h)
+        .Bind(r.M)
+        .Bind(r.D)
+        .Bind(r.VK)
+        .Bind(r.RK)
+        .Bind(r.tolerance)
+        .Bind(r.diameterBefore)
+        .Bind(r.diameterAfter)
+        .Bind(std::string_view(r.shape))
+        .Bind(std::string_view(r.shapeParameters))
+        .Bind(r.largestDeviation->deviation)
+        .Bind(r.largestDeviation->x)
+        .Bind(1)
+        .Bind(r.achievedCrown)
+        .Bind(r.taper)
+        .Bind(r.largestResidual)
+        .Bind(VerdictCode(r.verdict))
+        .Bind(std::string_view(r.protocolPath))
+        .Bind(sqlite::Bytes{r.protocolBytes});
+    for (const auto& number : {r.operatorNumber, r.grinderNumber}) {
+      if (number)
+        grind_.Bind(std::string_view(*number));
+      else
+        grind_.BindNull();
     }
-    return roll_.exec() && grind_.exec() && readings_.exec();
+    for (int i = 0; i < kReadings; ++i) {
+      const auto& reading = r.readings[static_cast<std::size_t>(i)];
+      readings_.Bind(uuid).Bind(i).Bind(reading.x).Bind(i % 2).Bind(reading.value);
+    }
+    bool ok = true;
+    for (sqlite::Statement* statement : {&roll_, &grind_, &readings_}) {
+      const int code = ok ? statement->Run() : SQLITE_DONE;
+      statement->Reset();
+      if (code != SQLITE_DONE) {
+        std::fprintf(stderr, "writing a grind: %s\n", db_.Message(code).c_str());
+        ok = false;
+      }
+    }
+    return ok;
   }
 
  private:
-  QSqlQuery roll_, grind_, readings_;
+  sqlite::Database& db_;
+  sqlite::Statement roll_, grind_, readings_;
 };
 
 long long GrindCount(const std::string& path) {
   if (!std::filesystem::exists(path)) return -1;
-  Connection c(path, "count");
-  QSqlQuery q(c.db());
-  if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM grind")) || !q.next()) return -1;
-  return q.value(0).toLongLong();
+  Connection c(path);
+  sqlite::Statement q;
+  if (q.Prepare(c.db(), "SELECT COUNT(*) FROM grind") != SQLITE_OK || q.Step() != SQLITE_ROW) {
+    return -1;
+  }
+  return q.Integer(0);
 }
 
 bool Generate(const std::string& path) {
@@ -194,7 +187,7 @@ bool Generate(const std::string& path) {
     SqliteHistory store(path);  // the schema exactly as the store makes it
     if (!store.Open().ok()) return false;
   }
-  Connection c(path, "generate");
+  Connection c(path);
   // Durability is of no use while the file is made; the measurements run with FULL.
   if (!c.Exec("PRAGMA synchronous = OFF")) return false;
   GrindWriter writer(c.db());
@@ -352,7 +345,7 @@ void BM_HistoryRecordFloor(benchmark::State& state) {
     SqliteHistory store(path);
     if (!store.Open().ok()) state.SkipWithError("no schema");
   }
-  Connection c(path, "floor");
+  Connection c(path);
   c.Exec("PRAGMA synchronous = FULL");
   GrindWriter writer(c.db());
   GrindRecord record = Grind("R-000001", 1'800'000'000);
