@@ -56,7 +56,7 @@ GrindRecord Grind(const std::string& rollId, std::int64_t time) {
   r.rollId = rollId;
   r.grinder = "Herkules WS 2";
   r.operatorName = "Jana Novakova";
-  r.grinderNumber = "3";
+  r.grinderNumber.emplace(1, '3');  // not = "3": GCC 12 at -O3 warns falsely (-Wrestrict)
   r.L = 2.4;
   r.S = 100;
   r.h = 0.1;
@@ -271,6 +271,61 @@ void BM_HistoryCapabilityAll(benchmark::State& state) {
   CapabilityStudy(state, 0, std::numeric_limits<std::int64_t>::max(), g_grinds);
 }
 BENCHMARK(BM_HistoryCapabilityAll)->Unit(benchmark::kMillisecond);
+
+// SQLite's own pass over the study's covering index, on a bare connection through the C
+// interface: the same grinds summed in one statement, nothing handed out per row. The
+// floor a study over every grind is measured against.
+void BM_HistoryCapabilityScan(benchmark::State& state) {
+  Connection c(g_path);
+  sqlite::Statement scan;
+  if (scan.Prepare(c.db(),
+                   "SELECT count(*), sum(tolerance), sum(achieved_crown - crown_rise_h), "
+                   "sum(taper) FROM grind INDEXED BY grind_for_capability "
+                   "WHERE recorded_at >= ?1 AND recorded_at <= ?2 AND shape = ?3") != SQLITE_OK) {
+    state.SkipWithError("no scan");
+    return;
+  }
+  for (auto _ : state) {
+    scan.Bind(std::int64_t{0}).Bind(std::numeric_limits<std::int64_t>::max()).Bind("circle");
+    const bool all = scan.Step() == SQLITE_ROW && scan.Integer(0) == g_grinds;
+    scan.Reset();
+    if (!all) {
+      state.SkipWithError("scan failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_HistoryCapabilityScan)->Unit(benchmark::kMillisecond);
+
+// The study's own statement stepped to its end with every value read, and nothing built:
+// what is left of a study once SQLite has answered is the sample and the charts.
+void BM_HistoryCapabilityStatement(benchmark::State& state) {
+  const CapabilityQuery query{"", "circle", 0, std::numeric_limits<std::int64_t>::max()};
+  Connection c(g_path);
+  sqlite::Statement study;
+  if (study.Prepare(c.db(), CapabilitySql(query, NumberedParameters(), LeftOutColumns::kPlain)) !=
+      SQLITE_OK) {
+    state.SkipWithError("no statement");
+    return;
+  }
+  for (auto _ : state) {
+    study.Bind(query.from).Bind(query.to).Bind(std::string_view(query.shape));
+    long long rows = 0;
+    double sum = 0;
+    int code = SQLITE_ROW;
+    while ((code = study.Step()) == SQLITE_ROW) {
+      ++rows;
+      sum += study.Real(0) + study.Real(1) + study.Real(2);
+    }
+    study.Reset();
+    benchmark::DoNotOptimize(sum);
+    if (code != SQLITE_DONE || rows != g_grinds) {
+      state.SkipWithError("statement failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_HistoryCapabilityStatement)->Unit(benchmark::kMillisecond);
 
 // A recorded grind's .dfq, made and written new into the watched folder through a
 // temporary file and a rename, as the session writes it after each grind (and removed

@@ -15,11 +15,17 @@ SqlValues NumberedParameters() {
   return {[next](std::int64_t) { return next(); }, [next](const std::string&) { return next(); }};
 }
 
-std::string CapabilitySql(const CapabilityQuery& query, const SqlValues& values) {
+std::string CapabilitySql(const CapabilityQuery& query, const SqlValues& values,
+                          LeftOutColumns leftOutColumns) {
   std::string where = " FROM grind WHERE recorded_at >= " + values.integer(query.from);
   where += " AND recorded_at <= " + values.integer(query.to);
   if (!query.grinder.empty()) where += " AND grinder = " + values.text(query.grinder);
   if (!query.shape.empty()) where += " AND shape = " + values.text(query.shape);
+  const std::string numbers = "SELECT tolerance, achieved_crown - crown_rise_h, taper, ";
+  const std::string order = " ORDER BY recorded_at, uuid";
+  if (leftOutColumns == LeftOutColumns::kPlain) {
+    return numbers + "recorded_at, roll_id" + where + order;
+  }
   // Counts(): a positive, finite tolerance and a fit. The time and roll, which only a grind
   // left out needs, are read for those alone: a million of them cost more than the scan.
   // Named, since PostgreSQL would name a CASE after its ELSE, and sort on it.
@@ -27,9 +33,8 @@ std::string CapabilitySql(const CapabilityQuery& query, const SqlValues& values)
       "COALESCE(tolerance > 0 AND tolerance <= 1.7976931348623157e308, FALSE) AND "
       "achieved_crown IS NOT NULL AND taper IS NOT NULL";
   const std::string leftOut = "CASE WHEN " + counts + " THEN NULL ELSE ";
-  return "SELECT tolerance, achieved_crown - crown_rise_h, taper, " + leftOut +
-         "recorded_at END AS left_out_at, " + leftOut + "roll_id END AS left_out_roll" + where +
-         " ORDER BY recorded_at, uuid";
+  return numbers + leftOut + "recorded_at END AS left_out_at, " + leftOut +
+         "roll_id END AS left_out_roll" + where + order;
 }
 
 }  // namespace brimtal

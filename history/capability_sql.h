@@ -1,8 +1,9 @@
 #pragma once
 // The one read of a capability study, the same SQL on SQLite and PostgreSQL but for how a
-// value is written. Every grind of the period comes once, oldest first, with its
-// tolerance, crown error and taper, and its time and roll where it is left out (Counts()
-// decides). A million of them are read in one pass over the study's index.
+// value is written and the time and roll are given. Every grind of the period comes once,
+// oldest first, with its tolerance, crown error and taper, and its time and roll for when it
+// is left out (Counts() decides). A million of them are read in one pass over the study's
+// index.
 
 #include <cstdint>
 #include <functional>
@@ -23,8 +24,14 @@ struct SqlValues {
 // values as literals, since its COPY takes no parameters.
 SqlValues NumberedParameters();
 
-// Columns: tolerance, crown error, taper, and recorded_at and roll_id where the grind is
-// left out (both NULL where it counts).
-std::string CapabilitySql(const CapabilityQuery& query, const SqlValues& values);
+// What the time and roll columns hold. A server sends every value it selects, so there a
+// grind that counts sends NULL for them. SQLite hands a value over only when it is read,
+// and deciding in SQL would cost a third of the pass: its store takes them plain and reads
+// them for the grinds left out alone.
+enum class LeftOutColumns { kNullWhereCounted, kPlain };
+
+// Columns: tolerance, crown error, taper, recorded_at and roll_id (as leftOut says).
+std::string CapabilitySql(const CapabilityQuery& query, const SqlValues& values,
+                          LeftOutColumns leftOut = LeftOutColumns::kNullWhereCounted);
 
 }  // namespace brimtal

@@ -652,7 +652,7 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query, Capa
   out.counted.clear();
   out.leftOut.clear();
   return connection_->Query(
-      CapabilitySql(query, NumberedParameters()),
+      CapabilitySql(query, NumberedParameters(), LeftOutColumns::kPlain),
       [&](Statement& s) {
         s.Bind(query.from).Bind(query.to);
         if (!query.grinder.empty()) s.Bind(std::string_view(query.grinder));
@@ -660,8 +660,8 @@ HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query, Capa
       },
       [&](const Statement& row) {
         CapabilityGrind grind{row.OptionalReal(0), row.OptionalReal(1), row.OptionalReal(2), 0, {}};
-        // Only a grind left out has its time and roll.
-        if (!row.IsNull(3)) {
+        // Only a grind left out reads its time and roll.
+        if (!Counts(grind)) {
           grind.time = row.Integer(3);
           grind.rollId = row.Text(4);
         }

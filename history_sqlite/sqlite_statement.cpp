@@ -142,8 +142,11 @@ double Statement::Real(int column) const {
 }
 
 std::optional<double> Statement::OptionalReal(int column) const {
-  if (IsNull(column)) return std::nullopt;
-  return Real(column);
+  // A NULL reads as 0.0 and stays NULL, so only a zero asks for the type: a study's million
+  // values are read with one call each.
+  const double value = Real(column);
+  if (value == 0.0 && IsNull(column)) return std::nullopt;
+  return value;
 }
 
 std::string Statement::Text(int column) const {
