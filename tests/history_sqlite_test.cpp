@@ -47,9 +47,19 @@ class SqliteHistoryTest : public ::testing::Test {
   std::string path_ = dir_ / "history.sqlite";
 };
 
+// A number that is there and zero, not nothing.
+GrindRecord ZeroRecord() {
+  GrindRecord r = FullRecord("W-0", 0, Verdict::kWithin);
+  r.tolerance = r.diameterBefore = r.diameterAfter = r.achievedCrown = r.taper = 0.0;
+  r.largestResidual = 0.0;
+  r.largestDeviation = GrindDeviation{0.0, 0.0, Side::kLeft};
+  return r;
+}
+
 TEST_F(SqliteHistoryTest, EveryFieldComesBackAsRecorded) {
   SqliteHistory store(path_);
-  for (const GrindRecord& record : {FullRecord("W-17", 1800000000, Verdict::kOut), BareRecord()}) {
+  for (const GrindRecord& record :
+       {FullRecord("W-17", 1800000000, Verdict::kOut), BareRecord(), ZeroRecord()}) {
     ASSERT_TRUE(store.Record(record).ok());
     GrindRecord loaded;
     ASSERT_TRUE(store.LoadGrind(record.uuid, loaded).ok());
@@ -63,6 +73,33 @@ TEST_F(SqliteHistoryTest, EveryFieldComesBackAsRecorded) {
   ASSERT_TRUE(again.LoadGrind(first.uuid, loaded).ok());
   EXPECT_EQ(loaded, first);
   EXPECT_EQ(loaded.protocolBytes.size(), 18u);
+}
+
+// Where a list, a roll or a study reads a number that may be missing, a zero is still there.
+TEST_F(SqliteHistoryTest, AZeroIsANumberInEveryRead) {
+  SqliteHistory store(path_);
+  const GrindRecord zero = ZeroRecord();
+  ASSERT_TRUE(store.Record(zero).ok());
+  std::vector<GrindSummary> listed;
+  ASSERT_TRUE(store.RollGrinds("W-0", 10, listed).ok());
+  EXPECT_EQ(listed, std::vector<GrindSummary>{SummaryOf(zero)});
+  ASSERT_TRUE(store.SetScrapDiameter("W-0", 0.0).ok());
+  std::optional<double> scrap;
+  ASSERT_TRUE(store.ScrapDiameter("W-0", scrap).ok());
+  EXPECT_EQ(scrap, 0.0);
+  std::vector<RollInfo> rolls;
+  ASSERT_TRUE(store.FindRolls("W-0", 10, rolls).ok());
+  EXPECT_EQ(rolls, (std::vector<RollInfo>{{"W-0", 0.0, 1}}));
+  GrindRecord level = FullRecord("W-1", 1, Verdict::kWithin);
+  level.taper = 0.0;
+  ASSERT_TRUE(store.Record(level).ok());
+  CapabilitySample sample;
+  ASSERT_TRUE(store.CapabilityGrinds({"", "", 0, 10}, sample).ok());
+  ASSERT_EQ(sample.counted.size(), 1u);  // the zero tolerance is left out, the level taper not
+  EXPECT_EQ(sample.counted[0].taper, 0.0);
+  ASSERT_EQ(sample.leftOut.size(), 1u);
+  EXPECT_EQ(sample.leftOut[0].tolerance, 0.0);
+  EXPECT_EQ(sample.leftOut[0].rollId, "W-0");
 }
 
 TEST_F(SqliteHistoryTest, NothingIsOpenedUntilFirstUse) {
