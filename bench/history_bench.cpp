@@ -11,11 +11,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "capability_study.h"
 #include "history/capability_sql.h"
@@ -275,27 +277,65 @@ BENCHMARK(BM_HistoryCapabilityAll)->Unit(benchmark::kMillisecond);
 // SQLite's own pass over the study's covering index, on a bare connection through the C
 // interface: the same grinds summed in one statement, nothing handed out per row. The
 // floor a study over every grind is measured against.
-void BM_HistoryCapabilityScan(benchmark::State& state) {
-  Connection c(g_path);
-  sqlite::Statement scan;
-  if (scan.Prepare(c.db(),
-                   "SELECT count(*), sum(tolerance), sum(achieved_crown - crown_rise_h), "
-                   "sum(taper) FROM grind INDEXED BY grind_for_capability "
-                   "WHERE recorded_at >= ?1 AND recorded_at <= ?2 AND shape = ?3") != SQLITE_OK) {
-    state.SkipWithError("no scan");
-    return;
+class CapabilityScan {
+ public:
+  CapabilityScan() : c_(g_path) {
+    ready_ =
+        scan_.Prepare(c_.db(),
+                      "SELECT count(*), sum(tolerance), sum(achieved_crown - crown_rise_h), "
+                      "sum(taper) FROM grind INDEXED BY grind_for_capability "
+                      "WHERE recorded_at >= ?1 AND recorded_at <= ?2 AND shape = ?3") == SQLITE_OK;
   }
-  for (auto _ : state) {
-    scan.Bind(std::int64_t{0}).Bind(std::numeric_limits<std::int64_t>::max()).Bind("circle");
-    const bool all = scan.Step() == SQLITE_ROW && scan.Integer(0) == g_grinds;
-    scan.Reset();
-    if (!all) {
-      state.SkipWithError("scan failed");
-      break;
+  // False, with the benchmark told why, where it failed.
+  bool Once(benchmark::State& state) {
+    if (ready_) {
+      scan_.Bind(std::int64_t{0}).Bind(std::numeric_limits<std::int64_t>::max()).Bind("circle");
+      ready_ = scan_.Step() == SQLITE_ROW && scan_.Integer(0) == g_grinds;
+      scan_.Reset();
     }
+    if (!ready_) state.SkipWithError("scan failed");
+    return ready_;
+  }
+
+ private:
+  Connection c_;
+  sqlite::Statement scan_;
+  bool ready_ = false;
+};
+
+void BM_HistoryCapabilityScan(benchmark::State& state) {
+  CapabilityScan scan;
+  for (auto _ : state) {
+    if (!scan.Once(state)) break;
   }
 }
 BENCHMARK(BM_HistoryCapabilityScan)->Unit(benchmark::kMillisecond);
+
+// The goal's ratio: a study over every grind and the scan, taken in turns so that both
+// see the machine as it is then, each pair's study over its scan (the counter scan_ratio,
+// the median of the pairs); its time is the studies'.
+void BM_HistoryCapabilityAllOverScan(benchmark::State& state) {
+  SqliteHistory store(g_path);
+  CapabilityScan scan;
+  std::vector<double> ratios;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (!scan.Once(state)) break;
+    const auto scanned = Clock::now();
+    if (!StudyOnce(state, store, 0, std::numeric_limits<std::int64_t>::max(), g_grinds)) break;
+    const std::chrono::duration<double> floor = scanned - start, study = Clock::now() - scanned;
+    state.SetIterationTime(study.count());
+    ratios.push_back(study / floor);
+  }
+  if (ratios.empty()) return;
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  state.counters["scan_ratio"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_HistoryCapabilityAllOverScan)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The study's own statement stepped to its end with every value read, and nothing built:
 // what is left of a study once SQLite has answered is the sample and the charts.
