@@ -8,22 +8,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QByteArray>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QString>
-#include <QVariant>
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "capability_study.h"
+#include "history/capability_sql.h"
 #include "history/uuid.h"
 #include "history_sqlite/sqlite_history.h"
+#include "history_sqlite/sqlite_statement.h"
 #include "platform/file_replacement.h"
 #include "qdas/dfq_file.h"
 #include "session/qdas_export.h"
@@ -58,7 +58,7 @@ GrindRecord Grind(const std::string& rollId, std::int64_t time) {
   r.rollId = rollId;
   r.grinder = "Herkules WS 2";
   r.operatorName = "Jana Novakova";
-  r.grinderNumber = "3";
+  r.grinderNumber.emplace(1, '3');  // not = "3": GCC 12 at -O3 warns falsely (-Wrestrict)
   r.L = 2.4;
   r.S = 100;
   r.h = 0.1;
@@ -82,108 +82,103 @@ GrindRecord Grind(const std::string& rollId, std::int64_t time) {
   return r;
 }
 
-// A bare connection of the kind the floor and the generator use.
+// A bare connection of the kind the floor and the generator use: SQLite's C interface,
+// as the store has it.
 class Connection {
  public:
-  Connection(const std::string& path, const char* name) : name_(QString::fromLatin1(name)) {
-    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    db_.setDatabaseName(QString::fromStdString(path));
-    db_.open();
-  }
-  ~Connection() {
-    db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
+  explicit Connection(const std::string& path) {
+    if (db_.Open(path, 5000) != SQLITE_OK) std::fprintf(stderr, "%s: cannot open\n", path.c_str());
   }
   bool Exec(const char* sql) {
-    QSqlQuery q(db_);
-    if (q.exec(QString::fromLatin1(sql))) return true;
-    std::fprintf(stderr, "%s: %s\n", sql, q.lastError().text().toStdString().c_str());
+    const int code = db_.Exec(sql);
+    if (code == SQLITE_OK) return true;
+    std::fprintf(stderr, "%s: %s\n", sql, db_.Message(code).c_str());
     return false;
   }
-  QSqlDatabase& db() { return db_; }
+  sqlite::Database& db() { return db_; }
 
  private:
-  QString name_;
-  QSqlDatabase db_;
+  sqlite::Database db_;
 };
 
 // The statements that write one grind, prepared once: what a recording costs at least.
-// The shop's numbers as text, or a NULL typed as text.
-QVariant Number(const std::optional<std::string>& number) {
-  return number ? QVariant(QString::fromStdString(*number))
-                : QVariant(QMetaType::fromType<QString>());
-}
-
 class GrindWriter {
  public:
-  explicit GrindWriter(QSqlDatabase& db) : roll_(db), grind_(db), readings_(db) {
-    roll_.prepare(
-        QStringLiteral("INSERT INTO roll (roll_id) VALUES (?) ON CONFLICT (roll_id) DO NOTHING"));
-    grind_.prepare(QStringLiteral(
-        "INSERT INTO grind VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    QString values;
-    for (int i = 0; i < kReadings; ++i)
-      values += i ? QStringLiteral(",(?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?)");
-    readings_.prepare(QStringLiteral("INSERT INTO reading VALUES ") + values);
+  explicit GrindWriter(sqlite::Database& db) : db_(db) {
+    roll_.Prepare(db, "INSERT INTO roll (roll_id) VALUES (?) ON CONFLICT (roll_id) DO NOTHING");
+    grind_.Prepare(db,
+                   "INSERT INTO grind VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    std::string values;
+    for (int i = 0; i < kReadings; ++i) values += i ? ",(?,?,?,?,?)" : "(?,?,?,?,?)";
+    readings_.Prepare(db, "INSERT INTO reading VALUES " + values);
   }
 
   bool Write(const GrindRecord& r) {
-    const QString rollId = QString::fromStdString(r.rollId);
-    const QString uuid = QString::fromStdString(r.uuid);
-    roll_.bindValue(0, rollId);
-    const QVariant values[] = {
-        uuid,
-        static_cast<qlonglong>(r.time),
-        rollId,
-        QString::fromStdString(r.grinder),
-        QString::fromStdString(r.operatorName),
-        static_cast<qlonglong>(r.language),
-        r.L,
-        r.S,
-        r.h,
-        r.M,
-        r.D,
-        r.VK,
-        r.RK,
-        *r.tolerance,
-        *r.diameterBefore,
-        *r.diameterAfter,
-        QString::fromStdString(r.shape),
-        QString::fromStdString(r.shapeParameters),
-        r.largestDeviation->deviation,
-        r.largestDeviation->x,
-        1,
-        *r.achievedCrown,
-        *r.taper,
-        *r.largestResidual,
-        VerdictCode(r.verdict),
-        QString::fromStdString(r.protocolPath),
-        QByteArray(r.protocolBytes.data(), static_cast<qsizetype>(r.protocolBytes.size())),
-        Number(r.operatorNumber),
-        Number(r.grinderNumber)};
-    for (int i = 0; i < 29; ++i) grind_.bindValue(i, values[i]);
-    for (int i = 0; i < kReadings; ++i) {
-      readings_.bindValue(5 * i, uuid);
-      readings_.bindValue(5 * i + 1, i);
-      readings_.bindValue(5 * i + 2, r.readings[static_cast<std::size_t>(i)].x);
-      readings_.bindValue(5 * i + 3, i % 2);
-      readings_.bindValue(5 * i + 4, r.readings[static_cast<std::size_t>(i)].value);
+    const std::string_view uuid = r.uuid, rollId = r.rollId;
+    roll_.Bind(rollId);
+    grind_.Bind(uuid)
+        .Bind(r.time)
+        .Bind(rollId)
+        .Bind(std::string_view(r.grinder))
+        .Bind(std::string_view(r.operatorName))
+        .Bind(static_cast<std::int64_t>(r.language))
+        .Bind(r.L)
+        .Bind(r.S)
+        .Bind(r.h)
+        .Bind(r.M)
+        .Bind(r.D)
+        .Bind(r.VK)
+        .Bind(r.RK)
+        .Bind(r.tolerance)
+        .Bind(r.diameterBefore)
+        .Bind(r.diameterAfter)
+        .Bind(std::string_view(r.shape))
+        .Bind(std::string_view(r.shapeParameters))
+        .Bind(r.largestDeviation->deviation)
+        .Bind(r.largestDeviation->x)
+        .Bind(1)
+        .Bind(r.achievedCrown)
+        .Bind(r.taper)
+        .Bind(r.largestResidual)
+        .Bind(VerdictCode(r.verdict))
+        .Bind(std::string_view(r.protocolPath))
+        .Bind(sqlite::Bytes{r.protocolBytes});
+    for (const auto& number : {r.operatorNumber, r.grinderNumber}) {
+      if (number)
+        grind_.Bind(std::string_view(*number));
+      else
+        grind_.BindNull();
     }
-    return roll_.exec() && grind_.exec() && readings_.exec();
+    for (int i = 0; i < kReadings; ++i) {
+      const auto& reading = r.readings[static_cast<std::size_t>(i)];
+      readings_.Bind(uuid).Bind(i).Bind(reading.x).Bind(i % 2).Bind(reading.value);
+    }
+    bool ok = true;
+    for (sqlite::Statement* statement : {&roll_, &grind_, &readings_}) {
+      const int code = ok ? statement->Run() : SQLITE_DONE;
+      statement->Reset();
+      if (code != SQLITE_DONE) {
+        std::fprintf(stderr, "writing a grind: %s\n", db_.Message(code).c_str());
+        ok = false;
+      }
+    }
+    return ok;
   }
 
  private:
-  QSqlQuery roll_, grind_, readings_;
+  sqlite::Database& db_;
+  sqlite::Statement roll_, grind_, readings_;
 };
 
 long long GrindCount(const std::string& path) {
   if (!std::filesystem::exists(path)) return -1;
-  Connection c(path, "count");
-  QSqlQuery q(c.db());
-  if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM grind")) || !q.next()) return -1;
-  return q.value(0).toLongLong();
+  Connection c(path);
+  sqlite::Statement q;
+  if (q.Prepare(c.db(), "SELECT COUNT(*) FROM grind") != SQLITE_OK || q.Step() != SQLITE_ROW) {
+    return -1;
+  }
+  return q.Integer(0);
 }
 
 bool Generate(const std::string& path) {
@@ -194,7 +189,7 @@ bool Generate(const std::string& path) {
     SqliteHistory store(path);  // the schema exactly as the store makes it
     if (!store.Open().ok()) return false;
   }
-  Connection c(path, "generate");
+  Connection c(path);
   // Durability is of no use while the file is made; the measurements run with FULL.
   if (!c.Exec("PRAGMA synchronous = OFF")) return false;
   GrindWriter writer(c.db());
@@ -279,6 +274,98 @@ void BM_HistoryCapabilityAll(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryCapabilityAll)->Unit(benchmark::kMillisecond);
 
+// SQLite's own pass over the study's covering index, on a bare connection through the C
+// interface: the same grinds summed in one statement, nothing handed out per row. The
+// floor a study over every grind is measured against.
+class CapabilityScan {
+ public:
+  CapabilityScan() : c_(g_path) {
+    ready_ =
+        scan_.Prepare(c_.db(),
+                      "SELECT count(*), sum(tolerance), sum(achieved_crown - crown_rise_h), "
+                      "sum(taper) FROM grind INDEXED BY grind_for_capability "
+                      "WHERE recorded_at >= ?1 AND recorded_at <= ?2 AND shape = ?3") == SQLITE_OK;
+  }
+  // False, with the benchmark told why, where it failed.
+  bool Once(benchmark::State& state) {
+    if (ready_) {
+      scan_.Bind(std::int64_t{0}).Bind(std::numeric_limits<std::int64_t>::max()).Bind("circle");
+      ready_ = scan_.Step() == SQLITE_ROW && scan_.Integer(0) == g_grinds;
+      scan_.Reset();
+    }
+    if (!ready_) state.SkipWithError("scan failed");
+    return ready_;
+  }
+
+ private:
+  Connection c_;
+  sqlite::Statement scan_;
+  bool ready_ = false;
+};
+
+void BM_HistoryCapabilityScan(benchmark::State& state) {
+  CapabilityScan scan;
+  for (auto _ : state) {
+    if (!scan.Once(state)) break;
+  }
+}
+BENCHMARK(BM_HistoryCapabilityScan)->Unit(benchmark::kMillisecond);
+
+// The goal's ratio: a study over every grind and the scan, taken in turns so that both
+// see the machine as it is then, each pair's study over its scan (the counter scan_ratio,
+// the median of the pairs); its time is the studies'.
+void BM_HistoryCapabilityAllOverScan(benchmark::State& state) {
+  SqliteHistory store(g_path);
+  CapabilityScan scan;
+  std::vector<double> ratios;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (!scan.Once(state)) break;
+    const auto scanned = Clock::now();
+    if (!StudyOnce(state, store, 0, std::numeric_limits<std::int64_t>::max(), g_grinds)) break;
+    const std::chrono::duration<double> floor = scanned - start, study = Clock::now() - scanned;
+    state.SetIterationTime(study.count());
+    ratios.push_back(study / floor);
+  }
+  if (ratios.empty()) return;
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  state.counters["scan_ratio"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_HistoryCapabilityAllOverScan)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The study's own statement stepped to its end with every value read, and nothing built:
+// what is left of a study once SQLite has answered is the sample and the charts.
+void BM_HistoryCapabilityStatement(benchmark::State& state) {
+  const CapabilityQuery query{"", "circle", 0, std::numeric_limits<std::int64_t>::max()};
+  Connection c(g_path);
+  sqlite::Statement study;
+  if (study.Prepare(c.db(), CapabilitySql(query, NumberedParameters())) != SQLITE_OK) {
+    state.SkipWithError("no statement");
+    return;
+  }
+  for (auto _ : state) {
+    study.Bind(query.from).Bind(query.to).Bind(std::string_view(query.shape));
+    long long rows = 0;
+    double sum = 0;
+    int code = SQLITE_ROW;
+    while ((code = study.Step()) == SQLITE_ROW) {
+      ++rows;
+      sum += study.Real(0) + study.Real(1) + study.Real(2);
+    }
+    study.Reset();
+    benchmark::DoNotOptimize(sum);
+    if (code != SQLITE_DONE || rows != g_grinds) {
+      state.SkipWithError("statement failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_HistoryCapabilityStatement)->Unit(benchmark::kMillisecond);
+
 // A recorded grind's .dfq, made and written new into the watched folder through a
 // temporary file and a rename, as the session writes it after each grind (and removed
 // again, as the watcher does, so that the next is new too).
@@ -352,7 +439,7 @@ void BM_HistoryRecordFloor(benchmark::State& state) {
     SqliteHistory store(path);
     if (!store.Open().ok()) state.SkipWithError("no schema");
   }
-  Connection c(path, "floor");
+  Connection c(path);
   c.Exec("PRAGMA synchronous = FULL");
   GrindWriter writer(c.db());
   GrindRecord record = Grind("R-000001", 1'800'000'000);

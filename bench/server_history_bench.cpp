@@ -5,7 +5,7 @@
 //
 // BRIMTAL_BENCH_PG names the server's state folder (scripts/pg-test-server). The data are
 // made once, on the server itself with generate_series, in a database named by the count,
-// and kept while the server's folder is.
+// and kept while the server's folder is; every run measures them after a VACUUM.
 
 #include <benchmark/benchmark.h>
 
@@ -94,8 +94,7 @@ bool Generate() {
                  n + " - 1) g") &&
          Run(owner, "INSERT INTO reading SELECT " + uuid +
                         ", i, 80.0 * (i / 2), i % 2, 0.1 - 0.001 * i FROM generate_series(0, " + n +
-                        " - 1) g, generate_series(0, 29) i") &&
-         Run(owner, "ANALYZE");
+                        " - 1) g, generate_series(0, 29) i");
 }
 
 bool Prepare() {
@@ -110,11 +109,20 @@ bool Prepare() {
   if (g_grinds < kGrindsPerRoll) g_grinds = kGrindsPerRoll;
   g_rolls = g_grinds / kGrindsPerRoll;
   g_database = "bench_" + std::to_string(g_grinds);
-  PgConnection admin(As("brimtal_admin", g_database), {}, nullptr);
-  if (Number(admin, "SELECT COUNT(*) FROM grind") == g_grinds) return true;
-  admin.Close();
-  std::fprintf(stderr, "Making %lld grinds of %lld rolls on the server...\n", g_grinds, g_rolls);
-  return Generate();
+  {
+    PgConnection admin(As("brimtal_admin", g_database), {}, nullptr);
+    if (Number(admin, "SELECT COUNT(*) FROM grind") != g_grinds) {
+      admin.Close();
+      std::fprintf(stderr, "Making %lld grinds of %lld rolls on the server...\n", g_grinds,
+                   g_rolls);
+      if (!Generate()) return false;
+    }
+  }
+  // Measured as a shop's server runs, once autovacuum has seen the grinds: fresh rows would
+  // send every index-only scan to the table to learn what is visible. Quick once done.
+  const PgTimeouts patient{std::chrono::milliseconds(5000), std::chrono::hours(2)};
+  PgConnection admin(As("brimtal_admin", g_database), patient, nullptr);
+  return Run(admin, "VACUUM (ANALYZE)");
 }
 
 void BM_ServerRollGrinds(benchmark::State& state) {

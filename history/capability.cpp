@@ -174,16 +174,32 @@ bool Counts(const CapabilityGrind& grind) {
   return HasTolerance(grind) && grind.crownError && grind.taper;
 }
 
-void AddToSample(CapabilitySample& sample, CapabilityGrind grind) {
+void AddToSample(CapabilitySample& sample, const GrindFigures& figures, std::string_view rollId,
+                 std::string_view grinder) {
+  CapabilityGrind grind{figures.tolerance,
+                        figures.crownError,
+                        figures.taper,
+                        figures.largestDeviation,
+                        figures.time,
+                        {},
+                        {}};
   if (Counts(grind) && SharesWithinReason(grind)) {
     sample.counted.push_back(
         {*grind.tolerance, *grind.crownError, *grind.taper,
          grind.largestDeviation ? std::optional(std::fabs(*grind.largestDeviation)) : std::nullopt,
-         grind.time, sample.rolls.Of(grind.rollId), sample.grinders.Of(grind.grinder)});
+         grind.time, sample.rolls.Of(rollId), sample.grinders.Of(grinder)});
   } else {
-    sample.grinders.Of(grind.grinder);  // a grinder all of whose grinds are left out is named too
+    sample.grinders.Of(grinder);  // a grinder all of whose grinds are left out is named too
+    grind.rollId = rollId;
+    grind.grinder = grinder;
     sample.leftOut.push_back(std::move(grind));
   }
+}
+
+void AddToSample(CapabilitySample& sample, CapabilityGrind grind) {
+  AddToSample(sample,
+              {grind.tolerance, grind.crownError, grind.taper, grind.largestDeviation, grind.time},
+              grind.rollId, grind.grinder);
 }
 
 CapabilitySample SampleOf(const std::vector<CapabilityGrind>& grinds) {

@@ -79,6 +79,14 @@ inline constexpr double kLargestFigure = 10000.0;
 bool Counts(const CapabilityGrind& grind);
 // Adds one grind, the next in time, to those that count or to those left out.
 void AddToSample(CapabilitySample& sample, CapabilityGrind grind);
+// The same for a store that reads a million of them: the names as the row holds them, kept
+// only as numbers into the sample's lists unless the grind is left out.
+struct GrindFigures {
+  std::optional<double> tolerance, crownError, taper, largestDeviation;
+  std::int64_t time = 0;
+};
+void AddToSample(CapabilitySample& sample, const GrindFigures& figures, std::string_view rollId,
+                 std::string_view grinder);
 // Sorts grinds in time order into those that count and those left out.
 CapabilitySample SampleOf(const std::vector<CapabilityGrind>& grinds);
 

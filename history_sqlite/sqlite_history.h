@@ -1,10 +1,10 @@
 #pragma once
-// The grind history in a SQLite file beside the program, through Qt SQL's QSQLITE
-// driver. Qt SQL rather than SQLite's own API because the shared server comes next
-// through Qt's QPSQL driver, along this same code path.
+// The grind history in a SQLite file on this PC, through SQLite's own C interface: no
+// Qt, and no value of a million-grind study wrapped on its way out. (The shop's server
+// is reached through libpq, history_server/.)
 //
-// The file is opened at first use, so start-up does not pay for it. Use a store from
-// the thread that made it, as Qt SQL requires.
+// The file is opened at first use, so start-up does not pay for it. Use a store from one
+// thread at a time: its connection runs without SQLite's own mutex.
 
 #include <memory>
 #include <string>
@@ -27,9 +27,9 @@ class SqliteHistory final : public LocalHistory {
   // Opens, creates or upgrades the file now; every other call does this first.
   HistoryResult Open();
 
-  // Qt SQL's name for this store's connection, unique per store: for looking at the
-  // connection's own settings.
-  const std::string& connectionName() const;
+  // `PRAGMA name` as this store's own connection answers it (its settings are per
+  // connection), opening the file first; empty for a name that is no plain word. For tests.
+  std::string PragmaForTesting(std::string_view name);
 
   HistoryResult Record(const GrindRecord& record) override;
   HistoryResult FindRolls(std::string_view prefix, std::size_t limit,

@@ -1,6 +1,6 @@
 #pragma once
-// The SQLite history as a library of its own, loaded when the history is first used: Qt
-// SQL stays out of a start that never records a grind.
+// The SQLite history as a library of its own, loaded when the history is first used:
+// SQLite stays out of a start that never records a grind.
 
 #include <memory>
 #include <string>

@@ -9,6 +9,8 @@ namespace brimtal {
 
 // Whether c separates directories in a path ('/' here; '\' and '/' on Windows).
 bool IsPathSeparator(char c);
+// The separator this system writes: '/', or '\' on Windows.
+char PathSeparator();
 
 // The folder part of a path: "." for a bare name, the root for a name in it.
 std::string FolderOf(std::string_view path);

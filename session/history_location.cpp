@@ -21,7 +21,7 @@ bool Exists(const std::string& path) {
 
 std::string In(const std::string& folder, const std::string& name) {
   if (folder.empty() || folder == ".") return name;
-  return IsPathSeparator(folder.back()) ? folder + name : folder + "/" + name;
+  return IsPathSeparator(folder.back()) ? folder + name : folder + PathSeparator() + name;
 }
 
 }  // namespace

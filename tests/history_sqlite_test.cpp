@@ -6,15 +6,12 @@
 #include <sys/stat.h>
 #endif
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 #include <filesystem>
 #include <functional>
 
 #include "capability_store_check.h"
 #include "export_store_check.h"
+#include "former_history.h"
 #include "history/grind_columns.h"
 #include "history/migrations.h"
 #include "history/uuid.h"
@@ -22,6 +19,7 @@
 #include "raw_sqlite.h"
 #include "rolls_store_check.h"
 #include "sample_grinds.h"
+#include "shell_output.h"
 #include "temp_dir.h"
 
 namespace brimtal {
@@ -33,13 +31,6 @@ using testing::RawConnection;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-// The same query on the store's own connection: its settings are per connection.
-QVariant OnStoresConnection(const SqliteHistory& store, const char* sql) {
-  QSqlQuery q(QSqlDatabase::database(QString::fromStdString(store.connectionName()), false));
-  EXPECT_TRUE(q.exec(QString::fromLatin1(sql)) && q.next()) << sql;
-  return q.value(0);
-}
 
 // A file at schema version `version`, as that Brimtal would have left it.
 void BuildAtVersion(const std::string& path, int version) {
@@ -57,9 +48,19 @@ class SqliteHistoryTest : public ::testing::Test {
   std::string path_ = dir_ / "history.sqlite";
 };
 
+// A number that is there and zero, not nothing.
+GrindRecord ZeroRecord() {
+  GrindRecord r = FullRecord("W-0", 0, Verdict::kWithin);
+  r.tolerance = r.diameterBefore = r.diameterAfter = r.achievedCrown = r.taper = 0.0;
+  r.largestResidual = 0.0;
+  r.largestDeviation = GrindDeviation{0.0, 0.0, Side::kLeft};
+  return r;
+}
+
 TEST_F(SqliteHistoryTest, EveryFieldComesBackAsRecorded) {
   SqliteHistory store(path_);
-  for (const GrindRecord& record : {FullRecord("W-17", 1800000000, Verdict::kOut), BareRecord()}) {
+  for (const GrindRecord& record :
+       {FullRecord("W-17", 1800000000, Verdict::kOut), BareRecord(), ZeroRecord()}) {
     ASSERT_TRUE(store.Record(record).ok());
     GrindRecord loaded;
     ASSERT_TRUE(store.LoadGrind(record.uuid, loaded).ok());
@@ -73,6 +74,33 @@ TEST_F(SqliteHistoryTest, EveryFieldComesBackAsRecorded) {
   ASSERT_TRUE(again.LoadGrind(first.uuid, loaded).ok());
   EXPECT_EQ(loaded, first);
   EXPECT_EQ(loaded.protocolBytes.size(), 18u);
+}
+
+// Where a list, a roll or a study reads a number that may be missing, a zero is still there.
+TEST_F(SqliteHistoryTest, AZeroIsANumberInEveryRead) {
+  SqliteHistory store(path_);
+  const GrindRecord zero = ZeroRecord();
+  ASSERT_TRUE(store.Record(zero).ok());
+  std::vector<GrindSummary> listed;
+  ASSERT_TRUE(store.RollGrinds("W-0", 10, listed).ok());
+  EXPECT_EQ(listed, std::vector<GrindSummary>{SummaryOf(zero)});
+  ASSERT_TRUE(store.SetScrapDiameter("W-0", 0.0).ok());
+  std::optional<double> scrap;
+  ASSERT_TRUE(store.ScrapDiameter("W-0", scrap).ok());
+  EXPECT_EQ(scrap, 0.0);
+  std::vector<RollInfo> rolls;
+  ASSERT_TRUE(store.FindRolls("W-0", 10, rolls).ok());
+  EXPECT_EQ(rolls, (std::vector<RollInfo>{{"W-0", 0.0, 1}}));
+  GrindRecord level = FullRecord("W-1", 1, Verdict::kWithin);
+  level.taper = 0.0;
+  ASSERT_TRUE(store.Record(level).ok());
+  CapabilitySample sample;
+  ASSERT_TRUE(store.CapabilityGrinds({"", "", 0, 10}, sample).ok());
+  ASSERT_EQ(sample.counted.size(), 1u);  // the zero tolerance is left out, the level taper not
+  EXPECT_EQ(sample.counted[0].taper, 0.0);
+  ASSERT_EQ(sample.leftOut.size(), 1u);
+  EXPECT_EQ(sample.leftOut[0].tolerance, 0.0);
+  EXPECT_EQ(sample.leftOut[0].rollId, "W-0");
 }
 
 TEST_F(SqliteHistoryTest, NothingIsOpenedUntilFirstUse) {
@@ -123,7 +151,7 @@ TEST_F(SqliteHistoryTest, ARecordThatFailsLeavesNothingBehind) {
   GrindRecord loaded;
   ASSERT_TRUE(store.LoadGrind(first.uuid, loaded).ok());
   EXPECT_EQ(loaded, first);
-  EXPECT_EQ(RawConnection(path_).Value("SELECT COUNT(*) FROM reading").toInt(), 30);
+  EXPECT_EQ(RawConnection(path_).Integer("SELECT COUNT(*) FROM reading"), 30);
 }
 
 std::vector<std::int64_t> Times(const std::vector<GrindSummary>& summaries) {
@@ -183,10 +211,10 @@ TEST_F(SqliteHistoryTest, CapabilityTakesThePeriodGrinderAndShapeInTimeOrder) {
 // migration and not to the list (or the other way round) fails here.
 TEST_F(SqliteHistoryTest, TheGrindColumnListIsTheTables) {
   ASSERT_TRUE(SqliteHistory(path_).Open().ok());
-  const QVariant table = RawConnection(path_).Value(
+  const std::string table = RawConnection(path_).Text(
       "SELECT group_concat(name, ', ') FROM "
       "(SELECT name FROM pragma_table_info('grind') ORDER BY cid)");
-  EXPECT_EQ(table.toString().toStdString(), GrindColumnList());
+  EXPECT_EQ(table, GrindColumnList());
 }
 
 TEST_F(SqliteHistoryTest, AnExportReadsItsGrindsTogetherInTheOrderAsked) {
@@ -279,7 +307,7 @@ TEST_F(SqliteHistoryTest, QuotesInTextAreDataNotStatements) {
   }
   RawConnection raw(path_);
   for (const char* table : {"grind", "reading", "roll"}) {
-    EXPECT_EQ(raw.Value(std::string("SELECT COUNT(*) FROM ") + table).toInt(),
+    EXPECT_EQ(raw.Integer(std::string("SELECT COUNT(*) FROM ") + table),
               std::string(table) == "reading" ? 30 : 1)
         << table;
   }
@@ -288,15 +316,17 @@ TEST_F(SqliteHistoryTest, QuotesInTextAreDataNotStatements) {
 TEST_F(SqliteHistoryTest, ConnectionIsDurableAndWriteAhead) {
   SqliteHistory store(path_, {.busyTimeoutMs = 1234});
   ASSERT_TRUE(store.Open().ok());
-  EXPECT_EQ(OnStoresConnection(store, "PRAGMA journal_mode").toString().toStdString(), "wal");
-  EXPECT_EQ(OnStoresConnection(store, "PRAGMA synchronous").toInt(), 2);  // FULL
-  EXPECT_EQ(OnStoresConnection(store, "PRAGMA foreign_keys").toInt(), 1);
-  EXPECT_EQ(OnStoresConnection(store, "PRAGMA busy_timeout").toInt(), 1234);
+  EXPECT_EQ(store.PragmaForTesting("journal_mode"), "wal");
+  EXPECT_EQ(store.PragmaForTesting("synchronous"), "2");  // FULL
+  EXPECT_EQ(store.PragmaForTesting("foreign_keys"), "1");
+  EXPECT_EQ(store.PragmaForTesting("busy_timeout"), "1234");
 }
 
 TEST_F(SqliteHistoryTest, EachStoreHasItsOwnConnection) {
-  SqliteHistory a(path_), b(path_);
-  EXPECT_NE(a.connectionName(), b.connectionName());
+  // Told apart by a setting each connection keeps for itself.
+  SqliteHistory a(path_, {.busyTimeoutMs = 1111}), b(path_, {.busyTimeoutMs = 2222});
+  EXPECT_EQ(a.PragmaForTesting("busy_timeout"), "1111");
+  EXPECT_EQ(b.PragmaForTesting("busy_timeout"), "2222");
   for (int i = 0; i < 10; ++i) {
     ASSERT_TRUE(a.Record(FullRecord("A", 2 * i, Verdict::kWithin)).ok());
     ASSERT_TRUE(b.Record(FullRecord("B", 2 * i + 1, Verdict::kWithin)).ok());
@@ -309,16 +339,16 @@ TEST_F(SqliteHistoryTest, EachStoreHasItsOwnConnection) {
 }
 
 TEST_F(SqliteHistoryTest, TheConnectionGoesWithTheStore) {
-  QString name;
   {
     SqliteHistory store(path_);
     ASSERT_TRUE(store.Open().ok());
-    name = QString::fromStdString(store.connectionName());
-    EXPECT_TRUE(QSqlDatabase::contains(name));
+    // A connection in write-ahead mode keeps its log beside the file while it is open.
+    EXPECT_EQ(store.PragmaForTesting("journal_mode"), "wal");
+    EXPECT_TRUE(std::filesystem::exists(path_ + "-wal"));
   }
-  EXPECT_FALSE(QSqlDatabase::contains(name));
   // The file is closed too: nothing of the write-ahead log is left beside it.
   EXPECT_FALSE(std::filesystem::exists(path_ + "-wal"));
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-shm"));
 }
 
 // An older file and what it held before the upgrade; `rows` are statements valid at that
@@ -351,9 +381,9 @@ TEST_P(UpgradeTest, BringsTheFileToTheLatestVersionKeepingItsRows) {
     ASSERT_TRUE(store.Record(FullRecord("NEW", 5, Verdict::kWithin)).ok());
   }
   RawConnection raw(path);
-  EXPECT_EQ(raw.Value("SELECT MAX(version) FROM schema_version").toInt(), LatestSchemaVersion());
-  EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM schema_version").toInt(), LatestSchemaVersion());
-  EXPECT_EQ(raw.Value(GetParam().check).toInt(), GetParam().expected);
+  EXPECT_EQ(raw.Integer("SELECT MAX(version) FROM schema_version"), LatestSchemaVersion());
+  EXPECT_EQ(raw.Integer("SELECT COUNT(*) FROM schema_version"), LatestSchemaVersion());
+  EXPECT_EQ(raw.Integer(GetParam().check), GetParam().expected);
 }
 
 const std::vector<std::string> kVersion1Grind = {
@@ -401,7 +431,7 @@ TEST_F(SqliteHistoryTest, ANewerSchemaIsRefusedAndLeftAlone) {
     EXPECT_EQ(store.SetScrapDiameter("W-1", 500.0).problem, HistoryProblem::kNewerSchema);
   }
   EXPECT_EQ(StateOf(path_), before);
-  EXPECT_EQ(RawConnection(path_).Value("SELECT COUNT(*) FROM grind").toInt(), 0);
+  EXPECT_EQ(RawConnection(path_).Integer("SELECT COUNT(*) FROM grind"), 0);
 }
 
 // A real history of some size, its pages interleaved between the tables.
@@ -541,6 +571,99 @@ TEST_F(SqliteHistoryTest, ALockedDatabaseIsBusyUntilItsWriterFinishes) {
   GrindRecord loaded;
   EXPECT_TRUE(store.LoadGrind(waiting.uuid, loaded).ok());
 }
+
+// The file the former program wrote through Qt SQL (tests/former_history.h says what it
+// holds), in a folder of its own: opening it writes the log beside it.
+std::string FormerFile(const TempDir& dir) {
+  const std::string path = dir / "former.sqlite";
+  std::filesystem::copy_file(testing::Utf8(BRIMTAL_FIXTURES "/history-qt-sql.sqlite"),
+                             testing::Utf8(path));
+  return path;
+}
+
+TEST(FormerProgramTest, ItsFileOpensWithEveryRowAndTakesNewGrinds) {
+  TempDir dir;
+  const std::string path = FormerFile(dir);
+  const testing::FormerHistory former = testing::FormerGrinds();
+  {
+    SqliteHistory store(path);
+    for (const GrindRecord& grind : former.grinds) {
+      GrindRecord loaded;
+      ASSERT_TRUE(store.LoadGrind(grind.uuid, loaded).ok()) << grind.uuid;
+      EXPECT_EQ(loaded, grind);
+    }
+    std::vector<RollInfo> rolls;
+    ASSERT_TRUE(store.FindRolls("", 10, rolls).ok());
+    EXPECT_EQ(rolls, (std::vector<RollInfo>{{"B", {}, 1},
+                                            {"NEVER-GROUND", 600.25, 0},
+                                            {"W-17", 590.5, 1},
+                                            {former.grinds[2].rollId, {}, 1}}));
+    std::vector<std::string> unsent;
+    ASSERT_TRUE(store.UnsentGrinds(10, unsent).ok());
+    EXPECT_EQ(unsent, (std::vector<std::string>{former.grinds[1].uuid, former.grinds[2].uuid}));
+    std::vector<OwedFile> owed;
+    ASSERT_TRUE(store.OwedFiles(10, owed).ok());
+    EXPECT_EQ(owed, std::vector<OwedFile>{former.owed});
+    ASSERT_TRUE(store.Record(FullRecord("W-17", 1800001200, Verdict::kWithin)).ok());
+    std::vector<GrindSummary> grinds;
+    ASSERT_TRUE(store.RollGrinds("W-17", 10, grinds).ok());
+    EXPECT_EQ(grinds.size(), 2u);
+  }
+  RawConnection raw(path);
+  EXPECT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(raw.Integer("SELECT COUNT(*) FROM schema_version"), LatestSchemaVersion());
+}
+
+#ifndef _WIN32  // the sqlite3 tool runs on Linux
+// What the plain sqlite3 tool prints for a script run on the file at path.
+std::string SqliteTool(const TempDir& dir, const std::string& path, const std::string& script) {
+  const std::string file = dir / "script.sql";
+  WriteFile(file, script);
+  return testing::Shell("sqlite3 -batch -bail '" + path + "' < '" + file + "' 2>&1");
+}
+
+// The same calls on this program's store write the former program's file, row for row and
+// type for type, as another program reads it: so the former program reads it as its own.
+// And a file made by hand from the migrations' SQL is this program's too.
+TEST(FormerProgramTest, ThisProgramsFileIsTheFormerOnesAsTheSqliteToolReadsIt) {
+  TempDir dir;
+  const std::string former = FormerFile(dir), made = dir / "made.sqlite";
+  {
+    SqliteHistory store(made);
+    ASSERT_TRUE(testing::WriteFormerHistory(store));
+  }
+  EXPECT_FALSE(std::filesystem::exists(made + "-wal"));
+  const std::string header =
+      "PRAGMA integrity_check;\nPRAGMA journal_mode;\nPRAGMA page_size;\nPRAGMA encoding;\n"
+      "PRAGMA user_version;\nPRAGMA application_id;\nSELECT version FROM schema_version;\n";
+  const std::string schema = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name;\n";
+  // Every row but the migrations' times, each value with its type (X'..' a blob, '..' text).
+  const std::string rows = ".dump grind reading roll unsent_grind unwritten_qdas\n";
+  const std::string expected = SqliteTool(dir, former, header + schema + rows);
+  EXPECT_NE(expected.find("ok\nwal\n4096\nUTF-8\n0\n0\n1\n2\n3\n4\n5\n6\n7\n"), std::string::npos)
+      << expected;
+  EXPECT_NE(expected.find("INSERT INTO grind VALUES('6f1c2d3e-0000-4000-8000-000000000003'"),
+            std::string::npos)
+      << expected;
+  EXPECT_EQ(SqliteTool(dir, made, header + schema + rows), expected);
+
+  std::string migrations;
+  for (const Migration& m : Migrations()) {
+    for (const auto& statement : MigrationStatements(m.sql, kSqliteEngine)) {
+      migrations += statement + ";\n";
+    }
+    migrations += "INSERT INTO schema_version VALUES (" + std::to_string(m.version) + ", 0);\n";
+  }
+  const std::string byHand = dir / "by-hand.sqlite";
+  EXPECT_EQ(SqliteTool(dir, byHand, migrations), "");
+  EXPECT_EQ(SqliteTool(dir, byHand, schema), SqliteTool(dir, former, schema));
+  {
+    SqliteHistory store(byHand);
+    ASSERT_TRUE(testing::WriteFormerHistory(store));
+  }
+  EXPECT_EQ(SqliteTool(dir, byHand, rows), SqliteTool(dir, former, rows));
+}
+#endif
 
 }  // namespace
 }  // namespace brimtal

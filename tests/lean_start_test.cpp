@@ -60,7 +60,7 @@ void PrintTo(const FirstUse& use, std::ostream* os) {
 
 const FirstUse kFirstUses[] = {
     {"print", Use::kPrint, "libbrimtal-print.so", "libQt6PrintSupport.so"},
-    {"history", Use::kHistory, "libbrimtal-sqlite.so", "libQt6Sql.so"},
+    {"history", Use::kHistory, "libbrimtal-sqlite.so", "libsqlite3.so"},
     {"server", Use::kServer, "libbrimtal-server.so", "libpq.so"},
     {"serial_port", Use::kSerialPort, "libbrimtal-serial.so", "libQt6SerialPort.so"},
 };

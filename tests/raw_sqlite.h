@@ -1,50 +1,61 @@
 #pragma once
-// A plain connection to a SQLite file beside a store's: another program on the same file.
+// A plain connection to a SQLite file beside a store's, on SQLite's C interface with its
+// default flags: another program on the same file.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QString>
-#include <QVariant>
+#include <cstdint>
 #include <string>
 
 namespace brimtal::testing {
 
-// A plain Qt SQL connection beside the store's: another program on the same file.
 class RawConnection {
  public:
-  explicit RawConnection(const std::string& path) : name_(QStringLiteral("raw-%1").arg(++count_)) {
-    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    db_.setDatabaseName(QString::fromStdString(path));
-    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-    EXPECT_TRUE(db_.open()) << db_.lastError().text().toStdString();
+  explicit RawConnection(const std::string& path) {
+    const int code =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    EXPECT_EQ(code, SQLITE_OK) << path << ": " << sqlite3_errmsg(db_);
+    sqlite3_busy_timeout(db_, 2000);
   }
-  ~RawConnection() {
-    db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
-  }
+  ~RawConnection() { sqlite3_close_v2(db_); }
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;
 
   void Exec(const std::string& sql) {
-    QSqlQuery q(db_);
-    EXPECT_TRUE(q.exec(QString::fromStdString(sql)))
-        << sql << ": " << q.lastError().text().toStdString();
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << sql << ": " << (error != nullptr ? error : "");
+    sqlite3_free(error);
   }
-  QVariant Value(const std::string& sql) {
-    QSqlQuery q(db_);
-    EXPECT_TRUE(q.exec(QString::fromStdString(sql)) && q.next())
-        << sql << ": " << q.lastError().text().toStdString();
-    return q.value(0);
+  // The first column of the first row.
+  std::int64_t Integer(const std::string& sql) {
+    std::int64_t value = 0;
+    First(sql, [&](sqlite3_stmt* row) { value = sqlite3_column_int64(row, 0); });
+    return value;
+  }
+  std::string Text(const std::string& sql) {
+    std::string value;
+    First(sql, [&](sqlite3_stmt* row) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+      if (text != nullptr)
+        value.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    });
+    return value;
   }
 
  private:
-  static inline int count_ = 0;
-  QString name_;
-  QSqlDatabase db_;
+  template <typename Read>
+  void First(const std::string& sql, Read read) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_step(statement);
+    EXPECT_EQ(code, SQLITE_ROW) << sql << ": " << sqlite3_errmsg(db_);
+    if (code == SQLITE_ROW) read(statement);
+    sqlite3_finalize(statement);
+  }
+
+  sqlite3* db_ = nullptr;
 };
 
 }  // namespace brimtal::testing

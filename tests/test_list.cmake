@@ -23,10 +23,10 @@ set(brimtal_unit_tests
   "control_rules_test|control_rules_test.cpp|brimtal_history|history."
   "roll_life_test|roll_life_test.cpp|brimtal_history|history."
   "qdas_test|qdas_test.cpp|brimtal_qdas|qdas."
-  "qdas_outbox_test|qdas_outbox_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql|qdas."
-  "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,brimtal_session,Qt6::Sql|history_sqlite."
-  "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
-  "shape_session_test|shape_session_test.cpp|brimtal_session,brimtal_history_sqlite,Qt6::Sql"
+  "qdas_outbox_test|qdas_outbox_test.cpp|brimtal_session,brimtal_history_sqlite|qdas."
+  "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,brimtal_session,SQLite::SQLite3|history_sqlite."
+  "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,SQLite::SQLite3"
+  "shape_session_test|shape_session_test.cpp|brimtal_session,brimtal_history_sqlite"
   "gauge_test|gauge_test.cpp|brimtal_gauge|gauge."
   "gauge_model_test|gauge_model_test.cpp|brimtal_gauge|gauge."
   "session_gauge_test|session_gauge_test.cpp|brimtal_session"
@@ -37,7 +37,7 @@ set(brimtal_unit_tests
 # Against the scratch PostgreSQL server the suite starts: Linux only, one at a time.
 set(brimtal_server_tests
   "postgres_history_test|postgres_history_test.cpp|brimtal_history_server,brimtal_session|history_server."
-  "server_sync_test|server_sync_test.cpp|brimtal_session,brimtal_history_server,brimtal_history_sqlite,Qt6::Sql|history_server.")
+  "server_sync_test|server_sync_test.cpp|brimtal_session,brimtal_history_server,brimtal_history_sqlite|history_server.")
 # Widget tests: the real window on Qt's offscreen platform, with their own main. The
 # layout test's screen is a shop panel's logical 1280 x 720.
 set(brimtal_widget_tests window_focus_test window_calculate_test window_measuring_test

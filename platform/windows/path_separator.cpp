@@ -6,4 +6,8 @@ bool IsPathSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
+char PathSeparator() {
+  return '\\';
+}
+
 }  // namespace brimtal
