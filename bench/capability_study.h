@@ -1,6 +1,7 @@
 #pragma once
-// A capability study as the history window makes one: the grinds read from a store,
-// oldest first, then both charts and their indices. The same on either history.
+// A capability study as the history window makes one for all grinders: the grinds read
+// from a store, oldest first, then each grinder's indices, bounds, rule flags and
+// histogram, and the page's words. The same on either history.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,8 @@
 
 #include "history/capability.h"
 #include "history/history_store.h"
+#include "session/capability_studies.h"
+#include "session/rolls_view.h"
 
 namespace brimtal {
 
@@ -24,7 +27,22 @@ inline bool StudyOnce(benchmark::State& state, HistoryStore& store, std::int64_t
     state.SkipWithError(("capability failed: " + done.detail).c_str());
     return false;
   }
-  benchmark::DoNotOptimize(CapabilityOf(grinds));
+  const CapabilityAnswer answer = AnswerStudy(grinds, {"", "circle", "", "", RuleSet::kNelson});
+  benchmark::DoNotOptimize(ViewOfAnswer(answer, 0, 1));  // in English
+  return true;
+}
+
+// The Rolls page as the history window makes it: every roll's diameters read, then the
+// table and its summary in words; false, with the benchmark told why, where it failed.
+inline bool RollsPageOnce(benchmark::State& state, HistoryStore& store, long long expected) {
+  const std::int64_t now = 1'800'000'000;
+  std::vector<RollDiameters> rolls;
+  const HistoryResult done = store.AllRolls(now, rolls);
+  if (!done.ok() || static_cast<long long>(rolls.size()) != expected) {
+    state.SkipWithError(("rolls failed: " + done.detail).c_str());
+    return false;
+  }
+  benchmark::DoNotOptimize(MakeRollsView(rolls, now, kDefaultDueMonths, 1));
   return true;
 }
 

@@ -274,6 +274,15 @@ void BM_HistoryCapabilityAll(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryCapabilityAll)->Unit(benchmark::kMillisecond);
 
+// Every roll of the file: 20,000 in a million grinds.
+void BM_HistoryRollsPage(benchmark::State& state) {
+  SqliteHistory store(g_path);
+  for (auto _ : state) {
+    if (!RollsPageOnce(state, store, g_rolls)) break;
+  }
+}
+BENCHMARK(BM_HistoryRollsPage)->Unit(benchmark::kMillisecond);
+
 // SQLite's own pass over the study's covering index, on a bare connection through the C
 // interface: the same grinds summed in one statement, nothing handed out per row. The
 // floor a study over every grind is measured against.

@@ -176,6 +176,14 @@ void BM_ServerCapabilityAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ServerCapabilityAll)->Unit(benchmark::kMillisecond);
 
+void BM_ServerRollsPage(benchmark::State& state) {
+  static PostgresHistory store(As("brimtal_grinder", g_database));
+  for (auto _ : state) {
+    if (!RollsPageOnce(state, store, g_rolls)) break;
+  }
+}
+BENCHMARK(BM_ServerRollsPage)->Unit(benchmark::kMillisecond);
+
 // The first study after the program connects: the new server process maps the pages of
 // the server's shared buffers the scan passes through, one fault each.
 void BM_ServerCapabilityAllNewConnection(benchmark::State& state) {

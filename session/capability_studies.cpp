@@ -4,24 +4,42 @@
 
 namespace brimtal {
 
+CapabilityAnswer AnswerStudy(const CapabilitySample& grinds, const CapabilityStudy& choice) {
+  CapabilityAnswer answer;
+  answer.choice = choice;
+  if (choice.grinder.empty()) answer.byGrinder = CapabilityByGrinder(grinds, choice.rules);
+  // The pooled study of all grinders is shown only where no grinder has one of its own.
+  if (answer.byGrinder.empty()) answer.capability = CapabilityOf(grinds, choice.rules);
+  return answer;
+}
+
+CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
+                            std::uint32_t language) {
+  CapabilityStudy shownChoice = answer.choice;
+  // The charts are of one grinder; the table is of all.
+  if (!answer.byGrinder.empty()) shownChoice.grinder = answer.byGrinder.at(grinder).grinder;
+  CapabilityView view = MakeCapabilityView(answer.shown(grinder), shownChoice, language);
+  if (!answer.byGrinder.empty()) {
+    view.grinders = MakeGrinderRows(answer.byGrinder, language);
+    view.header[0] = std::string(TextTable(txColGrinder, language)) + ": " +
+                     std::string(TextTable(txAllGrinders, language)) + " (" +
+                     view.grinders.at(grinder).grinder + ")";
+  }
+  return view;
+}
+
 CapabilityStudies::CapabilityStudies(ServerSync& server, const TSettingsRecord& settings)
     : server_(server), settings_(settings) {}
 
 void CapabilityStudies::Study(const CapabilityStudy& choice, const CapabilityQuery& query) {
   const int study = ++studies_;
-  auto answer = std::make_shared<Answer>();
-  answer->choice = choice;
+  auto answer = std::make_shared<CapabilityAnswer>();
   server_.Read(
-      [query, answer](HistoryStore& store) {
+      [query, choice, answer](HistoryStore& store) {
         CapabilitySample grinds;
         HistoryResult result = store.CapabilityGrinds(query, grinds);
         // Worked out where the grinds were read, so that a year's grinds never hold the window.
-        if (result.ok()) {
-          answer->capability = CapabilityOf(grinds, answer->choice.rules);
-          if (answer->choice.grinder.empty()) {
-            answer->byGrinder = CapabilityByGrinder(grinds, answer->choice.rules);
-          }
-        }
+        if (result.ok()) *answer = AnswerStudy(grinds, choice);
         return result;
       },
       [this, study, answer](HistoryResult result, bool fromServer) {
@@ -44,26 +62,11 @@ void CapabilityStudies::ChooseGrinder(std::size_t row) {
 
 const Capability* CapabilityStudies::shown() const {
   if (!answer_) return nullptr;
-  if (!answer_->byGrinder.empty()) return &answer_->byGrinder[chosenGrinder_].capability;
-  return &answer_->capability;
+  return &answer_->shown(chosenGrinder_);
 }
 
 void CapabilityStudies::Reword() {
-  if (answer_) {
-    const std::uint32_t language = settings_.Language;
-    CapabilityStudy shownChoice = answer_->choice;
-    if (!answer_->byGrinder.empty()) {
-      // The charts are of one grinder; the table is of all.
-      shownChoice.grinder = answer_->byGrinder[chosenGrinder_].grinder;
-    }
-    view_ = MakeCapabilityView(*shown(), shownChoice, language);
-    if (!answer_->byGrinder.empty()) {
-      view_.grinders = MakeGrinderRows(answer_->byGrinder, language);
-      view_.header[0] = std::string(TextTable(txColGrinder, language)) + ": " +
-                        std::string(TextTable(txAllGrinders, language)) + " (" +
-                        view_.grinders[chosenGrinder_].grinder + ")";
-    }
-  }
+  if (answer_) view_ = ViewOfAnswer(*answer_, chosenGrinder_, settings_.Language);
   if (changed_) changed_();
 }
 

@@ -20,6 +20,24 @@
 
 namespace brimtal {
 
+// What a study worked out: for one grinder, its capability; for all grinders, each
+// grinder's apart, and the pooled one only where no grinder has a grind that counts, so
+// that the page can still say what was left out.
+struct CapabilityAnswer {
+  CapabilityStudy choice;
+  Capability capability;
+  std::vector<GrinderCapability> byGrinder;
+
+  const Capability& shown(std::size_t grinder) const {
+    return byGrinder.empty() ? capability : byGrinder.at(grinder).capability;
+  }
+};
+
+CapabilityAnswer AnswerStudy(const CapabilitySample& grinds, const CapabilityStudy& choice);
+// The page's words for an answer, the charts of the grinder in this row of the table.
+CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
+                            std::uint32_t language);
+
 class CapabilityStudies {
  public:
   CapabilityStudies(ServerSync& server, const TSettingsRecord& settings);
@@ -44,17 +62,11 @@ class CapabilityStudies {
   const Capability* shown() const;
 
  private:
-  struct Answer {
-    CapabilityStudy choice;
-    Capability capability;                     // one grinder's, or all of them pooled
-    std::vector<GrinderCapability> byGrinder;  // for all grinders
-  };
-
   ServerSync& server_;
   const TSettingsRecord& settings_;
   std::function<void()> changed_;
   int studies_ = 0;
-  std::shared_ptr<const Answer> answer_;
+  std::shared_ptr<const CapabilityAnswer> answer_;
   HistoryResult result_;
   bool fromServer_ = false;
   std::size_t chosenGrinder_ = 0;
