@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "dialog_buttons.h"
 #include "geometry/point_table_csv.h"
 #include "geometry/readings.h"
 #include "geometry/shape_text.h"
@@ -41,7 +42,7 @@ PointTableDialog::PointTableDialog(Session& session, QWidget* parent)
   auto* import = new QPushButton(this);
   import->setObjectName(QStringLiteral("btTableImport"));
   import->setText(FromCp1250(TextTable(txShapeImportCsv, session_.language())));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* buttons = MakeOkCancel(this, session_.language());
   buttons->addButton(import, QDialogButtonBox::ActionRole);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { Confirm(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

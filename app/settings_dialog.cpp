@@ -11,13 +11,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "dialog_buttons.h"
 #include "error_box.h"
 #include "gauge_settings.h"
 #include "history_server/server_module.h"
 #include "qt_text.h"
 #include "session/history_texts.h"
+#include "session/quality_check.h"
 #include "session/session.h"
-#include "settings/preferences.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -38,7 +39,9 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   edGrinderNumber->setObjectName(QStringLiteral("edGrinderNumber"));
   for (QLineEdit* edit : {edOperator, edGrinder}) edit->setMaxLength(64);
   for (QLineEdit* edit : {edOperatorNumber, edGrinderNumber}) {
-    edit->setMaxLength(10);
+    // Longer than any number, so that a digit too many is refused at OK, never cut into
+    // another valid number.
+    edit->setMaxLength(32);
     edit->setPlaceholderText(QStringLiteral("1 … 9999999999"));
   }
   // Made in the order they are drawn, top to bottom, which is the order Tab follows. (An
@@ -74,7 +77,7 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   lbQualityProblem->setWordWrap(true);
   // What is set here lasts for this run only where the preferences cannot be written.
   lbQualityProblem->setText(FromCp1250(session.PreferencesNote()));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* buttons = MakeOkCancel(this, session.language());
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(btTestConnection, &QPushButton::clicked, this,
@@ -131,13 +134,19 @@ void SettingsDialog::accept() {
                               edQDasFolder->text().trimmed().toStdString(),
                               cbQDasEncoding->currentData().toString().toStdString(),
                               edQDasPart->text().trimmed().toStdString()};
-  if (!session_.Shop().SetQuality(quality)) {
-    lbQualityProblem->setText(FromCp1250(TextTable(txShopNumberRange, session_.language())));
-    (IsShopNumber(quality.operatorNumber) || quality.operatorNumber.empty() ? edGrinderNumber
-                                                                            : edOperatorNumber)
+  const QualityCheck check = CheckQuality(quality, session_.language());
+  // A folder that is none is said once; OK again with the same folder keeps it.
+  if (check.field != QualityField::kNone &&
+      (check.refused || edQDasFolder->text() != warnedFolder_)) {
+    lbQualityProblem->setText(FromCp1250(check.text));
+    if (!check.refused) warnedFolder_ = edQDasFolder->text();
+    (check.field == QualityField::kOperatorNumber  ? edOperatorNumber
+     : check.field == QualityField::kGrinderNumber ? edGrinderNumber
+                                                   : edQDasFolder)
         ->setFocus();
     return;
   }
+  if (!session_.Shop().SetQuality(quality)) return;  // refused above already
   session_.Shop().SetNames(edOperator->text().simplified().toStdString(),
                            edGrinder->text().simplified().toStdString());
   session_.Shop().ChooseGauge(gaugeSettings->choice());

@@ -41,6 +41,7 @@ class SettingsDialog : public QDialog {
   QString Refusal(const QString& conninfo) const;
 
   Session& session_;
+  QString warnedFolder_;  // the Q-DAS folder that OK said is none
 };
 
 }  // namespace brimtal

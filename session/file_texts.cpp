@@ -6,9 +6,9 @@
 #include "texts/text_table.h"
 
 namespace brimtal {
-namespace {
+namespace {}  // namespace
 
-std::string Reason(std::error_code error, std::uint32_t language) {
+std::string SystemReasonText(std::error_code error, std::uint32_t language) {
   const auto text = [language](TextId id) { return std::string(TextTable(id, language)); };
   if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
     return text(txReadAccessDenied);
@@ -22,6 +22,8 @@ std::string Reason(std::error_code error, std::uint32_t language) {
   other.replace(other.find('#'), 1, std::to_string(error.value()));
   return other;
 }
+
+namespace {
 
 // The file's own name; a long one keeps its start and its end (Windows-1250 is a byte a
 // character; the end keeps the extension).
@@ -42,7 +44,8 @@ std::string ReadProblemText(std::error_code error, std::uint32_t language) {
   if (error == std::errc::is_a_directory) return std::string(TextTable(txIsAFolder, language));
   if (error == std::errc::invalid_argument)
     return std::string(TextTable(txNotAPlainFile, language));
-  return std::string(TextTable(txCannotBeRead, language)) + ": " + Reason(error, language);
+  return std::string(TextTable(txCannotBeRead, language)) + ": " +
+         SystemReasonText(error, language);
 }
 
 std::string UnreadableFileText(std::string_view path, std::error_code error,

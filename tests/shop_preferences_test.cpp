@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "platform/identity.h"
+#include "session/quality_check.h"
 #include "temp_dir.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 namespace {
@@ -226,6 +228,86 @@ std::vector<UnreadPreferences> UnreadFiles() {
 
 INSTANTIATE_TEST_SUITE_P(Files, UnreadPreferencesTest, ::testing::ValuesIn(UnreadFiles()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A number out of range is refused and named with its field, never cut into another; a
+// Q-DAS folder that is none is said, not refused, in each language.
+TEST(QualityCheckTest, SaysWhichFieldIsWrongAndWhy) {
+  TempDir dir;
+  WriteFile(dir / "a-file", "x");
+  const std::string folder = dir / "";
+  const struct {
+    const char* what;
+    QualityChoice choice;
+    QualityField field;
+    bool refused;
+    const char* english;  // the text's start
+  } cases[] = {
+      {"all well", {"3", "4711", folder, "", ""}, QualityField::kNone, false, ""},
+      {"no numbers, no folder", {"", "", "", "", ""}, QualityField::kNone, false, ""},
+      {"the largest numbers",
+       {"9999999999", "9999999999", "", "", ""},
+       QualityField::kNone,
+       false,
+       ""},
+      {"an operator number a digit too long",
+       {"3", "10000000000", folder, "", ""},
+       QualityField::kOperatorNumber,
+       true,
+       "Operator number: 1 to 9999999999"},
+      {"a grinder number of 0",
+       {"0", "4711", folder, "", ""},
+       QualityField::kGrinderNumber,
+       true,
+       "Grinder number: 1 to 9999999999"},
+      {"a grinder number with a letter",
+       {"3a", "", "", "", ""},
+       QualityField::kGrinderNumber,
+       true,
+       "Grinder number: "},
+      {"both wrong: the operator's first",
+       {"-1", "1e3", "", "", ""},
+       QualityField::kOperatorNumber,
+       true,
+       "Operator number: "},
+      {"a number wrong and the folder missing",
+       {"", "12345678901", dir / "none", "", ""},
+       QualityField::kOperatorNumber,
+       true,
+       "Operator number: "},
+      {"a folder that does not exist",
+       {"", "", dir / "none", "", ""},
+       QualityField::kQDasFolder,
+       false,
+       "The Q-DAS folder does not exist"},
+      {"a folder under a file",
+       {"", "", dir / "a-file/spc", "", ""},
+       QualityField::kQDasFolder,
+       false,
+       "The Q-DAS folder does not exist"},
+      {"a folder that is a file",
+       {"", "", dir / "a-file", "", ""},
+       QualityField::kQDasFolder,
+       false,
+       "The Q-DAS folder is a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QualityCheck check = CheckQuality(c.choice, kEnglish);
+    EXPECT_EQ(check.field, c.field);
+    EXPECT_EQ(check.refused, c.refused);
+    EXPECT_EQ(check.text.substr(0, std::string(c.english).size()), c.english);
+    EXPECT_EQ(check.text.empty(), c.field == QualityField::kNone);
+    for (std::uint32_t language : {kCzech, kGerman}) {
+      const QualityCheck other = CheckQuality(c.choice, language);
+      EXPECT_EQ(other.field, c.field);
+      if (c.field != QualityField::kNone) {
+        EXPECT_NE(other.text, check.text);
+      }
+    }
+  }
+  EXPECT_EQ(CheckQuality({"", "0", "", "", ""}, kCzech).text,
+            "\xc8\xedslo obsluhy: 1 a\x9e 9999999999");
+}
 
 }  // namespace
 }  // namespace brimtal

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
@@ -378,13 +381,15 @@ TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
 TEST_F(GaugeWindowTest, TheSettingsKeepTheQualityNumbersAndRefuseOnesOutOfRange) {
   StartMeasuring(QString());
   QString problem;
+  const QString spc = QString::fromStdString(dir / "spc");
+  QDir().mkpath(spc);
   for (const char* grinder : {"007", "7"}) {
     QTimer::singleShot(0, [&, grinder] {
       auto* dialog = dynamic_cast<SettingsDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       dialog->edGrinderNumber->setText(QString::fromLatin1(grinder));
       dialog->edOperatorNumber->setText(U("4711"));
-      dialog->edQDasFolder->setText(U("/srv/spc"));
+      dialog->edQDasFolder->setText(spc);
       dialog->edQDasPart->setText(U("AW-1200"));
       dialog->cbQDasEncoding->setCurrentIndex(2);
       dialog->accept();
@@ -393,13 +398,58 @@ TEST_F(GaugeWindowTest, TheSettingsKeepTheQualityNumbersAndRefuseOnesOutOfRange)
     });
     QTest::mouseClick(Find<QPushButton>(window, "btSettings"), Qt::LeftButton);
     if (std::string(grinder) == "7") break;
-    EXPECT_EQ(problem, U("Number: 1 to 9999999999"));
+    EXPECT_EQ(problem, U("Grinder number: 1 to 9999999999"));
     EXPECT_EQ(session->Shop().Quality(), (QualityChoice{"", "", "", "windows-1250", "ROLL"}));
   }
   EXPECT_EQ(session->Shop().Quality(),
-            (QualityChoice{"7", "4711", "/srv/spc", "utf-8", "AW-1200"}));
+            (QualityChoice{"7", "4711", spc.toStdString(), "utf-8", "AW-1200"}));
   // The part number the quality software files the grinds under.
   EXPECT_EQ(session->Shop().QDasOptions(kEnglish).partNumber, "AW-1200");
+}
+
+// As typed: a digit too many is refused with the field named and focused, never cut into
+// another number; a Q-DAS folder that is none is said at OK and kept at the next; Cancel
+// speaks the window's language.
+TEST_F(GaugeWindowTest, TheSettingsRefuseATypedNumberTooLongAndSayTheFolderIsMissing) {
+  StartMeasuring(QString());
+  QTest::mouseClick(Find<QPushButton>(window, "btCZ"), Qt::LeftButton);
+  const QString missing = QString::fromStdString(dir / "spc-not-made");
+  QString cancel, tooLong, tooLongFocus, folderSaid, folderFocus;
+  bool openAfterFolder = false, closedAtLast = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<SettingsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+    QApplication::setActiveWindow(dialog);
+    dialog->edOperatorNumber->setFocus();
+    dialog->edOperatorNumber->selectAll();
+    QTest::keyClicks(dialog->edOperatorNumber, QStringLiteral("10000000000"));
+    dialog->edQDasFolder->setText(missing);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    tooLong = dialog->lbQualityProblem->text();
+    tooLongFocus = QApplication::focusWidget()->objectName();
+    dialog->edOperatorNumber->setText(QStringLiteral("1000000000"));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    folderSaid = dialog->lbQualityProblem->text();
+    folderFocus = QApplication::focusWidget()->objectName();
+    openAfterFolder = dialog->isVisible();
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    closedAtLast = !dialog->isVisible();
+    if (dialog->isVisible()) dialog->reject();
+  });
+  QTest::mouseClick(Find<QPushButton>(window, "btSettings"), Qt::LeftButton);
+  EXPECT_EQ(cancel, U("Zrušit"));
+  EXPECT_EQ(tooLong, U("Číslo obsluhy: 1 až 9999999999"));
+  EXPECT_EQ(tooLongFocus, U("edOperatorNumber"));
+  EXPECT_TRUE(folderSaid.startsWith(U("Složka Q-DAS neexistuje"))) << folderSaid.toStdString();
+  EXPECT_EQ(folderFocus, U("edQDasFolder"));
+  EXPECT_TRUE(openAfterFolder);
+  EXPECT_TRUE(closedAtLast);
+  // Kept as asked, and never made: the folder is the shop's.
+  EXPECT_EQ(session->Shop().Quality().operatorNumber, "1000000000");
+  EXPECT_EQ(session->Shop().Quality().qdasFolder, missing.toStdString());
+  EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 TEST_F(GaugeWindowTest, TheStatusFollowsTheLanguage) {

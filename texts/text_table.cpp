@@ -365,7 +365,7 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txQDasPart            */
     {u8"Číslo dílu Q-DAS", u8"Q-DAS part number", u8"Q-DAS-Teilenummer"},
     /* txShopNumberRange     */
-    {u8"Číslo: 1 až 9999999999", u8"Number: 1 to 9999999999", u8"Nummer: 1 bis 9999999999"},
+    {u8"#: 1 až 9999999999", u8"#: 1 to 9999999999", u8"#: 1 bis 9999999999"},
     /* txCapability          */ {u8"Způsobilost", u8"Capability", u8"Prozessfähigkeit"},
     /* txGrindsPage          */ {u8"Broušení", u8"Grinds", u8"Schliffe"},
     /* txAllGrinders         */ {u8"Všechny brusky", u8"All grinders", u8"Alle Maschinen"},
@@ -508,6 +508,19 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txLargerThan          */ {u8"je větší než #", u8"is larger than #", u8"ist größer als #"},
     /* txChangesNotSaved     */
     {u8"změny se neukládají", u8"changes are not saved", u8"nicht gespeichert"},
+    /* txCancel              */ {u8"Zrušit", u8"Cancel", u8"Abbrechen"},
+    /* txQDasFolderMissing   */
+    {u8"Složka Q-DAS neexistuje a Brimtal ji nezakládá. Dalším OK ji přesto ponecháte.",
+     u8"The Q-DAS folder does not exist, and Brimtal does not make it. OK again keeps it.",
+     u8"Der Q-DAS-Ordner existiert nicht; Brimtal legt ihn nicht an. Erneut OK behält ihn."},
+    /* txQDasFolderNotAFolder */
+    {u8"Složka Q-DAS je soubor, ne složka. Dalším OK ji přesto ponecháte.",
+     u8"The Q-DAS folder is a file, not a folder. OK again keeps it.",
+     u8"Der Q-DAS-Ordner ist eine Datei, kein Ordner. Erneut OK behält ihn."},
+    /* txQDasFolderUnreachable */
+    {u8"Složka Q-DAS není dostupná (dalším OK ji přesto ponecháte):",
+     u8"The Q-DAS folder cannot be reached (OK again keeps it):",
+     u8"Der Q-DAS-Ordner ist nicht erreichbar (erneut OK behält ihn):"},
 };
 
 // Columns: metric, imperial.

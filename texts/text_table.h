@@ -221,7 +221,7 @@ enum TextId : int {
   txQDasFolder,
   txQDasEncoding,
   txQDasPart,
-  txShopNumberRange,
+  txShopNumberRange,  // '#' stands for the field's name
   // The quality office: capability, roll life, Q-DAS export.
   txCapability,
   txGrindsPage,
@@ -309,6 +309,10 @@ enum TextId : int {
   txSystemError,      // '#' stands for the system's number
   txLargerThan,       // '#' stands for the size
   txChangesNotSaved,  // after what keeps the preferences file from being written over
+  txCancel,
+  txQDasFolderMissing,      // at OK in Settings: kept when OK is pressed again
+  txQDasFolderNotAFolder,   // ditto
+  txQDasFolderUnreachable,  // ditto, followed by the system's reason
   kTextCount
 };
 

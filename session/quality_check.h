@@ -1,0 +1,24 @@
+#pragma once
+// What Settings' OK says of the quality numbers and the Q-DAS folder before they are kept:
+// a number out of range is refused, never cut or changed, and named with its field; a
+// Q-DAS folder that is no folder is said, since the operator would learn it only at the
+// next grind, but kept if asked again: the folder is the shop's to make.
+
+#include <cstdint>
+#include <string>
+
+#include "shop_preferences.h"
+
+namespace brimtal {
+
+enum class QualityField { kNone, kOperatorNumber, kGrinderNumber, kQDasFolder };
+
+struct QualityCheck {
+  QualityField field = QualityField::kNone;  // where the focus goes; none when all is well
+  std::string text;                          // Windows-1250; "" when all is well
+  bool refused = false;  // a number: never kept; a folder: kept when OK is pressed again
+};
+
+QualityCheck CheckQuality(const QualityChoice& choice, std::uint32_t language);
+
+}  // namespace brimtal
