@@ -200,7 +200,9 @@ TEST_P(UnusableProfileTest, IsNamedForWhatItIs) {
   StartWithExample();
   session.ChooseLanguage(static_cast<int>(GetParam().language));
   std::filesystem::create_directories(dir.path() / "gauges");
-  std::filesystem::copy(BRIMTAL_GAUGE_PROFILES "/plain.gauge", dir.path() / "gauges");
+  // Written here, not copied from the source tree: nobody may not reach a clone in a
+  // private folder.
+  WriteFile(dir / "gauges/plain.gauge", "name = Plain\nbaud = 9600\npattern = ^([+-]?[0-9.]+)$\n");
   const std::string path = dir / "gauges/ours.gauge";
   GetParam().make(path);
   const GaugeProfileChoice ours = session.Gauges().ProfileById("ours");
