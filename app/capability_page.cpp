@@ -19,6 +19,7 @@
 #include "capability_document.h"
 #include "cell_table_model.h"
 #include "control_chart_painter.h"
+#include "date_field.h"
 #include "file_dialog.h"
 #include "geometry/shape_text.h"
 #include "histogram_painter.h"
@@ -150,9 +151,9 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
     shape_->addItem(QString(), QString::fromLatin1(ShapeName(static_cast<ShapeKind>(k))));
   }
   const QDate today = QDate::currentDate();
-  from_ = new QDateEdit(today.addDays(-kDefaultDays), this);
+  from_ = new DateField(today.addDays(-kDefaultDays), this);
   from_->setObjectName(QStringLiteral("deCapabilityFrom"));
-  to_ = new QDateEdit(today, this);
+  to_ = new DateField(today, this);
   to_->setObjectName(QStringLiteral("deCapabilityTo"));
   for (QDateEdit* date : {from_, to_}) {
     // The same digits on every PC, whatever its locale.
@@ -234,8 +235,9 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
   layout->addWidget(plot_, 1);
   layout->addWidget(leftOut_);
   layout->addWidget(problem_);
-  QWidget* const order[] = {grinder_,        shape_, from_,     to_,     rules_,
-                            characteristic_, pdf_,   grinders_, leftOut_};
+  // As drawn: the first row to its PDF at the end, then the second row.
+  QWidget* const order[] = {grinder_, shape_,          from_,     to_,     pdf_,
+                            rules_,   characteristic_, grinders_, leftOut_};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   const auto study = [this] { Guarded(this, [this] { Study(); }); };
@@ -397,9 +399,8 @@ void CapabilityPage::WritePdf() {
   const CapabilityDocument document{
       view(), source_, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
       language};
-  const std::error_code error =
-      session_.Docs().WriteDocument(ToUtf8(*chosen), RenderCapabilityPdf(document));
-  problem_->setText(error ? FromCp1250(TextTable(txWriteError, language)) : QString());
+  problem_->setText(FromCp1250(
+      session_.Docs().WriteDocumentProblem(ToUtf8(*chosen), RenderCapabilityPdf(document))));
 }
 
 }  // namespace brimtal

@@ -25,6 +25,7 @@ std::optional<QString> QtFileDialog::Run(QWidget* parent, const FileDialogReques
   if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size()) {
     dialog.selectNameFilter(request.filters[request.selectedFilter]);
   }
+  if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
   dialog.selectFile(request.proposedName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();

@@ -13,6 +13,7 @@ namespace brimtal {
 struct FileDialogRequest {
   QString title;
   QString proposedName;
+  QString directory;    // where it opens; empty: where the dialog was last
   QStringList filters;  // "name (patterns)", in order
   int selectedFilter = 0;
   QString language;           // Qt's code of the program's language, for the dialog's own texts
@@ -26,7 +27,8 @@ class FileDialog {
   virtual std::optional<QString> Run(QWidget* parent, const FileDialogRequest& request) = 0;
 };
 
-// Qt's own file dialog: no overwrite question, no default suffix, no starting directory.
+// Qt's own file dialog: no overwrite question, no default suffix; it starts in
+// the directory asked for, if any.
 class QtFileDialog final : public FileDialog {
  public:
   std::optional<QString> Run(QWidget* parent, const FileDialogRequest& request) override;

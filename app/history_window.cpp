@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "qdas/dfq_file.h"
 #include "qt_text.h"
 #include "qt_translation.h"
+#include "roll_list.h"
 #include "rolls_page.h"
 #include "session/diameter_entry.h"
 #include "session/grind_sheet.h"
@@ -47,6 +49,7 @@ QTableView* MakeTable(QWidget* parent, const char* name, int columns) {
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setTabKeyNavigation(false);  // Tab leaves the table; arrows move in it
   table->verticalHeader()->hide();
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   return table;
@@ -76,7 +79,7 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   edSearch = new QLineEdit(grindsPage);
   edSearch->setObjectName(QStringLiteral("edSearch"));
   edSearch->setMaxLength(32);
-  lsRolls = new QListWidget(grindsPage);
+  lsRolls = new RollList(grindsPage);
   lsRolls->setObjectName(QStringLiteral("lsRolls"));
   edScrap = new QLineEdit(grindsPage);
   edScrap->setObjectName(QStringLiteral("edScrap"));
@@ -164,6 +167,9 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   connect(edSearch, &QLineEdit::returnPressed, this, guarded([this] { ChooseSearchedRoll(); }));
   connect(lsRolls, &QListWidget::currentTextChanged, this,
           [this](const QString& roll) { Guarded(this, [&] { ShowRoll(roll); }); });
+  // Enter on the roll the cursor stands on (the list shows none when it takes the focus).
+  connect(lsRolls, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { Guarded(this, [&] { ShowRoll(item->text()); }); });
   connect(cbOutOnly, &QCheckBox::toggled, this, guarded([this] { ShowLastGrinds(); }));
   connect(edScrap, &QLineEdit::editingFinished, this, guarded([this] { SetScrapDiameter(); }));
   connect(btExport, &QPushButton::clicked, this, guarded([this] { ExportCsv(); }));
@@ -246,6 +252,10 @@ void HistoryWindow::Refresh() {
   }
   SearchRolls(edSearch->text());
   ShowLastGrinds();
+  // The chosen roll's grinds too: one may have been recorded meanwhile.
+  if (!rollId_.empty()) ShowRoll(QString::fromStdString(rollId_));
+  if (tabs_->currentWidget() == capability_) capability_->Refresh();
+  if (tabs_->currentWidget() == rolls_) rolls_->Refresh();
 }
 
 void HistoryWindow::SearchRolls(const QString& prefix) {
@@ -373,17 +383,16 @@ void HistoryWindow::WriteGrindPdf() {
   const QString when =
       QDateTime::fromSecsSinceEpoch(openGrind_.time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
   const ProtocolDocument document{SheetOfGrind(openGrind_, session_.language()), when};
-  const std::error_code error = session_.Docs().WriteDocument(ToUtf8(*chosen), RenderPdf(document));
-  lbProblem->setText(error ? FromCp1250(TextTable(txWriteError, session_.language())) : QString());
+  lbProblem->setText(
+      FromCp1250(session_.Docs().WriteDocumentProblem(ToUtf8(*chosen), RenderPdf(document))));
 }
 
 void HistoryWindow::ExportCsv() {
   const std::optional<QString> chosen =
       ChooseFile(txExportCsv, QStringLiteral("history.csv"), QStringLiteral("CSV (*.csv)"));
   if (!chosen) return;
-  const std::error_code error = session_.Docs().WriteDocument(
-      ToUtf8(*chosen), FormatHistoryCsv(Listed(), session_.language()));
-  lbProblem->setText(error ? FromCp1250(TextTable(txWriteError, session_.language())) : QString());
+  lbProblem->setText(FromCp1250(session_.Docs().WriteDocumentProblem(
+      ToUtf8(*chosen), FormatHistoryCsv(Listed(), session_.language()))));
 }
 
 const std::vector<GrindSummary>& HistoryWindow::Listed() const {
@@ -391,8 +400,9 @@ const std::vector<GrindSummary>& HistoryWindow::Listed() const {
 }
 
 std::optional<QString> HistoryWindow::ChooseFile(TextId title, const QString& name,
-                                                 const QString& filter) {
+                                                 const QString& filter, const QString& directory) {
   FileDialogRequest request;
+  request.directory = directory;
   request.title = FromCp1250(TextTable(title, session_.language()));
   request.proposedName = name;
   request.filters = {filter};
@@ -402,8 +412,12 @@ std::optional<QString> HistoryWindow::ChooseFile(TextId title, const QString& na
 
 void HistoryWindow::ExportQDas() {
   if (Listed().empty()) return;
+  // In the folder the quality software watches, where one is set and is there.
+  const QString folder = QString::fromStdString(session_.Shop().Quality().qdasFolder);
   const std::optional<QString> chosen =
-      ChooseFile(txExportQDas, QStringLiteral("grinds.dfq"), QStringLiteral("Q-DAS (*.dfq)"));
+      ChooseFile(txExportQDas, QString::fromStdString(ExportFileName(Listed(), rollId_, ".dfq")),
+                 QStringLiteral("Q-DAS (*.dfq)"),
+                 !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString());
   if (!chosen) return;
   // Oldest first, as the values of a characteristic follow one another in time.
   std::vector<std::string> uuids;
@@ -411,10 +425,8 @@ void HistoryWindow::ExportQDas() {
   auto grinds = std::make_shared<std::vector<GrindRecord>>();
   Read([uuids, grinds](HistoryStore& store) { return store.LoadGrinds(uuids, *grinds); },
        [this, grinds, path = ToUtf8(*chosen)] {
-         const std::error_code error = session_.Docs().WriteDocument(
-             path, DfqFile(*grinds, session_.Shop().QDasOptions(session_.language())));
-         lbProblem->setText(error ? FromCp1250(TextTable(txWriteError, session_.language()))
-                                  : QString());
+         lbProblem->setText(FromCp1250(session_.Docs().WriteDocumentProblem(
+             path, DfqFile(*grinds, session_.Shop().QDasOptions(session_.language())))));
        });
 }
 

@@ -39,7 +39,8 @@ class HistoryWindow : public QDialog {
  public:
   HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* parent);
 
-  // What the window shows, anew from the history.
+  // What the window shows, anew from the history: on opening it again, and after each
+  // grind recorded while it is open.
   void Refresh();
   // Every word in the session's language, the lists' and the Capability page's included.
   void ApplyTexts();
@@ -81,7 +82,8 @@ class HistoryWindow : public QDialog {
   std::vector<GrindSummary> rollGrinds_, lastGrinds_;
   // The roll's grinds when a roll is chosen, otherwise the last grinds as listed.
   const std::vector<GrindSummary>& Listed() const;
-  std::optional<QString> ChooseFile(TextId title, const QString& name, const QString& filter);
+  std::optional<QString> ChooseFile(TextId title, const QString& name, const QString& filter,
+                                    const QString& directory = QString());
 
   QTabWidget* tabs_;
   CapabilityPage* capability_;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "file_dialog.h"
+#include "history_window.h"
 #include "measuring_panel.h"
 #include "menu.h"
 #include "qt_text.h"
@@ -95,6 +96,8 @@ void TWmenu::btVypocetClick() {
   SetCaption(lbCSVpost, FromCp1250(result.pathMessage));
   for (const std::string& status : result.statuses) SetStatus(FromCp1250(status));
   doneShown_ = !result.error && result.recorded;
+  // The history window, open beside the measurement, shows the grind at once.
+  if (result.recorded && historyWindow_ != nullptr) historyWindow_->Refresh();
 }
 
 void TWmenu::btVypocetExit() {

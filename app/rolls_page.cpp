@@ -137,9 +137,8 @@ void RollsPage::ExportCsv() {
       ChooseFile(FromCp1250(TextTable(txExportCsv, language)), QStringLiteral("rolls.csv"),
                  QStringLiteral("CSV (*.csv)"));
   if (!chosen) return;
-  const std::error_code error =
-      session_.Docs().WriteDocument(ToUtf8(*chosen), RollsCsv(session_.Rolls().view(), language));
-  problem_->setText(error ? FromCp1250(TextTable(txWriteError, language)) : QString());
+  problem_->setText(FromCp1250(session_.Docs().WriteDocumentProblem(
+      ToUtf8(*chosen), RollsCsv(session_.Rolls().view(), language))));
 }
 
 void RollsPage::WritePdf() {
@@ -151,9 +150,8 @@ void RollsPage::WritePdf() {
   const RollsDocument document{
       session_.Rolls().view(), scope_->text(),
       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), language};
-  const std::error_code error =
-      session_.Docs().WriteDocument(ToUtf8(*chosen), RenderRollsPdf(document));
-  problem_->setText(error ? FromCp1250(TextTable(txWriteError, language)) : QString());
+  problem_->setText(
+      FromCp1250(session_.Docs().WriteDocumentProblem(ToUtf8(*chosen), RenderRollsPdf(document))));
 }
 
 }  // namespace brimtal

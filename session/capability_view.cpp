@@ -422,7 +422,19 @@ CapabilityView MakeCapabilityView(const Capability& capability, const Capability
       Text(txRuleSet, language) + ": " + Text(RuleSetText(capability.rules), language)};
   view.count = FormatClassic("n = %zu", capability.counted);
   if (capability.counted == 0 && capability.leftOut.empty()) {
-    view.noGrinds = Text(txNoGrindsInPeriod, language);
+    // The choices that narrowed the period, so that an empty study says which one did.
+    std::vector<std::string> choices;
+    if (!study.grinder.empty())
+      choices.push_back(Text(txColGrinder, language) + " " + Utf8ToCp1250(study.grinder));
+    if (!study.shape.empty())
+      choices.push_back(Text(txShape, language) + " " + Text(ShapeTextOf(study.shape), language));
+    if (choices.empty()) {
+      view.noGrinds = Text(txNoGrindsInPeriod, language);
+    } else {
+      view.noGrinds = Text(txNoGrindsFor, language) + " " + choices[0];
+      if (choices.size() > 1) view.noGrinds += ", " + choices[1];
+      view.noGrinds += ".";
+    }
   }
   if (capability.counted < kFewestGrindsForIndices) {
     view.tooFew = Text(txTooFewGrinds, language) + FormatClassic(" %zu ", capability.counted) +

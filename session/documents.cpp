@@ -102,6 +102,15 @@ std::error_code Documents::WriteDocument(std::string_view pathText,
   return ReplaceFile(FileSystemPath(checked.path), bytes, InPlaceFallback::kWhenNoTempFile);
 }
 
+std::string Documents::WriteDocumentProblem(std::string_view pathText,
+                                            const std::string& bytes) const {
+  const CheckedPath checked = CheckProtocolPath(pathText);
+  if (checked.problem != PathProblem::kNone)
+    return std::string(TextTable(txWriteError, settings_.Language)) + " " + PathMessage(checked);
+  const std::error_code error = WriteDocument(pathText, bytes);
+  return error ? WriteProblemText(checked.path, error, settings_.Language) : std::string();
+}
+
 WriteOutcome Documents::Write(std::string_view pathText,
                               const std::function<std::error_code(const std::string&)>& write) {
   WriteOutcome result;

@@ -83,6 +83,9 @@ class Documents {
   // Writes a document the window made (a recorded grind's PDF, the history's CSV) to a
   // path (UTF-8).
   std::error_code WriteDocument(std::string_view pathText, const std::string& bytes) const;
+  // The same, and what the window says of it: nothing when written, else "Write error!"
+  // and why (Windows-1250).
+  std::string WriteDocumentProblem(std::string_view pathText, const std::string& bytes) const;
 
   // Opens a protocol Brimtal wrote (UTF-8 path): L, h, M, the readings and the tolerance
   // come back, in the protocol's language, and the roll and its diameters where the

@@ -56,6 +56,15 @@ std::string UnreadableFileText(std::string_view path, std::error_code error,
   return text;
 }
 
+std::string WriteProblemText(std::string_view path, std::error_code error, std::uint32_t language) {
+  std::string text(TextTable(txWriteError, language));
+  text += ' ';
+  text += ShownName(path);
+  text += error == std::errc::is_a_directory ? " " + std::string(TextTable(txIsAFolder, language))
+                                             : ": " + SystemReasonText(error, language);
+  return text;
+}
+
 std::string NotSavedText(std::string_view path, std::error_code unread, std::size_t largest,
                          std::uint32_t language) {
   std::string text = ShownName(Utf8ToCp1250(path));

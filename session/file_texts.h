@@ -17,6 +17,10 @@ std::string ReadProblemText(std::error_code error, std::uint32_t language);
 // Windows-1250, the system's reason for an error: "access denied", "system error #5".
 std::string SystemReasonText(std::error_code error, std::uint32_t language);
 
+// Windows-1250, for a document that could not be written: "Write error! grinds.dfq: part
+// of the path is a file". path in Windows-1250.
+std::string WriteProblemText(std::string_view path, std::error_code error, std::uint32_t language);
+
 // Windows-1250: the file's own name and its problem, "p.TXT is a folder", for a path in
 // Windows-1250. A name longer than kShownNameLength keeps its start and its end around
 // "…", so that the words fit the one line of the status.

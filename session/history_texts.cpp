@@ -5,6 +5,7 @@
 #include "spreadsheet_csv.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 
 #include "platform/classic_locale.h"
@@ -64,6 +65,28 @@ std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
   // int, the calendar year does not.
   return FormatClassic("%04lld-%02d-%02d %02d:%02d", static_cast<long long>(local.tm_year) + 1900,
                        local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+}
+
+std::string ExportFileName(const std::vector<GrindSummary>& listed, const std::string& rollId,
+                           const std::string& extension) {
+  std::string name = rollId;
+  if (name.empty()) {
+    name = "grinds";
+    if (!listed.empty()) {
+      // The lists are newest first; the date is the local day's, as the lists show it.
+      const std::string oldest = LocalTimeText(listed.back().time).substr(0, 10);
+      const std::string newest = LocalTimeText(listed.front().time).substr(0, 10);
+      name += "-" + oldest;
+      if (newest != oldest) name += "-" + newest;
+    }
+  }
+  for (char& c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!(u < 0x80 && std::isalnum(u)) && c != '-' && c != '_' && c != '.') c = '_';
+  }
+  // A name of dots alone would be a folder's.
+  if (name.find_first_not_of('.') == std::string::npos) name = "grinds";
+  return name + extension;
 }
 
 std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language) {

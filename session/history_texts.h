@@ -25,6 +25,12 @@ std::array<std::string, kHistoryColumns> HistoryRow(const GrindSummary& grind,
 // Seconds since the epoch as this computer's local date and time, "2026-12-15 14:03".
 std::string LocalTimeText(std::int64_t secondsSinceEpoch);
 
+// The name an export of the listed grinds proposes, UTF-8: the roll's when a roll is
+// chosen ("W-4711.dfq"), else the period's ("grinds-2026-10-01-2026-12-31.dfq"); only
+// letters, digits, '-', '_' and '.' so that it is a file name on every system.
+std::string ExportFileName(const std::vector<GrindSummary>& listed, const std::string& rollId,
+                           const std::string& extension);
+
 // Why the history could not be used; "" for no problem.
 std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language);
 // The same, naming the library and the system's reason where one could not be loaded.

@@ -236,7 +236,22 @@ TEST(CapabilityView, BelowTwentyFiveGrindsTheIndicesGiveWayToHowManyThereAre) {
             "0.010 mm: mean +0.0010");
   const CapabilityView none =
       MakeCapabilityView(CapabilityOf(CapabilitySample{}), kStudy, kEnglish);
-  EXPECT_EQ(none.noGrinds, "No grinds in this period.");
+  // The period may well have grinds: the words name the choices that left none.
+  const struct {
+    const char *grinder, *shape, *words;
+  } empties[] = {
+      {"", "", "No grinds in this period."},
+      {"Herkules WS 2", "", "No grinds in this period for Grinder Herkules WS 2."},
+      {"", "cosine", "No grinds in this period for Shape cosine."},
+      {"Herkules WS 2", "circle",
+       "No grinds in this period for Grinder Herkules WS 2, Shape circle."},
+  };
+  for (const auto& e : empties) {
+    const CapabilityView empty =
+        MakeCapabilityView(CapabilityOf(CapabilitySample{}),
+                           {e.grinder, e.shape, "2026-09-18", "2026-12-17"}, kEnglish);
+    EXPECT_EQ(empty.noGrinds, e.words);
+  }
   for (const ChartLine& line : none.characteristics[0].individuals.lines) {
     EXPECT_EQ(line.kind, ChartLineKind::kSpecification);
   }

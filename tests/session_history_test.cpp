@@ -666,6 +666,28 @@ TEST(HistoryTexts, TimesAtTheCalendarsEndsKeepTheirYear) {
   }
 }
 
+// An export proposes a file name of the roll, or of the days listed, and never a path.
+TEST(HistoryTexts, AnExportIsNamedByItsRollOrItsDays) {
+  GrindSummary newer, older;
+  newer.time = 1798718400;  // 2026-12-31 12:00 UTC
+  older.time = newer.time - 30 * 86400;
+  const std::string newDay = LocalTimeText(newer.time).substr(0, 10);
+  const std::string oldDay = LocalTimeText(older.time).substr(0, 10);
+  ASSERT_NE(newDay, oldDay);
+  const struct {
+    std::vector<GrindSummary> listed;
+    std::string roll, name;
+  } cases[] = {
+      {{newer, older}, "W-4711", "W-4711.dfq"},
+      {{newer, older}, "", "grinds-" + oldDay + "-" + newDay + ".dfq"},
+      {{newer}, "", "grinds-" + newDay + ".dfq"},
+      {{}, "", "grinds.dfq"},
+      {{newer}, "../W 1/x", ".._W_1_x.dfq"},
+      {{newer}, "..", "grinds.dfq"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExportFileName(c.listed, c.roll, ".dfq"), c.name) << c.roll;
+}
+
 // A reading is shown at the point whose place it has; one without a place (NaN, as
 // another program may store it) is at no point, whatever the table.
 TEST(HistoryChart, ScalesHaveRoundValuesAroundWhatTheyShow) {

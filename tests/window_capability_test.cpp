@@ -160,6 +160,36 @@ TEST_F(CapabilityWindowTest, AGrindersCrownIsStudiedOverTheLastNinetyDays) {
   EXPECT_TRUE(summary->text().startsWith(U("n = 0"))) << summary->text().toStdString();
 }
 
+// Tab follows the page as drawn: the first row to its PDF at the end, then the second
+// row; and a study that finds nothing says which choice left nothing.
+TEST_F(CapabilityWindowTest, TabFollowsThePageAsDrawnAndAnEmptyStudyNamesItsChoice) {
+  RecordStudy();
+  HistoryWindow* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  CapabilityPage* page = OpenCapability(history);
+  ASSERT_NE(page, nullptr);
+  QApplication::setActiveWindow(history);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(history));
+  const char* const walk[] = {
+      "cbCapabilityGrinder", "cbCapabilityShape", "deCapabilityFrom",          "deCapabilityTo",
+      "btCapabilityPdf",     "cbCapabilityRules", "cbCapabilityCharacteristic"};
+  Find<QComboBox>(page, walk[0])->setFocus();
+  for (std::size_t i = 1; i < std::size(walk); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), walk[i]);
+  }
+  // A grinder that ground no cosine crown in the period.
+  auto* grinder = Find<QComboBox>(page, "cbCapabilityGrinder");
+  grinder->setCurrentIndex(grinder->findData(U("WS 2")));
+  auto* shape = Find<QComboBox>(page, "cbCapabilityShape");
+  shape->setCurrentIndex(shape->findData(U("cosine")));
+  EXPECT_NE(Find<QLabel>(page, "lbCapabilitySummary")
+                ->text()
+                .indexOf(U("No grinds in this period for Grinder WS 2, Shape cosine.")),
+            -1)
+      << Find<QLabel>(page, "lbCapabilitySummary")->text().toStdString();
+}
+
 TEST_F(CapabilityWindowTest, ThePageSpeaksTheWindowsLanguage) {
   window->close();
   window.reset();
@@ -175,7 +205,7 @@ TEST_F(CapabilityWindowTest, ThePageSpeaksTheWindowsLanguage) {
   ASSERT_NE(page, nullptr);
   Find<QComboBox>(page, "cbCapabilityShape")->setCurrentIndex(2);  // cosine: none ground
   EXPECT_EQ(Find<QLabel>(page, "lbCapabilitySummary")->text(),
-            U("n = 0   V tomto období nejsou žádná broušení.   "
+            U("n = 0   V tomto období nejsou žádná broušení pro Tvar kosinus.   "
               "příliš málo broušení pro způsobilost: 0 z 25   "
               "Pravidla: pravidla Western Electric 1–4"));
 }
@@ -323,7 +353,7 @@ TEST_F(CapabilityWindowTest, TheListedGrindsAreExportedAsOneQDasFile) {
   std::filesystem::create_directory(dir / "taken.dfq");
   fileDialog->answer = QString::fromStdString(dir / "taken.dfq");
   QTest::keyClick(Find<QPushButton>(history, "btExportQDas"), Qt::Key_Space);
-  EXPECT_EQ(Find<QLabel>(history, "lbProblem")->text(), U("Write error!"));
+  EXPECT_EQ(Find<QLabel>(history, "lbProblem")->text(), U("Write error! taken.dfq is a folder"));
 }
 
 }  // namespace

@@ -256,5 +256,86 @@ TEST_F(HistoryWindowTest, ARefusedRollIdSaysWhyAndHoldsTheDocuments) {
   EXPECT_FALSE(Find<QPushButton>(window, "btPdf")->isEnabled());
 }
 
+// The keyboard alone in the history window: Tab leaves each table, Ctrl+Tab goes to the
+// next page from inside one, and passing through the roll list chooses no roll.
+TEST_F(HistoryWindowTest, TabLeavesEveryTableAndPassingThroughTheListChoosesNoRoll) {
+  GrindOnce();
+  // No roll on the panel: the window opens with none chosen.
+  Find<QLineEdit>(window, "edRoll")->setFocus();
+  Find<QLineEdit>(window, "edRoll")->clear();
+  QTest::keyClick(Find<QLineEdit>(window, "edRoll"), Qt::Key_Return);
+  HistoryWindow* history = OpenHistory(Find<QLineEdit>(window, "edL"));
+  ASSERT_NE(history, nullptr);
+  QApplication::setActiveWindow(history);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(history));
+  auto* search = Find<QLineEdit>(history, "edSearch");
+  auto* rolls = Find<QListWidget>(history, "lsRolls");
+  auto* rollGrinds = Find<QTableView>(history, "tbRollGrinds");
+  search->setFocus();
+  search->clear();
+  ASSERT_EQ(rolls->count(), 1);
+  QTest::keyClick(search, Qt::Key_Tab);
+  ASSERT_EQ(Focused(), rolls) << (Focused() ? Focused()->objectName().toStdString() : "none");
+  EXPECT_EQ(RowCount(rollGrinds), 0);  // passed into, not chosen
+  QTest::keyClick(rolls, Qt::Key_Return);
+  EXPECT_EQ(RowCount(rollGrinds), 1);
+  // A grind opened, so that its readings' table has rows too.
+  Q_EMIT rollGrinds->activated(rollGrinds->model()->index(0, 0));
+  auto* pages = Find<QTabWidget>(history, "tbHistoryPages");
+  for (const char* name : {"tbRollGrinds", "tbLastGrinds", "tbGrindReadings"}) {
+    auto* table = Find<QTableView>(history, name);
+    ASSERT_GT(RowCount(table), 0) << name;
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, 0));
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_NE(Focused(), table) << name << ": Tab moved a cell";
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(Focused(), table) << name << ": Shift+Tab moved a cell";
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 1) << name << ": Ctrl+Tab moved a cell";
+    pages->setCurrentIndex(0);
+  }
+}
+
+// A grind recorded while the window is open is in its lists at once, the roll's own too.
+TEST_F(HistoryWindowTest, AGrindRecordedWhileItIsOpenIsShownAtOnce) {
+  GrindOnce();
+  HistoryWindow* history = OpenHistory(Find<QLineEdit>(window, "edL"));
+  ASSERT_NE(history, nullptr);
+  ASSERT_EQ(RowCount(Find<QTableView>(history, "tbRollGrinds")), 1);
+  // The roll ground again: another reading, Calculate, the window left open.
+  QApplication::setActiveWindow(window.get());
+  Find<ReadingTable>(window, "tbReadings")->setFocus();
+  Gauge(U("0.003"));
+  Find<QPushButton>(window, "btVypocet")->setFocus();
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
+  ASSERT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
+  EXPECT_EQ(RowCount(Find<QTableView>(history, "tbRollGrinds")), 2)
+      << Find<QLabel>(history, "lbProblem")->text().toStdString();
+  EXPECT_EQ(RowCount(Find<QTableView>(history, "tbLastGrinds")), 2);
+}
+
+// Export Q-DAS opens in the Q-DAS folder with the roll's name, and a path it cannot write
+// says why, not just that it failed.
+TEST_F(HistoryWindowTest, AQDasExportStartsInTheQDasFolderAndSaysWhyItWasNotWritten) {
+  GrindOnce();
+  std::filesystem::create_directories(dir / "spc");
+  QualityChoice quality = session->Shop().Quality();
+  quality.qdasFolder = dir / "spc";
+  ASSERT_TRUE(session->Shop().SetQuality(quality));
+  HistoryWindow* history = OpenHistory(Find<QLineEdit>(window, "edL"));
+  ASSERT_NE(history, nullptr);
+  WriteFile(dir / "a-file", "x");
+  fileDialog->answer = QString::fromStdString(dir / "a-file/grinds.dfq");
+  QTest::mouseClick(Find<QPushButton>(history, "btExportQDas"), Qt::LeftButton);
+  ASSERT_FALSE(fileDialog->requests.empty());
+  EXPECT_EQ(fileDialog->requests.back().directory, QString::fromStdString(dir / "spc"));
+  EXPECT_EQ(fileDialog->requests.back().proposedName, U("W-4711.dfq"));
+  EXPECT_EQ(Find<QLabel>(history, "lbProblem")->text(),
+            U("Write error! grinds.dfq: part of the path is a file"));
+}
+
 }  // namespace
 }  // namespace brimtal::testing

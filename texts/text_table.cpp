@@ -521,6 +521,9 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     {u8"Složka Q-DAS není dostupná (dalším OK ji přesto ponecháte):",
      u8"The Q-DAS folder cannot be reached (OK again keeps it):",
      u8"Der Q-DAS-Ordner ist nicht erreichbar (erneut OK behält ihn):"},
+    /* txNoGrindsFor         */
+    {u8"V tomto období nejsou žádná broušení pro", u8"No grinds in this period for",
+     u8"Keine Schliffe in diesem Zeitraum für"},
 };
 
 // Columns: metric, imperial.

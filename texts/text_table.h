@@ -313,6 +313,7 @@ enum TextId : int {
   txQDasFolderMissing,      // at OK in Settings: kept when OK is pressed again
   txQDasFolderNotAFolder,   // ditto
   txQDasFolderUnreachable,  // ditto, followed by the system's reason
+  txNoGrindsFor,            // followed by the choices that left nothing
   kTextCount
 };
 
