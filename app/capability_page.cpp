@@ -19,6 +19,7 @@
 #include "capability_document.h"
 #include "cell_table_model.h"
 #include "control_chart_painter.h"
+#include "data_label.h"
 #include "date_field.h"
 #include "file_dialog.h"
 #include "geometry/shape_text.h"
@@ -174,9 +175,7 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
   pdf_->setAutoDefault(false);
   scope_ = new QLabel(this);
   scope_->setObjectName(QStringLiteral("lbCapabilityScope"));
-  summary_ = new QLabel(this);
-  summary_->setObjectName(QStringLiteral("lbCapabilitySummary"));
-  summary_->setWordWrap(true);
+  summary_ = DataLabel(this, "lbCapabilitySummary");
   grinders_ = new QTableView(this);
   grinders_->setObjectName(QStringLiteral("tbCapabilityGrinders"));
   grinderRows_ = new CellTableModel(7, grinders_);
@@ -187,20 +186,14 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
   grinders_->verticalHeader()->hide();
   grinders_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   grinders_->setMaximumHeight(130);
-  figures_ = new QLabel(this);
-  figures_->setObjectName(QStringLiteral("lbCapabilityFigures"));
-  figures_->setWordWrap(true);
+  figures_ = DataLabel(this, "lbCapabilityFigures");
   figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  verdict_ = new QLabel(this);
-  verdict_->setObjectName(QStringLiteral("lbCapabilityVerdict"));
-  verdict_->setWordWrap(true);
+  verdict_ = DataLabel(this, "lbCapabilityVerdict");
   plot_ = new CapabilityPlot(session_, *this, this);
   leftOut_ = new QListWidget(this);
   leftOut_->setObjectName(QStringLiteral("lsCapabilityLeftOut"));
   leftOut_->setMaximumHeight(90);
-  problem_ = new QLabel(this);
-  problem_->setObjectName(QStringLiteral("lbCapabilityProblem"));
-  problem_->setWordWrap(true);
+  problem_ = DataLabel(this, "lbCapabilityProblem");
   SetTextColour(problem_, Qt::red);
 
   // Two rows, so that the page fits a shop panel's 1280 px in every language: what is

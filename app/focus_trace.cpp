@@ -36,17 +36,25 @@ bool TabReaches(const QWidget* widget) {
          widget->focusProxy() == nullptr;
 }
 
-// focus<TAB>name<TAB>x,y,w,h<TAB>window title<TAB>name@x,y,w,h;... (the reachable ones)
+// The widget a control is laid out in: controls of one panel or page share it.
+QString PanelOf(const QWidget* widget) {
+  const QWidget* parent = widget->parentWidget();
+  return parent != nullptr ? NameOf(parent) : QString();
+}
+
+// focus<TAB>name<TAB>x,y,w,h<TAB>window title<TAB>name@x,y,w,h@panel;... (the reachable
+// ones)<TAB>panel
 QByteArray Line(const QWidget* focused) {
   const QWidget* window = focused->window();
   QString reachable;
   for (const QWidget* child : window->findChildren<QWidget*>()) {
     if (child->window() != window || !TabReaches(child)) continue;
     if (!reachable.isEmpty()) reachable += u';';
-    reachable += NameOf(child) + u'@' + Place(child);
+    reachable += NameOf(child) + u'@' + Place(child) + u'@' + PanelOf(child);
   }
-  const QString line = QStringLiteral("focus\t%1\t%2\t%3\t%4\n")
-                           .arg(NameOf(focused), Place(focused), window->windowTitle(), reachable);
+  const QString line =
+      QStringLiteral("focus\t%1\t%2\t%3\t%4\t%5\n")
+          .arg(NameOf(focused), Place(focused), window->windowTitle(), reachable, PanelOf(focused));
   return line.toUtf8();
 }
 

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -18,6 +19,7 @@
 
 #include "capability_page.h"
 #include "cell_table_model.h"
+#include "data_label.h"
 #include "error_box.h"
 #include "file_dialog.h"
 #include "history_plot.h"
@@ -87,9 +89,7 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   cbOutOnly->setObjectName(QStringLiteral("cbOutOnly"));
   lbScope = new QLabel(grindsPage);
   lbScope->setObjectName(QStringLiteral("lbScope"));
-  lbProblem = new QLabel(grindsPage);
-  lbProblem->setObjectName(QStringLiteral("lbProblem"));
-  lbProblem->setWordWrap(true);
+  lbProblem = DataLabel(grindsPage, "lbProblem");
   QPalette red = lbProblem->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   lbProblem->setPalette(red);
@@ -129,9 +129,7 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   left->addWidget(lsRolls, 1);
   left->addWidget(caption(txScrapDiameter, " [mm]"));
   left->addWidget(edScrap);
-  rollLife_ = new QLabel(grindsPage);
-  rollLife_->setObjectName(QStringLiteral("lbRollLife"));
-  rollLife_->setWordWrap(true);
+  rollLife_ = DataLabel(grindsPage, "lbRollLife");
   left->addWidget(rollLife_);
   auto* middle = new QVBoxLayout;
   middle->addWidget(caption(txRollGrinds));
@@ -158,6 +156,23 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   grid->addWidget(lbProblem, 1, 1, 1, 2);
   grid->setColumnStretch(1, 3);
   grid->setColumnStretch(2, 2);
+
+  // Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous page wherever the focus
+  // is: a shortcut comes before any field (a choice box would take the keys as a search).
+  // Shift+Tab comes as Backtab or as Tab with Shift, by the platform.
+  for (const auto& [keys, step] :
+       {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}}) {
+    auto* pageKeys = new QShortcut(keys, this);
+    connect(pageKeys, &QShortcut::activated, this, [this, step = step] {
+      tabs_->setCurrentIndex((tabs_->currentIndex() + step + tabs_->count()) % tabs_->count());
+    });
+  }
+  // Tab as drawn: down the roll's column, the grinds' column, then the readings' column.
+  QWidget* const order[] = {edSearch,     lsRolls,         edScrap,    tbRollGrinds, cbOutOnly,
+                            tbLastGrinds, tbGrindReadings, btGrindPdf, btExport,     btExportQDas};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   const auto guarded = [this](auto action) {
     return [this, action] { Guarded(this, [this, &action] { action(); }); };

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "cell_table_model.h"
+#include "data_label.h"
 #include "error_box.h"
 #include "file_dialog.h"
 #include "qt_text.h"
@@ -40,8 +41,7 @@ RollsPage::RollsPage(Session& session, FileDialog& fileDialog, QWidget* parent)
   pdf_->setAutoDefault(false);
   scope_ = new QLabel(this);
   scope_->setObjectName(QStringLiteral("lbRollsScope"));
-  summary_ = new QLabel(this);
-  summary_->setObjectName(QStringLiteral("lbRollsSummary"));
+  summary_ = DataLabel(this, "lbRollsSummary");
   table_ = new QTableView(this);
   table_->setObjectName(QStringLiteral("tbRolls"));
   rows_ = new CellTableModel(5, table_);
@@ -51,9 +51,7 @@ RollsPage::RollsPage(Session& session, FileDialog& fileDialog, QWidget* parent)
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
-  problem_ = new QLabel(this);
-  problem_->setObjectName(QStringLiteral("lbRollsProblem"));
-  problem_->setWordWrap(true);
+  problem_ = DataLabel(this, "lbRollsProblem");
   SetTextColour(problem_, Qt::red);
 
   auto* choice = new QHBoxLayout;

@@ -297,6 +297,12 @@ TEST_F(HistoryWindowTest, TabLeavesEveryTableAndPassingThroughTheListChoosesNoRo
     EXPECT_EQ(pages->currentIndex(), 1) << name << ": Ctrl+Tab moved a cell";
     pages->setCurrentIndex(0);
   }
+  // Back from a choice box, which would take the keys as a search for an item.
+  pages->setCurrentIndex(1);
+  auto* shape = Find<QComboBox>(history, "cbCapabilityShape");
+  shape->setFocus();
+  QTest::keyClick(shape, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(pages->currentIndex(), 0);
 }
 
 // A grind recorded while the window is open is in its lists at once, the roll's own too.

@@ -53,8 +53,10 @@ focused() { last | cut -f 2; }
 # How long the window may take to answer a key; the sanitizers' build is slower by design.
 answer_ns=$((${BRIMTAL_WALK_ANSWER_MS:-1000} * 1000000))
 
-# Presses KEY and waits a second at most for the focus to move: the window's answer. In
-# a table (tb...) Tab first walks its cells: up to 64 more presses may leave it.
+# Presses KEY and waits a second at most for the focus to move: the window's answer. Tab
+# leaves every table at once; only the point table, a grid typed into cell by cell, walks
+# its cells first (up to 64 more presses leave it). A table that holds Tab is a fault;
+# with BRIMTAL_WALK_ALL=1 it is reported and the walk presses on out of it.
 press_and_wait() {
   local before deadline cells=0
   before=$(lines)
@@ -62,7 +64,11 @@ press_and_wait() {
   deadline=$(($(date +%s%N) + answer_ns))
   while [ "$(lines)" -le "$before" ]; do
     if [ "$(date +%s%N)" -ge "$deadline" ]; then
-      case $(focused) in tb*) ;; *) return 1 ;; esac
+      case $(focused) in
+        tbPoints) ;;
+        tb*) [ "$cells" -gt 0 ] || soft_fail "$1 stays in the table $(focused): it moves a cell" ;;
+        *) return 1 ;;
+      esac
       cells=$((cells + 1))
       [ "$cells" -le 64 ] || return 1
       xdotool key --clearmodifiers "$1"
@@ -134,7 +140,10 @@ click() {
   place=$(last | cut -f 5 | tr ';' '\n' | awk -F@ -v n="$1" '$1 == n { print $2 }')
   [ -n "$place" ] || fail "no control $1 to click"
   IFS=, read -r x y w h <<<"$place"
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  # The trace's places are Qt's logical pixels; the pointer moves in the screen's.
+  read -r x y < <(awk -v s="${QT_SCALE_FACTOR:-1}" -v x=$((x + w / 2)) -v y=$((y + h / 2)) \
+    'BEGIN { printf "%d %d\n", x * s, y * s }')
+  xdotool mousemove "$x" "$y" click 1
   sleep 0.3
 }
 
@@ -146,7 +155,83 @@ type_fields() {
   done
 }
 
-gauge_sends() { printf "$1" >"$work/gauge.fifo"; sleep "${2:-0.5}"; }
+gauge_sends() { printf -- "$1" >"$work/gauge.fifo"; sleep "${2:-0.5}"; }
+
+# The panel the focus is in (the trace's sixth field).
+panel() { last | cut -f 6; }
+
+# Presses KEY, then Tab until the focus is on a page rather than the pages' tabs (the
+# focus goes there when the page it was on is hidden): prints that page.
+page_after() {
+  local n
+  xdotool key --clearmodifiers "$1"
+  sleep 0.5
+  for n in 1 2 3; do
+    press_and_wait Tab || fail "no answer to Tab after $1"
+    case $(panel) in pg*) break ;; esac
+  done
+  panel
+}
+
+# Ctrl+Tab goes to the history window's next page wherever the focus is: from each of
+# NAMES on the Grinds page to the Capability page, and on by way of the Rolls page back
+# round.
+check_pages() {
+  local name page
+  for name in "$@"; do
+    tab_to "$name"
+    page=$(page_after ctrl+Tab)
+    [ "$page" = pgCapability ] ||
+      soft_fail "Ctrl+Tab from $name does not go to the Capability page (the focus is in $page)"
+    page=$(page_after ctrl+Tab)
+    [ "$page" = pgRolls ] || soft_fail "Ctrl+Tab on the Capability page goes to $page, not Rolls"
+    page=$(page_after ctrl+Tab)
+    [ "$page" = pgGrinds ] || fail "Ctrl+Tab from the Rolls page goes to $page, not Grinds"
+  done
+}
+
+# The history window with the panel's roll chosen, a grind opened, each table left by Tab
+# and each page by Ctrl+Tab; the Capability page's study, the hostile rows among it; the
+# Rolls page.
+visit_history() {
+  tab_to btHistory
+  xdotool key space
+  sleep 1
+  check "$1: the history, its roll chosen"
+  tab_to tbRollGrinds
+  xdotool key Return
+  check "$1: the history, a grind opened"
+  check_pages edSearch tbRollGrinds tbLastGrinds tbGrindReadings
+  tab_to edSearch
+  xdotool key --clearmodifiers ctrl+Tab
+  check "$1: the Capability page, a study shown"
+  xdotool key --clearmodifiers ctrl+Tab
+  check "$1: the Rolls page"
+  xdotool key Escape
+  sleep 0.5
+}
+
+# The settings with each number it refuses and a Q-DAS folder that is not there.
+visit_settings() {
+  tab_to btSettings
+  xdotool key space
+  sleep 1
+  local field value what
+  for field_value in "edOperatorNumber 10000000000 an operator number one digit too long" \
+    "edGrinderNumber 0 a grinder number out of range" \
+    "edQDasFolder $work/no-such-spc-folder the Q-DAS folder missing"; do
+    read -r field value what <<<"$field_value"
+    tab_to "$field"
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$value"
+    xdotool key Return
+    check "$1: the settings refusing $what"
+    tab_to "$field"
+    xdotool key ctrl+a BackSpace
+  done
+  xdotool key Escape
+  sleep 0.5
+}
 
 # ---------------------------------------------------------------------------------------
 mkdir -p "$work/app/gauges"
@@ -215,6 +300,39 @@ check "a long line refused"
 gauge_sends '+0.0' 1
 gauge_sends '07\r\n'
 check "a cut line refused"
+
+echo "A grind recorded, then rows other programs wrote into the history"
+tab_to edTolerance
+xdotool key ctrl+a
+type_fields 0,05 WALK-1 812 811,5
+for reading in +0.004 +0.003 -0.002 +0.001; do gauge_sends "$reading\r\n"; done
+tab_to btVypocet
+xdotool key space
+sleep 1
+history=$work/app/brimtal-history.sqlite
+[ -s "$history" ] || fail "no history beside the program after Calculate"
+[ "$(sqlite3 "$history" 'SELECT COUNT(*) FROM grind')" = 1 ] || fail "the grind was not recorded"
+# Thirty more of the roll's grinds on two grinders, and two no program should write: a
+# diameter of 300 digits and a tolerance of 1e-300. Copied from the one recorded, so that
+# every column holds what the history's own columns hold.
+{
+  echo "CREATE TEMP TABLE g0 AS SELECT * FROM grind;"
+  echo "CREATE TEMP TABLE g AS SELECT * FROM grind;"
+  echo "CREATE TEMP TABLE r AS SELECT * FROM reading;"
+  for i in $(seq 1 32); do
+    case $i in
+      31) odd="diameter_after = 1e300, diameter_before = 2e300" ;;
+      32) odd="tolerance = 1e-300" ;;
+      *) odd="achieved_crown = crown_rise_h + ($((i * 7 % 11)) - 5) / 1000.0" ;;
+    esac
+    echo "DELETE FROM g; INSERT INTO g SELECT * FROM g0;"
+    # The two odd ones the newest: the roll's life and its charts are made of them.
+    echo "UPDATE g SET uuid = 'walk-$i', recorded_at = recorded_at + $(((i > 30 ? 60 : -3600) * i)),"
+    echo "  grinder = 'WS $((i % 2 + 1))', $odd;"
+    echo "UPDATE r SET grind_uuid = 'walk-$i';"
+    echo "INSERT INTO grind SELECT * FROM g; INSERT INTO reading SELECT * FROM r;"
+  done
+} | sqlite3 "$history" || fail "the rows could not be written into the history"
 kill "$gauge_pid"
 wait "$gauge_pid" 2>/dev/null || true
 gauge_pid=""
@@ -224,6 +342,8 @@ check "gauge unplugged"
 echo "The longest messages in each language"
 for language in btCZ btEN btD; do
   click "$language"
+  visit_history "$language"
+  visit_settings "$language"
   tab_to edL
   type_fields 999999999
   check "$language: L out of range"

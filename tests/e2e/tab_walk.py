@@ -17,9 +17,10 @@ SLACK = 4
 
 
 class Control:
-    def __init__(self, name, place):
+    def __init__(self, name, place, panel=""):
         self.name = name
         self.x, self.y, self.w, self.h = (int(v) for v in place.split(","))
+        self.panel = panel  # the widget it is laid out in
 
     def __repr__(self):
         return f"{self.name}@{self.x},{self.y}"
@@ -30,13 +31,13 @@ def read(trace):
     with open(trace, encoding="utf-8", errors="replace") as f:
         for line in f:
             parts = line.rstrip("\n").split("\t")
-            if len(parts) != 5 or parts[0] != "focus":
+            if len(parts) != 6 or parts[0] != "focus":
                 continue
             reachable = []
             for item in filter(None, parts[4].split(";")):
-                name, _, place = item.rpartition("@")
-                reachable.append(Control(name, place))
-            events.append((Control(parts[1], parts[2]), parts[3], reachable))
+                name, place, panel = item.rsplit("@", 2)
+                reachable.append(Control(name, place, panel))
+            events.append((Control(parts[1], parts[2], parts[5]), parts[3], reachable))
     return events
 
 
@@ -72,6 +73,18 @@ def steps_left(a, b):
     return share(a, b, "y", "h") and not share(a, b, "x", "w") and b.x + b.w <= a.x + SLACK
 
 
+def below(a, b):
+    """Whether a is drawn wholly below b."""
+    return a.y + SLACK >= b.y + b.h
+
+
+def row_left_behind(c, a, b):
+    """Whether Tab, having left c's row of a panel for a row below it (a), comes back up
+    to b in c's row: a row is walked whole before the next."""
+    return (c.panel == a.panel == b.panel and share(c, b, "y", "h") and
+            b.x + SLACK >= c.x + c.w and below(a, c) and below(a, b))
+
+
 def order_problems(controls):
     """The drawn-order faults of the cycle read from its best starting point: the walk is
     a ring, and the window decides where on it the keyboard starts."""
@@ -82,6 +95,12 @@ def order_problems(controls):
                  for i, a in enumerate(ring) for b in ring[i + 1:] if climbs(a, b)]
         found += [f"Tab goes from {a} to {b}, drawn left of it in their row"
                   for a, b in zip(ring, ring[1:]) if steps_left(a, b)]
+        for i, c in enumerate(ring):
+            for k in range(i + 2, len(ring)):
+                a = next((a for a in ring[i + 1:k] if row_left_behind(c, a, ring[k])), None)
+                if a is not None:
+                    found.append(f"Tab comes back up to {ring[k]} in the row of {c} after {a}, "
+                                 "a row below it")
         if best is None or len(found) < len(best):
             best = found
     return best or []
