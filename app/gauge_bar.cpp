@@ -18,10 +18,23 @@ QSize OneLineLabel::minimumSizeHint() const {
   return {0, QLabel::minimumSizeHint().height()};
 }
 
+QString GaugeLineShown(const QString& text, const QFontMetrics& metrics, int width) {
+  if (metrics.horizontalAdvance(text) <= width) return text;
+  // "Gauge <port> (<profile>): <state>": the names give way, the state never does.
+  const qsizetype split = text.indexOf(QStringLiteral(": "));
+  if (split < 0) return metrics.elidedText(text, Qt::ElideRight, width);
+  const QString state = text.mid(split);
+  const int names = width - metrics.horizontalAdvance(state);
+  if (names < metrics.horizontalAdvance(QStringLiteral("\u2026"))) {
+    return metrics.elidedText(text.mid(split + 2), Qt::ElideRight, width);
+  }
+  return metrics.elidedText(text.left(split), Qt::ElideRight, names) + state;
+}
+
 void OneLineLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect room = contentsRect();
-  const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+  const QString shown = GaugeLineShown(text(), fontMetrics(), room.width());
   style()->drawItemText(&painter, room, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(),
                         shown, foregroundRole());
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The gauge's line on the measuring panel: what the gauge on the serial port is doing,
 // and Read, which asks a gauge that answers only when asked (so does F2). The state is
-// one line that never widens the window: where it is longer than the room, its end is
-// elided, and the whole of it, with the port's full name, is its tooltip.
+// one line that never widens the window: where it is longer than the room, the port's and
+// the profile's names are elided, and the whole of it, with the port's full name, is its
+// tooltip.
 
 #include <QLabel>
 #include <QWidget>
@@ -12,7 +13,11 @@ class QPushButton;
 
 namespace brimtal {
 
-// A label of one line, its text elided where room is short; text() is the whole.
+// What of the gauge's line fits width: the port's and the profile's names are cut first
+// ("Gauge a-very-lo…: connected"), the state only when nothing else is left.
+QString GaugeLineShown(const QString& text, const QFontMetrics& metrics, int width);
+
+// A label of one line, its text cut as above where room is short; text() is the whole.
 class OneLineLabel : public QLabel {
  public:
   explicit OneLineLabel(QWidget* parent);

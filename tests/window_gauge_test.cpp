@@ -177,6 +177,38 @@ TEST_F(GaugeWindowTest, ALongRefusedLineNeverWidensTheWindow) {
   EXPECT_FALSE(session->Measuring().measurements().AnyReading());
 }
 
+// A shop panel's 1280 x 720 and a port of a long name: of the gauge's line the state
+// shows whole in each language, and the names give way.
+TEST_F(GaugeWindowTest, OnA1280PxScreenTheGaugesStateShowsWhole) {
+  const std::string port =
+      dir / "a-gauge-port-whose-name-runs-on-as-long-as-a-shop-serial-adapter-name-can-run";
+  std::filesystem::create_symlink(gauge.port(), port);
+  ChooseGauge(port, "request-7e2");
+  StartMeasuring(U("0.005"));
+  ASSERT_TRUE(WaitForStatus(U("connected")));
+  const struct {
+    const char* button;
+    QString state;
+  } languages[] = {
+      {"btEN", U(": connected")}, {"btCZ", U(": připojeno")}, {"btD", U(": verbunden")}};
+  for (const auto& language : languages) {
+    QTest::mouseClick(Find<QPushButton>(window, language.button), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+    auto* line = Find<QLabel>(window, "lbGauge");
+    const QString shown =
+        GaugeLineShown(line->text(), line->fontMetrics(), line->contentsRect().width());
+    EXPECT_TRUE(shown.endsWith(language.state)) << shown.toStdString();
+    EXPECT_LT(shown.size(), line->text().size()) << "the long port name fits after all";
+    EXPECT_TRUE(line->toolTip().contains(QString::fromStdString(port)));
+  }
+  // Where not even the state has room, it is what is left, cut at its end.
+  const QFontMetrics metrics = Find<QLabel>(window, "lbGauge")->fontMetrics();
+  const QString narrow = GaugeLineShown(U("Gauge ttyUSB0 (plain): connected"), metrics,
+                                        metrics.horizontalAdvance(U("conn…")));
+  EXPECT_TRUE(narrow.startsWith(U("con"))) << narrow.toStdString();
+}
+
 TEST_F(GaugeWindowTest, F2AndReadAskAndOnlyTheAnswerFillsTheCell) {
   ChooseGauge(gauge.port(), "request-7e2");
   StartMeasuring(QString());

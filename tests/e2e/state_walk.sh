@@ -54,8 +54,9 @@ focused() { last | cut -f 2; }
 answer_ns=$((${BRIMTAL_WALK_ANSWER_MS:-1000} * 1000000))
 
 # Presses KEY and waits a second at most for the focus to move: the window's answer. Tab
-# leaves every table at once; only the point table, a grid typed into cell by cell, walks
-# its cells first (up to 64 more presses leave it). A table that holds Tab is a fault;
+# leaves every table and date at once; only the point table, a grid typed into cell by
+# cell, walks its cells first (up to 64 more presses leave it). A table or a date (its
+# year, month and day) that holds Tab is a fault;
 # with BRIMTAL_WALK_ALL=1 it is reported and the walk presses on out of it.
 press_and_wait() {
   local before deadline cells=0
@@ -66,11 +67,18 @@ press_and_wait() {
     if [ "$(date +%s%N)" -ge "$deadline" ]; then
       case $(focused) in
         tbPoints) ;;
-        tb*) [ "$cells" -gt 0 ] || soft_fail "$1 stays in the table $(focused): it moves a cell" ;;
+        tb* | de*) [ "$cells" -gt 0 ] || soft_fail "$1 stays in $(focused): it moves a cell" ;;
         *) return 1 ;;
       esac
       cells=$((cells + 1))
-      [ "$cells" -le 64 ] || return 1
+      if [ "$cells" -gt 64 ]; then
+        # A table that never lets go: to see the faults after it, the walk clicks its way
+        # out to the control listed after it.
+        [ "${BRIMTAL_WALK_ALL:-}" = 1 ] && [ "$(focused)" != tbPoints ] || return 1
+        escape_table "$(focused)"
+        deadline=$(($(date +%s%N) + answer_ns))
+        continue
+      fi
       xdotool key --clearmodifiers "$1"
       deadline=$(($(date +%s%N) + 250000000))
     fi
@@ -145,6 +153,13 @@ click() {
     'BEGIN { printf "%d %d\n", x * s, y * s }')
   xdotool mousemove "$x" "$y" click 1
   sleep 0.3
+}
+
+escape_table() {
+  local names next
+  names=$(last | cut -f 5 | tr ';' '\n' | cut -d @ -f 1)
+  next=$(awk -v t="$1" 'found && $0 !~ /^tb/ { print; exit } $0 == t { found = 1 }' <<<"$names")
+  click "${next:-$(head -n 1 <<<"$names")}"
 }
 
 type_fields() {
