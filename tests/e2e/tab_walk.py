@@ -14,6 +14,9 @@ import sys
 
 # Pixels of slack in telling where a control lies against another.
 SLACK = 4
+# The tallest control that is one line of a form (a field, a button, a choice); lists and
+# tables beside one another are columns, not rows.
+LINE_HEIGHT = 48
 
 
 class Control:
@@ -81,8 +84,26 @@ def below(a, b):
 def row_left_behind(c, a, b):
     """Whether Tab, having left c's row of a panel for a row below it (a), comes back up
     to b in c's row: a row is walked whole before the next."""
-    return (c.panel == a.panel == b.panel and share(c, b, "y", "h") and
+    return (c.panel == a.panel == b.panel and max(c.h, b.h) <= LINE_HEIGHT and
+            share(c, b, "y", "h") and
             b.x + SLACK >= c.x + c.w and below(a, c) and below(a, b))
+
+
+def rows_left_behind(controls):
+    """The rows Tab leaves before their end, read from the control drawn first (top, then
+    left): where the keyboard meets the window as a reader does."""
+    if not controls:
+        return []
+    first = min(range(len(controls)), key=lambda i: (controls[i].y, controls[i].x))
+    ring = controls[first:] + controls[:first]
+    found = []
+    for i, c in enumerate(ring):
+        for k in range(i + 2, len(ring)):
+            a = next((a for a in ring[i + 1:k] if row_left_behind(c, a, ring[k])), None)
+            if a is not None:
+                found.append(f"Tab comes back up to {ring[k]} in the row of {c} after {a}, "
+                             "a row below it")
+    return found
 
 
 def order_problems(controls):
@@ -95,12 +116,7 @@ def order_problems(controls):
                  for i, a in enumerate(ring) for b in ring[i + 1:] if climbs(a, b)]
         found += [f"Tab goes from {a} to {b}, drawn left of it in their row"
                   for a, b in zip(ring, ring[1:]) if steps_left(a, b)]
-        for i, c in enumerate(ring):
-            for k in range(i + 2, len(ring)):
-                a = next((a for a in ring[i + 1:k] if row_left_behind(c, a, ring[k])), None)
-                if a is not None:
-                    found.append(f"Tab comes back up to {ring[k]} in the row of {c} after {a}, "
-                                 "a row below it")
+        found += rows_left_behind(controls)
         if best is None or len(found) < len(best):
             best = found
     return best or []
