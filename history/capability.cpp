@@ -45,16 +45,29 @@ double StandardDeviation(const std::vector<double>& values, double mean) {
   return std::sqrt(squares / static_cast<double>(values.size() - 1));
 }
 
+bool SamePrinted(double a, double b) {
+  char first[64], other[64];
+  std::snprintf(first, sizeof first, "%.3f", a + 0.0);
+  std::snprintf(other, sizeof other, "%.3f", b + 0.0);
+  return std::string_view(first) == std::string_view(other);
+}
+
 // Equal when printed as the charts print a share: rounding's last bits are no spread.
+// Printing rounds monotonically, so the least and the largest value print alike only
+// when every value between does: two conversions instead of one a value, which were
+// half of a study.
 bool AllEqualAsPrinted(const std::vector<double>& values) {
   if (values.empty()) return true;
-  char first[64], other[64];
-  std::snprintf(first, sizeof first, "%.3f", values.front() + 0.0);
+  double least = values.front(), largest = values.front();
   for (double v : values) {
-    std::snprintf(other, sizeof other, "%.3f", v + 0.0);
-    if (std::string_view(first) != std::string_view(other)) return false;
+    if (!std::isfinite(v)) {
+      return std::all_of(values.begin(), values.end(),
+                         [&](double w) { return SamePrinted(values.front(), w); });
+    }
+    least = std::min(least, v);
+    largest = std::max(largest, v);
   }
-  return true;
+  return SamePrinted(least, largest);
 }
 
 // The limits are ±1 (the values are shares of the tolerance), or 1 alone for a one-sided

@@ -90,6 +90,27 @@ TEST(Capability, EqualValuesAreNoSpreadThoughRoundingLeavesAFewBits) {
   EXPECT_FALSE(CapabilityOf(grinds).crownError.noSpread);
 }
 
+// No spread is told from the values as printed, wherever in the series the one that
+// differs stands, and a sign the print shows ("-0.000" against "0.000") is a spread.
+TEST(Capability, NoSpreadIsWhatThePrintShows) {
+  const struct {
+    std::vector<double> shares;
+    bool noSpread;
+  } cases[] = {
+      {{0.5, 0.5004, 0.4996, 0.5}, true},  {{0.5, 0.5, 0.5006, 0.5}, false},
+      {{0.5, 0.9, 0.5, 0.5}, false},       {{-0.0001, -0.0001, 0.0001}, false},
+      {{-0.0001, -0.0002, -0.0003}, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<CapabilityGrind> grinds;
+    for (int i = 0; i < 30; ++i) {
+      const double share = c.shares[static_cast<std::size_t>(i) % c.shares.size()];
+      grinds.push_back(Grind(0.01, 0.1 + share * 0.01, 0.0));
+    }
+    EXPECT_EQ(CapabilityOf(grinds).crownError.noSpread, c.noSpread) << c.shares[1];
+  }
+}
+
 // A grind whose figures are beyond reason (a crown of 1e300, a tolerance of 1e-300, a
 // figure that is not finite) is left out and named; the rest are studied as ever.
 TEST(Capability, AGrindBeyondReasonIsLeftOutAndNamed) {
