@@ -25,6 +25,11 @@ inline void CheckAllRolls(HistoryStore& store, HistoryStore& rollKeeper) {
     r.diameterAfter = 700.0 + 0.5 * i;
     ASSERT_TRUE(store.Record(r).ok());
   }
+  // and one more of W-2's long before: neither kept nor recent.
+  GrindRecord older = FullRecord("W-2", kNow - 400 * kDay, Verdict::kWithin);
+  older.diameterBefore = 720.4;
+  older.diameterAfter = 720.0;
+  ASSERT_TRUE(store.Record(older).ok());
   GrindRecord old = FullRecord("W-1", kNow - 365 * kDay, Verdict::kWithin);
   old.diameterAfter.reset();
   ASSERT_TRUE(store.Record(old).ok());
