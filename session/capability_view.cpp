@@ -203,7 +203,9 @@ ControlChartView IndividualsView(const CharacteristicCapability& c, const std::s
   for (const RuleFlag& flag : c.flags) {
     view.marked[flag.point] = true;
     std::string& text = view.flags[flag.point];
-    text += (text.empty() ? "" : ",") + std::to_string(flag.rule);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "," + string.
+    if (!text.empty()) text += ',';
+    text += std::to_string(flag.rule);
   }
   for (std::size_t i : c.outsideLimits) view.outsideSpecification[i] = true;
   // One grind has no moving range, and equal values no spread: their control limits

@@ -60,8 +60,14 @@ std::string WriteProblemText(std::string_view path, std::error_code error, std::
   std::string text(TextTable(txWriteError, language));
   text += ' ';
   text += ShownName(path);
-  text += error == std::errc::is_a_directory ? " " + std::string(TextTable(txIsAFolder, language))
-                                             : ": " + SystemReasonText(error, language);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + string.
+  if (error == std::errc::is_a_directory) {
+    text += ' ';
+    text += TextTable(txIsAFolder, language);
+  } else {
+    text += ": ";
+    text += SystemReasonText(error, language);
+  }
   return text;
 }
 
