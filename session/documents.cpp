@@ -107,7 +107,18 @@ std::string Documents::WriteDocumentProblem(std::string_view pathText,
   const CheckedPath checked = CheckProtocolPath(pathText);
   if (checked.problem != PathProblem::kNone)
     return std::string(TextTable(txWriteError, settings_.Language)) + " " + PathMessage(checked);
-  const std::error_code error = WriteDocument(pathText, bytes);
+  std::error_code error = WriteDocument(pathText, bytes);
+  if (error == std::errc::no_such_file_or_directory) {
+    // Windows says "path not found" for a path through a file; the folder that is a file
+    // is what the operator must be told of.
+    for (auto folder = ProtocolDirectoryPart(checked.path); folder;
+         folder = ProtocolDirectoryPart(*folder)) {
+      if (FolderProblem(FileSystemPath(*folder)) == std::errc::not_a_directory) {
+        error = std::make_error_code(std::errc::not_a_directory);
+        break;
+      }
+    }
+  }
   return error ? WriteProblemText(checked.path, error, settings_.Language) : std::string();
 }
 
