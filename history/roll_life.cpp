@@ -25,6 +25,10 @@ RollLife RollLifeOf(std::vector<RollGrind> grinds, std::optional<double> scrapDi
                     std::int64_t now, std::optional<std::size_t> recentGrinds) {
   std::stable_sort(grinds.begin(), grinds.end(),
                    [](const RollGrind& a, const RollGrind& b) { return a.time < b.time; });
+  for (RollGrind& grind : grinds) {
+    grind.diameterBefore = PlausibleDiameter(grind.diameterBefore);
+    grind.diameterAfter = PlausibleDiameter(grind.diameterAfter);
+  }
   RollLife life;
   std::vector<double> stock, wear, fall;
   std::size_t recent = 0;

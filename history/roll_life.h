@@ -5,6 +5,7 @@
 // between one grind and the next (the diameter after one grind against the diameter before
 // the next). The forecast reads the fall of the diameter from grind to grind, both at once.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,13 @@ struct RollGrind {
   std::optional<double> diameterAfter;   // mm
   bool operator==(const RollGrind&) const = default;
 };
+
+// A diameter no roll has (not finite, not positive, beyond 100 m) was written by another
+// program: it is no diameter of the roll's, and the roll's life and charts pass over it.
+inline std::optional<double> PlausibleDiameter(std::optional<double> mm) {
+  if (mm && std::isfinite(*mm) && *mm > 0 && *mm <= 100000) return mm;
+  return std::nullopt;
+}
 
 // The stock, the wear and the fall are each the mean of the last this many.
 inline constexpr std::size_t kStockGrinds = 5;

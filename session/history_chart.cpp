@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "history/roll_life.h"
 #include "platform/classic_locale.h"
 #include "texts/text_table.h"
 
@@ -49,12 +50,13 @@ HistoryChart MakeHistoryChart(const std::vector<GrindSummary>& newestFirst,
   double low = scrapDiameter.value_or(HUGE_VAL), high = scrapDiameter.value_or(-HUGE_VAL);
   double crownHigh = 0, crownLow = 0;
   for (auto g = newestFirst.rbegin(); g != newestFirst.rend(); ++g) {
-    chart.diameterAfter.push_back(g->diameterAfter);
+    const std::optional<double> after = PlausibleDiameter(g->diameterAfter);
+    chart.diameterAfter.push_back(after);
     chart.achievedCrown.push_back(g->achievedCrown);
     chart.h.push_back(g->h);
-    if (g->diameterAfter) {
-      low = std::min(low, *g->diameterAfter);
-      high = std::max(high, *g->diameterAfter);
+    if (after) {
+      low = std::min(low, *after);
+      high = std::max(high, *after);
     }
     crownHigh = std::max({crownHigh, g->h, g->achievedCrown.value_or(0)});
     crownLow = std::min(crownLow, g->achievedCrown.value_or(0));

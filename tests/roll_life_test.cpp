@@ -47,6 +47,24 @@ TEST(RollLife, StockIsTheMeanOfTheLastFiveGrindsWithDiameters) {
   EXPECT_EQ(*life.scrapTime, kNow + std::llround(11 * 180.0 / 7 * kDay));
 }
 
+// A diameter another program wrote and no roll has (1e300, not finite, negative) is passed
+// over: the roll's life is the same as without it.
+TEST(RollLife, ADiameterNoRollHasIsPassedOver) {
+  const std::vector<RollGrind> plain = {Grind(40, 500.0, 499.6), Grind(30, 499.5, 499.1),
+                                        Grind(20, 499.0, 498.6)};
+  const RollLife expected = RollLifeOf(plain, 495.0, kNow);
+  for (const double odd : {1e300, -1.0, HUGE_VAL, std::nan("")}) {
+    std::vector<RollGrind> grinds = plain;
+    grinds.push_back(Grind(10, odd, odd));
+    grinds.push_back(Grind(5, std::nullopt, odd));
+    const RollLife life = RollLifeOf(grinds, 495.0, kNow);
+    EXPECT_EQ(life.diameterNow, expected.diameterNow) << odd;
+    EXPECT_EQ(life.stockPerGrind, expected.stockPerGrind) << odd;
+    EXPECT_EQ(life.fallPerGrind, expected.fallPerGrind) << odd;
+    EXPECT_EQ(life.grindsLeft, expected.grindsLeft) << odd;
+  }
+}
+
 // The roll wears in the mill between grinds: 0.4 mm of stock a grind, and 0.25 mm lost
 // between one grind's end and the next one's start. Counting the stock alone would give
 // (780.0 - 750.0) / 0.4 = 75 grinds; the diameter really falls 0.65 a grind: 46.

@@ -688,6 +688,21 @@ TEST(HistoryTexts, AnExportIsNamedByItsRollOrItsDays) {
   for (const auto& c : cases) EXPECT_EQ(ExportFileName(c.listed, c.roll, ".dfq"), c.name) << c.roll;
 }
 
+// A diameter no roll has, as another program may store it, stays off the diameter chart:
+// its scale is the roll's own.
+TEST(HistoryChart, ADiameterNoRollHasStaysOffTheChart) {
+  GrindSummary good, odd;
+  good.time = 1798718400;
+  good.diameterAfter = 811.5;
+  odd.time = good.time + 60;
+  odd.diameterAfter = 1e300;
+  const HistoryChart chart = MakeHistoryChart({odd, good}, 780.0, kEnglish);
+  ASSERT_EQ(chart.diameterAfter.size(), 2u);
+  EXPECT_FALSE(chart.diameterAfter.back());  // oldest first: the odd one is the newest
+  EXPECT_LT(chart.diameterScale.high, 1000.0);
+  EXPECT_GE(chart.diameterScale.high, 811.5);
+}
+
 // A reading is shown at the point whose place it has; one without a place (NaN, as
 // another program may store it) is at no point, whatever the table.
 TEST(HistoryChart, ScalesHaveRoundValuesAroundWhatTheyShow) {
