@@ -1,7 +1,7 @@
 #pragma once
 // The history window's Capability page: a grinder (or all), a shape (or all), a period and
 // a rule set chosen, and one characteristic at a time shown as its individuals chart along
-// time (control and specification limits, rule flags), its moving ranges and its histogram,
+// time (control and tolerance limits, rule flags), its moving ranges and its histogram,
 // with the indices, their bounds and the verdict beside n; for all grinders, a table of
 // them whose chosen row the charts are of; the grinds left out; and the whole as A4 pages
 // of PDF. The study itself is the session's (CapabilityStudies): this page only asks and

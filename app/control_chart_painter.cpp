@@ -14,7 +14,7 @@ namespace brimtal {
 namespace {
 
 const QColor kAxis(90, 90, 90), kGrid(225, 225, 225), kPoint(30, 80, 160), kMarked(200, 30, 30),
-    kCentre(40, 130, 60), kSpecification(150, 60, 0);
+    kCentre(40, 130, 60), kToleranceLimit(150, 60, 0);
 
 // Where the points go inside the area: the values' column on the left, the title on top,
 // the lines' labels on the right, the dates below.
@@ -65,7 +65,7 @@ void PaintLines(QPainter& painter, const QRectF& band, const ControlChartView& c
     const double y = YOf(band, chart.scale, line->value);
     QPen pen(kMarked, unit * 0.08, Qt::DashLine);
     if (line->kind == ChartLineKind::kCentre) pen = QPen(kCentre, unit * 0.08);
-    if (line->kind == ChartLineKind::kSpecification) pen = QPen(kSpecification, unit * 0.16);
+    if (line->kind == ChartLineKind::kToleranceLimit) pen = QPen(kToleranceLimit, unit * 0.16);
     painter.setPen(pen);
     painter.drawLine(QPointF(band.left(), y), QPointF(band.right(), y));
     const double labelY = std::max(y - unit / 2, lowestLabel);
@@ -139,8 +139,7 @@ void PaintControlChart(QPainter& painter, const QRectF& area, const ControlChart
   painter.setClipRect(band.adjusted(-unit, -unit, unit, unit));
   std::vector<bool> any(count);
   for (std::size_t i = 0; i < count; ++i) {
-    any[i] =
-        chart.marked[i] || (i < chart.outsideSpecification.size() && chart.outsideSpecification[i]);
+    any[i] = chart.marked[i] || (i < chart.outsideTolerance.size() && chart.outsideTolerance[i]);
   }
   if (ByColumn(band, unit, count)) {
     const auto columns = static_cast<std::size_t>(std::max(1.0, band.width() / (unit * 0.15)));
@@ -180,11 +179,11 @@ void PaintControlChart(QPainter& painter, const QRectF& area, const ControlChart
   for (std::size_t i = 0; i < count; ++i) {
     const QPointF at = PointAt(band, chart, i);
     const bool marked = chart.marked[i];
-    const bool outside = i < chart.outsideSpecification.size() && chart.outsideSpecification[i];
+    const bool outside = i < chart.outsideTolerance.size() && chart.outsideTolerance[i];
     const double r = marked || outside ? radius * 1.6 : radius;
-    painter.setPen(QPen(marked ? kMarked : outside ? kSpecification : kPoint, unit * 0.08));
+    painter.setPen(QPen(marked ? kMarked : outside ? kToleranceLimit : kPoint, unit * 0.08));
     painter.setBrush(marked    ? QBrush(kMarked)
-                     : outside ? QBrush(kSpecification)
+                     : outside ? QBrush(kToleranceLimit)
                                : QBrush(Qt::white));
     if (outside) {
       painter.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));

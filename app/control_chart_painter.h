@@ -1,7 +1,7 @@
 #pragma once
 // A control chart painted from its view: the scale's values on the left, the dates along
 // the bottom, the centre line, the control limits and, in their own style, the
-// specification limits, each named in a column on the right; the points joined in time
+// tolerance limits, each named in a column on the right; the points joined in time
 // order, those beyond a control limit or flagged by a run rule red with the rule's number,
 // and those beyond the tolerance drawn as a square. The window's page and the PDF paint
 // the same charts.

@@ -11,7 +11,7 @@ namespace brimtal {
 namespace {
 
 const QColor kAxis(90, 90, 90), kBar(120, 150, 200), kCurve(30, 80, 160),
-    kSpecification(150, 60, 0);
+    kToleranceLimit(150, 60, 0);
 
 }  // namespace
 
@@ -65,7 +65,7 @@ void PaintHistogram(QPainter& painter, const QRectF& area, const HistogramView& 
   }
   for (const ChartLine& line : histogram.lines) {
     const double x = xOf(line.value);
-    painter.setPen(QPen(kSpecification, unit * 0.16));
+    painter.setPen(QPen(kToleranceLimit, unit * 0.16));
     painter.drawLine(QPointF(x, band.top()), QPointF(x, band.bottom()));
     const QString text = FromCp1250(line.label);
     const double width = metrics.horizontalAdvance(text);

@@ -1,5 +1,5 @@
 #pragma once
-// A histogram painted from its view: the bins as bars, the specification limits as lines
+// A histogram painted from its view: the bins as bars, the tolerance limits as lines
 // in their own style, named, and the fitted normal curve over them.
 
 #include <QRectF>

@@ -136,7 +136,7 @@ struct CharacteristicCapability {
   // Equal values, to the printed three decimals: no spread, no limits, nothing marked.
   bool noSpread = false;
   std::vector<RuleFlag> flags;             // the run rules on the individuals
-  std::vector<std::size_t> outsideLimits;  // values beyond the tolerance (the specification)
+  std::vector<std::size_t> outsideLimits;  // values beyond the tolerance
   // Nothing below kFewestGrindsForIndices grinds.
   std::optional<CapabilityIndices> indices;
   std::optional<Bounds> cpBounds;

@@ -61,12 +61,12 @@ std::string LimitLabel(TextId id, double value, std::uint32_t language) {
   return Text(id, language) + " " + Share(value);
 }
 
-std::vector<ChartLine> SpecificationLines(const CharacteristicCapability& c,
-                                          std::uint32_t language) {
+std::vector<ChartLine> ToleranceLines(const CharacteristicCapability& c, std::uint32_t language) {
   std::vector<ChartLine> lines{
-      {1.0, LimitLabel(txUpperSpec, 1.0, language), ChartLineKind::kSpecification}};
+      {1.0, LimitLabel(txUpperTolerance, 1.0, language), ChartLineKind::kToleranceLimit}};
   if (!c.oneSided) {
-    lines.push_back({-1.0, LimitLabel(txLowerSpec, -1.0, language), ChartLineKind::kSpecification});
+    lines.push_back(
+        {-1.0, LimitLabel(txLowerTolerance, -1.0, language), ChartLineKind::kToleranceLimit});
   }
   return lines;
 }
@@ -190,7 +190,7 @@ ControlChartView PointsOf(std::vector<double> values, std::vector<std::int64_t> 
   view.values = std::move(values);
   view.times = std::move(times);
   view.marked.assign(view.values.size(), false);
-  view.outsideSpecification.assign(view.values.size(), false);
+  view.outsideTolerance.assign(view.values.size(), false);
   view.flags.assign(view.values.size(), std::string());
   return view;
 }
@@ -207,7 +207,7 @@ ControlChartView IndividualsView(const CharacteristicCapability& c, const std::s
     if (!text.empty()) text += ',';
     text += std::to_string(flag.rule);
   }
-  for (std::size_t i : c.outsideLimits) view.outsideSpecification[i] = true;
+  for (std::size_t i : c.outsideLimits) view.outsideTolerance[i] = true;
   // One grind has no moving range, and equal values no spread: their control limits
   // would only repeat the centre.
   const bool hasLimits = !chart.movingRanges.empty() && !c.noSpread;
@@ -221,7 +221,7 @@ ControlChartView IndividualsView(const CharacteristicCapability& c, const std::s
     view.lines.push_back({chart.lowerLimit, LimitLabel(txLowerLimit, chart.lowerLimit, language),
                           ChartLineKind::kControl});
   }
-  for (ChartLine& line : SpecificationLines(c, language)) view.lines.push_back(std::move(line));
+  for (ChartLine& line : ToleranceLines(c, language)) view.lines.push_back(std::move(line));
   view.scale = ScaleOver(
       view.values, view.lines,
       name + ": " + Text(txIndividuals, language) + " [" + Text(txShareOfTolerance, language) + "]",
@@ -259,7 +259,7 @@ HistogramView HistogramViewOf(const CharacteristicCapability& c, std::uint32_t l
   view.title = Text(txHistogram, language) + " [" + Text(txShareOfTolerance, language) + "]";
   view.bins = c.histogram.bins;
   view.curve = c.histogram.curve;
-  view.lines = SpecificationLines(c, language);
+  view.lines = ToleranceLines(c, language);
   std::vector<double> edges;
   for (const HistogramBin& bin : view.bins) {
     edges.push_back(bin.low);
@@ -281,7 +281,7 @@ std::vector<std::string> FlaggedLines(const CharacteristicCapability& c,
   std::size_t flagged = 0;
   std::vector<std::string> reasons(c.chart.values.size());
   for (std::size_t i : c.outsideLimits) {
-    reasons[i] = Text(c.chart.values[i] > 1.0 ? txUpperSpec : txLowerSpec, language);
+    reasons[i] = Text(c.chart.values[i] > 1.0 ? txUpperTolerance : txLowerTolerance, language);
   }
   for (std::size_t i : c.chart.outside) {
     reasons[i] += std::string(reasons[i].empty() ? "" : "; ") + Text(txUpperLimit, language) + "/" +

@@ -2,9 +2,9 @@
 // A capability study as the history window's page and its PDF show it. For each of the
 // three characteristics (the crown error, the taper, the largest |deviation|): an
 // individuals chart along time with its centre line, its control limits and, in a style of
-// their own, the specification limits (the tolerance), every point beyond them marked and
+// their own, the tolerance limits, every point beyond them marked and
 // every run rule's flag at its point; a moving-range chart; a histogram against the
-// specification limits with the fitted normal curve; the indices with their 95 % bounds,
+// tolerance limits with the fitted normal curve; the indices with their 95 % bounds,
 // the verdict (only for a process in control), the share outside the tolerance, and how
 // the indices were worked out. For all grinders, a table of them instead of one chart
 // across interleaved machines. Worked out here so that the painters only draw; texts are
@@ -21,7 +21,7 @@
 
 namespace brimtal {
 
-enum class ChartLineKind { kCentre, kControl, kSpecification };
+enum class ChartLineKind { kCentre, kControl, kToleranceLimit };
 
 // A horizontal line across a chart.
 struct ChartLine {
@@ -36,7 +36,7 @@ struct ControlChartView {
   std::vector<double> values;
   std::vector<std::int64_t> times;  // each value's place along the time scale
   std::vector<bool> marked;         // beyond a control limit, or flagged by a rule
-  std::vector<bool> outsideSpecification;
+  std::vector<bool> outsideTolerance;
   std::vector<std::string> flags;  // "2,4": the rules flagged at each point; "" for none
   std::vector<ChartLine> lines;
 };
@@ -47,7 +47,7 @@ struct HistogramView {
   std::vector<HistogramBin> bins;
   std::size_t highestCount = 0;
   std::vector<std::pair<double, double>> curve;
-  std::vector<ChartLine> lines;  // the specification limits
+  std::vector<ChartLine> lines;  // the tolerance limits
 };
 
 enum class VerdictKind { kNone, kCapable, kMarginal, kNotCapable, kNotInControl };
@@ -62,7 +62,7 @@ struct CharacteristicView {
   std::string inMm;  // "In mm, tolerance ±0.010: mean +0.0012, LCL ..., UCL ..."; "" without one
   ControlChartView individuals, movingRanges;
   HistogramView histogram;
-  // "2026-12-15 14:03  W-4711  +1.082  USL; rule 1": each point outside the specification
+  // "2026-12-15 14:03  W-4711  +1.082  USL; rule 1": each point outside the tolerance
   // or flagged, for the PDF's list.
   std::vector<std::string> flaggedLines;
 };

@@ -88,12 +88,12 @@ TEST(CapabilityView, ANormalProcessInControlHasBoundsAVerdictAndItsShareOutside)
   EXPECT_EQ(largest.name, "Largest |deviation|");
   EXPECT_EQ(largest.indices.substr(0, 4), "Cpu ");
   EXPECT_EQ(largest.indices.find("Cp "), std::string::npos);
-  // Its one specification limit, and no lower one: zero is its natural bound.
-  int specifications = 0;
+  // Its one tolerance limit, and no lower one: zero is its natural bound.
+  int toleranceLimits = 0;
   for (const ChartLine& line : largest.individuals.lines) {
-    specifications += line.kind == ChartLineKind::kSpecification;
+    toleranceLimits += line.kind == ChartLineKind::kToleranceLimit;
   }
-  EXPECT_EQ(specifications, 1);
+  EXPECT_EQ(toleranceLimits, 1);
 }
 
 // A drift of eight grinds above the centre: no point beyond a limit, yet not in control;
@@ -131,7 +131,7 @@ TEST(CapabilityView, ARunRuleTakesTheVerdictAndFlagsItsPoints) {
             "8");
 }
 
-// Out of the tolerance, by the specification limits: every such point is marked, listed and
+// Out of the tolerance, by its limits: every such point is marked, listed and
 // counted, though it lies within the control limits of a grinder that grinds it every time.
 TEST(CapabilityView, EveryPointOutsideTheToleranceIsMarkedAndCounted) {
   std::vector<CapabilityGrind> grinds;
@@ -139,16 +139,16 @@ TEST(CapabilityView, EveryPointOutsideTheToleranceIsMarkedAndCounted) {
   grinds.push_back(Grind(kNow + 30 * kDay, 0.5));
   const CapabilityView view = MakeCapabilityView(CapabilityOf(grinds), kStudy, kEnglish);
   const ControlChartView& individuals = view.characteristics[0].individuals;
-  EXPECT_EQ(std::count(individuals.outsideSpecification.begin(),
-                       individuals.outsideSpecification.end(), true),
-            30);
-  EXPECT_FALSE(individuals.outsideSpecification.back());
+  EXPECT_EQ(
+      std::count(individuals.outsideTolerance.begin(), individuals.outsideTolerance.end(), true),
+      30);
+  EXPECT_FALSE(individuals.outsideTolerance.back());
   EXPECT_EQ(view.characteristics[0].outside.substr(0, 44),
             "outside the tolerance: observed 967742 ppm");
   bool usl = false, lsl = false;
   for (const ChartLine& line : individuals.lines) {
-    usl = usl || (line.kind == ChartLineKind::kSpecification && line.label == "USL +1.000");
-    lsl = lsl || (line.kind == ChartLineKind::kSpecification && line.label == "LSL -1.000");
+    usl = usl || (line.kind == ChartLineKind::kToleranceLimit && line.label == "USL +1.000");
+    lsl = lsl || (line.kind == ChartLineKind::kToleranceLimit && line.label == "LSL -1.000");
   }
   EXPECT_TRUE(usl && lsl);
   EXPECT_EQ(Cp1250ToUtf8(MakeCapabilityView(CapabilityOf(grinds), kStudy, kGerman)
@@ -227,7 +227,7 @@ TEST(CapabilityView, BelowTwentyFiveGrindsTheIndicesGiveWayToHowManyThereAre) {
   }
   // One grind: its value and the centre line, but no limits that would only repeat it.
   const CapabilityView one = MakeCapabilityView(CapabilityOf(Alternating(1)), kStudy, kEnglish);
-  // The centre and the two specification limits.
+  // The centre and the two tolerance limits.
   ASSERT_EQ(one.characteristics[0].individuals.lines.size(), 3u);
   EXPECT_EQ(one.characteristics[0].individuals.lines[0].kind, ChartLineKind::kCentre);
   EXPECT_TRUE(one.characteristics[0].movingRanges.lines.empty());
@@ -253,7 +253,7 @@ TEST(CapabilityView, BelowTwentyFiveGrindsTheIndicesGiveWayToHowManyThereAre) {
     EXPECT_EQ(empty.noGrinds, e.words);
   }
   for (const ChartLine& line : none.characteristics[0].individuals.lines) {
-    EXPECT_EQ(line.kind, ChartLineKind::kSpecification);
+    EXPECT_EQ(line.kind, ChartLineKind::kToleranceLimit);
   }
 }
 

@@ -396,8 +396,8 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txMean                */ {u8"průměr", u8"mean", u8"Mittelwert"},
     /* txInMm                */ {u8"V mm, tolerance", u8"In mm, tolerance", u8"In mm, Toleranz"},
     /* txMoreLeftOut         */ {u8"a další:", u8"and more:", u8"und weitere:"},
-    /* txLowerSpec           */ {u8"DTM", u8"LSL", u8"UGW"},
-    /* txUpperSpec           */ {u8"HTM", u8"USL", u8"OGW"},
+    /* txLowerTolerance           */ {u8"DTM", u8"LSL", u8"UGW"},
+    /* txUpperTolerance           */ {u8"HTM", u8"USL", u8"OGW"},
     /* txRuleSet             */ {u8"Pravidla", u8"Rules", u8"Regeln"},
     /* txRulesWesternElectric*/
     {u8"pravidla Western Electric 1–4", u8"Western Electric rules 1–4",

@@ -247,8 +247,8 @@ enum TextId : int {
   txInMm,
   txMoreLeftOut,
   // Capability as SPC practice reads it.
-  txLowerSpec,
-  txUpperSpec,
+  txLowerTolerance,
+  txUpperTolerance,
   txRuleSet,
   txRulesWesternElectric,
   txRulesNelson,
