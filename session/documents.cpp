@@ -92,22 +92,16 @@ std::error_code Documents::RefuseOwnFiles(const std::string& cp1250Path) const {
   return {};
 }
 
-std::error_code Documents::WriteDocument(std::string_view pathText,
-                                         const std::string& bytes) const {
-  const CheckedPath checked = CheckProtocolPath(pathText);
-  if (checked.problem != PathProblem::kNone)
-    return std::make_error_code(std::errc::invalid_argument);
-  if (std::error_code refused = RefuseOwnFiles(checked.path)) return refused;
-  MakeProtocolFolder(checked.path);
-  return ReplaceFile(FileSystemPath(checked.path), bytes, InPlaceFallback::kWhenNoTempFile);
-}
-
 std::string Documents::WriteDocumentProblem(std::string_view pathText,
                                             const std::string& bytes) const {
   const CheckedPath checked = CheckProtocolPath(pathText);
   if (checked.problem != PathProblem::kNone)
     return std::string(TextTable(txWriteError, settings_.Language)) + " " + PathMessage(checked);
-  std::error_code error = WriteDocument(pathText, bytes);
+  std::error_code error = RefuseOwnFiles(checked.path);
+  if (!error) {
+    MakeProtocolFolder(checked.path);
+    error = ReplaceFile(FileSystemPath(checked.path), bytes, InPlaceFallback::kWhenNoTempFile);
+  }
   if (error == std::errc::no_such_file_or_directory) {
     // Windows says "path not found" for a path through a file; the folder that is a file
     // is what the operator must be told of.

@@ -80,11 +80,9 @@ class Documents {
   // safely as the text protocol, under the same precondition and with the same status
   // texts. render makes the PDF's bytes.
   WriteOutcome WritePdf(std::string_view pathText, const std::function<std::string()>& render);
-  // Writes a document the window made (a recorded grind's PDF, the history's CSV) to a
-  // path (UTF-8).
-  std::error_code WriteDocument(std::string_view pathText, const std::string& bytes) const;
-  // The same, and what the window says of it: nothing when written, else "Write error!"
-  // and why (Windows-1250).
+  // Writes a document the window made (a recorded grind's PDF, the history's CSV, a
+  // Q-DAS export) to a path (UTF-8), and says what the window says of it: nothing when
+  // written, else "Write error!" and why (Windows-1250).
   std::string WriteDocumentProblem(std::string_view pathText, const std::string& bytes) const;
 
   // Opens a protocol Brimtal wrote (UTF-8 path): L, h, M, the readings and the tolerance
