@@ -107,10 +107,11 @@ class CapabilityPlot : public QWidget {
       return true;
     }
     QString text = FromCp1250(PointText(*capability, page_.shownCharacteristic(), *point));
-    const std::string& flags = Shown().individuals.flags[*point];
+    const std::string_view flags = Shown().individuals.FlagsAt(*point);
     if (!flags.empty()) {
       text += QStringLiteral("   ") + FromCp1250(TextTable(txRule, session_.language())) +
-              QLatin1Char(' ') + QString::fromLatin1(flags.c_str());
+              QLatin1Char(' ') +
+              QString::fromLatin1(flags.data(), static_cast<qsizetype>(flags.size()));
     }
     QToolTip::showText(help->globalPos(), text, this);
     return true;

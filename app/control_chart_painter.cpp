@@ -190,11 +190,11 @@ void PaintControlChart(QPainter& painter, const QRectF& area, const ControlChart
     } else {
       painter.drawEllipse(at, r, r);
     }
-    if (i < chart.flags.size() && !chart.flags[i].empty()) {
+    if (const std::string_view flags = chart.FlagsAt(i); !flags.empty()) {
       painter.setPen(kMarked);
       painter.drawText(QRectF(at.x() - unit * 2, at.y() - r - unit, unit * 4, unit),
                        Qt::AlignHCenter | Qt::AlignBottom,
-                       QString::fromLatin1(chart.flags[i].c_str()));
+                       QString::fromLatin1(flags.data(), static_cast<qsizetype>(flags.size())));
     }
   }
   painter.restore();

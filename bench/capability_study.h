@@ -34,8 +34,9 @@ inline bool StudyOnce(benchmark::State& state, HistoryStore& store, std::int64_t
 
 // The Rolls page as the history window makes it: every roll's diameters read, then the
 // table and its summary in words; false, with the benchmark told why, where it failed.
-inline bool RollsPageOnce(benchmark::State& state, HistoryStore& store, long long expected) {
-  const std::int64_t now = 1'800'000'000;
+// now is after the newest grind, as it is in a shop.
+inline bool RollsPageOnce(benchmark::State& state, HistoryStore& store, std::int64_t now,
+                          long long expected) {
   std::vector<RollDiameters> rolls;
   const HistoryResult done = store.AllRolls(now, rolls);
   if (!done.ok() || static_cast<long long>(rolls.size()) != expected) {

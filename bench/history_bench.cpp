@@ -278,7 +278,7 @@ BENCHMARK(BM_HistoryCapabilityAll)->Unit(benchmark::kMillisecond);
 void BM_HistoryRollsPage(benchmark::State& state) {
   SqliteHistory store(g_path);
   for (auto _ : state) {
-    if (!RollsPageOnce(state, store, g_rolls)) break;
+    if (!RollsPageOnce(state, store, 1'700'000'000 + 600 * g_grinds, g_rolls)) break;
   }
 }
 BENCHMARK(BM_HistoryRollsPage)->Unit(benchmark::kMillisecond);

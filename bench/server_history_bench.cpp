@@ -179,7 +179,7 @@ BENCHMARK(BM_ServerCapabilityAll)->Unit(benchmark::kMillisecond);
 void BM_ServerRollsPage(benchmark::State& state) {
   static PostgresHistory store(As("brimtal_grinder", g_database));
   for (auto _ : state) {
-    if (!RollsPageOnce(state, store, g_rolls)) break;
+    if (!RollsPageOnce(state, store, 1'800'000'000, g_rolls)) break;
   }
 }
 BENCHMARK(BM_ServerRollsPage)->Unit(benchmark::kMillisecond);

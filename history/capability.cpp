@@ -165,14 +165,30 @@ bool SharesWithinReason(const CapabilityGrind& grind) {
 
 }  // namespace
 
+std::size_t NameList::SlotOf(std::string_view name) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = std::hash<std::string_view>{}(name)&mask;
+  while (slots_[slot] != 0 && names_[slots_[slot] - 1] != name) slot = (slot + 1) & mask;
+  return slot;
+}
+
 std::uint32_t NameList::Of(std::string_view name) {
   // The same roll or grinder comes many times in a row: the last one is asked first.
   if (!names_.empty() && names_.back() == name)
     return static_cast<std::uint32_t>(names_.size() - 1);
-  const auto [at, added] =
-      index_.try_emplace(std::string(name), static_cast<std::uint32_t>(names_.size()));
-  if (added) names_.emplace_back(name);
-  return at->second;
+  if (slots_.empty()) slots_.assign(64, 0);
+  std::size_t slot = SlotOf(name);
+  if (slots_[slot] != 0) return slots_[slot] - 1;
+  names_.emplace_back(name);
+  if (names_.size() * 2 > slots_.size()) {
+    slots_.assign(slots_.size() * 2, 0);
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      slots_[SlotOf(names_[i])] = static_cast<std::uint32_t>(i + 1);
+    }
+  } else {
+    slots_[slot] = static_cast<std::uint32_t>(names_.size());
+  }
+  return static_cast<std::uint32_t>(names_.size() - 1);
 }
 
 CapabilityGrind CapabilityGrindOf(const GrindRecord& record) {

@@ -10,10 +10,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "capability_statistics.h"
@@ -56,7 +56,10 @@ class NameList {
 
  private:
   std::vector<std::string> names_;
-  std::unordered_map<std::string, std::uint32_t> index_;
+  // Open addressing over the names' indices (+1; 0 is an empty slot), at most half full:
+  // a study asks a million times, and a node per name costs a cache miss or two each.
+  std::vector<std::uint32_t> slots_;
+  std::size_t SlotOf(std::string_view name) const;
 };
 
 // What a study reads: the grinds that count in the order they were made (the charts'

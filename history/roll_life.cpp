@@ -23,14 +23,28 @@ std::optional<double> MeanOfLast(const std::vector<double>& values, std::size_t 
 
 RollLife RollLifeOf(std::vector<RollGrind> grinds, std::optional<double> scrapDiameter,
                     std::int64_t now, std::optional<std::size_t> recentGrinds) {
-  std::stable_sort(grinds.begin(), grinds.end(),
-                   [](const RollGrind& a, const RollGrind& b) { return a.time < b.time; });
+  const auto earlier = [](const RollGrind& a, const RollGrind& b) { return a.time < b.time; };
+  if (grinds.size() <= kLifeGrinds) {
+    // The shop's list hands a few grinds of each of twenty thousand rolls: sorted in place,
+    // as stably, without the buffer a stable sort takes.
+    for (std::size_t i = 1; i < grinds.size(); ++i) {
+      for (std::size_t j = i; j > 0 && earlier(grinds[j], grinds[j - 1]); --j) {
+        std::swap(grinds[j], grinds[j - 1]);
+      }
+    }
+  } else {
+    std::stable_sort(grinds.begin(), grinds.end(), earlier);
+  }
   for (RollGrind& grind : grinds) {
     grind.diameterBefore = PlausibleDiameter(grind.diameterBefore);
     grind.diameterAfter = PlausibleDiameter(grind.diameterAfter);
   }
   RollLife life;
   std::vector<double> stock, wear, fall;
+  // Each at most one per grind: the shop's list makes twenty thousand of these at once.
+  stock.reserve(grinds.size());
+  wear.reserve(grinds.size());
+  fall.reserve(grinds.size());
   std::size_t recent = 0;
   const RollGrind* previous = nullptr;  // the last one with a diameter after
   for (std::size_t i = 0; i < grinds.size(); ++i) {

@@ -123,6 +123,9 @@ HistoryResult PostgresHistory::Open() {
   if (checked_ && connection_.connected()) return {};
   checked_ = false;
   if (HistoryResult connected = connection_.Connect(); !connected.ok()) return connected;
+  // The history's statements are index scans: compiling them costs more than it saves
+  // (a seventh of a second on the shop's list of rolls), wherever the server enables JIT.
+  if (HistoryResult set = connection_.Exec("SET jit = off"); !set.ok()) return set;
   std::int64_t version = 0;
   if (HistoryResult read = ReadVersion(version); !read.ok()) return read;
   schemaVersion_ = version;
@@ -299,7 +302,7 @@ HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
   PgBinaryCopyReader reader;
   const auto grind = [&out](const std::vector<PgField>& fields) {
     if (fields.size() != 7) return false;
-    CapabilityGrind read;
+    GrindFigures read;
     std::optional<double>* numbers[] = {&read.tolerance, &read.crownError, &read.taper,
                                         &read.largestDeviation};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -310,9 +313,8 @@ HistoryResult PostgresHistory::CapabilityGrinds(const CapabilityQuery& query,
     }
     if (fields[4].null() || !Int8Of(fields[4].bytes(), read.time)) return false;
     if (fields[5].null() || fields[6].null()) return false;
-    read.rollId = std::string(fields[5].bytes());
-    read.grinder = std::string(fields[6].bytes());
-    AddToSample(out, std::move(read));
+    // The names as they lie in the row: the sample keeps each once.
+    AddToSample(out, read, fields[5].bytes(), fields[6].bytes());
     return true;
   };
   result = connection_.CopyOut(sql, [&](std::string_view bytes, std::string& refusal) {
@@ -341,47 +343,73 @@ HistoryResult PostgresHistory::Grinders(std::vector<std::string>& out) {
 HistoryResult PostgresHistory::AllRolls(std::int64_t now, std::vector<RollDiameters>& out) {
   out.clear();
   if (HistoryResult opened = Open(); !opened.ok()) return opened;
-  // Each roll's newest grinds from its index, and how many of them lie in the pace's days.
-  PgRows rows;
-  HistoryResult result = connection_.Exec(
-      "SELECT r.roll_id, r.scrap_diameter, g.recorded_at, g.diameter_before, g.diameter_after, "
-      "(SELECT COUNT(*) FROM grind c WHERE c.roll_id = r.roll_id AND c.recorded_at > $1 "
-      "AND c.recorded_at <= $2) "
-      "FROM roll r LEFT JOIN LATERAL (SELECT recorded_at, diameter_before, diameter_after "
-      "FROM grind x WHERE x.roll_id = r.roll_id ORDER BY recorded_at DESC, uuid DESC LIMIT $3) g "
-      "ON TRUE ORDER BY r.roll_id COLLATE \"C\"",
-      {Integer(now - kPaceDays * 86400), Integer(now),
-       Integer(static_cast<std::int64_t>(kLifeGrinds))},
-      &rows);
-  if (!result.ok()) return result;
+  // One statement, one snapshot: each roll's newest grinds from its index, and the counts
+  // of the pace's days from the time index, which reads only those days' grinds. Copied
+  // out in binary, so that this PC reads while the server still looks. Byte order would
+  // take the server a sort that spills to disk; the rolls are put in it here. A COPY takes
+  // no parameters: the numbers go in as literals.
+  const std::string sql =
+      "COPY (WITH recent AS (SELECT roll_id, COUNT(*) AS n FROM grind WHERE recorded_at > " +
+      std::to_string(now - kPaceDays * 86400) + " AND recorded_at <= " + std::to_string(now) +
+      " GROUP BY roll_id) "
+      "SELECT r.roll_id, r.scrap_diameter, COALESCE(c.n, 0), g.recorded_at, g.diameter_before, "
+      "g.diameter_after FROM roll r LEFT JOIN recent c ON c.roll_id = r.roll_id "
+      "LEFT JOIN LATERAL (SELECT recorded_at, diameter_before, diameter_after FROM grind x "
+      "WHERE x.roll_id = r.roll_id ORDER BY recorded_at DESC, uuid DESC LIMIT " +
+      std::to_string(kLifeGrinds) + ") g ON TRUE ORDER BY r.roll_id) TO STDOUT (FORMAT binary)";
   // Read strictly: a column another program changed must not show as a forecast.
-  const auto number = [&](int row, int column, std::optional<double>& value) {
-    if (rows.IsNull(row, column)) return true;
-    value = PgDouble(rows.Text(row, column));
-    return value.has_value();
+  const auto number = [](const PgField& field, std::optional<double>& value) {
+    if (field.null()) return true;
+    double read = 0.0;
+    if (!Float8Of(field.bytes(), read)) return false;
+    value = read;
+    return true;
   };
-  for (int i = 0; i < rows.count(); ++i) {
-    const std::string id = rows.Text(i, 0);
+  // Ordered by the roll in the database's collation, a roll's rows come together; the
+  // roll's own index gives that order without a sort.
+  std::string refusal;
+  const auto row = [&](const std::vector<PgField>& fields) {
+    if (fields.size() != 6 || fields[0].null()) return false;
+    const std::string_view id = fields[0].bytes();
     if (out.empty() || out.back().rollId != id) {
-      RollDiameters roll{id, {}, {}, 0};
-      const std::optional<std::int64_t> recent = PgInteger(rows.Text(i, 5));
-      if (!number(i, 1, roll.scrapDiameter) || !recent || *recent < 0) {
-        out.clear();
-        return Refused("roll rows", "roll " + id + " has no number where one belongs");
+      RollDiameters read{std::string(id), {}, {}, 0};
+      std::int64_t recent = 0;
+      if (!number(fields[1], read.scrapDiameter) || fields[2].null() ||
+          !Int8Of(fields[2].bytes(), recent) || recent < 0) {
+        refusal = "roll " + read.rollId + " has no number where one belongs";
+        return false;
       }
-      roll.recentGrinds = static_cast<std::size_t>(*recent);
-      out.push_back(std::move(roll));
+      read.recentGrinds = static_cast<std::size_t>(recent);
+      out.push_back(std::move(read));
     }
-    if (rows.IsNull(i, 2)) continue;  // a roll without a grind
+    RollDiameters& roll = out.back();
+    if (fields[3].null()) return true;  // a roll without a grind
     RollGrind grind;
-    const std::optional<std::int64_t> time = PgInteger(rows.Text(i, 2));
-    if (!time || !number(i, 3, grind.diameterBefore) || !number(i, 4, grind.diameterAfter)) {
-      out.clear();
-      return Refused("roll rows", "a grind of roll " + id + " has no number where one belongs");
+    if (!Int8Of(fields[3].bytes(), grind.time) || !number(fields[4], grind.diameterBefore) ||
+        !number(fields[5], grind.diameterAfter)) {
+      refusal = "a grind of roll " + roll.rollId + " has no number where one belongs";
+      return false;
     }
-    grind.time = *time;
-    out.back().lastGrinds.push_back(grind);
+    roll.lastGrinds.push_back(grind);
+    return true;
+  };
+  PgBinaryCopyReader reader;
+  HistoryResult result =
+      connection_.CopyOut(sql, [&](std::string_view bytes, std::string& problem) {
+        if (reader.Read(bytes, row)) return true;
+        problem = "the server's roll rows: " + (refusal.empty() ? reader.problem() : refusal);
+        return false;
+      });
+  if (result.ok() && !reader.finished()) {
+    result = {HistoryProblem::kOther, "the server's roll rows end cut short"};
   }
+  if (!result.ok()) {
+    out.clear();
+    return result;
+  }
+  // In byte order, as this PC's history lists them.
+  std::sort(out.begin(), out.end(),
+            [](const RollDiameters& a, const RollDiameters& b) { return a.rollId < b.rollId; });
   return result;
 }
 

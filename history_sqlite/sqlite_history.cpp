@@ -674,31 +674,51 @@ HistoryResult SqliteHistory::Grinders(std::vector<std::string>& out) {
 
 HistoryResult SqliteHistory::AllRolls(std::int64_t now, std::vector<RollDiameters>& out) {
   out.clear();
-  // The rolls' own table gives the scrap diameters; then one pass over the roll life index,
-  // each roll's grinds newest first: the first few kept, the recent ones counted.
+  if (HistoryResult opened = connection_->Open(); !opened.ok()) return opened;
+  // One read transaction: the rolls and their grinds as they stood together, and one lock
+  // for the page rather than one per roll.
+  sqlite::Transaction transaction(connection_->db);
+  if (const int code = transaction.Begin("BEGIN"); code != SQLITE_OK) {
+    return connection_->Fail(code);
+  }
   HistoryResult result = connection_->Query(
       "SELECT roll_id, scrap_diameter FROM roll ORDER BY roll_id", [](Statement&) {},
       [&](const Statement& row) {
         out.push_back({row.Text(0), row.OptionalReal(1), {}, 0});
       });
   if (!result.ok()) return result;
+  // Each roll's grinds from the roll life index, newest first, read only as far as its
+  // forecast needs: its last few, and those in the pace's days. Reading the whole index
+  // would read every grind the shop ever made.
+  Statement grinds;
+  result = connection_->Prepare(
+      grinds,
+      "SELECT recorded_at, diameter_before, diameter_after FROM grind INDEXED BY grind_for_life "
+      "WHERE roll_id = ?1 ORDER BY recorded_at DESC, uuid DESC");
   const std::int64_t recentFrom = now - kPaceDays * 86400;
-  std::size_t at = 0;
-  return connection_->Query(
-      "SELECT roll_id, recorded_at, diameter_before, diameter_after FROM grind "
-      "INDEXED BY grind_for_life ORDER BY roll_id, recorded_at DESC, uuid DESC",
-      [](Statement&) {},
-      [&](const Statement& row) {
-        const std::string_view id = row.TextView(0);
-        while (at < out.size() && out[at].rollId < id) ++at;
-        if (at == out.size() || out[at].rollId != id) return;  // no roll row: never made so
-        RollDiameters& roll = out[at];
-        const std::int64_t time = row.Integer(1);
-        if (roll.lastGrinds.size() < kLifeGrinds) {
-          roll.lastGrinds.push_back({time, row.OptionalReal(2), row.OptionalReal(3)});
-        }
-        roll.recentGrinds += time > recentFrom && time <= now;
-      });
+  for (RollDiameters& roll : out) {
+    if (!result.ok()) break;
+    grinds.Bind(std::string_view(roll.rollId));
+    for (;;) {
+      const int code = grinds.Step();
+      if (code != SQLITE_ROW) {
+        if (code != SQLITE_DONE) result = connection_->Fail(code);
+        break;
+      }
+      const std::int64_t time = grinds.Integer(0);
+      if (roll.lastGrinds.size() >= kLifeGrinds && time <= recentFrom) break;
+      if (roll.lastGrinds.size() < kLifeGrinds) {
+        roll.lastGrinds.push_back({time, grinds.OptionalReal(1), grinds.OptionalReal(2)});
+      }
+      roll.recentGrinds += time > recentFrom && time <= now;
+    }
+    grinds.Reset();
+  }
+  if (result.ok()) {
+    if (const int code = transaction.Commit(); code != SQLITE_OK) result = connection_->Fail(code);
+  }
+  if (!result.ok()) out.clear();
+  return result;
 }
 
 }  // namespace brimtal

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <map>
 
 #include "geometry/shape_text.h"
 #include "history/local_time.h"
@@ -184,6 +185,17 @@ std::string InMmText(const CharacteristicCapability& c, std::size_t counted,
   return text;
 }
 
+}  // namespace
+
+std::string_view ControlChartView::FlagsAt(std::size_t i) const {
+  const auto at = std::lower_bound(flags.begin(), flags.end(), i,
+                                   [](const std::pair<std::size_t, std::string>& flag,
+                                      std::size_t p) { return flag.first < p; });
+  return at != flags.end() && at->first == i ? std::string_view(at->second) : std::string_view();
+}
+
+namespace {
+
 // A chart of these values at these times, nothing marked yet.
 ControlChartView PointsOf(std::vector<double> values, std::vector<std::int64_t> times) {
   ControlChartView view;
@@ -191,7 +203,6 @@ ControlChartView PointsOf(std::vector<double> values, std::vector<std::int64_t> 
   view.times = std::move(times);
   view.marked.assign(view.values.size(), false);
   view.outsideTolerance.assign(view.values.size(), false);
-  view.flags.assign(view.values.size(), std::string());
   return view;
 }
 
@@ -200,9 +211,15 @@ ControlChartView IndividualsView(const CharacteristicCapability& c, const std::s
   const ControlChart& chart = c.chart;
   ControlChartView view = PointsOf(chart.values, c.times);
   for (std::size_t i : chart.outside) view.marked[i] = true;
-  for (const RuleFlag& flag : c.flags) {
+  std::vector<RuleFlag> flags = c.flags;
+  std::stable_sort(flags.begin(), flags.end(),
+                   [](const RuleFlag& a, const RuleFlag& b) { return a.point < b.point; });
+  for (const RuleFlag& flag : flags) {
     view.marked[flag.point] = true;
-    std::string& text = view.flags[flag.point];
+    if (view.flags.empty() || view.flags.back().first != flag.point) {
+      view.flags.emplace_back(flag.point, std::string());
+    }
+    std::string& text = view.flags.back().second;
     // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "," + string.
     if (!text.empty()) text += ',';
     text += std::to_string(flag.rule);
@@ -278,25 +295,29 @@ std::vector<std::string> FlaggedLines(const CharacteristicCapability& c,
                                       const std::vector<std::string>& rolls,
                                       std::uint32_t language) {
   std::vector<std::string> lines;
-  std::size_t flagged = 0;
-  std::vector<std::string> reasons(c.chart.values.size());
+  // The reasons of the few points that have one, by point: a text per point of a million
+  // would cost more than the study.
+  std::map<std::size_t, std::string> reasons;
+  const auto add = [&](std::size_t i, const std::string& reason) {
+    std::string& text = reasons[i];
+    if (!text.empty()) text += "; ";
+    text += reason;
+  };
   for (std::size_t i : c.outsideLimits) {
-    reasons[i] = Text(c.chart.values[i] > 1.0 ? txUpperTolerance : txLowerTolerance, language);
+    add(i, Text(c.chart.values[i] > 1.0 ? txUpperTolerance : txLowerTolerance, language));
   }
   for (std::size_t i : c.chart.outside) {
-    reasons[i] += std::string(reasons[i].empty() ? "" : "; ") + Text(txUpperLimit, language) + "/" +
-                  Text(txLowerLimit, language);
+    add(i, Text(txUpperLimit, language) + "/" + Text(txLowerLimit, language));
   }
   for (const RuleFlag& flag : c.flags) {
-    reasons[flag.point] += std::string(reasons[flag.point].empty() ? "" : "; ") +
-                           Text(txRule, language) + " " + std::to_string(flag.rule);
+    add(flag.point, Text(txRule, language) + " " + std::to_string(flag.rule));
   }
-  for (std::size_t i = 0; i < reasons.size(); ++i) {
-    if (reasons[i].empty()) continue;
+  std::size_t flagged = 0;
+  for (const auto& [i, reason] : reasons) {
     if (++flagged > kFlaggedNamed) continue;
     const std::string& roll =
         i < c.rolls.size() && c.rolls[i] < rolls.size() ? rolls[c.rolls[i]] : "";
-    lines.push_back(PointWords(c.times[i], roll, c.chart.values[i]) + "   " + reasons[i]);
+    lines.push_back(PointWords(c.times[i], roll, c.chart.values[i]) + "   " + reason);
   }
   if (flagged > kFlaggedNamed) {
     lines.push_back(Text(txMoreLeftOut, language) + FormatClassic(" %zu", flagged - kFlaggedNamed));

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "history/capability.h"
@@ -37,8 +39,12 @@ struct ControlChartView {
   std::vector<std::int64_t> times;  // each value's place along the time scale
   std::vector<bool> marked;         // beyond a control limit, or flagged by a rule
   std::vector<bool> outsideTolerance;
-  std::vector<std::string> flags;  // "2,4": the rules flagged at each point; "" for none
+  // "2,4": the rules flagged at a point, for the few points flagged, by point. Kept apart
+  // from the points, since a million points would each carry an empty text.
+  std::vector<std::pair<std::size_t, std::string>> flags;
   std::vector<ChartLine> lines;
+  // The rules flagged at point i; empty for none.
+  std::string_view FlagsAt(std::size_t i) const;
 };
 
 struct HistogramView {

@@ -71,8 +71,12 @@ std::vector<std::string> RollLifeLines(const RollLife& life, std::uint32_t langu
   } else if (life.scrapTime) {
     lines.push_back(Text(txScrapForecast, language) + ": " + LocalDateText(*life.scrapTime));
   }
-  for (RollLifeGap gap : life.gaps) lines.push_back(Text(GapText(gap), language));
+  for (RollLifeGap gap : life.gaps) lines.push_back(RollLifeGapText(gap, language));
   return lines;
+}
+
+std::string RollLifeGapText(RollLifeGap gap, std::uint32_t language) {
+  return Text(GapText(gap), language);
 }
 
 void AddRollForecast(HistoryChart& chart, const RollLife& life, std::uint32_t language) {

@@ -20,6 +20,8 @@ std::vector<RollGrind> RollGrindsOf(const std::vector<GrindSummary>& grinds);
 
 // "Roll life" and one line for each figure, or for each thing missing.
 std::vector<std::string> RollLifeLines(const RollLife& life, std::uint32_t language);
+// The line that says what a forecast lacks.
+std::string RollLifeGapText(RollLifeGap gap, std::uint32_t language);
 
 // At most this many times the grinds shown are drawn ahead; a longer forecast is drawn
 // that far toward the scrap line and its label says the rest.

@@ -32,12 +32,16 @@ RollsView MakeRollsView(const std::vector<RollDiameters>& rolls, std::int64_t no
   view.headings = {Text(txColRoll, language), Text(txColDiameter, language),
                    Text(txScrapDiameter, language) + " [mm]", Text(txColGrindsLeft, language),
                    Text(txColScrapExpected, language)};
+  // Sorted by these, then moved: twenty thousand rows of five texts move once.
   struct Sorted {
-    RollRow row;
     int order;  // below scrap, then by date, then without a date
     std::int64_t when;
+    std::size_t row;
   };
   std::vector<Sorted> sorted;
+  std::vector<RollRow> rows;
+  sorted.reserve(rolls.size());
+  rows.reserve(rolls.size());
   const auto dueBy = now + static_cast<std::int64_t>(dueMonths * kSecondsPerMonth);
   std::size_t due = 0;
   for (const RollDiameters& roll : rolls) {
@@ -48,7 +52,7 @@ RollsView MakeRollsView(const std::vector<RollDiameters>& rolls, std::int64_t no
     if (roll.scrapDiameter) row.scrapDiameter = FormatClassic("%.3f", *roll.scrapDiameter);
     if (life.grindsLeft)
       row.grindsLeft = FormatClassic("%lld", static_cast<long long>(*life.grindsLeft));
-    Sorted entry{{}, 2, 0};
+    Sorted entry{2, 0, rows.size()};
     if (life.belowScrapSince) {
       row.belowScrap = row.due = true;
       row.forecast = Text(txBelowScrapSince, language) + " " +
@@ -61,19 +65,19 @@ RollsView MakeRollsView(const std::vector<RollDiameters>& rolls, std::int64_t no
       entry.order = 1;
       entry.when = *life.scrapTime;
     } else {
-      // Why there is no date: the first thing the forecast lacks.
-      std::vector<std::string> lines = RollLifeLines(life, language);
-      if (!life.gaps.empty()) row.forecast = lines.back();
+      // Why there is no date: the last thing the forecast lacks, as the roll's life says.
+      if (!life.gaps.empty()) row.forecast = RollLifeGapText(life.gaps.back(), language);
     }
     due += row.due;
-    entry.row = std::move(row);
-    sorted.push_back(std::move(entry));
+    rows.push_back(std::move(row));
+    sorted.push_back(entry);
   }
   std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
     if (a.order != b.order) return a.order < b.order;
     return a.when < b.when;
   });
-  for (Sorted& s : sorted) view.rows.push_back(std::move(s.row));
+  view.rows.reserve(rows.size());
+  for (const Sorted& s : sorted) view.rows.push_back(std::move(rows[s.row]));
   view.summary = FormatClassic("%zu ", rolls.size()) + Text(txRollsWord, language) + ", " +
                  FormatClassic("%zu ", due) + DueText(dueMonths, language);
   return view;

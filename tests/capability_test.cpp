@@ -22,6 +22,26 @@ CapabilityGrind Grind(std::optional<double> tolerance, std::optional<double> ach
   return grind;
 }
 
+// A study names a million points' rolls by number: each name keeps its first number while
+// the list grows past its table's sizes, whether asked in a row or again much later.
+TEST(Capability, EveryNameKeepsItsNumberAsTheListGrows) {
+  NameList names;
+  for (int round = 0; round < 2; ++round) {
+    for (std::uint32_t i = 0; i < 5000; ++i) {
+      const std::string name = "W-" + std::to_string(i * 7919 % 5000);
+      const std::uint32_t first = names.Of(name);
+      EXPECT_EQ(names.Of(name), first);  // the same one again at once
+      EXPECT_EQ(names.at(first), name);
+      if (round == 0) {
+        EXPECT_EQ(first, i);
+      }
+    }
+  }
+  EXPECT_EQ(names.size(), 5000u);
+  EXPECT_EQ(names.Of(""), 5000u);
+  EXPECT_EQ(names.Of("W-0"), 0u);
+}
+
 TEST(Capability, GrindsWithoutToleranceOrFitAreLeftOutAndCountedByReason) {
   const std::vector<CapabilityGrind> grinds = {Grind(0.01, 0.101, 0.002),
                                                Grind(std::nullopt, 0.1, 0.0),

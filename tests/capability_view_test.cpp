@@ -115,8 +115,8 @@ TEST(CapabilityView, ARunRuleTakesTheVerdictAndFlagsItsPoints) {
   EXPECT_EQ(crown.verdict.substr(0, 42), "not in control: the indices do not predict");
   EXPECT_NE(crown.verdict.find("4)"), std::string::npos) << crown.verdict;
   EXPECT_EQ(crown.verdict.find("1,"), std::string::npos) << crown.verdict;  // no point beyond
-  ASSERT_EQ(crown.individuals.flags.size(), 50u);
-  EXPECT_EQ(crown.individuals.flags.back(), "4");
+  EXPECT_EQ(crown.individuals.FlagsAt(49), "4");
+  EXPECT_EQ(crown.individuals.FlagsAt(50), "");
   EXPECT_TRUE(crown.individuals.marked.back());
   ASSERT_FALSE(crown.flaggedLines.empty());
   EXPECT_NE(crown.flaggedLines.back().find("W-DRIFT"), std::string::npos);

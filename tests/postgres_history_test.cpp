@@ -146,6 +146,23 @@ TEST_F(PostgresHistoryTest, TheShopsRollsComeWithWhatTheirForecastsNeed) {
   testing::CheckAllRolls(grinder, owner);
 }
 
+// Another program made the scrap diameter a decimal: its bytes are no double, and the
+// list is refused with the roll named rather than shown with a guess.
+TEST_F(PostgresHistoryTest, ARollsColumnOfAnotherTypeRefusesTheListAndNamesTheRoll) {
+  MakeSchema();
+  PostgresHistory owner(As("brimtal_owner"));
+  ASSERT_TRUE(owner.SetScrapDiameter("W-7", 690.0).ok());
+  PgConnection raw(As("brimtal_owner"), {}, nullptr);
+  ASSERT_TRUE(raw.Exec("ALTER TABLE roll ALTER COLUMN scrap_diameter TYPE numeric").ok());
+  std::vector<RollDiameters> rolls;
+  const HistoryResult refused = owner.AllRolls(1'800'000'000, rolls);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_NE(refused.detail.find("roll W-7 has no number"), std::string::npos) << refused.detail;
+  EXPECT_TRUE(rolls.empty());
+  std::vector<std::string> grinders;
+  EXPECT_TRUE(owner.Grinders(grinders).ok());  // the connection goes on
+}
+
 // Numbers copied out in binary are the very doubles the server holds: checked against
 // their text, which PostgreSQL writes to read back exactly, at the edges of the format.
 TEST_F(PostgresHistoryTest, ABinaryCopiedDoubleIsTheServersOwnValue) {

@@ -33,12 +33,20 @@ inline void CheckAllRolls(HistoryStore& store, HistoryStore& rollKeeper) {
   GrindRecord old = FullRecord("W-1", kNow - 365 * kDay, Verdict::kWithin);
   old.diameterAfter.reset();
   ASSERT_TRUE(store.Record(old).ok());
+  // W-3: one grind yesterday and one stamped tomorrow by a PC whose clock ran ahead: both
+  // are the roll's diameters, only yesterday's is of the pace's days.
+  for (const std::int64_t time : {kNow - kDay, kNow + kDay}) {
+    ASSERT_TRUE(store.Record(FullRecord("W-3", time, Verdict::kWithin)).ok());
+  }
   ASSERT_TRUE(rollKeeper.SetScrapDiameter("W-2", 690.0).ok());
   ASSERT_TRUE(rollKeeper.SetScrapDiameter("W-0", 500.0).ok());  // no grind yet
 
   std::vector<RollDiameters> rolls;
   ASSERT_TRUE(store.AllRolls(kNow, rolls).ok());
-  ASSERT_EQ(rolls.size(), 3u);
+  ASSERT_EQ(rolls.size(), 4u);
+  EXPECT_EQ(rolls[3].rollId, "W-3");
+  EXPECT_EQ(rolls[3].lastGrinds.size(), 2u);
+  EXPECT_EQ(rolls[3].recentGrinds, 1u);
   EXPECT_EQ(rolls[0].rollId, "W-0");
   EXPECT_EQ(rolls[0].scrapDiameter, 500.0);
   EXPECT_TRUE(rolls[0].lastGrinds.empty());
