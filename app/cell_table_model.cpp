@@ -32,8 +32,9 @@ TableRow RowOf(std::span<const std::string> cp1250Texts) {
 CellTableModel::CellTableModel(int columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(columns) {}
 
-void CellTableModel::SetHeadings(const QStringList& headings) {
+void CellTableModel::SetHeadings(const QStringList& headings, const QStringList& tips) {
   headings_ = headings;
+  headingTips_ = tips;
   Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
 }
 
@@ -111,6 +112,10 @@ QVariant CellTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant CellTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section >= 0 &&
+      section < headingTips_.size()) {
+    return headingTips_[section];
+  }
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
       section >= headings_.size()) {
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -34,7 +34,8 @@ class CellTableModel : public QAbstractTableModel {
  public:
   CellTableModel(int columns, QObject* parent);
 
-  void SetHeadings(const QStringList& headings);
+  // tips, where given, are shown over a heading: the whole of a shortened one.
+  void SetHeadings(const QStringList& headings, const QStringList& tips = {});
   void SetRows(std::vector<TableRow> rows);
   // One row anew; only the cells that changed are repainted.
   void SetRow(int row, TableRow cells);
@@ -60,7 +61,7 @@ class CellTableModel : public QAbstractTableModel {
   const TableCell* CellAt(int row, int column) const;
 
   int columns_;
-  QStringList headings_;
+  QStringList headings_, headingTips_;
   std::vector<TableRow> rows_;
   std::optional<TypedCell> typed_;
 };

@@ -103,7 +103,8 @@ void MeasuringPanel::EnsureBuilt() {
   splitter_->setChildrenCollapsible(false);
 
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(8, 24, 10, 10);
+  // Narrow at the sides: on a 1280 px screen every column of the reading table fits.
+  column->setContentsMargins(4, 24, 4, 10);
   column->addLayout(toleranceRow);
   column->addLayout(grindRow);
   column->addWidget(shapeEditor_);
@@ -148,8 +149,8 @@ ReadingTable* MeasuringPanel::MakeReadingTable() {
   tbReadings->setObjectName(QStringLiteral("tbReadings"));
   tbReadings->setFont(ShopFont(11));
   // A number is never cut to "+0...": where the panel is narrow the table scrolls.
-  tbReadings->horizontalHeader()->setMinimumSectionSize(
-      tbReadings->fontMetrics().horizontalAdvance(QStringLiteral("-00.000")) + 10);
+  tbReadings->SetNumberWidth(
+      tbReadings->fontMetrics().horizontalAdvance(QStringLiteral("-00.000")) + 6);
   tbReadings->setMinimumHeight(120);
   // Its columns never set the window's least width: where room is short it scrolls.
   tbReadings->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
@@ -184,7 +185,8 @@ void MeasuringPanel::ApplyTexts() {
   // "circle only" beside D, VK and RK, and the shape's message, in the new language.
   ApplyShapeChange(session_.Inputs().ShapeNow());
   if (tbReadings != nullptr) {
-    tbReadings->SetHeadings(SheetHeadings(session_.language()));
+    tbReadings->SetHeadings(ShortSheetHeadings(session_.language()),
+                            SheetHeadings(session_.language()));
     ShowSummary();
   }
   ShowPlot();

@@ -34,18 +34,15 @@ ReadingTable::ReadingTable(QWidget* parent)
   setTabKeyNavigation(false);
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(22);
-  // Fixed and stretched widths only: sizing a column to its contents would measure all
-  // its rows again at every reading.
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  for (SheetColumn mark : {SheetColumn::kLeftMark, SheetColumn::kRightMark}) {
-    const int column = static_cast<int>(ColumnIndex(mark));
-    horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
-    horizontalHeader()->resizeSection(column, 28);
-  }
+  // Widths laid out by FitColumns, never sized to the contents: that would measure all
+  // the rows again at every reading.
+  horizontalHeader()->setMinimumSectionSize(kMarkWidth);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
-void ReadingTable::SetHeadings(const std::array<std::string, kSheetColumns>& headings) {
-  QStringList labels;
+void ReadingTable::SetHeadings(const std::array<std::string, kSheetColumns>& headings,
+                               const std::array<std::string, kSheetColumns>& whole) {
+  QStringList labels, tips;
   for (const std::string& heading : headings) {
     // Two lines where a heading has two words, so that narrow columns keep it whole.
     QString label = FromCp1250(heading);
@@ -53,7 +50,49 @@ void ReadingTable::SetHeadings(const std::array<std::string, kSheetColumns>& hea
     if (space > 0) label[space] = QLatin1Char('\n');
     labels << label;
   }
-  cells_->SetHeadings(labels);
+  for (const std::string& heading : whole) tips << FromCp1250(heading);
+  cells_->SetHeadings(labels, tips);
+}
+
+void ReadingTable::SetNumberWidth(int width) {
+  numberWidth_ = width;
+  FitColumns();
+}
+
+bool ReadingTable::IsMarkColumn(int column) {
+  return column == static_cast<int>(ColumnIndex(SheetColumn::kLeftMark)) ||
+         column == static_cast<int>(ColumnIndex(SheetColumn::kRightMark));
+}
+
+void ReadingTable::FitColumns() {
+  // Laid out here rather than stretched by the header, whose least size holds for every
+  // column: a mark is one sign and its column narrower than any number's, so that all
+  // eight fit a 1280 px screen. The numbers share the room, never below their width:
+  // where there is less, the table scrolls.
+  if (fitting_) return;
+  fitting_ = true;
+  constexpr int kNumberColumns = kColumns - 2;
+  const int room = viewport()->width() - 2 * kMarkWidth;
+  const int each = std::max(numberWidth_, room / kNumberColumns);
+  int spare = std::max(0, room - each * kNumberColumns);
+  for (int column = 0; column < kColumns; ++column) {
+    int width = kMarkWidth;
+    if (!IsMarkColumn(column)) width = each + (spare-- > 0 ? 1 : 0);
+    if (horizontalHeader()->sectionSize(column) != width) {
+      horizontalHeader()->resizeSection(column, width);
+    }
+  }
+  fitting_ = false;
+}
+
+void ReadingTable::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  FitColumns();
+}
+
+void ReadingTable::updateGeometries() {
+  QTableView::updateGeometries();
+  FitColumns();  // a scroll bar that came or went changed the room
 }
 
 void ReadingTable::SetRows(const std::vector<SheetRow>& rows) {

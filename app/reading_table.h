@@ -26,7 +26,11 @@ class ReadingTable : public QTableView {
  public:
   explicit ReadingTable(QWidget* parent);
 
-  void SetHeadings(const std::array<std::string, kSheetColumns>& headings);
+  // Short headings on the columns, the whole ones over them as tooltips.
+  void SetHeadings(const std::array<std::string, kSheetColumns>& headings,
+                   const std::array<std::string, kSheetColumns>& whole);
+  // The least width of a number's column; the marks' columns stay narrow.
+  void SetNumberWidth(int width);
   void SetRows(const std::vector<SheetRow>& rows);
   void SetRow(int row, const SheetRow& sheetRow);
 
@@ -61,8 +65,15 @@ class ReadingTable : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void updateGeometries() override;
 
  private:
+  static constexpr int kMarkWidth = 20;
+  static bool IsMarkColumn(int column);
+  void FitColumns();
+  int numberWidth_ = kMarkWidth;
+  bool fitting_ = false;
   void MoveOn(int row, int column);
   void Type(const QString& text);
   bool Commit();

@@ -115,6 +115,17 @@ std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language, boo
   return headings;
 }
 
+std::array<std::string, kSheetColumns> ShortSheetHeadings(std::uint32_t language, bool bothSides) {
+  std::array<std::string, kSheetColumns> headings;
+  const TextId ids[kSheetColumns] = {
+      txColDistanceShort, bothSides ? txColTargetSidesShort : txColTargetShort,
+      txColLeftShort,     txColRightShort,
+      txColDevLeftShort,  txColDevRightShort,
+      txColMarkLeft,      txColMarkRight};
+  for (std::size_t i = 0; i < kSheetColumns; ++i) headings[i] = Text(ids[i], language);
+  return headings;
+}
+
 std::string ShapeLine(const CrownShape& shape, std::uint32_t language) {
   std::string line = Text(txShape, language) + ": " + Text(ShapeNameText(shape.kind), language);
   switch (shape.kind) {

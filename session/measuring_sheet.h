@@ -116,6 +116,9 @@ struct SheetSource {
 
 std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language,
                                                      bool bothSides = false);
+// The same, short enough for the reading table on a narrow screen.
+std::array<std::string, kSheetColumns> ShortSheetHeadings(std::uint32_t language,
+                                                          bool bothSides = false);
 // The shape and its parameters in words (Windows-1250): "Shape: cosine, T = 60°".
 std::string ShapeLine(const CrownShape& shape, std::uint32_t language);
 SheetRow MakeSheetRow(const SheetSource& source, std::size_t point);

@@ -3,10 +3,12 @@
 // nothing the operator needs lies off the window or under another control.
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 
 #include "app/plot_view.h"
@@ -88,9 +90,63 @@ TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
     EXPECT_GE(label->height(), label->heightForWidth(label->width()))
         << label->objectName().toStdString();
   }
-  // Where room is short the table scrolls and the plot shrinks; the rows keep their size.
+  // Where room is short the plot shrinks; the rows keep their size.
   EXPECT_EQ(Find<QWidget>(window, "pnRows")->size(), QSize(950, 600));
   EXPECT_EQ(Find<QLineEdit>(window, "edL")->geometry(), QRect(392, 96, 121, 28));
+}
+
+// On a shop panel's 1280 px every column of the reading table shows without scrolling
+// sideways, its heading whole and its numbers whole, in each language, whether the
+// table has a few rows or a scroll bar for a hundred; the headings' whole words are
+// their tooltips.
+TEST_F(LayoutTest, EveryColumnOfTheReadingTableShowsWithoutScrollingSideways) {
+  for (const char* spacing : {"2000", "50"}) {  // 5 rows; 121 rows under a scroll bar
+    WriteSettingsFile(SettingsBytes(1, "old.txt"));
+    StartWindow();
+    TypeAndEnter(Find<QLineEdit>(window, "edL"), U("6"));
+    TypeAndEnter(Find<QLineEdit>(window, "edS"), U("100"));
+    TypeAndEnter(Find<QLineEdit>(window, "edV"), U("0.1"));
+    TypeAndEnter(Find<QLineEdit>(window, "edM"), U(spacing));
+    TypeAndEnter(Find<QLineEdit>(window, "edCSV"), QString::fromStdString(dir / "p.txt"));
+    QTest::keyClick(Find<QPushButton>(window, "btCSV"), Qt::Key_Tab);
+    QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Tab);
+    MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
+    for (QLineEdit* edit :
+         {Find<QLineEdit>(&panel, "edTolerance"), Find<QLineEdit>(&panel, "edRoll"),
+          Find<QLineEdit>(&panel, "edDiameterBefore"),
+          Find<QLineEdit>(&panel, "edDiameterAfter")}) {
+      TypeAndEnter(edit, edit->objectName() == QLatin1String("edTolerance") ? U("0.005") : U(""));
+    }
+    ReadingTable* table = Find<ReadingTable>(&panel, "tbReadings");
+    ASSERT_EQ(Focused(), table);
+    for (const char* reading : {"-0.012", "0.008", "-10.047"}) Gauge(U(reading));
+    for (const char* language : {"btCZ", "btEN", "btD"}) {
+      QTest::mouseClick(Find<QPushButton>(window, language), Qt::LeftButton);
+      QApplication::processEvents();
+      const std::string name = std::string(spacing) + " mm, " + language;
+      ASSERT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry())) << name;
+      EXPECT_EQ(table->verticalScrollBar()->maximum() > 0, std::string(spacing) == "50") << name;
+      EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << name;
+      int columns = 0;
+      for (int column = 0; column < 8; ++column) {
+        columns += table->columnWidth(column);
+        EXPECT_GE(table->columnWidth(column), table->horizontalHeader()->sectionSizeHint(column))
+            << name << ": heading " << column;
+        for (int row = 0; row < 2; ++row) {
+          EXPECT_GE(table->columnWidth(column),
+                    table->fontMetrics().horizontalAdvance(CellText(table, row, column)))
+              << name << ": row " << row << ", column " << column;
+        }
+        EXPECT_FALSE(table->model()
+                         ->headerData(column, Qt::Horizontal, Qt::ToolTipRole)
+                         .toString()
+                         .isEmpty())
+            << name << ": heading " << column;
+      }
+      EXPECT_LE(columns, table->viewport()->width()) << name;
+    }
+    window.reset();
+  }
 }
 
 // Every shape's fields lie on the window, in every language, and no shape widens the

@@ -524,6 +524,13 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txNoGrindsFor         */
     {u8"V tomto období nejsou žádná broušení pro", u8"No grinds in this period for",
      u8"Keine Schliffe in diesem Zeitraum für"},
+    /* txColDistanceShort    */ {u8"Vzd. [mm]", u8"Dist. [mm]", u8"Abst. [mm]"},
+    /* txColTargetShort      */ {u8"Zadaná", u8"Target", u8"Soll"},
+    /* txColTargetSidesShort */ {u8"Zad. L/P", u8"Target L/R", u8"Soll L/R"},
+    /* txColLeftShort        */ {u8"Měř. L", u8"Left (-x)", u8"Ist links"},
+    /* txColRightShort       */ {u8"Měř. P", u8"Right (+x)", u8"Ist rechts"},
+    /* txColDevLeftShort     */ {u8"Odch. L", u8"Dev. L", u8"Abw. L"},
+    /* txColDevRightShort    */ {u8"Odch. P", u8"Dev. R", u8"Abw. R"},
 };
 
 // Columns: metric, imperial.

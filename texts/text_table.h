@@ -314,6 +314,15 @@ enum TextId : int {
   txQDasFolderNotAFolder,   // ditto
   txQDasFolderUnreachable,  // ditto, followed by the system's reason
   txNoGrindsFor,            // followed by the choices that left nothing
+  // The reading table's headings on the screen, short enough for a 1280 px panel; the
+  // file's and the PDF's headings stay whole, and these show them whole as tooltips.
+  txColDistanceShort,
+  txColTargetShort,
+  txColTargetSidesShort,
+  txColLeftShort,
+  txColRightShort,
+  txColDevLeftShort,
+  txColDevRightShort,
   kTextCount
 };
 
