@@ -9,6 +9,7 @@
 
 #include "qt_text.h"
 #include "session/chart_buckets.h"
+#include "text_lines.h"
 
 namespace brimtal {
 namespace {
@@ -29,8 +30,10 @@ QRectF BandOf(const QFontMetricsF& metrics, const QRectF& area, const ControlCha
     labelWidth = std::max(labelWidth, metrics.horizontalAdvance(FromCp1250(line.label)));
   }
   if (labelWidth > 0) labelWidth += unit * 0.4;
-  return QRectF(area.left() + valueWidth + unit * 0.4, area.top() + unit * 1.3,
-                area.width() - valueWidth - unit * 0.4 - labelWidth, area.height() - unit * 2.5);
+  const double title = unit * (ChartTitleLines(metrics, area.width(), chart.scale.title) - 1);
+  return QRectF(area.left() + valueWidth + unit * 0.4, area.top() + unit * 1.3 + title,
+                area.width() - valueWidth - unit * 0.4 - labelWidth,
+                area.height() - unit * 2.5 - title);
 }
 
 double YOf(const QRectF& band, const ChartScale& scale, double value) {
@@ -99,12 +102,20 @@ void PaintDates(QPainter& painter, const QFontMetricsF& metrics, const QRectF& b
 
 }  // namespace
 
+int ChartTitleLines(const QFontMetricsF& metrics, double width, const std::string& cp1250Title) {
+  return static_cast<int>(
+      std::max<qsizetype>(1, WrappedLines(FromCp1250(cp1250Title), metrics, width, 2).size()));
+}
+
 void PaintChartTitle(QPainter& painter, const QRectF& area, const std::string& cp1250Title) {
   const QFontMetricsF metrics(painter.font());
   painter.setPen(kAxis);
-  painter.drawText(QRectF(area.left(), area.top(), area.width(), metrics.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   metrics.elidedText(FromCp1250(cp1250Title), Qt::ElideRight, area.width()));
+  const QStringList lines = WrappedLines(FromCp1250(cp1250Title), metrics, area.width(), 2);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    painter.drawText(QRectF(area.left(), area.top() + static_cast<double>(i) * metrics.height(),
+                            area.width(), metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
+  }
 }
 
 void PaintControlChart(QPainter& painter, const QRectF& area, const ControlChartView& chart) {

@@ -7,6 +7,7 @@
 // the same charts.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <optional>
 
@@ -20,7 +21,9 @@ void PaintControlChart(QPainter& painter, const QRectF& area, const ControlChart
 
 // A chart's title (Windows-1250) along the top of its area, cut to its width: every chart of
 // a study is named the same way.
+// A chart's title on one line, or two where one would cut it.
 void PaintChartTitle(QPainter& painter, const QRectF& area, const std::string& cp1250Title);
+int ChartTitleLines(const QFontMetricsF& metrics, double width, const std::string& cp1250Title);
 
 // The point drawn nearest to at (within a few pixels of its column), for the pointer's
 // words; nothing where none is near or the chart draws its points by the column.

@@ -22,8 +22,9 @@ void PaintHistogram(QPainter& painter, const QRectF& area, const HistogramView& 
   PaintChartTitle(painter, area, histogram.title);
   painter.setPen(kAxis);
   // The limits' names above the bars, the values below.
-  const QRectF band(area.left() + unit * 0.5, area.top() + unit * 2.4, area.width() - unit,
-                    area.height() - unit * 3.6);
+  const double title = unit * (ChartTitleLines(metrics, area.width(), histogram.title) - 1);
+  const QRectF band(area.left() + unit * 0.5, area.top() + unit * 2.4 + title, area.width() - unit,
+                    area.height() - unit * 3.6 - title);
   if (band.width() <= 0 || band.height() <= 0 || histogram.bins.empty()) {
     painter.restore();
     return;

@@ -1,16 +1,19 @@
 #include "history_plot.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
 #include "platform/classic_locale.h"
 #include "qt_text.h"
+#include "text_lines.h"
 
 namespace brimtal {
 namespace {
 
 const QColor kAxis(90, 90, 90), kGrid(225, 225, 225), kScrap(200, 30, 30);
+const QColor kDiameter(30, 80, 160), kH(120, 120, 120), kCrown(150, 90, 0);
 
 double YOf(const QRectF& band, const ChartScale& scale, double value) {
   return band.bottom() - band.height() * (value - scale.low) / (scale.high - scale.low);
@@ -22,59 +25,180 @@ double XOf(const QRectF& band, std::size_t index, std::size_t count) {
          band.width() * (static_cast<double>(index) + 0.5) / static_cast<double>(count);
 }
 
-// The frame, its title, the scale's values on the left with their grid lines, and the
-// grinds' numbers below.
-void Axes(QPainter& painter, const QRectF& band, const ChartScale& scale, const HistoryChart& c) {
-  const QFontMetricsF metrics(painter.font());
+struct Legend {
+  QString text;
+  QColor colour;
+};
+
+// Words above a chart, one after another, on as many lines as the width needs; a text
+// wider than the whole width is wrapped. Returns the lines' height.
+double FlowAbove(std::vector<PlacedText>& texts, const std::vector<Legend>& words,
+                 const QFontMetricsF& metrics, double left, double right, double top) {
+  const double gap = metrics.horizontalAdvance(QStringLiteral("    "));
+  double x = left, y = top;
+  for (const Legend& word : words) {
+    if (word.text.isEmpty()) continue;
+    const QStringList lines = WrappedLines(word.text, metrics, right - left);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      const double width = metrics.horizontalAdvance(lines[i]);
+      if (x > left && (i > 0 || x + width > right)) {
+        x = left;
+        y += metrics.height();
+      }
+      texts.push_back({QRectF(x, y, width, metrics.height()), lines[i], word.colour,
+                       Qt::AlignLeft | Qt::AlignVCenter, false});
+      x += width + gap;
+    }
+  }
+  return y + metrics.height() - top;
+}
+
+// The scale's values left of the chart, each where it has room.
+void ValuesBeside(std::vector<PlacedText>& texts, const QRectF& band, const ChartScale& scale,
+                  const QFontMetricsF& metrics, double left) {
+  double lastTop = HUGE_VAL;  // drawn from the bottom up
+  for (const ChartTick& tick : scale.ticks) {
+    const double y = YOf(band, scale, tick.value);
+    const QRectF rect(left, y - metrics.height() / 2, band.left() - 6 - left, metrics.height());
+    if (rect.bottom() > lastTop) continue;
+    texts.push_back({rect, FromCp1250(tick.text), kAxis, Qt::AlignRight | Qt::AlignVCenter, false});
+    lastTop = rect.top();
+  }
+}
+
+// The grinds' numbers below the chart, as many as have room; the newest always.
+void NumbersBelow(std::vector<PlacedText>& texts, const QRectF& band, const HistoryChart& c,
+                  const QFontMetricsF& metrics, double right) {
+  std::vector<PlacedText> placed;
+  const double gap = metrics.horizontalAdvance(QLatin1Char(' '));
+  for (std::size_t i = 0; i < c.grindTicks.size(); ++i) {
+    const ChartTick& tick = c.grindTicks[i];
+    const QString text = FromCp1250(tick.text);
+    const double width = metrics.horizontalAdvance(text);
+    const double x = XOf(band, static_cast<std::size_t>(tick.value) - 1, c.bands);
+    QRectF rect(x - width / 2, band.bottom() + 3, width, metrics.height());
+    if (rect.right() > right) rect.moveRight(right);
+    const bool newest = i + 1 == c.grindTicks.size();
+    while (!placed.empty() && placed.back().rect.right() + gap > rect.left()) {
+      if (!newest) break;
+      placed.pop_back();  // the newest grind's number wins its place
+    }
+    if (!placed.empty() && placed.back().rect.right() + gap > rect.left()) continue;
+    placed.push_back({rect, text, kAxis, Qt::AlignCenter, false});
+  }
+  texts.insert(texts.end(), placed.begin(), placed.end());
+}
+
+// A lone value's number beside its point, above or below it, inside its chart.
+QRectF BesidePoint(QPointF at, bool above, const QString& text, const QFontMetricsF& metrics,
+                   const QRectF& band) {
+  const double width = metrics.horizontalAdvance(text), height = metrics.height();
+  QRectF rect(at.x() + 6, above ? at.y() - 4 - height : at.y() + 4, width, height);
+  if (rect.right() > band.right() - 2) rect.moveRight(at.x() - 6);
+  if (rect.top() < band.top() + 2) rect.moveTop(at.y() + 4);
+  if (rect.bottom() > band.bottom() - 2) rect.moveBottom(at.y() - 4);
+  return rect;
+}
+
+std::optional<std::size_t> LoneValue(const std::vector<std::optional<double>>& values) {
+  std::optional<std::size_t> lone;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!values[i]) continue;
+    if (lone) return std::nullopt;
+    lone = i;
+  }
+  return lone;
+}
+
+void AddLoneValue(std::vector<PlacedText>& texts, const QRectF& band, const ChartScale& scale,
+                  const std::vector<std::optional<double>>& values, const HistoryChart& c,
+                  const char* format, const QColor& colour, bool above,
+                  const QFontMetricsF& metrics) {
+  const std::optional<std::size_t> lone = LoneValue(values);
+  if (!lone) return;
+  const QString text = QString::fromStdString(FormatClassic(format, *values[*lone]));
+  const QPointF at(XOf(band, *lone, c.bands), YOf(band, scale, *values[*lone]));
+  texts.push_back({BesidePoint(at, above, text, metrics, band), text, colour,
+                   Qt::AlignLeft | Qt::AlignVCenter, true});
+}
+
+// The frame and the scale's grid lines.
+void Frame(QPainter& painter, const QRectF& band, const ChartScale& scale) {
   for (const ChartTick& tick : scale.ticks) {
     const double y = YOf(band, scale, tick.value);
     painter.setPen(QPen(kGrid, 1));
     painter.drawLine(QPointF(band.left(), y), QPointF(band.right(), y));
-    painter.setPen(kAxis);
-    painter.drawText(QRectF(0, y - metrics.height() / 2, band.left() - 6, metrics.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, FromCp1250(tick.text));
   }
   painter.setPen(QPen(kAxis, 1));
   painter.drawRect(band);
-  painter.drawText(QPointF(band.left() + 4, band.top() + metrics.ascent() + 2),
-                   FromCp1250(scale.title));
-  for (const ChartTick& tick : c.grindTicks) {
-    const double x = XOf(band, static_cast<std::size_t>(tick.value) - 1, c.bands);
-    painter.drawLine(QPointF(x, band.bottom()), QPointF(x, band.bottom() + 3));
-    painter.drawText(QRectF(x - 30, band.bottom() + 3, 60, metrics.height()), Qt::AlignCenter,
-                     FromCp1250(tick.text));
-  }
 }
 
-// The values over the grinds, joined by lines; a lone value gets its number beside it.
+// The values over the grinds, joined by lines.
 void Series(QPainter& painter, const QRectF& band, const ChartScale& scale,
             const std::vector<std::optional<double>>& values, std::size_t count,
-            const QColor& colour, const char* format) {
+            const QColor& colour) {
   QPainterPath path;
   bool started = false;
-  std::size_t shown = 0;
+  painter.setPen(QPen(colour, 1.5));
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (!values[i]) continue;
     const QPointF at(XOf(band, i, count), YOf(band, scale, *values[i]));
     started ? path.lineTo(at) : path.moveTo(at);
     started = true;
-    ++shown;
-    painter.setPen(QPen(colour, 1.5));
     painter.drawEllipse(at, 3, 3);
   }
-  painter.setPen(QPen(colour, 1.5));
   painter.drawPath(path);
-  if (shown == 1) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (!values[i]) continue;
-      const QPointF at(XOf(band, i, count), YOf(band, scale, *values[i]));
-      painter.drawText(at + QPointF(8, -6),
-                       QString::fromStdString(FormatClassic(format, *values[i])));
-    }
-  }
 }
 
 }  // namespace
+
+HistoryPlotLayout LayOutHistoryPlot(const HistoryChart& c, const QFont& font, QRectF area) {
+  HistoryPlotLayout layout;
+  const QFontMetricsF metrics(font);
+  const double line = metrics.height();
+  // Room on the left for the widest value.
+  double valueWidth = 0;
+  for (const ChartScale* scale : {&c.diameterScale, &c.crownScale}) {
+    for (const ChartTick& tick : scale->ticks) {
+      valueWidth = std::max(valueWidth, metrics.horizontalAdvance(FromCp1250(tick.text)));
+    }
+  }
+  area.adjust(0, 4, -8, 0);
+  const double left = area.left() + valueWidth + 10, right = area.right();
+  std::vector<Legend> diameterWords = {{FromCp1250(c.diameterScale.title), kAxis}};
+  if (c.grinds > 0 && c.scrap) diameterWords.push_back({FromCp1250(c.scrapLabel), kScrap});
+  if (c.grinds > 0 && c.forecast)
+    diameterWords.push_back({FromCp1250(c.forecast->label), kDiameter});
+  const std::vector<Legend> crownWords = {{FromCp1250(c.crownScale.title), kCrown},
+                                          {QStringLiteral("h"), kH}};
+  // The words above each chart first, for their height; then the charts share the rest.
+  std::vector<PlacedText> above;
+  const double diameterHeader = FlowAbove(above, diameterWords, metrics, left, right, 0);
+  const double crownHeader = FlowAbove(above, crownWords, metrics, left, right, 0);
+  const double numbers = line + 6, gap = 6;
+  const double band =
+      std::max(0.0, (area.height() - diameterHeader - crownHeader - 2 * numbers - gap) / 2);
+  layout.diameters = QRectF(left, area.top() + diameterHeader, right - left, band);
+  layout.crowns =
+      QRectF(left, layout.diameters.bottom() + numbers + gap + crownHeader, right - left, band);
+  FlowAbove(layout.texts, diameterWords, metrics, left, right, area.top());
+  FlowAbove(layout.texts, crownWords, metrics, left, right, layout.crowns.top() - crownHeader);
+  ValuesBeside(layout.texts, layout.diameters, c.diameterScale, metrics, area.left());
+  ValuesBeside(layout.texts, layout.crowns, c.crownScale, metrics, area.left());
+  if (c.grinds == 0) return layout;
+  NumbersBelow(layout.texts, layout.diameters, c, metrics, right);
+  NumbersBelow(layout.texts, layout.crowns, c, metrics, right);
+  AddLoneValue(layout.texts, layout.diameters, c.diameterScale, c.diameterAfter, c, "%.3f",
+               kDiameter, true, metrics);
+  // A lone grind's crown and its h: the higher one's number above it, the other's below.
+  const std::optional<std::size_t> crown = LoneValue(c.achievedCrown);
+  const bool crownAbove = !crown || !c.h[*crown] || *c.achievedCrown[*crown] >= *c.h[*crown];
+  AddLoneValue(layout.texts, layout.crowns, c.crownScale, c.achievedCrown, c, "%.3f", kCrown,
+               crownAbove, metrics);
+  AddLoneValue(layout.texts, layout.crowns, c.crownScale, c.h, c, "h %.3f", kH, !crownAbove,
+               metrics);
+  return layout;
+}
 
 HistoryPlot::HistoryPlot(QWidget* parent) : QWidget(parent) {
   setMinimumHeight(160);
@@ -85,55 +209,44 @@ void HistoryPlot::SetChart(HistoryChart chart) {
   update();
 }
 
+HistoryPlotLayout HistoryPlot::Layout() const {
+  return LayOutHistoryPlot(chart_, font(), QRectF(rect()));
+}
+
 void HistoryPlot::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QFontMetricsF metrics(painter.font());
-  // Room on the left for the widest value, below each chart for the grinds' numbers.
-  double valueWidth = 0;
-  for (const ChartScale* scale : {&chart_.diameterScale, &chart_.crownScale}) {
-    for (const ChartTick& tick : scale->ticks) {
-      valueWidth = std::max(valueWidth, metrics.horizontalAdvance(FromCp1250(tick.text)));
+  const HistoryPlotLayout layout = Layout();
+  Frame(painter, layout.diameters, chart_.diameterScale);
+  Frame(painter, layout.crowns, chart_.crownScale);
+  if (chart_.grinds > 0) {
+    for (const ChartTick& tick : chart_.grindTicks) {
+      for (const QRectF* band : {&layout.diameters, &layout.crowns}) {
+        const double x = XOf(*band, static_cast<std::size_t>(tick.value) - 1, chart_.bands);
+        painter.drawLine(QPointF(x, band->bottom()), QPointF(x, band->bottom() + 3));
+      }
+    }
+    if (chart_.scrap) {
+      const double y = YOf(layout.diameters, chart_.diameterScale, *chart_.scrap);
+      painter.setPen(QPen(kScrap, 1.5, Qt::DashLine));
+      painter.drawLine(QPointF(layout.diameters.left(), y), QPointF(layout.diameters.right(), y));
+    }
+    Series(painter, layout.diameters, chart_.diameterScale, chart_.diameterAfter, chart_.bands,
+           kDiameter);
+    Series(painter, layout.crowns, chart_.crownScale, chart_.h, chart_.bands, kH);
+    Series(painter, layout.crowns, chart_.crownScale, chart_.achievedCrown, chart_.bands, kCrown);
+    if (const std::optional<ChartForecast>& f = chart_.forecast) {
+      painter.setPen(QPen(kDiameter, 1.5, Qt::DashLine));
+      painter.drawLine(QPointF(XOf(layout.diameters, f->fromBand, chart_.bands),
+                               YOf(layout.diameters, chart_.diameterScale, f->fromDiameter)),
+                       QPointF(XOf(layout.diameters, f->toBand, chart_.bands),
+                               YOf(layout.diameters, chart_.diameterScale, f->toDiameter)));
     }
   }
-  const QRectF area = QRectF(rect()).adjusted(valueWidth + 10, 6, -8, -metrics.height() - 4);
-  const double gap = metrics.height() + 8;
-  const QRectF diameters(area.left(), area.top(), area.width(), (area.height() - gap) * 0.6);
-  const QRectF crowns(area.left(), diameters.bottom() + gap, area.width(),
-                      (area.height() - gap) * 0.4);
-  Axes(painter, diameters, chart_.diameterScale, chart_);
-  Axes(painter, crowns, chart_.crownScale, chart_);
-  if (chart_.grinds == 0) return;
-  if (chart_.scrap) {
-    const double y = YOf(diameters, chart_.diameterScale, *chart_.scrap);
-    painter.setPen(QPen(kScrap, 1.5, Qt::DashLine));
-    painter.drawLine(QPointF(diameters.left(), y), QPointF(diameters.right(), y));
-    const QString label = FromCp1250(chart_.scrapLabel);
-    painter.drawText(QPointF(diameters.right() - metrics.horizontalAdvance(label) - 4,
-                             y - metrics.descent() - 2),
-                     label);
-  }
-  std::vector<std::optional<double>> h(chart_.h.begin(), chart_.h.end());
-  const QColor diameterColour(30, 80, 160);
-  Series(painter, diameters, chart_.diameterScale, chart_.diameterAfter, chart_.bands,
-         diameterColour, "%.3f");
-  Series(painter, crowns, chart_.crownScale, h, chart_.bands, QColor(120, 120, 120), "h %.3f");
-  Series(painter, crowns, chart_.crownScale, chart_.achievedCrown, chart_.bands, QColor(150, 90, 0),
-         "%.3f");
-  if (const std::optional<ChartForecast>& f = chart_.forecast) {
-    const QPointF from(XOf(diameters, f->fromBand, chart_.bands),
-                       YOf(diameters, chart_.diameterScale, f->fromDiameter));
-    const QPointF to(XOf(diameters, f->toBand, chart_.bands),
-                     YOf(diameters, chart_.diameterScale, f->toDiameter));
-    painter.setPen(QPen(diameterColour, 1.5, Qt::DashLine));
-    painter.drawLine(from, to);
-    // Above the line's start, inside the chart, so that a long forecast stays readable.
-    const QString label = FromCp1250(f->label);
-    const double x =
-        std::clamp(from.x() - metrics.horizontalAdvance(label) / 2, diameters.left() + 4,
-                   diameters.right() - metrics.horizontalAdvance(label) - 4);
-    painter.drawText(QPointF(x, diameters.top() + 2 * metrics.height() + 2), label);
+  for (const PlacedText& text : layout.texts) {
+    painter.setPen(text.colour);
+    painter.drawText(text.rect, text.flags, text.text);
   }
 }
 

@@ -37,6 +37,7 @@
 #include "session/qdas_export.h"
 #include "session/roll_life_view.h"
 #include "session/session.h"
+#include "shop_look.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -56,6 +57,9 @@ QTableView* MakeTable(QWidget* parent, const char* name, int columns) {
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   return table;
 }
+
+// Wide enough for the longest single word of its captions ("Ausmusterungsdurchmesser").
+constexpr int kRollColumnWidth = 210;
 
 CellTableModel& CellsOf(QTableView* table) {
   return *static_cast<CellTableModel*>(table->model());
@@ -89,6 +93,7 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   cbOutOnly->setObjectName(QStringLiteral("cbOutOnly"));
   lbScope = new QLabel(grindsPage);
   lbScope->setObjectName(QStringLiteral("lbScope"));
+  lbScope->setWordWrap(true);  // the server's name never widens the roll's column
   lbProblem = DataLabel(grindsPage, "lbProblem");
   QPalette red = lbProblem->palette();
   red.setColor(QPalette::WindowText, Qt::red);
@@ -110,12 +115,28 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   tbRollGrinds = MakeTable(this, "tbRollGrinds", static_cast<int>(kHistoryColumns));
   tbLastGrinds = MakeTable(this, "tbLastGrinds", static_cast<int>(kHistoryColumns));
   tbGrindReadings = MakeTable(this, "tbGrindReadings", static_cast<int>(kSheetColumns));
+  // What an inspector reads first comes first; h and who operated, last. The roll's own
+  // grinds need not name the roll. The CSV keeps its columns as they are. In the reading
+  // table's type, so that the columns fit beside the charts.
+  for (QTableView* table : {tbRollGrinds, tbLastGrinds, tbGrindReadings}) {
+    table->setFont(ShopFont(11));
+    table->horizontalHeader()->setFont(ShopFont(11));
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+  }
+  for (QTableView* table : {tbRollGrinds, tbLastGrinds}) {
+    QHeaderView& header = *table->horizontalHeader();
+    for (int column : {kHistoryHColumn, kHistoryOperatorColumn}) {
+      header.moveSection(header.visualIndex(column), static_cast<int>(kHistoryColumns) - 1);
+    }
+  }
+  tbRollGrinds->horizontalHeader()->hideSection(kHistoryRollColumn);
   pvHistory = new HistoryPlot(grindsPage);
   pvHistory->setObjectName(QStringLiteral("pvHistory"));
 
   // Every caption with the words it takes, given them in ApplyTexts.
   const auto caption = [this, grindsPage](TextId id, const char* unit = "") {
     auto* label = new QLabel(grindsPage);
+    label->setWordWrap(true);  // within the roll's narrow column too
     captions_.push_back({label, id, unit});
     return label;
   };
@@ -131,31 +152,48 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   left->addWidget(edScrap);
   rollLife_ = DataLabel(grindsPage, "lbRollLife");
   left->addWidget(rollLife_);
+  // The grinds' tables in the middle, the roll's charts beside them over the grind
+  // opened: the charts get the height they need to be read, the tables the width.
   auto* middle = new QVBoxLayout;
   middle->addWidget(caption(txRollGrinds));
-  middle->addWidget(tbRollGrinds, 2);
-  middle->addWidget(pvHistory, 2);
+  middle->addWidget(tbRollGrinds, 1);
   auto* lastRow = new QHBoxLayout;
   lastRow->addWidget(caption(txLastGrinds), 1);
   lastRow->addWidget(cbOutOnly);
   middle->addLayout(lastRow);
-  middle->addWidget(tbLastGrinds, 2);
+  middle->addWidget(tbLastGrinds, 1);
+  pvHistory->setFont(ShopFont(11));  // the tables' type: the words take fewer lines
+  const int line = QFontMetrics(pvHistory->font()).height();
+  // Two charts, their words above (a forecast may take three lines) and numbers below.
+  pvHistory->setMinimumHeight(2 * HistoryPlot::kLeastChartHeight + 8 * line + 30);
   auto* right = new QVBoxLayout;
+  right->addWidget(pvHistory, 3);
   right->addWidget(caption(txGrindReadings));
   right->addWidget(tbGrindReadings, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btGrindPdf);
-  buttons->addWidget(btExport);
-  buttons->addWidget(btExportQDas);
-  right->addLayout(buttons);
+  // The grind opened is printed below its readings; the listed grinds are exported below
+  // their tables.
+  auto* pdfRow = new QHBoxLayout;
+  pdfRow->addWidget(btGrindPdf);
+  pdfRow->addStretch(1);
+  right->addLayout(pdfRow);
+  auto* exports = new QHBoxLayout;
+  exports->addStretch(1);
+  exports->addWidget(btExport);
+  exports->addWidget(btExportQDas);
+  middle->addLayout(exports);
+  // The roll's column as narrow as its words allow: the room is the grinds'.
+  auto* leftPane = new QWidget(grindsPage);
+  leftPane->setFixedWidth(kRollColumnWidth);
+  leftPane->setLayout(left);
+  left->setContentsMargins(0, 0, 0, 0);
   auto* grid = new QGridLayout(grindsPage);
-  grid->addLayout(left, 0, 0);
+  grid->addWidget(leftPane, 0, 0);
   grid->addLayout(middle, 0, 1);
   grid->addLayout(right, 0, 2);
   grid->addWidget(lbScope, 1, 0);
   grid->addWidget(lbProblem, 1, 1, 1, 2);
-  grid->setColumnStretch(1, 3);
-  grid->setColumnStretch(2, 2);
+  grid->setColumnStretch(1, 2);
+  grid->setColumnStretch(2, 1);
 
   // Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous page wherever the focus
   // is: a shortcut comes before any field (a choice box would take the keys as a search).
@@ -170,8 +208,8 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
     });
   }
   // Tab as drawn: down the roll's column, the grinds' column, then the readings' column.
-  QWidget* const order[] = {edSearch,     lsRolls,         edScrap,    tbRollGrinds, cbOutOnly,
-                            tbLastGrinds, tbGrindReadings, btGrindPdf, btExport,     btExportQDas};
+  QWidget* const order[] = {edSearch,     lsRolls,  edScrap,      tbRollGrinds,    cbOutOnly,
+                            tbLastGrinds, btExport, btExportQDas, tbGrindReadings, btGrindPdf};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   const auto guarded = [this](auto action) {
@@ -219,12 +257,28 @@ void HistoryWindow::ApplyTexts() {
     if (auto* label = qobject_cast<QLabel*>(caption.control)) label->setText(words);
     if (auto* button = qobject_cast<QAbstractButton*>(caption.control)) button->setText(words);
   }
-  QStringList headings;
-  for (const std::string& h : HistoryHeadings(language)) headings << FromCp1250(h);
-  for (QTableView* table : {tbRollGrinds, tbLastGrinds}) CellsOf(table).SetHeadings(headings);
-  QStringList columns;
-  for (const std::string& h : SheetHeadings(language)) columns << FromCp1250(h);
-  CellsOf(tbGrindReadings).SetHeadings(columns);
+  // Headings of two words on two lines, so that a column is as wide as its figures.
+  const auto twoLines = [](const std::string& cp1250) {
+    QString heading = FromCp1250(cp1250);
+    const qsizetype space = heading.lastIndexOf(QLatin1Char(' '));
+    if (space > 0) heading[space] = QLatin1Char('\n');
+    return heading;
+  };
+  QStringList headings, whole;
+  for (const std::string& h : HistoryHeadings(language)) {
+    headings << twoLines(h);
+    whole << FromCp1250(h);
+  }
+  for (QTableView* table : {tbRollGrinds, tbLastGrinds}) {
+    CellsOf(table).SetHeadings(headings, whole);
+  }
+  QStringList columns, wholeColumns;
+  const auto shortColumns = ShortSheetHeadings(language);
+  for (std::size_t i = 0; i < kSheetColumns; ++i) {
+    columns << twoLines(shortColumns[i]);
+    wholeColumns << FromCp1250(SheetHeadings(language)[i]);
+  }
+  CellsOf(tbGrindReadings).SetHeadings(columns, wholeColumns);
   if (fromServer_)
     ShowScope(*fromServer_);
   else

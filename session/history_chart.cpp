@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "history/capability.h"
 #include "history/roll_life.h"
 #include "platform/classic_locale.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
+namespace {
+
+// A crown beyond ten metres, or not finite, is a fault in its record, as the study says.
+std::optional<double> PlausibleCrown(std::optional<double> mm) {
+  if (mm && std::isfinite(*mm) && std::abs(*mm) <= kLargestFigure) return mm;
+  return std::nullopt;
+}
+
+}  // namespace
 
 ChartScale MakeChartScale(double low, double high, int count, const char* format) {
   ChartScale scale;
@@ -52,14 +62,16 @@ HistoryChart MakeHistoryChart(const std::vector<GrindSummary>& newestFirst,
   for (auto g = newestFirst.rbegin(); g != newestFirst.rend(); ++g) {
     const std::optional<double> after = PlausibleDiameter(g->diameterAfter);
     chart.diameterAfter.push_back(after);
-    chart.achievedCrown.push_back(g->achievedCrown);
-    chart.h.push_back(g->h);
+    const std::optional<double> crown = PlausibleCrown(g->achievedCrown);
+    const std::optional<double> h = PlausibleCrown(g->h);
+    chart.achievedCrown.push_back(crown);
+    chart.h.push_back(h);
     if (after) {
       low = std::min(low, *after);
       high = std::max(high, *after);
     }
-    crownHigh = std::max({crownHigh, g->h, g->achievedCrown.value_or(0)});
-    crownLow = std::min(crownLow, g->achievedCrown.value_or(0));
+    crownHigh = std::max({crownHigh, h.value_or(0), crown.value_or(0)});
+    crownLow = std::min(crownLow, crown.value_or(0));
   }
   if (low > high) low = high = 0;  // no diameter known: an empty scale
   chart.diameterScale = MakeChartScale(low, high, 4, "%.1f");

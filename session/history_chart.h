@@ -39,8 +39,9 @@ struct HistoryChart {
   std::size_t bands = 0;              // the grinds, and the grinds foreseen after them
   std::vector<ChartTick> grindTicks;  // the grinds, numbered from 1, the oldest first
   ChartScale diameterScale, crownScale;
-  std::vector<std::optional<double>> diameterAfter, achievedCrown;  // oldest first
-  std::vector<double> h;
+  // Oldest first; a figure no roll has (another program's 1e300) is none, so that it never
+  // sets a scale that flattens every other grind.
+  std::vector<std::optional<double>> diameterAfter, achievedCrown, h;
   std::optional<double> scrap;
   std::string scrapLabel;  // "Scrap diameter 780.000 mm"; "" without one
   std::optional<ChartForecast> forecast;

@@ -15,6 +15,8 @@
 namespace brimtal {
 
 inline constexpr std::size_t kHistoryColumns = 10;
+// Where the roll and the operator stand among them.
+inline constexpr int kHistoryRollColumn = 0, kHistoryOperatorColumn = 3, kHistoryHColumn = 6;
 
 // Roll, date and time (local), grinder, operator, diameter after, stock removed, h,
 // achieved crown, taper, verdict.

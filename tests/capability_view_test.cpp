@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "history/local_time.h"
 #include "session/capability_view.h"
@@ -420,6 +421,24 @@ TEST(RollLifeView, TheForecastRunsDashedToTheScrapLineOrTowardIt) {
   AddRollForecast(chart, RollLifeOf(RollGrindsOf(grinds), 798.0, kNow), kEnglish);
   EXPECT_FALSE(chart.forecast);
   EXPECT_EQ(chart.bands, 4u);
+}
+
+// A crown or h that no roll has (another program's 1e300, a NaN) is left off the crown
+// chart, as a diameter beyond reason is off the diameters': the others keep their scale.
+TEST(HistoryChartView, ACrownBeyondReasonNeverSetsTheCrownsScale) {
+  std::vector<GrindSummary> grinds = RollGrinds(3, 0.5);
+  for (GrindSummary& g : grinds) {
+    g.h = 0.1;
+    g.achievedCrown = 0.102;
+  }
+  grinds[0].achievedCrown = 1e300;
+  grinds[1].h = std::numeric_limits<double>::quiet_NaN();
+  const HistoryChart chart = MakeHistoryChart(grinds, std::nullopt, kEnglish);
+  EXPECT_LT(chart.crownScale.high, 1.0);
+  EXPECT_GT(chart.crownScale.high, 0.102);
+  EXPECT_FALSE(chart.achievedCrown.back());  // the newest, last in the chart
+  EXPECT_FALSE(chart.h[1]);
+  EXPECT_EQ(chart.achievedCrown.front(), 0.102);
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include <limits>
 #include <optional>
 
+#include "app/control_chart_painter.h"
 #include "app/crown_plot.h"
 #include "app/plot_view.h"
 #include "app/protocol_document.h"
+#include "app/qt_text.h"
+#include "app/text_lines.h"
 #include "geometry/crown_formulas.h"
 #include "geometry/measuring_points.h"
 #include "report/protocol.h"
@@ -224,6 +227,46 @@ TEST(CrownPlot, PaintsEveryAcceptedExtremeWithBoundedTicks) {
 
 // The pages of the PDF: a first page of 22 rows below the plot, the signatures below the
 // last rows, or alone on a page of their own where they no longer fit.
+// A chart's words are broken between words where a line is too short, and cut only where
+// the lines run out: a German moving-range title takes two lines, not "[Anteil der Tol...".
+TEST(ChartWords, ATextTooLongForItsLineTakesTheNextInsteadOfBeingCut) {
+  QImage image(10, 10, QImage::Format_RGB32);
+  QPainter painter(&image);
+  const QFontMetricsF metrics(painter.font());
+  const QString title = QString::fromUtf8(
+      "Abweichung der \xc3\x9c"
+      "berh\xc3\xb6hung: Gleitende Spannweite [Anteil der Toleranz]");
+  const double width = metrics.horizontalAdvance(title) * 0.6;
+  struct Case {
+    const char* name;
+    QString text;
+    double width;
+    int most;
+    int lines;   // how many
+    bool whole;  // every word there, none elided
+  };
+  const Case cases[] = {
+      {"fits", QStringLiteral("Diameter after [mm]"), 1000, 2, 1, true},
+      {"two lines", title, width, 2, 2, true},
+      {"any number", title, width / 3, 0, -1, true},
+      {"lines run out", title, width / 3, 2, 2, false},
+      {"a word wider than the line", QStringLiteral("Ausmusterungsdurchmesser"), 40, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    const QStringList lines = WrappedLines(c.text, metrics, c.width, c.most);
+    if (c.lines > 0) {
+      EXPECT_EQ(lines.size(), c.lines) << c.name;
+    }
+    for (const QString& line : lines) {
+      EXPECT_LE(metrics.horizontalAdvance(line), c.width + 0.5)
+          << c.name << ": " << line.toStdString();
+    }
+    EXPECT_EQ(lines.join(QLatin1Char(' ')) == c.text, c.whole) << c.name;
+  }
+  EXPECT_EQ(ChartTitleLines(metrics, width, ToCp1250(title)), 2);
+  EXPECT_EQ(ChartTitleLines(metrics, 1000, "Histogram"), 1);
+}
+
 TEST(ProtocolPages, SignaturesGoOnAPageOfTheirOwnOnlyWhenTheyDoNotFit) {
   struct Case {
     std::size_t rows;

@@ -39,11 +39,13 @@ set(brimtal_server_tests
   "postgres_history_test|postgres_history_test.cpp|brimtal_history_server,brimtal_session|history_server."
   "server_sync_test|server_sync_test.cpp|brimtal_session,brimtal_history_server,brimtal_history_sqlite|history_server.")
 # Widget tests: the real window on Qt's offscreen platform, with their own main. The
-# layout test's screen is a shop panel's logical 1280 x 720.
+# layout tests' screen is a shop panel's logical 1280 x 720.
 set(brimtal_widget_tests window_focus_test window_calculate_test window_measuring_test
                          window_output_test window_layout_test window_history_test plot_test
-                         window_shape_test window_capability_test cell_table_model_test)
+                         window_shape_test window_capability_test cell_table_model_test
+                         window_history_layout_test)
 set(brimtal_widget_test_screen_window_layout_test 1280x720)
+set(brimtal_widget_test_screen_window_history_layout_test 1280x720)
 # The window against the scratch PostgreSQL server: Linux only.
 set(brimtal_widget_server_tests window_server_test)
 

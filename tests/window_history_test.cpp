@@ -213,7 +213,10 @@ TEST_F(HistoryWindowTest, ALanguageChosenWhileItIsOpenReachesEveryWordOfIt) {
   EXPECT_EQ(heading(lastGrinds, 0), U("Walze"));
   EXPECT_EQ(CellText(lastGrinds, 0, 9), U("Unvollständig"));
   EXPECT_EQ(CellText(Find<QTableView>(history, "tbRollGrinds"), 0, 9), U("Unvollständig"));
-  EXPECT_EQ(heading(Find<QTableView>(history, "tbGrindReadings"), 0),
+  // The readings' headings short, on two lines, and whole as their tooltips.
+  QTableView* readings = Find<QTableView>(history, "tbGrindReadings");
+  EXPECT_EQ(heading(readings, 0), U("Abst.\n[mm]"));
+  EXPECT_EQ(readings->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
             FromCp1250(SheetHeadings(kGerman)[0]));
   EXPECT_EQ(Find<QPushButton>(history, "btExport")->text(),
             FromCp1250(TextTable(txExportCsv, kGerman)));

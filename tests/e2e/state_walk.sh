@@ -172,8 +172,9 @@ type_fields() {
 
 gauge_sends() { printf -- "$1" >"$work/gauge.fifo"; sleep "${2:-0.5}"; }
 
-# The panel the focus is in (the trace's sixth field).
-panel() { last | cut -f 6; }
+# The panel the focus is in (the trace's sixth field), as far as the page it is on: a
+# column of a page is a panel within it.
+panel() { last | cut -f 6 | cut -d / -f 1; }
 
 # Presses KEY, then Tab until the focus is on a page rather than the pages' tabs (the
 # focus goes there when the page it was on is hidden): prints that page.
@@ -205,6 +206,31 @@ check_pages() {
   done
 }
 
+# Tab until the focus is on NAME; false, where a whole ring of the window never reaches it
+# (a control the state leaves hidden or disabled).
+reach() {
+  local n
+  for n in $(seq 40); do
+    [ "$(focused)" != "$1" ] || return 0
+    press_and_wait Tab || fail "no answer while looking for $1"
+  done
+  return 1
+}
+
+# Ctrl+Tab from each of NAMES on PAGE goes to NEXT, and Ctrl+Shift+Tab back to PAGE:
+# the keys switch pages from any field, choice box, date or table.
+check_page_keys() {
+  local page=$1 next=$2 name got
+  shift 2
+  for name in "$@"; do
+    reach "$name" || continue
+    got=$(page_after ctrl+Tab)
+    [ "$got" = "$next" ] || soft_fail "Ctrl+Tab from $name on $page goes to $got, not $next"
+    got=$(page_after ctrl+shift+Tab)
+    [ "$got" = "$page" ] || soft_fail "Ctrl+Shift+Tab from $next goes to $got, not back to $page"
+  done
+}
+
 # The history window with the panel's roll chosen, a grind opened, each table left by Tab
 # and each page by Ctrl+Tab; the Capability page's study, the hostile rows among it; the
 # Rolls page.
@@ -220,8 +246,17 @@ visit_history() {
   tab_to edSearch
   xdotool key --clearmodifiers ctrl+Tab
   check "$1: the Capability page, a study shown"
+  # The keys do not depend on the language: every control of the other pages, once.
+  if [ "$1" = btCZ ]; then
+    check_page_keys pgCapability pgRolls cbCapabilityGrinder cbCapabilityShape \
+      deCapabilityFrom deCapabilityTo cbCapabilityRules cbCapabilityCharacteristic \
+      tbCapabilityGrinders lsCapabilityLeftOut btCapabilityPdf
+  fi
   xdotool key --clearmodifiers ctrl+Tab
   check "$1: the Rolls page"
+  if [ "$1" = btCZ ]; then
+    check_page_keys pgRolls pgGrinds sbDueMonths tbRolls btRollsCsv btRollsPdf
+  fi
   xdotool key Escape
   sleep 0.5
 }
