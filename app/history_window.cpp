@@ -95,9 +95,7 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   lbScope->setObjectName(QStringLiteral("lbScope"));
   lbScope->setWordWrap(true);  // the server's name never widens the roll's column
   lbProblem = DataLabel(grindsPage, "lbProblem");
-  QPalette red = lbProblem->palette();
-  red.setColor(QPalette::WindowText, Qt::red);
-  lbProblem->setPalette(red);
+  SetTextColour(lbProblem, Qt::red);
   btExport = new QPushButton(grindsPage);
   btExport->setObjectName(QStringLiteral("btExport"));
   btExportQDas = new QPushButton(grindsPage);
