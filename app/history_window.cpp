@@ -61,6 +61,10 @@ QTableView* MakeTable(QWidget* parent, const char* name, int columns) {
 // Wide enough for the longest single word of its captions ("Ausmusterungsdurchmesser").
 constexpr int kRollColumnWidth = 210;
 
+QString RollOf(const QListWidgetItem* item) {
+  return item->data(Qt::UserRole).toString();
+}
+
 CellTableModel& CellsOf(QTableView* table) {
   return *static_cast<CellTableModel*>(table->model());
 }
@@ -216,11 +220,12 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   connect(edSearch, &QLineEdit::textChanged, this,
           [this](const QString& prefix) { Guarded(this, [&] { SearchRolls(prefix); }); });
   connect(edSearch, &QLineEdit::returnPressed, this, guarded([this] { ChooseSearchedRoll(); }));
-  connect(lsRolls, &QListWidget::currentTextChanged, this,
-          [this](const QString& roll) { Guarded(this, [&] { ShowRoll(roll); }); });
+  connect(lsRolls, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    if (item != nullptr) Guarded(this, [&] { ShowRoll(RollOf(item)); });
+  });
   // Enter on the roll the cursor stands on (the list shows none when it takes the focus).
   connect(lsRolls, &QListWidget::itemActivated, this,
-          [this](QListWidgetItem* item) { Guarded(this, [&] { ShowRoll(item->text()); }); });
+          [this](QListWidgetItem* item) { Guarded(this, [&] { ShowRoll(RollOf(item)); }); });
   connect(cbOutOnly, &QCheckBox::toggled, this, guarded([this] { ShowLastGrinds(); }));
   connect(edScrap, &QLineEdit::editingFinished, this, guarded([this] { SetScrapDiameter(); }));
   connect(btExport, &QPushButton::clicked, this, guarded([this] { ExportCsv(); }));
@@ -332,7 +337,11 @@ void HistoryWindow::SearchRolls(const QString& prefix) {
            HistoryStore& store) { return store.FindRolls(prefix, kRollsShown, *rolls); },
        [this, rolls, prefix] {
          lsRolls->clear();
-         for (const RollInfo& roll : *rolls) lsRolls->addItem(QString::fromStdString(roll.rollId));
+         for (const RollInfo& roll : *rolls) {
+           // Keyed by the roll's ID, whatever the list shows of it.
+           auto* item = new QListWidgetItem(QString::fromStdString(roll.rollId), lsRolls);
+           item->setData(Qt::UserRole, QString::fromStdString(roll.rollId));
+         }
          // Enter came before the server's answer: the roll is chosen now.
          if (chooseWhenListed_ && prefix == edSearch->text()) ChooseSearchedRoll();
        });
@@ -349,11 +358,11 @@ void HistoryWindow::ChooseSearchedRoll() {
   // The roll of exactly that ID, else the first that begins with it.
   int row = 0;
   for (int i = 0; i < lsRolls->count(); ++i) {
-    if (lsRolls->item(i)->text() == edSearch->text()) row = i;
+    if (RollOf(lsRolls->item(i)) == edSearch->text()) row = i;
   }
   chooseWhenListed_ = false;
   if (lsRolls->currentRow() == row) {
-    ShowRoll(lsRolls->item(row)->text());
+    ShowRoll(RollOf(lsRolls->item(row)));
   } else {
     lsRolls->setCurrentRow(row);  // which shows it
   }

@@ -323,6 +323,7 @@ void TWmenu::SetCaption(QLabel* label, const QString& text) {
 
 void TWmenu::SetStatus(const QString& text) {
   doneShown_ = false;
+  statusSaid_ = !text.isEmpty();
   if (traceStatus) traceStatus(text);
   lbHelp->setWordWrap(false);
   lbHelp->move(kStatusAt);
@@ -342,7 +343,7 @@ void TWmenu::SetStatus(const QString& text) {
 void TWmenu::HistoryServerChecked() {
   // Said where nothing else is being said: a server IT has still to set up.
   const std::string note = session_.ServerSetupNote();
-  if (!note.empty() && lbHelp->text().isEmpty()) SetStatus(FromCp1250(note));
+  if (!note.empty() && !statusSaid_) SetStatus(FromCp1250(note));
 }
 
 void TWmenu::HistoryServerChanged() {
@@ -357,7 +358,7 @@ void TWmenu::RetryWaiting() {
   if (doneShown_) return HistoryServerChanged();
   // Said where nothing else is being said: files the quality office is still owed.
   const std::string waiting = QDasWaitingText(session_.QDas(), session_.language());
-  if (!waiting.empty() && lbHelp->text().isEmpty()) SetStatus(FromCp1250(waiting));
+  if (!waiting.empty() && !statusSaid_) SetStatus(FromCp1250(waiting));
 }
 
 void TWmenu::showEvent(QShowEvent* event) {
@@ -493,7 +494,7 @@ void TWmenu::MakeMeasuringPanel() {
 
 void TWmenu::UpdateDocumentButtons() {
   // A document of stale values is never offered.
-  const bool ready = session_.Docs().DocumentRefusal().empty();
+  const bool ready = session_.Docs().DocumentsReady();
   btPdf->setEnabled(ready);
   btPrint->setEnabled(ready);
   if (pnMeasuring->isVisible() && !panelRoomMade_) RoomForTheMeasuringPanel();

@@ -137,7 +137,8 @@ class TWmenu : public QWidget {
   std::array<QWidget*, kCaptionCount> captionControls_{};
   QWidget* activeControl_ = nullptr;  // the control the operator is in, as the window sees it
   bool firstShowDone_ = false;
-  bool doneShown_ = false;  // the status line says a write was done, and may say what waits
+  bool doneShown_ = false;   // the status line says a write was done, and may say what waits
+  bool statusSaid_ = false;  // the status line says something: a note waits its turn
   bool outerSizeFitted_ = false;
   bool placeRestored_ = false;
   std::vector<QKeySequence> shortcuts_;

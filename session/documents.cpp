@@ -41,11 +41,13 @@ bool Documents::EverythingShownAccepted() const {
   return inputs_.AllAccepted() && measurement_.AllAccepted();
 }
 
-std::string Documents::DocumentRefusal() const {
+bool Documents::DocumentsReady() const {
   const CrownState& crown = inputs_.crown();
-  if (!EverythingShownAccepted() || !ProtocolPreconditionHolds(crown.ValR, crown.ValM)) {
-    return std::string(TextTable(txInputsNotAccepted, settings_.Language));
-  }
+  return EverythingShownAccepted() && ProtocolPreconditionHolds(crown.ValR, crown.ValM);
+}
+
+std::string Documents::DocumentRefusal() const {
+  if (!DocumentsReady()) return std::string(TextTable(txInputsNotAccepted, settings_.Language));
   return {};
 }
 

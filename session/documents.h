@@ -69,8 +69,9 @@ class Documents {
   // refused or emptied. Calculate, the PDF, printing and the CSV hold to it, so the screen
   // and the documents never disagree.
   bool EverythingShownAccepted() const;
-  // Why a document cannot be made now (Windows-1250), or "" when it can: the same
-  // precondition and texts as Calculate.
+  // Whether a document (PDF, print) can be made now: the same precondition as Calculate.
+  bool DocumentsReady() const;
+  // Why it cannot (Windows-1250), or "" when it can.
   std::string DocumentRefusal() const;
 
   // Writes the protocol to the path the edit shows (UTF-8), then saves the settings, but
