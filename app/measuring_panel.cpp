@@ -377,7 +377,7 @@ bool MeasuringPanel::IsReadingTable(const QWidget* control) const {
 }
 
 bool MeasuringPanel::EnterFirstReading() {
-  if (tbReadings == nullptr || !tbReadings->isVisible()) return false;
+  if (tbReadings == nullptr || !session_.Inputs().CalculateOffered()) return false;
   tbReadings->EnterFirstReading();
   return true;
 }

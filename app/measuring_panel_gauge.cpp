@@ -35,7 +35,9 @@ void MeasuringPanel::ShowGaugeState(const QString& status, const QString& port, 
 
 void MeasuringPanel::TakeGaugeLine(const GaugeLine& line) {
   std::optional<ReadingCell> cell;
-  if (tbReadings != nullptr && tbReadings->isVisible()) cell = tbReadings->CurrentReadingCell();
+  if (tbReadings != nullptr && session_.Inputs().CalculateOffered()) {
+    cell = tbReadings->CurrentReadingCell();
+  }
   const GaugeReading reading = session_.Measuring().TakeGaugeReading(cell, line);
   // Only a reading taken replaces what the operator is typing; a refused one leaves it.
   if (reading.taken) tbReadings->AbandonTyping();

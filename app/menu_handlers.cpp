@@ -90,7 +90,7 @@ void TWmenu::btVypocetClick() {
   if (traceHandler) traceHandler("btVypocetClick", btVypocet);
   // A click that began as the button was being hidden (the exit handler of the edit just
   // left rejected its value) must not write a protocol from the previous values.
-  if (!btVypocet->isVisible()) return;
+  if (!session_.Inputs().CalculateOffered()) return;
   const WriteOutcome result = session_.Docs().Calculate(ToUtf8(edCSV->text()));
   if (result.path) edCSV->setText(FromCp1250(*result.path));
   SetCaption(lbCSVpost, FromCp1250(result.pathMessage));

@@ -83,6 +83,10 @@ class CrownInputs {
 
   const CrownShape& shape() const { return shape_; }
   const CrownState& crown() const { return crown_; }
+  // Whether Calculate is offered, and with it the measurement: L, S, h and M accepted.
+  bool CalculateOffered() const {
+    return crown_.OkL == 1 && crown_.OkS == 1 && crown_.OkV == 1 && crown_.OkM == 1;
+  }
   const ShapeProfile& profile() const { return profile_; }
   // The measuring points of the accepted L, h and M (empty until all three are).
   const std::vector<MeasuringPoint>& points() const { return points_; }
