@@ -187,9 +187,10 @@ void MeasuringPanel::ApplyTexts() {
   if (tbReadings != nullptr) {
     tbReadings->SetHeadings(ShortSheetHeadings(session_.language()),
                             SheetHeadings(session_.language()));
-    ShowSummary();
+    ShowSummary();  // with the plot
+  } else {
+    ShowPlot();
   }
-  ShowPlot();
 }
 
 void MeasuringPanel::FillReadingTable() {
@@ -198,23 +199,33 @@ void MeasuringPanel::FillReadingTable() {
   ShowSummary();
 }
 
-void MeasuringPanel::ShowReadingRow(int row) {
-  tbReadings->SetRow(row, session_.Measuring().Row(static_cast<std::size_t>(row)));
+void MeasuringPanel::ShowReadingChange(int row) {
+  // One evaluation for what one reading changes: its row, the verdict and the plot.
+  SheetChange change = session_.Measuring().Change(static_cast<std::size_t>(row));
+  tbReadings->SetRow(row, change.row);
+  ShowSummary(std::move(change.summary));
 }
 
 void MeasuringPanel::ShowSummary() {
-  const SheetVerdict verdict = session_.Measuring().VerdictLines();
+  ShowSummary(session_.Measuring().Summary());
+}
+
+void MeasuringPanel::ShowSummary(SheetSummary summary) {
+  const SheetVerdict& verdict = summary.verdict;
   lbVerdict->setText(FromCp1250(verdict.verdictLine));
   const Qt::GlobalColor colour = verdict.verdict == Verdict::kOut      ? Qt::red
                                  : verdict.verdict == Verdict::kWithin ? Qt::darkGreen
                                                                        : Qt::black;
   SetTextColour(lbVerdict, colour);
   lbFit->setText(FromCp1250(verdict.fitLine));
-  ShowPlot();
+  ShowPlot(std::move(summary.plot));
 }
 
 void MeasuringPanel::ShowPlot() {
-  PlotSeries series = session_.Measuring().Plot();
+  ShowPlot(session_.Measuring().Plot());
+}
+
+void MeasuringPanel::ShowPlot(PlotSeries series) {
   if (series.halfLength <= 0 && pvCrown == nullptr) return;  // made when first needed
   // Building the panel applies its texts, which shows the plot: build first, then look.
   EnsureBuilt();
@@ -238,8 +249,7 @@ bool MeasuringPanel::ReadingEntered(int row, Side side, const QString& text) {
   lbReadingsPost->setText(FromCp1250(entry.message));
   if (onStateChanged) onStateChanged();
   if (!entry.accepted) return false;
-  ShowReadingRow(row);
-  ShowSummary();
+  ShowReadingChange(row);
   return true;
 }
 

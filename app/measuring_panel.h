@@ -14,6 +14,7 @@
 
 #include "gauge/line_decoder.h"
 #include "geometry/readings.h"
+#include "session/measurement.h"
 #include "texts/apply_texts.h"
 
 class QLabel;
@@ -105,8 +106,10 @@ class MeasuringPanel : public QWidget {
   GaugeBar* gaugeBar = nullptr;
 
   ReadingTable* MakeReadingTable();
-  void ShowReadingRow(int row);
+  void ShowReadingChange(int row);
   void ShowSummary();
+  void ShowSummary(SheetSummary summary);
+  void ShowPlot(PlotSeries series);
   void UpdateVisibility();
   void ApplyEntry(QLineEdit* edit, const struct ValueEntry& entry);
   void MakeGaugeBar();

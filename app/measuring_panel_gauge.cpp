@@ -44,8 +44,7 @@ void MeasuringPanel::TakeGaugeLine(const GaugeLine& line) {
   if (lbReadingsPost != nullptr) lbReadingsPost->setText(FromCp1250(reading.message));
   if (onStateChanged) onStateChanged();
   if (!reading.taken) return;
-  ShowReadingRow(static_cast<int>(reading.cell.point));
-  ShowSummary();
+  ShowReadingChange(static_cast<int>(reading.cell.point));
   tbReadings->GoTo(reading.next);
   if (!reading.next && onPastLast) onPastLast();
 }

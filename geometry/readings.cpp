@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -102,10 +103,13 @@ std::optional<CrownFit> FitShape(const std::vector<Sample>& samples, const Shape
   return fit;
 }
 
+std::atomic<std::uint64_t> evaluationsMade{0};
+
 template <typename Fit>
 Evaluation EvaluateWith(const std::vector<MeasuringPoint>& points,
                         const std::vector<PointReadings>& readings, std::optional<double> tolerance,
                         Fit fitOf) {
+  evaluationsMade.fetch_add(1, std::memory_order_relaxed);
   Evaluation result;
   std::vector<Sample> samples;
   bool anyOut = false;
@@ -180,6 +184,10 @@ Evaluation Evaluate(const std::vector<MeasuringPoint>& points,
     if (fit && profile.crownRise() > 0) fit->share = fit->crown / profile.crownRise();
     return fit;
   });
+}
+
+std::uint64_t EvaluationsMade() {
+  return evaluationsMade.load(std::memory_order_relaxed);
 }
 
 double FittedDepth(const CrownFit& fit, const ShapeProfile& profile, double x) {

@@ -3,6 +3,7 @@
 // say: the deviation from the target, the tolerance verdict and the crown actually ground.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,10 @@ class ShapeProfile;
 Evaluation Evaluate(const std::vector<MeasuringPoint>& points,
                     const std::vector<PointReadings>& readings, std::optional<double> tolerance,
                     const ShapeProfile& profile);
+
+// How many evaluations this process has made: a change is evaluated once, and a test
+// holds it to that.
+std::uint64_t EvaluationsMade();
 
 // The fitted curve's depth at x mm (signed).
 double FittedDepth(const CrownFit& fit, const ShapeProfile& profile, double x);

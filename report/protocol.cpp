@@ -1,6 +1,7 @@
 #include "protocol.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "geometry/measuring_points.h"
 #include "geometry/shape_text.h"
@@ -228,8 +229,17 @@ bool ProtocolPreconditionHolds(double valR, double valM) {
   return valR >= 0.001 && valM >= 1;
 }
 
+namespace {
+std::atomic<std::uint64_t> protocolsFormatted{0};
+}  // namespace
+
+std::uint64_t ProtocolsFormatted() {
+  return protocolsFormatted.load(std::memory_order_relaxed);
+}
+
 std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language,
                            const Measurements& measurements, const GrindRoll& roll) {
+  protocolsFormatted.fetch_add(1, std::memory_order_relaxed);
   std::string out;
   out.reserve(900 + 150 * 302);
   AppendHeader(out, v, language);

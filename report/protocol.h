@@ -79,5 +79,8 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
 // by hand. A grind of a named roll ends in the roll's lines.
 std::string FormatProtocol(const ProtocolValues& values, std::uint32_t language,
                            const Measurements& measurements = {}, const GrindRoll& roll = {});
+// How many protocols this process has formatted: one Calculate formats its protocol once,
+// and a test holds it to that.
+std::uint64_t ProtocolsFormatted();
 
 }  // namespace brimtal

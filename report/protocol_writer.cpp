@@ -25,10 +25,13 @@ void MakeProtocolFolder(const std::string& path) {
 std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
                               std::uint32_t language, const Measurements& measurements,
                               const GrindRoll& roll) {
+  return WriteProtocolBytes(path, FormatProtocol(values, language, measurements, roll));
+}
+
+std::error_code WriteProtocolBytes(const std::string& path, std::string_view bytes) {
   MakeProtocolFolder(path);
   // A protocol the operator may write stays writable in a folder that refuses new files.
-  return ReplaceFile(FileSystemPath(path), FormatProtocol(values, language, measurements, roll),
-                     InPlaceFallback::kWhenNoTempFile);
+  return ReplaceFile(FileSystemPath(path), bytes, InPlaceFallback::kWhenNoTempFile);
 }
 
 }  // namespace brimtal

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "protocol.h"
@@ -24,5 +25,7 @@ void MakeProtocolFolder(const std::string& path);
 std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
                               std::uint32_t language, const Measurements& measurements = {},
                               const GrindRoll& roll = {});
+// The same with a protocol's bytes already formatted.
+std::error_code WriteProtocolBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace brimtal

@@ -16,7 +16,6 @@
 #include "platform/reserved_files.h"
 #include "report/protocol_reader.h"
 #include "report/protocol_writer.h"
-#include "session.h"
 #include "settings/settings_file.h"
 #include "texts/text_table.h"
 
@@ -28,9 +27,9 @@ constexpr std::size_t kLargestProtocol = 1 << 20;
 
 }  // namespace
 
-Documents::Documents(Session& session, const SessionPaths& paths, TSettingsRecord& settings,
+Documents::Documents(GrindKeeping& keeping, const SessionPaths& paths, TSettingsRecord& settings,
                      ShopPreferences& shop, CrownInputs& inputs, Measurement& measurement)
-    : session_(session),
+    : keeping_(keeping),
       paths_(paths),
       settings_(settings),
       shop_(shop),
@@ -154,6 +153,8 @@ WriteOutcome Documents::Write(std::string_view pathText,
 
 WriteOutcome Documents::Calculate(std::string_view pathText) {
   std::string written;
+  // Formatted once: the same bytes go to the file and into the history.
+  std::string protocol;
   const Measurements& measurements = measurement_.measurements();
   WriteOutcome result = Write(pathText, [&](const std::string& path) {
     written = path;
@@ -163,8 +164,9 @@ WriteOutcome Documents::Calculate(std::string_view pathText) {
     if (withCsv) {
       if (std::error_code refused = RefuseOwnFiles(csv)) return refused;
     }
-    std::error_code error = WriteProtocol(path, inputs_.Values(), settings_.Language, measurements,
-                                          measurement_.Roll());
+    protocol =
+        FormatProtocol(inputs_.Values(), settings_.Language, measurements, measurement_.Roll());
+    std::error_code error = WriteProtocolBytes(path, protocol);
     if (!error && withCsv) {
       error = ReplaceFile(FileSystemPath(csv), FormatCsv(measurement_.Sheet()),
                           InPlaceFallback::kWhenNoTempFile);
@@ -175,14 +177,12 @@ WriteOutcome Documents::Calculate(std::string_view pathText) {
   // status says "Done!" only when it is there too, and why not otherwise.
   if (!result.error && !written.empty() && measurements.AnyReading() &&
       !measurement_.rollId().empty()) {
-    RecordGrind(written, result);
+    RecordGrind(written, std::move(protocol), result);
     if (!result.recorded) {
       result.statuses.back() = std::string(TextTable(txHistoryNotWritten, settings_.Language)) +
                                ": " + HistoryProblemText(result.history, settings_.Language);
     } else {
-      // Kept on this PC: now to the shop's server, without waiting for it.
-      session_.Server().SendWaiting();
-      result.statuses.back() = session_.DoneStatus();
+      result.statuses.back() = keeping_.DoneStatus();
     }
   }
   return result;
@@ -198,7 +198,7 @@ WriteOutcome Documents::WritePdf(std::string_view pathText,
   });
 }
 
-void Documents::RecordGrind(const std::string& path, WriteOutcome& result) {
+void Documents::RecordGrind(const std::string& path, std::string protocol, WriteOutcome& result) {
   const Evaluation e = measurement_.evaluation();
   const Measurements& measurements = measurement_.measurements();
   const std::vector<MeasuringPoint>& points = inputs_.points();
@@ -242,14 +242,14 @@ void Documents::RecordGrind(const std::string& path, WriteOutcome& result) {
   }
   record.verdict = e.verdict;
   record.protocolPath = FileSystemPath(path);
-  record.protocolBytes = FormatProtocol(inputs_.Values(), settings_.Language, measurements, roll);
+  record.protocolBytes = std::move(protocol);
   record.operatorNumber = shop_.kept().operatorNumber;
   record.grinderNumber = shop_.kept().grinderNumber;
   // The same measurement written again, in any language or from a reopened protocol, is
   // the same grind: its key is made of what was measured, and the store keeps the first.
   record.uuid = GrindUuid(record);
   record.time = NowUtcSeconds();
-  LocalHistory* store = session_.Local();
+  LocalHistory* store = keeping_.Local();
   if (store == nullptr) {
     result.history = {HistoryProblem::kCannotOpen, "no history"};
     return;
@@ -263,7 +263,8 @@ void Documents::RecordGrind(const std::string& path, WriteOutcome& result) {
     result.history = file ? store->RecordOwingFile(record, *file) : store->Record(record);
   }
   result.recorded = result.history.ok();
-  if (result.recorded) session_.QDas().WriteOwed();
+  // Kept on this PC: now to the shop's server, without waiting for it, and to the folder.
+  if (result.recorded) keeping_.GrindKept();
 }
 
 Reopening Documents::Reopen(std::string_view pathText) {

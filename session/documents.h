@@ -22,8 +22,6 @@
 
 namespace brimtal {
 
-class Session;
-
 // A protocol was opened.
 struct Reopening {
   bool opened = false;
@@ -51,11 +49,25 @@ struct WriteOutcome {
   std::error_code error;              // why the protocol could not be written
 };
 
+// Where Calculate keeps a grind it recorded, and what follows: all Documents asks of the
+// session that owns it.
+class GrindKeeping {
+ public:
+  virtual ~GrindKeeping() = default;
+  // This PC's history; nothing where it cannot be opened.
+  virtual LocalHistory* Local() = 0;
+  // A grind was kept: it goes on to the shop's server (never waited for) and its Q-DAS
+  // file to the folder.
+  virtual void GrindKept() = 0;
+  // The status line after a good write (Windows-1250), with what waits.
+  virtual std::string DoneStatus() const = 0;
+};
+
 class Documents {
  public:
-  // session: where a recorded grind is kept (its history and the shop's server). The
+  // keeping: where a recorded grind is kept (its history and the shop's server). The
   // settings are saved after each good write, with the path and language they hold.
-  Documents(Session& session, const SessionPaths& paths, TSettingsRecord& settings,
+  Documents(GrindKeeping& keeping, const SessionPaths& paths, TSettingsRecord& settings,
             ShopPreferences& shop, CrownInputs& inputs, Measurement& measurement);
 
   // The path edit was left or the save dialog confirmed with this text (UTF-8). A path
@@ -98,9 +110,9 @@ class Documents {
   // The precondition, the path checks and the status texts around one write.
   WriteOutcome Write(std::string_view pathText,
                      const std::function<std::error_code(const std::string& path)>& write);
-  void RecordGrind(const std::string& path, WriteOutcome& result);
+  void RecordGrind(const std::string& path, std::string protocol, WriteOutcome& result);
 
-  Session& session_;
+  GrindKeeping& keeping_;
   const SessionPaths& paths_;
   TSettingsRecord& settings_;
   ShopPreferences& shop_;

@@ -58,7 +58,10 @@ Evaluation Measurement::evaluation() const {
 }
 
 MeasuringSheet Measurement::Sheet() const {
-  MeasuringSheet sheet = MakeMeasuringSheet(Source());
+  const Evaluation e = evaluation();
+  SheetSource source = Source();
+  source.evaluation = &e;
+  MeasuringSheet sheet = MakeMeasuringSheet(source);
   if (!inputs_.ProfileAccepted()) sheet.plot = {};
   return sheet;
 }
@@ -75,6 +78,19 @@ PlotSeries Measurement::Plot() const {
   // A refused profile has no targets to draw: the plot waits for one that is accepted.
   if (!inputs_.ProfileAccepted()) return {};
   return MakePlotSeries(Source());
+}
+
+SheetSummary Measurement::Summary() const {
+  const Evaluation e = evaluation();
+  SheetSource source = Source();
+  source.evaluation = &e;
+  SheetSummary summary{MakeSheetVerdict(source), {}};
+  if (inputs_.ProfileAccepted()) summary.plot = MakePlotSeries(source);
+  return summary;
+}
+
+SheetChange Measurement::Change(std::size_t point) const {
+  return {Row(point), Summary()};
 }
 
 std::string Measurement::CopyRows(const std::vector<std::size_t>& rows) const {

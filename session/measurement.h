@@ -35,6 +35,17 @@ struct RollEntries {
   ValueEntry rollId, diameterBefore, diameterAfter;
 };
 
+// What a change to the readings changes: the verdict and the plot, and a row's cells,
+// worked out from one evaluation.
+struct SheetSummary {
+  SheetVerdict verdict;
+  PlotSeries plot;
+};
+struct SheetChange {
+  SheetRow row;
+  SheetSummary summary;
+};
+
 // A line from the gauge: the cell it went into, or why it went nowhere.
 struct GaugeReading {
   bool taken = false;
@@ -88,6 +99,9 @@ class Measurement {
   SheetRow Row(std::size_t point) const;
   SheetVerdict VerdictLines() const;
   PlotSeries Plot() const;
+  // The verdict and the plot, and with a point its row, from one evaluation.
+  SheetSummary Summary() const;
+  SheetChange Change(std::size_t point) const;
   // The rows (all when none are given) as tab-separated UTF-8 for the clipboard.
   std::string CopyRows(const std::vector<std::size_t>& rows) const;
   // The roll as the protocol names it; empty while no roll ID is given.

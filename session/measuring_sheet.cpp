@@ -49,6 +49,7 @@ std::vector<PlotPoint> Sampled(double halfLength, DepthAt depthAt) {
 }
 
 Evaluation EvaluationOf(const SheetSource& source) {
+  if (source.evaluation != nullptr) return *source.evaluation;
   if (source.profile != nullptr) {
     return Evaluate(source.points, source.measurements.readings, source.measurements.tolerance,
                     *source.profile);

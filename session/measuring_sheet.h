@@ -112,6 +112,9 @@ struct SheetSource {
   std::uint32_t language;
   const ShapeProfile* profile = nullptr;
   GrindRoll roll = {};  // named on the sheet when it has readings and a roll ID
+  // The readings evaluated already, against profile (or the circle): read instead of
+  // evaluating again. Nothing: each part evaluates what it needs.
+  const Evaluation* evaluation = nullptr;
 };
 
 std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language,

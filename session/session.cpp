@@ -114,6 +114,11 @@ std::string Session::WaitingNote() const {
   return waiting + ServerRefusalText(server_.lastProblem(), Settings.Language);
 }
 
+void Session::GrindKept() {
+  qdas_.WriteOwed();
+  server_.SendWaiting();
+}
+
 std::string Session::DoneStatus() const {
   std::string status(TextTable(txDone, Settings.Language));
   if (const std::string waiting = WaitingNote(); !waiting.empty()) status += " " + waiting;

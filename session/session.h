@@ -27,7 +27,7 @@ namespace brimtal {
 // Opens the history at a path; made in main() (a SQLite file), tests hand in their own.
 using HistoryOpener = std::function<std::unique_ptr<LocalHistory>(const std::string& path)>;
 
-class Session {
+class Session : public GrindKeeping {
  public:
   // executablePath: empty to ask the platform. Without an opener nothing is recorded.
   explicit Session(std::string executablePath = {}, HistoryOpener openHistory = {});
@@ -65,7 +65,7 @@ class Session {
   // The history, opened when first asked for: nothing without an opener. Its file lies
   // beside the settings: brimtal-history.sqlite.
   HistoryStore* History();
-  LocalHistory* Local() { return LocalStore(); }
+  LocalHistory* Local() override { return LocalStore(); }
   std::string HistoryPath() const;
   // The Q-DAS files the PC's grinds still owe their folders.
   QDasOutbox& QDas() { return qdas_; }
@@ -91,7 +91,9 @@ class Session {
   // What the status line says after a good write (Windows-1250): "Done!", how many grinds
   // wait when the server has not taken them (with the server's own reason where it
   // answered and refused them), and how many Q-DAS files wait.
-  std::string DoneStatus() const;
+  std::string DoneStatus() const override;
+  // A grind Calculate kept: its Q-DAS file to the folder, then on to the server.
+  void GrindKept() override;
   // Test connection, in the session's language (Windows-1250): what a server (perhaps not
   // the one in use) answers, whether the line is encrypted, and for the server in use what
   // waits for it and why. done comes on the session's thread.

@@ -21,7 +21,10 @@
 #include "app/qt_translation.h"
 #include "app/reading_table.h"
 #include "app/settings_dialog.h"
+#include "geometry/readings.h"
+#include "history/history_store.h"
 #include "platform/file_replacement.h"
+#include "report/protocol.h"
 #include "settings/preferences.h"
 #include "settings/settings_record.h"
 #include "settings_bytes.h"
@@ -79,6 +82,31 @@ TEST_F(MeasurementTest, ReadingsGoLeftRightRowByRowAndEndOnCalculate) {
   EXPECT_NE(protocol.find("                           0.121   |        0.080\r\n"),
             std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir / "p.csv"));
+}
+
+// A reading typed or sent is evaluated once for its row, the verdict and the plot; one
+// Calculate formats its protocol once for the file and the history, with a roll or not.
+TEST_F(MeasurementTest, AReadingIsEvaluatedOnceAndACalculateFormatsItsProtocolOnce) {
+  StartMeasuring(U("0.005"), U("W-4711"), U("812"), U("811.5"));
+  for (const char* reading : {"0.001", "-0.001", "0.012"}) {
+    const std::uint64_t before = EvaluationsMade();
+    Gauge(U(reading));
+    EXPECT_EQ(EvaluationsMade() - before, 1u) << reading;
+  }
+  EXPECT_EQ(Cell(1, kLeftReadingColumn), U("0.012"));
+  const std::uint64_t formatted = ProtocolsFormatted();
+  Find<QPushButton>(window, "btVypocet")->setFocus();
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
+  EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
+  EXPECT_EQ(ProtocolsFormatted() - formatted, 1u);
+  // And what went into the history is the file's bytes.
+  std::vector<GrindSummary> grinds;
+  ASSERT_TRUE(session->History()->RollGrinds("W-4711", 10, grinds).ok());
+  ASSERT_EQ(grinds.size(), 1u);
+  std::vector<GrindRecord> kept;
+  ASSERT_TRUE(session->History()->LoadGrinds({grinds[0].uuid}, kept).ok());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].protocolBytes, ReadFile(dir / "p.txt"));
 }
 
 TEST_F(MeasurementTest, ARefusedReadingKeepsTheCellAndEscPutsItBack) {
