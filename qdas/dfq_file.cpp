@@ -7,9 +7,9 @@
 
 #include "history/local_time.h"
 #include "platform/classic_locale.h"
-#include "report/signed_zero.h"
 #include "texts/cp1250.h"
 #include "texts/text_table.h"
+#include "words/signed_zero.h"
 
 namespace brimtal {
 namespace {

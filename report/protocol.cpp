@@ -6,8 +6,9 @@
 #include "geometry/measuring_points.h"
 #include "geometry/shape_text.h"
 #include "platform/classic_locale.h"
-#include "signed_zero.h"
 #include "texts/text_table.h"
+#include "words/grind_words.h"
+#include "words/signed_zero.h"
 
 namespace brimtal {
 namespace {
@@ -149,39 +150,9 @@ std::vector<std::string> RollLines(const GrindRoll& roll, std::uint32_t language
   return lines;
 }
 
-TextId VerdictText(Verdict verdict) {
-  switch (verdict) {
-    case Verdict::kOut:
-      return txVerdictOut;
-    case Verdict::kWithin:
-      return txVerdictWithin;
-    case Verdict::kIncomplete:
-      return txVerdictIncomplete;
-    case Verdict::kNone:
-      break;
-  }
-  return txVerdictNone;
-}
-
 std::vector<MeasuringPoint> ProtocolPoints(const ProtocolValues& v) {
   if (v.shape.kind == ShapeKind::kCircle) return MeasuringPoints(v.ValL, v.ValR, v.ValM);
   return MeasuringPoints(ShapeProfile(v.shape, v.ValL, v.ValV), v.ValL, v.ValM);
-}
-
-bool ReportsShare(ShapeKind kind) {
-  return kind == ShapeKind::kPolynomial || kind == ShapeKind::kPointTable;
-}
-
-double AchievedFigure(const CrownFit& fit, ShapeKind kind) {
-  return ReportsShare(kind) ? fit.share : fit.crown;
-}
-
-TextId AchievedLabel(ShapeKind kind) {
-  return ReportsShare(kind) ? txRepShare : txRepCrown;
-}
-
-DeviationPlace PlaceOf(const WorstReading& worst, const std::vector<MeasuringPoint>& points) {
-  return {points[worst.point].x, worst.side == Side::kLeft ? txLeft : txRight};
 }
 
 std::string ShapeFormulaLine(ShapeKind kind) {

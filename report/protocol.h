@@ -43,21 +43,6 @@ struct GrindRoll {
 // control character in a name is written as '?', so that each stays one line.
 std::vector<std::string> RollLines(const GrindRoll& roll, std::uint32_t language);
 
-// Polynomials and tables report the achieved share of their profile instead of a crown.
-bool ReportsShare(ShapeKind kind);
-// What a fit achieved, as a shape reports it: the share of its profile or the crown, mm;
-// and the label of that figure.
-double AchievedFigure(const CrownFit& fit, ShapeKind kind);
-TextId AchievedLabel(ShapeKind kind);
-
-// Where a reading deviated most, as every verdict names it: its distance from the middle,
-// mm, and its side's word.
-struct DeviationPlace {
-  double x = 0.0;
-  TextId side = txLeft;
-};
-DeviationPlace PlaceOf(const WorstReading& worst, const std::vector<MeasuringPoint>& points);
-
 // The header's formula line (without its line end), and the lines that carry a shape's
 // parameters: numbers in the shortest form that reads back to the same value.
 std::string ShapeFormulaLine(ShapeKind kind);
@@ -65,9 +50,6 @@ std::vector<std::string> ShapeParameterLines(const CrownShape& shape, std::uint3
 
 // A protocol is written only for a crown circle of at least 1 m and a step of at least 1 mm.
 bool ProtocolPreconditionHolds(double valR, double valM);
-
-// The text of a verdict, in the text table.
-TextId VerdictText(Verdict verdict);
 
 // The lines after the table (without their line ends): the tolerance, the largest
 // deviation, the achieved crown and taper, and the verdict. Windows-1250.

@@ -18,6 +18,7 @@
 #include "report/protocol_writer.h"
 #include "settings/settings_file.h"
 #include "texts/text_table.h"
+#include "words/grind_words.h"
 
 namespace brimtal {
 namespace {

@@ -10,9 +10,10 @@
 
 #include "platform/classic_locale.h"
 #include "report/protocol.h"
-#include "report/signed_zero.h"
 #include "texts/cp1250.h"
 #include "texts/text_table.h"
+#include "words/grind_words.h"
+#include "words/signed_zero.h"
 
 namespace brimtal {
 namespace {

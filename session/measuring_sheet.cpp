@@ -6,9 +6,10 @@
 #include "geometry/crown_formulas.h"
 #include "geometry/shape_text.h"
 #include "platform/classic_locale.h"
-#include "report/signed_zero.h"
 #include "texts/cp1250.h"
 #include "texts/text_table.h"
+#include "words/grind_words.h"
+#include "words/signed_zero.h"
 
 namespace brimtal {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/classic_locale.h"
-#include "report/signed_zero.h"
+#include "words/signed_zero.h"
 
 namespace brimtal {
 namespace {

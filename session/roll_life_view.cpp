@@ -4,8 +4,8 @@
 
 #include "history_texts.h"
 #include "platform/classic_locale.h"
-#include "report/signed_zero.h"
 #include "texts/text_table.h"
+#include "words/signed_zero.h"
 
 namespace brimtal {
 namespace {
