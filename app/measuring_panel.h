@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "captions.h"
 #include "gauge/line_decoder.h"
 #include "geometry/readings.h"
 #include "session/measurement.h"
-#include "texts/apply_texts.h"
 
 class QLabel;
 class QLineEdit;

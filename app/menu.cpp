@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "captions.h"
 #include "error_box.h"
 #include "file_dialog.h"
 #include "gauge/gauge_link.h"
@@ -28,7 +29,6 @@
 #include "session/session.h"
 #include "session/window_placement.h"
 #include "shop_look.h"
-#include "texts/apply_texts.h"
 #include "texts/text_table.h"
 
 namespace brimtal {

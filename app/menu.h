@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "captions.h"
 #include "file_dialog.h"
 #include "history/history_server.h"
 #include "session/gauge_connection.h"
 #include "session/session.h"
-#include "texts/apply_texts.h"
 
 class QLabel;
 class QLineEdit;

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "texts/apply_texts.h"
+#include "captions.h"
 
 class QComboBox;
 class QLabel;

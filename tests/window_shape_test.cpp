@@ -11,7 +11,7 @@
 #include "app/plot_view.h"
 #include "app/point_table_dialog.h"
 #include "app/qt_text.h"
-#include "texts/apply_texts.h"
+#include "app/captions.h"
 #include "texts/text_table.h"
 #include "window_fixture.h"
 

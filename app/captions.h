@@ -1,5 +1,6 @@
 #pragma once
-// The captions that follow the language, in the order the window sets them.
+// The window's captions that follow the language, in the order the window sets them: the
+// window's own list of its controls, named as they are in it. Plain data, no Qt.
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "apply_texts.h"
+#include "captions.h"
 
-#include "text_table.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
