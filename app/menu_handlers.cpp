@@ -23,7 +23,7 @@ void TWmenu::edLExit(QLineEdit* sender) {
   const RowValidation& result = exit.validation;
   if (!result.validated) return;
   if (result.mRechecked) {
-    if (result.clearEdM) edM->setText(QString());
+    if (result.mDropped) edM->setText(QString());
     SetCaption(lbMpost, QString());
   }
   SetCaption(rows()[static_cast<std::size_t>(tag)].post, FromCp1250(exit.message));
@@ -38,7 +38,7 @@ void TWmenu::ApplyResultRows(const ResultRows& result, const ResultRowTexts& tex
   for (std::size_t i = kRowR; i <= kRowRK; ++i) {
     for (QWidget* w : {static_cast<QWidget*>(all[i].pre), static_cast<QWidget*>(all[i].ed),
                        static_cast<QWidget*>(all[i].unit), static_cast<QWidget*>(all[i].post)}) {
-      w->setVisible(result.rowsShown);
+      w->setVisible(result.derivedKnown);
     }
   }
   if (result.computed) {
@@ -46,8 +46,8 @@ void TWmenu::ApplyResultRows(const ResultRows& result, const ResultRowTexts& tex
     edVK->setText(FromCp1250(texts.textVK));
     edRK->setText(FromCp1250(texts.textRK));
   }
-  btVypocet->setVisible(result.buttonShown);
-  pnMeasuring->ShowMeasurement(result.buttonShown);
+  btVypocet->setVisible(result.readyToCalculate);
+  pnMeasuring->ShowMeasurement(result.readyToCalculate);
   pnMeasuring->ShowPlot();
   UpdateDocumentButtons();
 }

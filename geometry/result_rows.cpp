@@ -6,15 +6,15 @@ namespace brimtal {
 
 ResultRows UpdateResultRows(CrownState& state) {
   ResultRows rows;
-  rows.rowsShown = state.OkL == 1 && state.OkS == 1 && state.OkV == 1;
-  if (rows.rowsShown) {
+  rows.derivedKnown = state.OkL == 1 && state.OkS == 1 && state.OkV == 1;
+  if (rows.derivedKnown) {
     state.ValR = CrownDiameter(state.ValL, state.ValV);
     const double a = WheelWidthMetres(state.ValS);
     state.ValVK = LeastWheelRise(a, state.ValV, state.ValL);
     state.ValRK = LargestDressingDiameter(a, state.ValVK);
     rows.computed = true;
   }
-  rows.buttonShown = rows.rowsShown && state.OkM == 1;
+  rows.readyToCalculate = rows.derivedKnown && state.OkM == 1;
   return rows;
 }
 

@@ -61,7 +61,7 @@ RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText)
           state.OkM = 0;
         }
         result.mRechecked = true;
-        result.clearEdM = state.OkM == 0;
+        result.mDropped = state.OkM == 0;
       }
     }
   }

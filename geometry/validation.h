@@ -15,13 +15,13 @@ inline constexpr int kRowCount = 7;
 
 enum Outcome : int { kAccepted = 0, kBelowMinimum = 1, kAboveMaximum = 2, kEmpty = 9 };
 
-// What the window applies, in this order: the re-check of M (when L was accepted),
-// the row's message label, then the result rows.
+// The outcome, in the order the window applies it: the re-check of M (when L was
+// accepted), the row's own outcome, then the derived rows.
 struct RowValidation {
   bool validated = false;  // false for the derived rows and unknown tags: nothing changes
   int outcome = kAccepted;
-  bool mRechecked = false;  // L was accepted: lbMpost is emptied
-  bool clearEdM = false;    // ...and edM too, because M is not accepted any more
+  bool mRechecked = false;  // L was accepted: M is held to its new bounds, its message gone
+  bool mDropped = false;    // ...and its value too, because M is not accepted any more
   double maximum = 0.0;     // the bounds the value was held to
   double minimum = 0.0;
 };

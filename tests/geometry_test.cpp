@@ -29,7 +29,7 @@ struct ReCheckCase {
   const char* name;
   std::vector<std::pair<int, const char*>> before;  // exits before the last one
   const char* lastL;
-  bool clearEdM;
+  bool mDropped;
   std::uint8_t okM;
 };
 
@@ -45,7 +45,7 @@ TEST_P(ReCheckOfM, FollowsTheNewL) {
   for (const auto& [row, text] : c.before) ValidateRow(state, row, text);
   const RowValidation result = ValidateRow(state, kRowL, c.lastL);
   EXPECT_TRUE(result.mRechecked);
-  EXPECT_EQ(result.clearEdM, c.clearEdM);
+  EXPECT_EQ(result.mDropped, c.mDropped);
   EXPECT_EQ(state.OkM, c.okM);
 }
 
@@ -65,13 +65,13 @@ TEST(MaximumOfM, ExactProductDecidesTheReCheck) {
     ASSERT_EQ(ValidateRow(state, kRowL, length).outcome, kAccepted);
     const std::string m = std::to_string(SpacingMaximum(state.ValL));
     EXPECT_EQ(ValidateRow(state, kRowM, m).outcome, kAccepted) << length;
-    EXPECT_TRUE(ValidateRow(state, kRowL, length).clearEdM) << length;
+    EXPECT_TRUE(ValidateRow(state, kRowL, length).mDropped) << length;
     EXPECT_EQ(state.OkM, 0) << length;
   }
   CrownState state;
   ValidateRow(state, kRowL, "0.5");
   ValidateRow(state, kRowM, "250");
-  EXPECT_FALSE(ValidateRow(state, kRowL, "0.5").clearEdM);
+  EXPECT_FALSE(ValidateRow(state, kRowL, "0.5").mDropped);
   EXPECT_EQ(state.OkM, 1);
 }
 
@@ -105,14 +105,14 @@ TEST(ResultRows, FollowTheFlags) {
   state.OkL = state.OkS = 1;
   state.OkM = 1;
   ResultRows rows = UpdateResultRows(state);
-  EXPECT_FALSE(rows.rowsShown);
+  EXPECT_FALSE(rows.derivedKnown);
   EXPECT_FALSE(rows.computed);
-  EXPECT_FALSE(rows.buttonShown);
+  EXPECT_FALSE(rows.readyToCalculate);
   state.ValV = 0.5;
   state.OkV = 1;
   rows = UpdateResultRows(state);
-  EXPECT_TRUE(rows.rowsShown);
-  EXPECT_TRUE(rows.buttonShown);
+  EXPECT_TRUE(rows.derivedKnown);
+  EXPECT_TRUE(rows.readyToCalculate);
   EXPECT_EQ(state.ValR, 2.0);
 }
 

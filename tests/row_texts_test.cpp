@@ -153,8 +153,8 @@ TEST_P(ResultRowsTest, ShowsTheWorkedValues) {
   state.ValV = c.v;
   state.OkL = state.OkS = state.OkV = 1;
   const ResultRows rows = UpdateResultRows(state);
-  EXPECT_TRUE(rows.rowsShown);
-  EXPECT_FALSE(rows.buttonShown);
+  EXPECT_TRUE(rows.derivedKnown);
+  EXPECT_FALSE(rows.readyToCalculate);
   const ResultRowTexts texts = FormatResultRows(state);
   EXPECT_EQ(texts.textR, c.d);
   EXPECT_EQ(texts.textVK, c.vk);

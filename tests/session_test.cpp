@@ -60,13 +60,13 @@ TEST_F(SessionTest, StartLoadsTheSettingsBesideTheExecutable) {
 
 TEST_F(SessionTest, LeavingRowsShowsTheDerivedValuesAndTheButton) {
   session.Start();
-  EXPECT_FALSE(session.Inputs().LeaveRow(kRowL, "2").results.rowsShown);
-  EXPECT_FALSE(session.Inputs().LeaveRow(kRowS, "100").results.rowsShown);
+  EXPECT_FALSE(session.Inputs().LeaveRow(kRowL, "2").results.derivedKnown);
+  EXPECT_FALSE(session.Inputs().LeaveRow(kRowS, "100").results.derivedKnown);
   const RowExit afterV = session.Inputs().LeaveRow(kRowV, "0,1");
-  EXPECT_TRUE(afterV.results.rowsShown);
+  EXPECT_TRUE(afterV.results.derivedKnown);
   EXPECT_EQ(afterV.texts.textR, "10.000");
-  EXPECT_FALSE(afterV.results.buttonShown);
-  EXPECT_TRUE(session.Inputs().LeaveRow(kRowM, "300").results.buttonShown);
+  EXPECT_FALSE(afterV.results.readyToCalculate);
+  EXPECT_TRUE(session.Inputs().LeaveRow(kRowM, "300").results.readyToCalculate);
   EXPECT_FALSE(session.Inputs().LeaveRow(kRowR, "1").validation.validated);
   EXPECT_EQ(session.Measuring().Sheet().values[4].number,
             "10.000");  // D: the derived row is not edited
@@ -270,7 +270,7 @@ TEST_F(SessionTest, CalculateWithoutAOneMetreCircleOnlyClearsTheStatus) {
   // L 0.1 and h 10 give D = 0.00025 km.
   for (auto [row, text] : {std::pair{kRowL, "0.1"}, {kRowS, "10"}, {kRowV, "10"}, {kRowM, "10"}})
     session.Inputs().LeaveRow(row, text);
-  ASSERT_TRUE(session.Inputs().LeaveRow(kRowM, "10").results.buttonShown);
+  ASSERT_TRUE(session.Inputs().LeaveRow(kRowM, "10").results.readyToCalculate);
   const WriteOutcome result = session.Docs().Calculate(dir / "p.txt");
   EXPECT_EQ(result.statuses, (std::vector<std::string>{""}));
   EXPECT_EQ(result.path, std::nullopt);

@@ -166,7 +166,7 @@ TEST_F(ShapeSessionTest, ARefusedImportChangesNothingOnTheRows) {
             "1000;0,1\r\n");
   ASSERT_TRUE(session->Inputs().ImportPointTable(dir / "good.csv").accepted);
   const ShapeChange good = session->Inputs().ShapeNow();
-  ASSERT_TRUE(good.results.buttonShown);
+  ASSERT_TRUE(good.results.readyToCalculate);
   const CrownShape before = session->Inputs().shape();
   const std::vector<MeasuringPoint> points = session->Inputs().points();
   WriteFile(dir / "back.csv", "-1000;0,1\r\n0;0\r\n-500;0,03\r\n1000;0,1\r\n");
@@ -187,8 +187,8 @@ TEST_F(ShapeSessionTest, ARefusedImportChangesNothingOnTheRows) {
     const ShapeChange refused = session->Inputs().ImportPointTable(dir / file);
     EXPECT_FALSE(refused.accepted);
     EXPECT_EQ(refused.message, reason);
-    EXPECT_TRUE(refused.results.rowsShown);
-    EXPECT_TRUE(refused.results.buttonShown);
+    EXPECT_TRUE(refused.results.derivedKnown);
+    EXPECT_TRUE(refused.results.readyToCalculate);
     EXPECT_EQ(refused.results.computed, good.results.computed);
     EXPECT_EQ(refused.texts.textR, good.texts.textR);
     EXPECT_EQ(refused.texts.textVK, good.texts.textVK);
@@ -199,7 +199,7 @@ TEST_F(ShapeSessionTest, ARefusedImportChangesNothingOnTheRows) {
   // A table the dialog hands over that is not one is refused the same way.
   const ShapeChange typed = session->Inputs().SetPointTable({{0, 0}, {0, 1}});
   EXPECT_FALSE(typed.accepted);
-  EXPECT_TRUE(typed.results.buttonShown);
+  EXPECT_TRUE(typed.results.readyToCalculate);
 }
 
 // No target, deviation or fitted figure is a negative zero: not in the table, the verdict,

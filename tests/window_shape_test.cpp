@@ -8,10 +8,10 @@
 #include <initializer_list>
 #include <set>
 
+#include "app/captions.h"
 #include "app/plot_view.h"
 #include "app/point_table_dialog.h"
 #include "app/qt_text.h"
-#include "app/captions.h"
 #include "texts/text_table.h"
 #include "window_fixture.h"
 

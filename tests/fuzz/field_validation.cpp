@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   if (state.OkM) FUZZ_CHECK(state.ValM >= 10.0 && state.ValM <= 3000.0);
 
   const ResultRows rows = UpdateResultRows(state);
-  if (rows.rowsShown) {
+  if (rows.derivedKnown) {
     FUZZ_CHECK(std::isfinite(state.ValR) && state.ValR > 0);
     FUZZ_CHECK(std::isfinite(state.ValVK) && state.ValVK > 0);
     FUZZ_CHECK(std::isfinite(state.ValRK) && state.ValRK > 0);
