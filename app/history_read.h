@@ -11,15 +11,20 @@
 
 namespace brimtal {
 
+// An answer for a window, applied only while it is still open, under Guarded.
+inline ServerSync::ReadDone WhileOpen(
+    QWidget* window, std::function<void(const HistoryResult&, bool fromServer)> apply) {
+  QPointer<QWidget> alive(window);
+  return [alive, apply = std::move(apply)](HistoryResult result, bool fromServer) {
+    if (!alive) return;
+    Guarded(alive, [&] { apply(result, fromServer); });
+  };
+}
+
 // apply gets the result and whether the server answered.
 inline void ReadHistory(QWidget* window, Session& session, HistoryServer::Query query,
                         std::function<void(const HistoryResult&, bool fromServer)> apply) {
-  QPointer<QWidget> alive(window);
-  session.Server().Read(std::move(query),
-                        [alive, apply = std::move(apply)](HistoryResult result, bool fromServer) {
-                          if (!alive) return;
-                          Guarded(alive, [&] { apply(result, fromServer); });
-                        });
+  session.Server().Read(std::move(query), WhileOpen(window, std::move(apply)));
 }
 
 }  // namespace brimtal

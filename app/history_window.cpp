@@ -43,7 +43,7 @@
 namespace brimtal {
 namespace {
 
-constexpr std::size_t kRollsShown = 50, kRollGrindsShown = 200, kLastGrindsShown = 100;
+constexpr std::size_t kRollsShown = 50, kLastGrindsShown = 100;
 
 QTableView* MakeTable(QWidget* parent, const char* name, int columns) {
   auto* table = new QTableView(parent);
@@ -74,6 +74,7 @@ CellTableModel& CellsOf(QTableView* table) {
 HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* parent)
     : QDialog(parent), session_(session), fileDialog_(fileDialog) {
   setObjectName(QStringLiteral("dlgHistory"));
+  session_.BrowsedRoll().Clear();  // a window opened anew has chosen no roll yet
   resize(1100, 680);
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("tbHistoryPages"));
@@ -236,11 +237,13 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
     if (tabs_->widget(index) == capability_) Guarded(this, [this] { capability_->Refresh(); });
     if (tabs_->widget(index) == rolls_) Guarded(this, [this] { rolls_->Refresh(); });
   });
-  for (auto [table, list] : {std::pair{tbRollGrinds, &rollGrinds_}, {tbLastGrinds, &lastGrinds_}}) {
-    connect(table, &QTableView::activated, this, [this, list = list](const QModelIndex& index) {
+  for (QTableView* table : {tbRollGrinds, tbLastGrinds}) {
+    connect(table, &QTableView::activated, this, [this, table](const QModelIndex& index) {
       Guarded(this, [&] {
+        const std::vector<GrindSummary>& list =
+            table == tbRollGrinds ? session_.BrowsedRoll().grinds() : lastGrinds_;
         const int row = index.row();
-        if (row >= 0 && static_cast<std::size_t>(row) < list->size()) OpenGrind((*list)[row].uuid);
+        if (row >= 0 && static_cast<std::size_t>(row) < list.size()) OpenGrind(list[row].uuid);
       });
     });
   }
@@ -286,12 +289,10 @@ void HistoryWindow::ApplyTexts() {
     ShowScope(*fromServer_);
   else
     lbScope->setText(text(txHistoryLocalOnly));
-  // What is listed is worded anew from what was read; a roll's life and chart are read
-  // again, as when it is chosen.
-  FillGrinds(tbRollGrinds, rollGrinds_);
+  // What is listed, the roll's life and its chart are worded anew from what was read.
   FillGrinds(tbLastGrinds, lastGrinds_);
   if (grindOpen_) ShowGrindReadings();
-  if (!rollId_.empty()) ShowRoll(QString::fromStdString(rollId_));
+  if (session_.BrowsedRoll().chosen()) ShowRollPage();
   capability_->ApplyTexts();
   rolls_->ApplyTexts();
 }
@@ -325,7 +326,9 @@ void HistoryWindow::Refresh() {
   SearchRolls(edSearch->text());
   ShowLastGrinds();
   // The chosen roll's grinds too: one may have been recorded meanwhile.
-  if (!rollId_.empty()) ShowRoll(QString::fromStdString(rollId_));
+  if (session_.BrowsedRoll().chosen()) {
+    ShowRoll(QString::fromStdString(session_.BrowsedRoll().rollId()));
+  }
   if (tabs_->currentWidget() == capability_) capability_->Refresh();
   if (tabs_->currentWidget() == rolls_) rolls_->Refresh();
 }
@@ -378,32 +381,23 @@ void HistoryWindow::FillGrinds(QTableView* table, const std::vector<GrindSummary
 
 void HistoryWindow::ShowRoll(const QString& rollId) {
   if (rollId.isEmpty()) return;
-  struct Roll {
-    std::vector<GrindSummary> grinds;
-    std::optional<double> scrap;
-  };
-  auto roll = std::make_shared<Roll>();
-  Read(
-      [roll, id = rollId.toStdString()](HistoryStore& store) {
-        HistoryResult result = store.RollGrinds(id, kRollGrindsShown, roll->grinds);
-        return result.ok() ? store.ScrapDiameter(id, roll->scrap) : result;
-      },
-      [this, roll, id = rollId.toStdString()] {
-        rollId_ = id;
-        rollGrinds_ = roll->grinds;
-        FillGrinds(tbRollGrinds, rollGrinds_);
-        edScrap->setText(roll->scrap ? QString::fromStdString(FormatClassic("%.3lf", *roll->scrap))
-                                     : QString());
-        const std::uint32_t language = session_.language();
-        const RollLife life =
-            RollLifeOf(RollGrindsOf(rollGrinds_), roll->scrap, QDateTime::currentSecsSinceEpoch());
-        QStringList lines;
-        for (const std::string& line : RollLifeLines(life, language)) lines << FromCp1250(line);
-        rollLife_->setText(lines.join(QLatin1Char('\n')));
-        HistoryChart chart = MakeHistoryChart(rollGrinds_, roll->scrap, language);
-        AddRollForecast(chart, life, language);
-        pvHistory->SetChart(std::move(chart));
-      });
+  session_.BrowsedRoll().Read(rollId.toStdString(), QDateTime::currentSecsSinceEpoch(),
+                              WhileOpen(this, [this](const HistoryResult& result, bool fromServer) {
+                                ShowScope(fromServer);
+                                if (Check(result)) ShowRollPage();
+                              }));
+}
+
+void HistoryWindow::ShowRollPage() {
+  const RollBrowser& roll = session_.BrowsedRoll();
+  FillGrinds(tbRollGrinds, roll.grinds());
+  edScrap->setText(roll.scrapDiameter()
+                       ? QString::fromStdString(FormatClassic("%.3lf", *roll.scrapDiameter()))
+                       : QString());
+  QStringList lines;
+  for (const std::string& line : roll.LifeLines()) lines << FromCp1250(line);
+  rollLife_->setText(lines.join(QLatin1Char('\n')));
+  pvHistory->SetChart(roll.Chart());
 }
 
 void HistoryWindow::ShowLastGrinds() {
@@ -417,16 +411,19 @@ void HistoryWindow::ShowLastGrinds() {
 }
 
 void HistoryWindow::SetScrapDiameter() {
-  if (rollId_.empty()) return;
+  if (!session_.BrowsedRoll().chosen()) return;
   const DiameterEntry entry = EnterDiameter(ToCp1250(edScrap->text()),
                                             {session_.language(), session_.settings().UnitSystem});
   if (!entry.accepted) {
     lbProblem->setText(FromCp1250(entry.message));
     return;
   }
-  Read([id = rollId_,
-        scrap = entry.value](HistoryStore& store) { return store.SetScrapDiameter(id, scrap); },
-       [this] { ShowRoll(QString::fromStdString(rollId_)); });
+  session_.BrowsedRoll().SetScrapDiameter(
+      entry.value, QDateTime::currentSecsSinceEpoch(),
+      WhileOpen(this, [this](const HistoryResult& result, bool fromServer) {
+        ShowScope(fromServer);
+        if (Check(result)) ShowRollPage();
+      }));
 }
 
 void HistoryWindow::OpenGrind(const std::string& uuid) {
@@ -472,7 +469,7 @@ void HistoryWindow::ExportCsv() {
 }
 
 const std::vector<GrindSummary>& HistoryWindow::Listed() const {
-  return rollId_.empty() ? lastGrinds_ : rollGrinds_;
+  return session_.BrowsedRoll().chosen() ? session_.BrowsedRoll().grinds() : lastGrinds_;
 }
 
 std::optional<QString> HistoryWindow::ChooseFile(TextId title, const QString& name,
@@ -490,10 +487,11 @@ void HistoryWindow::ExportQDas() {
   if (Listed().empty()) return;
   // In the folder the quality software watches, where one is set and is there.
   const QString folder = QString::fromStdString(session_.Shop().Quality().qdasFolder);
-  const std::optional<QString> chosen =
-      ChooseFile(txExportQDas, QString::fromStdString(ExportFileName(Listed(), rollId_, ".dfq")),
-                 QStringLiteral("Q-DAS (*.dfq)"),
-                 !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString());
+  const std::optional<QString> chosen = ChooseFile(
+      txExportQDas,
+      QString::fromStdString(ExportFileName(Listed(), session_.BrowsedRoll().rollId(), ".dfq")),
+      QStringLiteral("Q-DAS (*.dfq)"),
+      !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString());
   if (!chosen) return;
   // Oldest first, as the values of a characteristic follow one another in time.
   std::vector<std::string> uuids;

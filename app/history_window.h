@@ -50,6 +50,8 @@ class HistoryWindow : public QDialog {
   // Enter in the search: the roll of that ID, or the first found, is shown.
   void ChooseSearchedRoll();
   void ShowRoll(const QString& rollId);
+  // The chosen roll as the session keeps it: its grinds, scrap diameter, life and chart.
+  void ShowRollPage();
   void ShowLastGrinds();
   void OpenGrind(const std::string& uuid);
   void ExportCsv();
@@ -78,8 +80,7 @@ class HistoryWindow : public QDialog {
 
   Session& session_;
   FileDialog& fileDialog_;
-  std::string rollId_;
-  std::vector<GrindSummary> rollGrinds_, lastGrinds_;
+  std::vector<GrindSummary> lastGrinds_;
   // The roll's grinds when a roll is chosen, otherwise the last grinds as listed.
   const std::vector<GrindSummary>& Listed() const;
   std::optional<QString> ChooseFile(TextId title, const QString& name, const QString& filter,

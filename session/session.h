@@ -16,6 +16,7 @@
 #include "history/history_store.h"
 #include "measurement.h"
 #include "qdas_outbox.h"
+#include "roll_browser.h"
 #include "rolls_overview.h"
 #include "server_sync.h"
 #include "session_paths.h"
@@ -72,6 +73,8 @@ class Session : public GrindKeeping {
   // The quality office's capability studies, and the shop's list of rolls.
   CapabilityStudies& Studies() { return studies_; }
   RollsOverview& Rolls() { return rolls_; }
+  // The roll chosen in the history window, its life and chart.
+  RollBrowser& BrowsedRoll() { return rollBrowser_; }
 
   // The shop's history server: how to reach one (made in main(), tests hand in theirs),
   // and whom to tell when its state or what waits for it changed. The server kept in the
@@ -118,6 +121,7 @@ class Session : public GrindKeeping {
   GaugeCatalog gauges_{paths_, Settings};
   CapabilityStudies studies_{server_, Settings};
   RollsOverview rolls_{server_, Settings};
+  RollBrowser rollBrowser_{server_, Settings};
 };
 
 }  // namespace brimtal

@@ -807,4 +807,65 @@ TEST(LibraryTexts, AMissingLibraryIsNamedWithTheSystemsReason) {
 }
 
 }  // namespace
+// The roll chosen in the history window is read once and kept: its grinds, scrap diameter,
+// life and chart are worded again in another language without reading, and a scrap
+// diameter set is read back with them. A window opened anew starts from no roll.
+TEST_F(SessionHistoryTest, TheBrowsedRollIsReadOnceAndWordedAgainInAnyLanguage) {
+  auto session = MakeSession();
+  testing::WriteFile(dir / "brimtal.CFG", testing::SettingsBytes(1, "old.txt"));
+  session->Start();
+  constexpr std::int64_t kDay = 86400, kNow = 1'800'000'000;
+  for (int i = 0; i < 3; ++i) {
+    GrindRecord r = testing::FullRecord("W-7", kNow - (3 - i) * 30 * kDay, Verdict::kWithin);
+    r.diameterBefore = 800.0 - 0.5 * i;
+    r.diameterAfter = 799.5 - 0.5 * i;
+    ASSERT_TRUE(session->History()->Record(r).ok());
+  }
+  RollBrowser& roll = session->BrowsedRoll();
+  int answers = 0;
+  const auto answered = [&](HistoryResult result, bool fromServer) {
+    EXPECT_TRUE(result.ok()) << result.detail;
+    EXPECT_FALSE(fromServer);
+    ++answers;
+  };
+  roll.Read("W-7", kNow, answered);
+  ASSERT_EQ(answers, 1);
+  ASSERT_TRUE(roll.chosen());
+  EXPECT_EQ(roll.grinds().size(), 3u);
+  EXPECT_FALSE(roll.scrapDiameter());
+  const auto lines = [&] {
+    std::string all;
+    for (const std::string& line : roll.LifeLines()) all += line + "\n";
+    return all;
+  };
+  EXPECT_NE(lines().find("no scrap diameter is set"), std::string::npos) << lines();
+  EXPECT_EQ(roll.Chart().diameterScale.title, "Diameter after [mm]");
+
+  // A grind recorded since is not shown until the roll is read again: the words change
+  // with the language, the grinds do not.
+  ASSERT_TRUE(
+      session->History()->Record(testing::FullRecord("W-7", kNow - kDay, Verdict::kWithin)).ok());
+  ASSERT_TRUE(session->ChooseLanguage(kGerman));
+  EXPECT_EQ(roll.grinds().size(), 3u);
+  EXPECT_EQ(roll.Chart().diameterScale.title,
+            std::string(TextTable(txColDiameterAfter, kGerman)) + " [mm]");
+  EXPECT_NE(lines().find(std::string(TextTable(txNeedScrapDiameter, kGerman))), std::string::npos)
+      << lines();
+
+  roll.SetScrapDiameter(790.0, kNow, answered);
+  EXPECT_EQ(answers, 2);
+  EXPECT_EQ(roll.scrapDiameter(), 790.0);
+  EXPECT_EQ(roll.grinds().size(), 4u);  // read again with it
+  EXPECT_TRUE(roll.life().grindsLeft);
+
+  roll.Clear();
+  EXPECT_FALSE(roll.chosen());
+  EXPECT_TRUE(roll.grinds().empty());
+  roll.SetScrapDiameter(700.0, kNow, answered);  // no roll: nothing is written
+  EXPECT_EQ(answers, 2);
+  std::optional<double> scrap;
+  ASSERT_TRUE(session->History()->ScrapDiameter("W-7", scrap).ok());
+  EXPECT_EQ(scrap, 790.0);
+}
+
 }  // namespace brimtal
