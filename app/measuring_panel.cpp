@@ -121,6 +121,8 @@ void MeasuringPanel::EnsureBuilt() {
 
 void MeasuringPanel::UpdateVisibility() {
   if (lbTolerance == nullptr) return;
+  // The measurement shows while Calculate is offered: the session's state, not a copy.
+  const bool shown = session_.Inputs().CalculateOffered();
   for (QWidget* w :
        {static_cast<QWidget*>(lbTolerance), static_cast<QWidget*>(edTolerance),
         static_cast<QWidget*>(lbToleranceUnit), static_cast<QWidget*>(lbReadingsPost),
@@ -128,17 +130,17 @@ void MeasuringPanel::UpdateVisibility() {
         static_cast<QWidget*>(lbRoll), static_cast<QWidget*>(edRoll),
         static_cast<QWidget*>(lbDiameterBefore), static_cast<QWidget*>(edDiameterBefore),
         static_cast<QWidget*>(lbDiameterAfter), static_cast<QWidget*>(edDiameterAfter)}) {
-    w->setVisible(measurementShown_);
+    w->setVisible(shown);
   }
-  shapeEditor_->ShowFor(measurementShown_);
-  if (tbReadings != nullptr) tbReadings->setVisible(measurementShown_);
+  shapeEditor_->ShowFor(shown);
+  if (tbReadings != nullptr) tbReadings->setVisible(shown);
   gaugeBar->setVisible(gaugeBar->hasGauge());
   const bool plotted = pvCrown != nullptr && pvCrown->isVisibleTo(this);
-  setVisible(measurementShown_ || plotted || gaugeBar->hasGauge());
+  setVisible(shown || plotted || gaugeBar->hasGauge());
 }
 
-void MeasuringPanel::ShowMeasurement(bool shown) {
-  measurementShown_ = shown;
+void MeasuringPanel::ShowMeasurement() {
+  const bool shown = session_.Inputs().CalculateOffered();
   if (shown) EnsureBuilt();
   if (shown && tbReadings == nullptr) MakeReadingTable();
   UpdateVisibility();

@@ -53,7 +53,8 @@ class MeasuringPanel : public QWidget {
 
   void EnsureBuilt();
   // The table and the tolerance come and go with the Calculate button.
-  void ShowMeasurement(bool shown);
+  // Calculate came or went: the measurement shows with it, as the session says.
+  void ShowMeasurement();
   void FillReadingTable();
   void ApplyTexts();
   void ShowPlot();
@@ -116,7 +117,6 @@ class MeasuringPanel : public QWidget {
 
   Session& session_;
   QSplitter* splitter_ = nullptr;
-  bool measurementShown_ = false;
   QString gaugeStatus_, gaugePort_;
   bool gaugeCanRequest_ = false;
 };

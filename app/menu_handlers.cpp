@@ -47,7 +47,7 @@ void TWmenu::ApplyResultRows(const ResultRows& result, const ResultRowTexts& tex
     edRK->setText(FromCp1250(texts.textRK));
   }
   btVypocet->setVisible(result.readyToCalculate);
-  pnMeasuring->ShowMeasurement(result.readyToCalculate);
+  pnMeasuring->ShowMeasurement();
   pnMeasuring->ShowPlot();
   UpdateDocumentButtons();
 }
