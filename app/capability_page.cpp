@@ -307,22 +307,19 @@ CapabilityStudy CapabilityPage::Chosen() const {
 }
 
 void CapabilityPage::Refresh() {
-  auto grinders = std::make_shared<std::vector<std::string>>();
-  ReadHistory(
-      this, session_, [grinders](HistoryStore& store) { return store.Grinders(*grinders); },
-      [this, grinders](const HistoryResult& result, bool) {
-        if (result.ok()) {
-          const QString chosen = grinder_->currentData().toString();
-          const QSignalBlocker quiet(grinder_);
-          while (grinder_->count() > 1) grinder_->removeItem(1);
-          for (const std::string& name : *grinders) {
-            const QString utf8 = QString::fromStdString(name);
-            grinder_->addItem(utf8, utf8);
-          }
-          grinder_->setCurrentIndex(std::max(0, grinder_->findData(chosen)));
-        }
-        Study();
-      });
+  session_.Studies().ReadGrinders(WhileOpen(this, [this](const HistoryResult& result, bool) {
+    if (result.ok()) {
+      const QString chosen = grinder_->currentData().toString();
+      const QSignalBlocker quiet(grinder_);
+      while (grinder_->count() > 1) grinder_->removeItem(1);
+      for (const std::string& name : session_.Studies().grinders()) {
+        const QString utf8 = QString::fromStdString(name);
+        grinder_->addItem(utf8, utf8);
+      }
+      grinder_->setCurrentIndex(std::max(0, grinder_->findData(chosen)));
+    }
+    Study();
+  }));
 }
 
 void CapabilityPage::Study() {

@@ -1,6 +1,6 @@
 #pragma once
-// A history read for a window: the query runs where the session says (the shop's server or
-// this PC), and the answer is applied only if the window is still open, under Guarded.
+// A history read's answer for a window: the session reads where it says (the shop's server
+// or this PC), and the answer is applied only if the window is still open, under Guarded.
 
 #include <QPointer>
 #include <QWidget>
@@ -19,12 +19,6 @@ inline ServerSync::ReadDone WhileOpen(
     if (!alive) return;
     Guarded(alive, [&] { apply(result, fromServer); });
   };
-}
-
-// apply gets the result and whether the server answered.
-inline void ReadHistory(QWidget* window, Session& session, HistoryServer::Query query,
-                        std::function<void(const HistoryResult&, bool fromServer)> apply) {
-  session.Server().Read(std::move(query), WhileOpen(window, std::move(apply)));
 }
 
 }  // namespace brimtal

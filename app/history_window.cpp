@@ -35,15 +35,12 @@
 #include "session/grind_sheet.h"
 #include "session/history_texts.h"
 #include "session/qdas_export.h"
-#include "session/roll_life_view.h"
 #include "session/session.h"
 #include "shop_look.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
 namespace {
-
-constexpr std::size_t kRollsShown = 50, kLastGrindsShown = 100;
 
 QTableView* MakeTable(QWidget* parent, const char* name, int columns) {
   auto* table = new QTableView(parent);
@@ -74,7 +71,7 @@ CellTableModel& CellsOf(QTableView* table) {
 HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* parent)
     : QDialog(parent), session_(session), fileDialog_(fileDialog) {
   setObjectName(QStringLiteral("dlgHistory"));
-  session_.BrowsedRoll().Clear();  // a window opened anew has chosen no roll yet
+  session_.Browser().Clear();  // a window opened anew has chosen no roll yet
   resize(1100, 680);
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("tbHistoryPages"));
@@ -241,7 +238,7 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
     connect(table, &QTableView::activated, this, [this, table](const QModelIndex& index) {
       Guarded(this, [&] {
         const std::vector<GrindSummary>& list =
-            table == tbRollGrinds ? session_.BrowsedRoll().grinds() : lastGrinds_;
+            table == tbRollGrinds ? session_.Browser().grinds() : session_.Browser().lastGrinds();
         const int row = index.row();
         if (row >= 0 && static_cast<std::size_t>(row) < list.size()) OpenGrind(list[row].uuid);
       });
@@ -290,9 +287,9 @@ void HistoryWindow::ApplyTexts() {
   else
     lbScope->setText(text(txHistoryLocalOnly));
   // What is listed, the roll's life and its chart are worded anew from what was read.
-  FillGrinds(tbLastGrinds, lastGrinds_);
-  if (grindOpen_) ShowGrindReadings();
-  if (session_.BrowsedRoll().chosen()) ShowRollPage();
+  FillGrinds(tbLastGrinds, session_.Browser().lastGrinds());
+  if (session_.Browser().opened()) ShowGrindReadings();
+  if (session_.Browser().chosen()) ShowRollPage();
   capability_->ApplyTexts();
   rolls_->ApplyTexts();
 }
@@ -302,12 +299,12 @@ bool HistoryWindow::Check(const HistoryResult& result) {
   return result.ok();
 }
 
-void HistoryWindow::Read(HistoryServer::Query query, std::function<void()> apply) {
-  ReadHistory(this, session_, std::move(query),
-              [this, apply = std::move(apply)](const HistoryResult& result, bool fromServer) {
-                ShowScope(fromServer);
-                if (Check(result)) apply();
-              });
+ServerSync::ReadDone HistoryWindow::Shown(std::function<void()> apply) {
+  return WhileOpen(this,
+                   [this, apply = std::move(apply)](const HistoryResult& result, bool fromServer) {
+                     ShowScope(fromServer);
+                     if (Check(result)) apply();
+                   });
 }
 
 void HistoryWindow::ShowScope(bool fromServer) {
@@ -326,8 +323,8 @@ void HistoryWindow::Refresh() {
   SearchRolls(edSearch->text());
   ShowLastGrinds();
   // The chosen roll's grinds too: one may have been recorded meanwhile.
-  if (session_.BrowsedRoll().chosen()) {
-    ShowRoll(QString::fromStdString(session_.BrowsedRoll().rollId()));
+  if (session_.Browser().chosen()) {
+    ShowRoll(QString::fromStdString(session_.Browser().rollId()));
   }
   if (tabs_->currentWidget() == capability_) capability_->Refresh();
   if (tabs_->currentWidget() == rolls_) rolls_->Refresh();
@@ -335,19 +332,18 @@ void HistoryWindow::Refresh() {
 
 void HistoryWindow::SearchRolls(const QString& prefix) {
   if (prefix != edSearch->text()) chooseWhenListed_ = false;
-  auto rolls = std::make_shared<std::vector<RollInfo>>();
-  Read([rolls, prefix = prefix.toStdString()](
-           HistoryStore& store) { return store.FindRolls(prefix, kRollsShown, *rolls); },
-       [this, rolls, prefix] {
-         lsRolls->clear();
-         for (const RollInfo& roll : *rolls) {
-           // Keyed by the roll's ID, whatever the list shows of it.
-           auto* item = new QListWidgetItem(QString::fromStdString(roll.rollId), lsRolls);
-           item->setData(Qt::UserRole, QString::fromStdString(roll.rollId));
-         }
-         // Enter came before the server's answer: the roll is chosen now.
-         if (chooseWhenListed_ && prefix == edSearch->text()) ChooseSearchedRoll();
-       });
+  session_.Browser().FindRolls(prefix.toStdString(), Shown([this, prefix] {
+                                 lsRolls->clear();
+                                 for (const RollInfo& roll : session_.Browser().rollsFound()) {
+                                   // Keyed by the roll's ID, whatever the list shows of it.
+                                   auto* item = new QListWidgetItem(
+                                       QString::fromStdString(roll.rollId), lsRolls);
+                                   item->setData(Qt::UserRole, QString::fromStdString(roll.rollId));
+                                 }
+                                 // Enter came before the server's answer: the roll is chosen now.
+                                 if (chooseWhenListed_ && prefix == edSearch->text())
+                                   ChooseSearchedRoll();
+                               }));
 }
 
 void HistoryWindow::LookUpRoll(const QString& rollId) {
@@ -381,15 +377,15 @@ void HistoryWindow::FillGrinds(QTableView* table, const std::vector<GrindSummary
 
 void HistoryWindow::ShowRoll(const QString& rollId) {
   if (rollId.isEmpty()) return;
-  session_.BrowsedRoll().Read(rollId.toStdString(), QDateTime::currentSecsSinceEpoch(),
-                              WhileOpen(this, [this](const HistoryResult& result, bool fromServer) {
-                                ShowScope(fromServer);
-                                if (Check(result)) ShowRollPage();
-                              }));
+  session_.Browser().Read(rollId.toStdString(), QDateTime::currentSecsSinceEpoch(),
+                          WhileOpen(this, [this](const HistoryResult& result, bool fromServer) {
+                            ShowScope(fromServer);
+                            if (Check(result)) ShowRollPage();
+                          }));
 }
 
 void HistoryWindow::ShowRollPage() {
-  const RollBrowser& roll = session_.BrowsedRoll();
+  const HistoryBrowser& roll = session_.Browser();
   FillGrinds(tbRollGrinds, roll.grinds());
   edScrap->setText(roll.scrapDiameter()
                        ? QString::fromStdString(FormatClassic("%.3lf", *roll.scrapDiameter()))
@@ -401,46 +397,32 @@ void HistoryWindow::ShowRollPage() {
 }
 
 void HistoryWindow::ShowLastGrinds() {
-  auto grinds = std::make_shared<std::vector<GrindSummary>>();
-  Read([grinds, outOnly = cbOutOnly->isChecked()](
-           HistoryStore& store) { return store.LastGrinds(kLastGrindsShown, outOnly, *grinds); },
-       [this, grinds] {
-         lastGrinds_ = *grinds;
-         FillGrinds(tbLastGrinds, lastGrinds_);
-       });
+  session_.Browser().ReadLastGrinds(cbOutOnly->isChecked(), Shown([this] {
+                                      FillGrinds(tbLastGrinds, session_.Browser().lastGrinds());
+                                    }));
 }
 
 void HistoryWindow::SetScrapDiameter() {
-  if (!session_.BrowsedRoll().chosen()) return;
+  if (!session_.Browser().chosen()) return;
   const DiameterEntry entry = EnterDiameter(ToCp1250(edScrap->text()),
                                             {session_.language(), session_.settings().UnitSystem});
   if (!entry.accepted) {
     lbProblem->setText(FromCp1250(entry.message));
     return;
   }
-  session_.BrowsedRoll().SetScrapDiameter(
-      entry.value, QDateTime::currentSecsSinceEpoch(),
-      WhileOpen(this, [this](const HistoryResult& result, bool fromServer) {
-        ShowScope(fromServer);
-        if (Check(result)) ShowRollPage();
-      }));
+  session_.Browser().SetScrapDiameter(entry.value, QDateTime::currentSecsSinceEpoch(),
+                                      Shown([this] { ShowRollPage(); }));
 }
 
 void HistoryWindow::OpenGrind(const std::string& uuid) {
-  auto grind = std::make_shared<GrindRecord>();
-  Read([grind, uuid](HistoryStore& store) { return store.LoadGrind(uuid, *grind); },
-       [this, grind] { ShowGrind(std::move(*grind)); });
-}
-
-void HistoryWindow::ShowGrind(GrindRecord grind) {
-  openGrind_ = std::move(grind);
-  grindOpen_ = true;
-  ShowGrindReadings();
-  btGrindPdf->setEnabled(true);
+  session_.Browser().OpenGrind(uuid, Shown([this] {
+                                 ShowGrindReadings();
+                                 btGrindPdf->setEnabled(true);
+                               }));
 }
 
 void HistoryWindow::ShowGrindReadings() {
-  const MeasuringSheet sheet = SheetOfGrind(openGrind_, session_.language());
+  const MeasuringSheet sheet = SheetOfGrind(*session_.Browser().opened(), session_.language());
   // The same cells as the window's table, the marks in their colours.
   std::vector<TableRow> rows;
   rows.reserve(sheet.rows.size());
@@ -449,13 +431,14 @@ void HistoryWindow::ShowGrindReadings() {
 }
 
 void HistoryWindow::WriteGrindPdf() {
-  if (!grindOpen_) return;
+  const std::optional<GrindRecord>& opened = session_.Browser().opened();
+  if (!opened) return;
   const std::optional<QString> chosen = ChooseFile(
-      txPdf, QString::fromStdString(openGrind_.rollId + ".pdf"), QStringLiteral("PDF (*.pdf)"));
+      txPdf, QString::fromStdString(opened->rollId + ".pdf"), QStringLiteral("PDF (*.pdf)"));
   if (!chosen) return;
   const QString when =
-      QDateTime::fromSecsSinceEpoch(openGrind_.time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-  const ProtocolDocument document{SheetOfGrind(openGrind_, session_.language()), when};
+      QDateTime::fromSecsSinceEpoch(opened->time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  const ProtocolDocument document{SheetOfGrind(*opened, session_.language()), when};
   lbProblem->setText(
       FromCp1250(session_.Docs().WriteDocumentProblem(ToUtf8(*chosen), RenderPdf(document))));
 }
@@ -469,7 +452,7 @@ void HistoryWindow::ExportCsv() {
 }
 
 const std::vector<GrindSummary>& HistoryWindow::Listed() const {
-  return session_.BrowsedRoll().chosen() ? session_.BrowsedRoll().grinds() : lastGrinds_;
+  return session_.Browser().Listed();
 }
 
 std::optional<QString> HistoryWindow::ChooseFile(TextId title, const QString& name,
@@ -489,19 +472,15 @@ void HistoryWindow::ExportQDas() {
   const QString folder = QString::fromStdString(session_.Shop().Quality().qdasFolder);
   const std::optional<QString> chosen = ChooseFile(
       txExportQDas,
-      QString::fromStdString(ExportFileName(Listed(), session_.BrowsedRoll().rollId(), ".dfq")),
+      QString::fromStdString(ExportFileName(Listed(), session_.Browser().rollId(), ".dfq")),
       QStringLiteral("Q-DAS (*.dfq)"),
       !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString());
   if (!chosen) return;
-  // Oldest first, as the values of a characteristic follow one another in time.
-  std::vector<std::string> uuids;
-  for (auto g = Listed().rbegin(); g != Listed().rend(); ++g) uuids.push_back(g->uuid);
-  auto grinds = std::make_shared<std::vector<GrindRecord>>();
-  Read([uuids, grinds](HistoryStore& store) { return store.LoadGrinds(uuids, *grinds); },
-       [this, grinds, path = ToUtf8(*chosen)] {
-         lbProblem->setText(FromCp1250(session_.Docs().WriteDocumentProblem(
-             path, DfqFile(*grinds, session_.Shop().QDasOptions(session_.language())))));
-       });
+  session_.Browser().LoadListed(Shown([this, path = ToUtf8(*chosen)] {
+    lbProblem->setText(FromCp1250(session_.Docs().WriteDocumentProblem(
+        path,
+        DfqFile(session_.Browser().loaded(), session_.Shop().QDasOptions(session_.language())))));
+  }));
 }
 
 }  // namespace brimtal

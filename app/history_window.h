@@ -17,6 +17,7 @@
 #include "history/grind_record.h"
 #include "history/grind_summary.h"
 #include "history/history_server.h"
+#include "session/server_sync.h"
 #include "texts/text_table.h"
 
 class QCheckBox;
@@ -72,15 +73,15 @@ class HistoryWindow : public QDialog {
 
   bool Check(const HistoryResult& result);
   // Runs a read where the session says and applies its answer, if the window is still there.
-  void Read(HistoryServer::Query query, std::function<void()> apply);
+  // An answer applied while the window is open: the scope said, a problem shown, and
+  // apply run when there is none.
+  ServerSync::ReadDone Shown(std::function<void()> apply);
   void ShowScope(bool fromServer);
-  void ShowGrind(GrindRecord grind);
   void ShowGrindReadings();
   void FillGrinds(QTableView* table, const std::vector<GrindSummary>& grinds);
 
   Session& session_;
   FileDialog& fileDialog_;
-  std::vector<GrindSummary> lastGrinds_;
   // The roll's grinds when a roll is chosen, otherwise the last grinds as listed.
   const std::vector<GrindSummary>& Listed() const;
   std::optional<QString> ChooseFile(TextId title, const QString& name, const QString& filter,
@@ -90,8 +91,6 @@ class HistoryWindow : public QDialog {
   CapabilityPage* capability_;
   RollsPage* rolls_;
   QLabel* rollLife_;
-  GrindRecord openGrind_;
-  bool grindOpen_ = false;
   bool chooseWhenListed_ = false;   // Enter was pressed before the list came
   std::optional<bool> fromServer_;  // which history answered last; none before the first
   struct Caption {

@@ -31,6 +31,15 @@ CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
 CapabilityStudies::CapabilityStudies(ServerSync& server, const TSettingsRecord& settings)
     : server_(server), settings_(settings) {}
 
+void CapabilityStudies::ReadGrinders(ServerSync::ReadDone done) {
+  auto grinders = std::make_shared<std::vector<std::string>>();
+  server_.Read([grinders](HistoryStore& store) { return store.Grinders(*grinders); },
+               [this, grinders, done = std::move(done)](HistoryResult result, bool fromServer) {
+                 if (result.ok()) grinders_ = std::move(*grinders);
+                 if (done) done(std::move(result), fromServer);
+               });
+}
+
 void CapabilityStudies::Study(const CapabilityStudy& choice, const CapabilityQuery& query) {
   const int study = ++studies_;
   auto answer = std::make_shared<CapabilityAnswer>();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "capability_view.h"
@@ -47,6 +48,10 @@ class CapabilityStudies {
   void Study(const CapabilityStudy& choice, const CapabilityQuery& query);
   void OnChanged(std::function<void()> changed) { changed_ = std::move(changed); }
 
+  // Reads which grinders the history holds; done is told when they are there.
+  void ReadGrinders(ServerSync::ReadDone done);
+  const std::vector<std::string>& grinders() const { return grinders_; }
+
   // For all grinders: the charts of this row of their table.
   void ChooseGrinder(std::size_t row);
   std::size_t chosenGrinder() const { return chosenGrinder_; }
@@ -71,6 +76,7 @@ class CapabilityStudies {
   bool fromServer_ = false;
   std::size_t chosenGrinder_ = 0;
   CapabilityView view_;
+  std::vector<std::string> grinders_;
 };
 
 }  // namespace brimtal

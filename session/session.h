@@ -14,9 +14,9 @@
 #include "documents.h"
 #include "gauge_catalog.h"
 #include "history/history_store.h"
+#include "history_browser.h"
 #include "measurement.h"
 #include "qdas_outbox.h"
-#include "roll_browser.h"
 #include "rolls_overview.h"
 #include "server_sync.h"
 #include "session_paths.h"
@@ -74,7 +74,7 @@ class Session : public GrindKeeping {
   CapabilityStudies& Studies() { return studies_; }
   RollsOverview& Rolls() { return rolls_; }
   // The roll chosen in the history window, its life and chart.
-  RollBrowser& BrowsedRoll() { return rollBrowser_; }
+  HistoryBrowser& Browser() { return browser_; }
 
   // The shop's history server: how to reach one (made in main(), tests hand in theirs),
   // and whom to tell when its state or what waits for it changed. The server kept in the
@@ -121,7 +121,7 @@ class Session : public GrindKeeping {
   GaugeCatalog gauges_{paths_, Settings};
   CapabilityStudies studies_{server_, Settings};
   RollsOverview rolls_{server_, Settings};
-  RollBrowser rollBrowser_{server_, Settings};
+  HistoryBrowser browser_{server_, Settings};
 };
 
 }  // namespace brimtal

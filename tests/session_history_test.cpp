@@ -821,7 +821,7 @@ TEST_F(SessionHistoryTest, TheBrowsedRollIsReadOnceAndWordedAgainInAnyLanguage) 
     r.diameterAfter = 799.5 - 0.5 * i;
     ASSERT_TRUE(session->History()->Record(r).ok());
   }
-  RollBrowser& roll = session->BrowsedRoll();
+  HistoryBrowser& roll = session->Browser();
   int answers = 0;
   const auto answered = [&](HistoryResult result, bool fromServer) {
     EXPECT_TRUE(result.ok()) << result.detail;
@@ -866,6 +866,52 @@ TEST_F(SessionHistoryTest, TheBrowsedRollIsReadOnceAndWordedAgainInAnyLanguage) 
   std::optional<double> scrap;
   ASSERT_TRUE(session->History()->ScrapDiameter("W-7", scrap).ok());
   EXPECT_EQ(scrap, 790.0);
+}
+
+// What else the history window browses is the session's too: the rolls a search finds, the
+// last grinds of all rolls or those out of tolerance, a grind opened whole, and the listed
+// grinds loaded oldest first for an export; a window opened anew starts from none of it.
+TEST_F(SessionHistoryTest, TheBrowserKeepsTheSearchTheLastGrindsAndTheGrindOpened) {
+  auto session = MakeSession();
+  testing::WriteFile(dir / "brimtal.CFG", testing::SettingsBytes(1, "old.txt"));
+  session->Start();
+  constexpr std::int64_t kNow = 1'800'000'000;
+  ASSERT_TRUE(
+      session->History()->Record(testing::FullRecord("W-1", kNow - 20, Verdict::kOut)).ok());
+  ASSERT_TRUE(
+      session->History()->Record(testing::FullRecord("W-2", kNow - 10, Verdict::kWithin)).ok());
+  ASSERT_TRUE(session->History()->Record(testing::FullRecord("X-1", kNow, Verdict::kWithin)).ok());
+  HistoryBrowser& browser = session->Browser();
+  int answers = 0;
+  const auto answered = [&](HistoryResult result, bool) {
+    EXPECT_TRUE(result.ok()) << result.detail;
+    ++answers;
+  };
+  browser.FindRolls("W-", answered);
+  ASSERT_EQ(browser.rollsFound().size(), 2u);
+  EXPECT_EQ(browser.rollsFound()[0].rollId, "W-1");
+  browser.ReadLastGrinds(true, answered);
+  ASSERT_EQ(browser.lastGrinds().size(), 1u);
+  EXPECT_EQ(browser.lastGrinds()[0].rollId, "W-1");
+  browser.ReadLastGrinds(false, answered);
+  ASSERT_EQ(browser.lastGrinds().size(), 3u);
+  EXPECT_EQ(browser.lastGrinds()[0].rollId, "X-1");     // newest first
+  EXPECT_EQ(&browser.Listed(), &browser.lastGrinds());  // no roll chosen
+  browser.OpenGrind(browser.lastGrinds()[1].uuid, answered);
+  ASSERT_TRUE(browser.opened());
+  EXPECT_EQ(browser.opened()->rollId, "W-2");
+  browser.LoadListed(answered);
+  ASSERT_EQ(browser.loaded().size(), 3u);
+  EXPECT_EQ(browser.loaded().front().rollId, "W-1");  // oldest first
+  browser.Read("W-2", kNow, answered);
+  EXPECT_EQ(&browser.Listed(), &browser.grinds());
+  EXPECT_EQ(answers, 6);
+  browser.Clear();
+  EXPECT_TRUE(browser.rollsFound().empty());
+  EXPECT_TRUE(browser.lastGrinds().empty());
+  EXPECT_FALSE(browser.opened());
+  EXPECT_TRUE(browser.loaded().empty());
+  EXPECT_FALSE(browser.chosen());
 }
 
 }  // namespace brimtal
