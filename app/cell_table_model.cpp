@@ -29,6 +29,23 @@ TableRow RowOf(std::span<const std::string> cp1250Texts) {
   return cells;
 }
 
+QStringList TwoLineHeadings(std::span<const std::string> cp1250Headings) {
+  QStringList headings;
+  for (const std::string& cp1250 : cp1250Headings) {
+    QString heading = FromCp1250(cp1250);
+    const qsizetype space = heading.lastIndexOf(QLatin1Char(' '));
+    if (space > 0) heading[space] = QLatin1Char('\n');
+    headings << heading;
+  }
+  return headings;
+}
+
+QStringList WholeHeadings(std::span<const std::string> cp1250Headings) {
+  QStringList headings;
+  for (const std::string& cp1250 : cp1250Headings) headings << FromCp1250(cp1250);
+  return headings;
+}
+
 CellTableModel::CellTableModel(int columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(columns) {}
 

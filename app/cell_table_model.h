@@ -34,7 +34,8 @@ class CellTableModel : public QAbstractTableModel {
  public:
   CellTableModel(int columns, QObject* parent);
 
-  // tips, where given, are shown over a heading: the whole of a shortened one.
+  // tips, where given, are shown over a heading: the whole of a shortened one (see
+  // TwoLineHeadings and WholeHeadings below).
   void SetHeadings(const QStringList& headings, const QStringList& tips = {});
   void SetRows(std::vector<TableRow> rows);
   // One row anew; only the cells that changed are repainted.
@@ -65,5 +66,11 @@ class CellTableModel : public QAbstractTableModel {
   std::vector<TableRow> rows_;
   std::optional<TypedCell> typed_;
 };
+
+// Windows-1250 headings as a table shows them: a heading of two words or more on two
+// lines, broken at its last space, so that a narrow column keeps it whole; and as they are,
+// for the tooltips.
+QStringList TwoLineHeadings(std::span<const std::string> cp1250Headings);
+QStringList WholeHeadings(std::span<const std::string> cp1250Headings);
 
 }  // namespace brimtal

@@ -78,12 +78,11 @@ void NumbersBelow(std::vector<PlacedText>& texts, const QRectF& band, const Hist
     const double x = XOf(band, static_cast<std::size_t>(tick.value) - 1, c.bands);
     QRectF rect(x - width / 2, band.bottom() + 3, width, metrics.height());
     if (rect.right() > right) rect.moveRight(right);
-    const bool newest = i + 1 == c.grindTicks.size();
-    while (!placed.empty() && placed.back().rect.right() + gap > rect.left()) {
-      if (!newest) break;
-      placed.pop_back();  // the newest grind's number wins its place
-    }
-    if (!placed.empty() && placed.back().rect.right() + gap > rect.left()) continue;
+    const auto crowded = [&] {
+      return !placed.empty() && placed.back().rect.right() + gap > rect.left();
+    };
+    if (i + 1 < c.grindTicks.size() && crowded()) continue;
+    while (crowded()) placed.pop_back();  // the newest grind's number wins its place
     placed.push_back({rect, text, kAxis, Qt::AlignCenter, false});
   }
   texts.insert(texts.end(), placed.begin(), placed.end());
@@ -171,18 +170,21 @@ HistoryPlotLayout LayOutHistoryPlot(const HistoryChart& c, const QFont& font, QR
     diameterWords.push_back({FromCp1250(c.forecast->label), kDiameter});
   const std::vector<Legend> crownWords = {{FromCp1250(c.crownScale.title), kCrown},
                                           {QStringLiteral("h"), kH}};
-  // The words above each chart first, for their height; then the charts share the rest.
-  std::vector<PlacedText> above;
-  const double diameterHeader = FlowAbove(above, diameterWords, metrics, left, right, 0);
-  const double crownHeader = FlowAbove(above, crownWords, metrics, left, right, 0);
+  // The words above each chart first, for their height; then the charts share the rest,
+  // and the crown's words move down to stand above theirs.
+  const double diameterHeader =
+      FlowAbove(layout.texts, diameterWords, metrics, left, right, area.top());
+  const std::size_t crownWordsFrom = layout.texts.size();
+  const double crownHeader = FlowAbove(layout.texts, crownWords, metrics, left, right, 0);
   const double numbers = line + 6, gap = 6;
   const double band =
       std::max(0.0, (area.height() - diameterHeader - crownHeader - 2 * numbers - gap) / 2);
   layout.diameters = QRectF(left, area.top() + diameterHeader, right - left, band);
   layout.crowns =
       QRectF(left, layout.diameters.bottom() + numbers + gap + crownHeader, right - left, band);
-  FlowAbove(layout.texts, diameterWords, metrics, left, right, area.top());
-  FlowAbove(layout.texts, crownWords, metrics, left, right, layout.crowns.top() - crownHeader);
+  for (std::size_t i = crownWordsFrom; i < layout.texts.size(); ++i) {
+    layout.texts[i].rect.translate(0, layout.crowns.top() - crownHeader);
+  }
   ValuesBeside(layout.texts, layout.diameters, c.diameterScale, metrics, area.left());
   ValuesBeside(layout.texts, layout.crowns, c.crownScale, metrics, area.left());
   if (c.grinds == 0) return layout;

@@ -261,27 +261,13 @@ void HistoryWindow::ApplyTexts() {
     if (auto* button = qobject_cast<QAbstractButton*>(caption.control)) button->setText(words);
   }
   // Headings of two words on two lines, so that a column is as wide as its figures.
-  const auto twoLines = [](const std::string& cp1250) {
-    QString heading = FromCp1250(cp1250);
-    const qsizetype space = heading.lastIndexOf(QLatin1Char(' '));
-    if (space > 0) heading[space] = QLatin1Char('\n');
-    return heading;
-  };
-  QStringList headings, whole;
-  for (const std::string& h : HistoryHeadings(language)) {
-    headings << twoLines(h);
-    whole << FromCp1250(h);
-  }
+  const auto history = HistoryHeadings(language);
   for (QTableView* table : {tbRollGrinds, tbLastGrinds}) {
-    CellsOf(table).SetHeadings(headings, whole);
+    CellsOf(table).SetHeadings(TwoLineHeadings(history), WholeHeadings(history));
   }
-  QStringList columns, wholeColumns;
-  const auto shortColumns = ShortSheetHeadings(language);
-  for (std::size_t i = 0; i < kSheetColumns; ++i) {
-    columns << twoLines(shortColumns[i]);
-    wholeColumns << FromCp1250(SheetHeadings(language)[i]);
-  }
-  CellsOf(tbGrindReadings).SetHeadings(columns, wholeColumns);
+  CellsOf(tbGrindReadings)
+      .SetHeadings(TwoLineHeadings(ShortSheetHeadings(language)),
+                   WholeHeadings(SheetHeadings(language)));
   if (fromServer_)
     ShowScope(*fromServer_);
   else
@@ -378,10 +364,7 @@ void HistoryWindow::FillGrinds(QTableView* table, const std::vector<GrindSummary
 void HistoryWindow::ShowRoll(const QString& rollId) {
   if (rollId.isEmpty()) return;
   session_.Browser().Read(rollId.toStdString(), QDateTime::currentSecsSinceEpoch(),
-                          WhileOpen(this, [this](const HistoryResult& result, bool fromServer) {
-                            ShowScope(fromServer);
-                            if (Check(result)) ShowRollPage();
-                          }));
+                          Shown([this] { ShowRollPage(); }));
 }
 
 void HistoryWindow::ShowRollPage() {

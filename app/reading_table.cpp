@@ -42,16 +42,8 @@ ReadingTable::ReadingTable(QWidget* parent)
 
 void ReadingTable::SetHeadings(const std::array<std::string, kSheetColumns>& headings,
                                const std::array<std::string, kSheetColumns>& whole) {
-  QStringList labels, tips;
-  for (const std::string& heading : headings) {
-    // Two lines where a heading has two words, so that narrow columns keep it whole.
-    QString label = FromCp1250(heading);
-    const qsizetype space = label.lastIndexOf(QLatin1Char(' '));
-    if (space > 0) label[space] = QLatin1Char('\n');
-    labels << label;
-  }
-  for (const std::string& heading : whole) tips << FromCp1250(heading);
-  cells_->SetHeadings(labels, tips);
+  // Two lines where a heading has two words, so that narrow columns keep it whole.
+  cells_->SetHeadings(TwoLineHeadings(headings), WholeHeadings(whole));
 }
 
 void ReadingTable::SetNumberWidth(int width) {

@@ -25,7 +25,8 @@ void MakeProtocolFolder(const std::string& path);
 std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
                               std::uint32_t language, const Measurements& measurements = {},
                               const GrindRoll& roll = {});
-// The same with a protocol's bytes already formatted.
+// The same with a protocol's bytes already formatted; any document written beside a
+// protocol (its PDF, a window's CSV) is written so too.
 std::error_code WriteProtocolBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace brimtal

@@ -11,7 +11,6 @@
 #include "platform/directories.h"
 #include "platform/file_identity.h"
 #include "platform/file_reading.h"
-#include "platform/file_replacement.h"
 #include "platform/path_text.h"
 #include "platform/reserved_files.h"
 #include "report/protocol_reader.h"
@@ -100,10 +99,7 @@ std::string Documents::WriteDocumentProblem(std::string_view pathText,
   if (checked.problem != PathProblem::kNone)
     return std::string(TextTable(txWriteError, settings_.Language)) + " " + PathMessage(checked);
   std::error_code error = RefuseOwnFiles(checked.path);
-  if (!error) {
-    MakeProtocolFolder(checked.path);
-    error = ReplaceFile(FileSystemPath(checked.path), bytes, InPlaceFallback::kWhenNoTempFile);
-  }
+  if (!error) error = WriteProtocolBytes(checked.path, bytes);
   if (error == std::errc::no_such_file_or_directory) {
     // Windows says "path not found" for a path through a file; the folder that is a file
     // is what the operator must be told of.
@@ -169,8 +165,7 @@ WriteOutcome Documents::Calculate(std::string_view pathText) {
         FormatProtocol(inputs_.Values(), settings_.Language, measurements, measurement_.Roll());
     std::error_code error = WriteProtocolBytes(path, protocol);
     if (!error && withCsv) {
-      error = ReplaceFile(FileSystemPath(csv), FormatCsv(measurement_.Sheet()),
-                          InPlaceFallback::kWhenNoTempFile);
+      error = WriteProtocolBytes(csv, FormatCsv(measurement_.Sheet()));
     }
     return error;
   });
@@ -194,8 +189,7 @@ WriteOutcome Documents::WritePdf(std::string_view pathText,
   return Write(pathText, [&](const std::string& path) {
     const std::string pdf = WithExtension(path, ".pdf");
     if (std::error_code refused = RefuseOwnFiles(pdf)) return refused;
-    MakeProtocolFolder(pdf);
-    return ReplaceFile(FileSystemPath(pdf), render(), InPlaceFallback::kWhenNoTempFile);
+    return WriteProtocolBytes(pdf, render());
   });
 }
 

@@ -57,11 +57,15 @@ Evaluation Measurement::evaluation() const {
                   inputs_.profile());
 }
 
+SheetSource Measurement::Source(const Evaluation& evaluated) const {
+  SheetSource source = Source();
+  source.evaluation = &evaluated;
+  return source;
+}
+
 MeasuringSheet Measurement::Sheet() const {
   const Evaluation e = evaluation();
-  SheetSource source = Source();
-  source.evaluation = &e;
-  MeasuringSheet sheet = MakeMeasuringSheet(source);
+  MeasuringSheet sheet = MakeMeasuringSheet(Source(e));
   if (!inputs_.ProfileAccepted()) sheet.plot = {};
   return sheet;
 }
@@ -82,8 +86,7 @@ PlotSeries Measurement::Plot() const {
 
 SheetSummary Measurement::Summary() const {
   const Evaluation e = evaluation();
-  SheetSource source = Source();
-  source.evaluation = &e;
+  const SheetSource source = Source(e);
   SheetSummary summary{MakeSheetVerdict(source), {}};
   if (inputs_.ProfileAccepted()) summary.plot = MakePlotSeries(source);
   return summary;

@@ -117,6 +117,8 @@ class Measurement {
 
  private:
   SheetSource Source() const;
+  // The same, read from readings evaluated already.
+  SheetSource Source(const Evaluation& evaluated) const;
   ValueEntry SetDiameter(std::string_view text, std::optional<double>& value, bool& refused,
                          bool isAfter);
   ValueEntry WithScrapWarning(ValueEntry entry) const;

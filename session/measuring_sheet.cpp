@@ -67,6 +67,13 @@ bool BothSides(const SheetSource& source) {
   return source.profile != nullptr && !source.profile->symmetric();
 }
 
+std::array<std::string, kSheetColumns> HeadingsOf(const TextId (&ids)[kSheetColumns],
+                                                  std::uint32_t language) {
+  std::array<std::string, kSheetColumns> headings;
+  for (std::size_t i = 0; i < kSheetColumns; ++i) headings[i] = Text(ids[i], language);
+  return headings;
+}
+
 }  // namespace
 
 TextId ShapeNameText(ShapeKind kind) {
@@ -108,24 +115,20 @@ std::optional<Rgb> MarkBackground(Mark mark) {
 }
 
 std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language, bool bothSides) {
-  std::array<std::string, kSheetColumns> headings;
   const TextId ids[kSheetColumns] = {txColDistance, bothSides ? txColTargetSides : txColTarget,
                                      txColLeft,     txColRight,
                                      txColDevLeft,  txColDevRight,
                                      txColMarkLeft, txColMarkRight};
-  for (std::size_t i = 0; i < kSheetColumns; ++i) headings[i] = Text(ids[i], language);
-  return headings;
+  return HeadingsOf(ids, language);
 }
 
 std::array<std::string, kSheetColumns> ShortSheetHeadings(std::uint32_t language, bool bothSides) {
-  std::array<std::string, kSheetColumns> headings;
   const TextId ids[kSheetColumns] = {
       txColDistanceShort, bothSides ? txColTargetSidesShort : txColTargetShort,
       txColLeftShort,     txColRightShort,
       txColDevLeftShort,  txColDevRightShort,
       txColMarkLeft,      txColMarkRight};
-  for (std::size_t i = 0; i < kSheetColumns; ++i) headings[i] = Text(ids[i], language);
-  return headings;
+  return HeadingsOf(ids, language);
 }
 
 std::string ShapeLine(const CrownShape& shape, std::uint32_t language) {

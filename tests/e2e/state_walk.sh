@@ -132,15 +132,19 @@ check() {
   fi
 }
 
-# Tab to the control NAME (the focus trace's name for it).
-tab_to() {
+# Tab until the focus is on NAME (the focus trace's name for it); false, where twice round
+# the largest window's ring never reaches it (a control the state leaves hidden or disabled).
+reach() {
   local n
   for n in $(seq 80); do
     [ "$(focused)" != "$1" ] || return 0
     press_and_wait Tab || fail "no answer while looking for $1"
   done
-  fail "Tab never reaches $1"
+  return 1
 }
+
+# Tab to the control NAME, which must be there.
+tab_to() { reach "$1" || fail "Tab never reaches $1"; }
 
 # A click in the middle of the control NAME, wherever the last trace line drew it.
 click() {
@@ -204,17 +208,6 @@ check_pages() {
     page=$(page_after ctrl+Tab)
     [ "$page" = pgGrinds ] || fail "Ctrl+Tab from the Rolls page goes to $page, not Grinds"
   done
-}
-
-# Tab until the focus is on NAME; false, where a whole ring of the window never reaches it
-# (a control the state leaves hidden or disabled).
-reach() {
-  local n
-  for n in $(seq 40); do
-    [ "$(focused)" != "$1" ] || return 0
-    press_and_wait Tab || fail "no answer while looking for $1"
-  done
-  return 1
 }
 
 # Ctrl+Tab from each of NAMES on PAGE goes to NEXT, and Ctrl+Shift+Tab back to PAGE:
