@@ -71,14 +71,23 @@ void AppendReading(std::string& out, const std::optional<double>& reading) {
 
 }  // namespace
 
+namespace {
+Evaluation EvaluateAt(const std::vector<MeasuringPoint>& points, const ProtocolValues& v,
+                      const Measurements& m) {
+  return v.shape.kind == ShapeKind::kCircle
+             ? Evaluate(points, m.readings, m.tolerance, v.ValL * 500)
+             : Evaluate(points, m.readings, m.tolerance, ShapeProfile(v.shape, v.ValL, v.ValV));
+}
+}  // namespace
+
+Evaluation ProtocolEvaluation(const ProtocolValues& v, const Measurements& m) {
+  return EvaluateAt(ProtocolPoints(v), v, m);
+}
+
 std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
-                                      const Measurements& m, const ProtocolValues& v,
-                                      std::uint32_t language) {
+                                      const Measurements& m, const Evaluation& e,
+                                      const ProtocolValues& v, std::uint32_t language) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
-  const Evaluation e =
-      v.shape.kind == ShapeKind::kCircle
-          ? Evaluate(points, m.readings, m.tolerance, v.ValL * 500)
-          : Evaluate(points, m.readings, m.tolerance, ShapeProfile(v.shape, v.ValL, v.ValV));
   std::vector<std::string> lines;
   const auto none = [&](TextId label) {
     lines.push_back(FormatClassic("   %s [mm] =     ---", text(label)));
@@ -209,7 +218,8 @@ std::uint64_t ProtocolsFormatted() {
 }
 
 std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language,
-                           const Measurements& measurements, const GrindRoll& roll) {
+                           const Measurements& measurements, const GrindRoll& roll,
+                           const Evaluation* evaluated) {
   protocolsFormatted.fetch_add(1, std::memory_order_relaxed);
   std::string out;
   out.reserve(900 + 150 * 302);
@@ -240,7 +250,9 @@ std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language,
   }
   if (measurements.AnyReading()) {
     out += "\r\n";
-    for (const std::string& line : SummaryLines(points, measurements, v, language)) {
+    std::optional<Evaluation> own;
+    if (!evaluated) evaluated = &own.emplace(EvaluateAt(points, v, measurements));
+    for (const std::string& line : SummaryLines(points, measurements, *evaluated, v, language)) {
       out += line;
       out += "\r\n";
     }

@@ -52,15 +52,21 @@ std::vector<std::string> ShapeParameterLines(const CrownShape& shape, std::uint3
 bool ProtocolPreconditionHolds(double valR, double valM);
 
 // The lines after the table (without their line ends): the tolerance, the largest
-// deviation, the achieved crown and taper, and the verdict. Windows-1250.
+// deviation, the achieved crown and taper, and the verdict. Windows-1250. The evaluation is
+// that of the measurements at these points.
 std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
-                                      const Measurements& measurements,
+                                      const Measurements& measurements, const Evaluation& evaluated,
                                       const ProtocolValues& values, std::uint32_t language);
 
+// The measurements evaluated as the protocol judges them: at its points, against its shape.
+Evaluation ProtocolEvaluation(const ProtocolValues& values, const Measurements& measurements);
+
 // The whole file, as its bytes. Without any reading it is the blank protocol to fill in
-// by hand. A grind of a named roll ends in the roll's lines.
+// by hand. A grind of a named roll ends in the roll's lines. A caller that has evaluated
+// the measurements at the protocol's points hands that in, so they are not evaluated again.
 std::string FormatProtocol(const ProtocolValues& values, std::uint32_t language,
-                           const Measurements& measurements = {}, const GrindRoll& roll = {});
+                           const Measurements& measurements = {}, const GrindRoll& roll = {},
+                           const Evaluation* evaluated = nullptr);
 // How many protocols this process has formatted: one Calculate formats its protocol once,
 // and a test holds it to that.
 std::uint64_t ProtocolsFormatted();

@@ -153,6 +153,8 @@ WriteOutcome Documents::Calculate(std::string_view pathText) {
   // Formatted once: the same bytes go to the file and into the history.
   std::string protocol;
   const Measurements& measurements = measurement_.measurements();
+  // Evaluated once: the protocol's summary, the CSV and the history's figures read it.
+  const Evaluation evaluated = measurement_.evaluation();
   WriteOutcome result = Write(pathText, [&](const std::string& path) {
     written = path;
     const std::string csv = WithExtension(path, ".csv");
@@ -161,11 +163,11 @@ WriteOutcome Documents::Calculate(std::string_view pathText) {
     if (withCsv) {
       if (std::error_code refused = RefuseOwnFiles(csv)) return refused;
     }
-    protocol =
-        FormatProtocol(inputs_.Values(), settings_.Language, measurements, measurement_.Roll());
+    protocol = FormatProtocol(inputs_.Values(), settings_.Language, measurements,
+                              measurement_.Roll(), &evaluated);
     std::error_code error = WriteProtocolBytes(path, protocol);
     if (!error && withCsv) {
-      error = WriteProtocolBytes(csv, FormatCsv(measurement_.Sheet()));
+      error = WriteProtocolBytes(csv, FormatCsv(measurement_.Sheet(evaluated)));
     }
     return error;
   });
@@ -173,7 +175,7 @@ WriteOutcome Documents::Calculate(std::string_view pathText) {
   // status says "Done!" only when it is there too, and why not otherwise.
   if (!result.error && !written.empty() && measurements.AnyReading() &&
       !measurement_.rollId().empty()) {
-    RecordGrind(written, std::move(protocol), result);
+    RecordGrind(written, std::move(protocol), evaluated, result);
     if (!result.recorded) {
       result.statuses.back() = std::string(TextTable(txHistoryNotWritten, settings_.Language)) +
                                ": " + HistoryProblemText(result.history, settings_.Language);
@@ -193,8 +195,8 @@ WriteOutcome Documents::WritePdf(std::string_view pathText,
   });
 }
 
-void Documents::RecordGrind(const std::string& path, std::string protocol, WriteOutcome& result) {
-  const Evaluation e = measurement_.evaluation();
+void Documents::RecordGrind(const std::string& path, std::string protocol, const Evaluation& e,
+                            WriteOutcome& result) {
   const Measurements& measurements = measurement_.measurements();
   const std::vector<MeasuringPoint>& points = inputs_.points();
   const CrownState& crown = inputs_.crown();

@@ -110,7 +110,8 @@ class Documents {
   // The precondition, the path checks and the status texts around one write.
   WriteOutcome Write(std::string_view pathText,
                      const std::function<std::error_code(const std::string& path)>& write);
-  void RecordGrind(const std::string& path, std::string protocol, WriteOutcome& result);
+  void RecordGrind(const std::string& path, std::string protocol, const Evaluation& evaluated,
+                   WriteOutcome& result);
 
   GrindKeeping& keeping_;
   const SessionPaths& paths_;

@@ -64,8 +64,11 @@ SheetSource Measurement::Source(const Evaluation& evaluated) const {
 }
 
 MeasuringSheet Measurement::Sheet() const {
-  const Evaluation e = evaluation();
-  MeasuringSheet sheet = MakeMeasuringSheet(Source(e));
+  return Sheet(evaluation());
+}
+
+MeasuringSheet Measurement::Sheet(const Evaluation& evaluated) const {
+  MeasuringSheet sheet = MakeMeasuringSheet(Source(evaluated));
   if (!inputs_.ProfileAccepted()) sheet.plot = {};
   return sheet;
 }

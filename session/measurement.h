@@ -96,6 +96,7 @@ class Measurement {
   // The measuring sheet every output reads, in the session's language; its parts alone
   // where a reading changes one row.
   MeasuringSheet Sheet() const;
+  MeasuringSheet Sheet(const Evaluation& evaluated) const;
   SheetRow Row(std::size_t point) const;
   SheetVerdict VerdictLines() const;
   PlotSeries Plot() const;

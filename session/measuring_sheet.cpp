@@ -245,7 +245,11 @@ PlotSeries MakePlotSeries(const SheetSource& source) {
   return plot;
 }
 
-MeasuringSheet MakeMeasuringSheet(const SheetSource& source) {
+MeasuringSheet MakeMeasuringSheet(const SheetSource& given) {
+  // The verdict, the summary and the plot read one evaluation.
+  std::optional<Evaluation> own;
+  SheetSource source = given;
+  if (source.evaluation == nullptr) source.evaluation = &own.emplace(EvaluationOf(given));
   const std::uint32_t language = source.language;
   const CrownState& crown = source.crown;
   MeasuringSheet sheet;
@@ -260,7 +264,8 @@ MeasuringSheet MakeMeasuringSheet(const SheetSource& source) {
   if (source.measurements.AnyReading()) {
     ProtocolValues values{crown.ValL, crown.ValV, crown.ValR, crown.ValRK, crown.ValM};
     if (source.profile != nullptr) values.shape = source.profile->shape();
-    sheet.summary = SummaryLines(source.points, source.measurements, values, language);
+    sheet.summary =
+        SummaryLines(source.points, source.measurements, *source.evaluation, values, language);
     if (!source.roll.rollId.empty()) sheet.rollLines = RollLines(source.roll, language);
   }
   const auto value = [&](TextId caption, double number, const char* unit) {

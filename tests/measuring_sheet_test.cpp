@@ -112,7 +112,7 @@ TEST(MeasuringSheet, ATaperThatRoundsToZeroHasNoSign) {
   ASSERT_FALSE(verdict.fitLine.empty());
   EXPECT_EQ(verdict.fitLine.substr(verdict.fitLine.size() - 6), "+0.000") << verdict.fitLine;
   const std::vector<std::string> summary = SummaryLines(
-      example.points, example.measurements,
+      example.points, example.measurements, evaluation,
       {example.crown.ValL, example.crown.ValV, example.crown.ValR, 0.5, 300}, kEnglish);
   bool found = false;
   for (const std::string& line : summary) {

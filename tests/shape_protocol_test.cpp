@@ -123,6 +123,31 @@ TEST(ShapeProtocol, EveryRowsBarStandsInTheCentreLine) {
   }
 }
 
+// A caller's evaluation, made as the measuring session makes it (its points, its profile),
+// words the summary exactly as the protocol's own: one Calculate evaluates once.
+TEST(ShapeProtocol, TheSessionsEvaluationWordsTheSummaryAsTheProtocolsOwn) {
+  CrownShape circle;
+  for (const CrownShape& shape : {circle, Cosine(60), Cvc(), AsymmetricTable()}) {
+    const ProtocolValues values = Values(shape, 250);
+    const ShapeProfile profile(shape, values.ValL, values.ValV);
+    const std::vector<MeasuringPoint> points = MeasuringPoints(profile, values.ValL, values.ValM);
+    ASSERT_EQ(points, ProtocolPoints(values));
+    Measurements m;
+    m.tolerance = 0.004;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const double off = 0.001 * static_cast<double>(i % 3) - 0.0007 * static_cast<double>(i);
+      m.readings.push_back({points[i].LeftDepth() + off, points[i].depth - off / 2});
+    }
+    const Evaluation evaluated = Evaluate(points, m.readings, m.tolerance, profile);
+    ASSERT_TRUE(evaluated.fit);
+    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+      EXPECT_EQ(FormatProtocol(values, language, m, {}, &evaluated),
+                FormatProtocol(values, language, m))
+          << static_cast<int>(shape.kind) << " " << language;
+    }
+  }
+}
+
 // A target that rounds to zero is written "0.000" on both sides: a polynomial's depth at
 // the middle is -(a1*0 + ...), a negative zero, and an inspector reads "-0.000" as a fault.
 TEST(ShapeProtocol, NoFigureIsANegativeZero) {

@@ -85,7 +85,7 @@ TEST_F(MeasurementTest, ReadingsGoLeftRightRowByRowAndEndOnCalculate) {
 }
 
 // A reading typed or sent is evaluated once for its row, the verdict and the plot; one
-// Calculate formats its protocol once for the file and the history, with a roll or not.
+// Calculate formats its protocol once for the file and the history, and evaluates once.
 TEST_F(MeasurementTest, AReadingIsEvaluatedOnceAndACalculateFormatsItsProtocolOnce) {
   StartMeasuring(U("0.005"), U("W-4711"), U("812"), U("811.5"));
   for (const char* reading : {"0.001", "-0.001", "0.012"}) {
@@ -95,10 +95,13 @@ TEST_F(MeasurementTest, AReadingIsEvaluatedOnceAndACalculateFormatsItsProtocolOn
   }
   EXPECT_EQ(Cell(1, kLeftReadingColumn), U("0.012"));
   const std::uint64_t formatted = ProtocolsFormatted();
+  const std::uint64_t evaluated = EvaluationsMade();
   Find<QPushButton>(window, "btVypocet")->setFocus();
   QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
   EXPECT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
   EXPECT_EQ(ProtocolsFormatted() - formatted, 1u);
+  // The protocol's summary, the CSV and the history's figures read one evaluation.
+  EXPECT_EQ(EvaluationsMade() - evaluated, 1u);
   // And what went into the history is the file's bytes.
   std::vector<GrindSummary> grinds;
   ASSERT_TRUE(session->History()->RollGrinds("W-4711", 10, grinds).ok());
