@@ -132,10 +132,10 @@ void MeasuringPanel::UpdateVisibility() {
         static_cast<QWidget*>(lbDiameterAfter), static_cast<QWidget*>(edDiameterAfter)}) {
     w->setVisible(shown);
   }
-  shapeEditor_->ShowFor(shown);
+  shapeEditor_->ShowForMeasurement();
   if (tbReadings != nullptr) tbReadings->setVisible(shown);
   gaugeBar->setVisible(gaugeBar->hasGauge());
-  const bool plotted = pvCrown != nullptr && pvCrown->isVisibleTo(this);
+  const bool plotted = pvCrown != nullptr && session_.Inputs().PlotOffered();
   setVisible(shown || plotted || gaugeBar->hasGauge());
 }
 

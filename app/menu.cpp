@@ -468,7 +468,7 @@ void TWmenu::MakeMeasuringPanel() {
   };
   pnMeasuring->onPastLast = [this] {
     // After the last reading Space writes the protocol.
-    if (btVypocet->isVisible()) btVypocet->setFocus(Qt::TabFocusReason);
+    if (session_.Inputs().CalculateOffered()) btVypocet->setFocus(Qt::TabFocusReason);
   };
   pnMeasuring->onStateChanged = [this] { UpdateDocumentButtons(); };
   pnMeasuring->onShapeChanged = [this](const ShapeChange& change) {

@@ -132,16 +132,16 @@ void ShapeEditor::ShowShape() {
     edShapeCoefficients[i]->setText(FromCp1250(fields.coefficients[i]));
   }
   ShowMessage(fields.message);
-  ShowFor(measurementShown_);
+  ShowForMeasurement();
 }
 
 void ShapeEditor::ShowMessage(const std::string& cp1250Message) {
   lbShapePost->setText(FromCp1250(cp1250Message));
 }
 
-void ShapeEditor::ShowFor(bool measurementShown) {
-  measurementShown_ = measurementShown;
-  setVisible(measurementShown);
+void ShapeEditor::ShowForMeasurement() {
+  // Shown with the measurement, while the session offers Calculate.
+  setVisible(session_.Inputs().CalculateOffered());
   const ShapeKind kind = session_.Inputs().shape().kind;
   lbShapeAngle->setVisible(kind == ShapeKind::kCosine);
   edShapeAngle->setVisible(kind == ShapeKind::kCosine);

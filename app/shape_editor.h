@@ -37,7 +37,7 @@ class ShapeEditor : public QWidget {
   // the chosen shape alone, while the measurement is shown.
   void ShowShape();
   void ShowMessage(const std::string& cp1250Message);
-  void ShowFor(bool measurementShown);
+  void ShowForMeasurement();
 
   // Handlers, public so that tests can drive and trace them.
   void cbShapeChanged(int index);
@@ -54,7 +54,6 @@ class ShapeEditor : public QWidget {
 
  private:
   Session& session_;
-  bool measurementShown_ = false;
   QLabel *lbShape, *lbShapeAngle, *lbShapeCoefficients;
   QComboBox* cbShape;
   QLineEdit* edShapeAngle;

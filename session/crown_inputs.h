@@ -92,6 +92,8 @@ class CrownInputs {
   const std::vector<MeasuringPoint>& points() const { return points_; }
   // The whole profile holds at the accepted L and h.
   bool ProfileAccepted() const { return profileCheck_.ok(); }
+  // Whether the crown's plot has a target to draw: L and h accepted, and the profile holds.
+  bool PlotOffered() const { return crown_.OkL == 1 && crown_.OkV == 1 && ProfileAccepted(); }
   // Every row and shape field shows what is held, and the profile holds.
   bool AllAccepted() const;
   ProtocolValues Values() const;
