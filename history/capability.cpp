@@ -237,6 +237,26 @@ CapabilitySample SampleOf(const std::vector<CapabilityGrind>& grinds) {
   return sample;
 }
 
+void AppendSample(CapabilitySample& earlier, CapabilitySample&& later) {
+  const auto numbers = [](NameList& into, const NameList& from) {
+    std::vector<std::uint32_t> number(from.size());
+    for (std::uint32_t i = 0; i < from.size(); ++i) number[i] = into.Of(from.at(i));
+    return number;
+  };
+  // A left-out grind names its grinder where it stands, so the grinders are met in order.
+  const std::vector<std::uint32_t> rolls = numbers(earlier.rolls, later.rolls);
+  const std::vector<std::uint32_t> grinders = numbers(earlier.grinders, later.grinders);
+  earlier.counted.reserve(earlier.counted.size() + later.counted.size());
+  for (CountedGrind& grind : later.counted) {
+    grind.roll = rolls[grind.roll];
+    grind.grinder = grinders[grind.grinder];
+    earlier.counted.push_back(grind);
+  }
+  earlier.leftOut.insert(earlier.leftOut.end(), std::make_move_iterator(later.leftOut.begin()),
+                         std::make_move_iterator(later.leftOut.end()));
+  later = {};
+}
+
 namespace {
 
 Capability CapabilityOfCounted(const CapabilitySample& sample, RuleSet rules,

@@ -92,6 +92,9 @@ void AddToSample(CapabilitySample& sample, const GrindFigures& figures, std::str
                  std::string_view grinder);
 // Sorts grinds in time order into those that count and those left out.
 CapabilitySample SampleOf(const std::vector<CapabilityGrind>& grinds);
+// The grinds of a later stretch of time after those of an earlier one: the same sample as
+// if every grind had been added in turn, its names numbered in the order first met.
+void AppendSample(CapabilitySample& earlier, CapabilitySample&& later);
 
 enum class Characteristic { kCrownError, kTaper, kLargestDeviation };
 inline constexpr std::size_t kCharacteristicCount = 3;

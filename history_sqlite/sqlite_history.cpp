@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <thread>
+#include <vector>
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -648,21 +651,114 @@ HistoryResult SqliteHistory::CopyInto(const std::string& path) {
   return Problem(ProblemOf(code), db.Message(code));
 }
 
+namespace {
+
+void BindStudy(Statement& s, const CapabilityQuery& query) {
+  s.Bind(query.from).Bind(query.to);
+  if (!query.grinder.empty()) s.Bind(std::string_view(query.grinder));
+  if (!query.shape.empty()) s.Bind(std::string_view(query.shape));
+}
+
+void AddStudyRow(CapabilitySample& sample, const Statement& row) {
+  AddToSample(sample,
+              {row.OptionalReal(0), row.OptionalReal(1), row.OptionalReal(2), row.OptionalReal(3),
+               row.Integer(4)},
+              row.TextView(5), row.TextView(6));
+}
+
+// One stretch of a study on a connection of its own, opened for reading only.
+HistoryResult ReadStretch(const std::string& path, int busyTimeoutMs,
+                          const CapabilityQuery& stretch, CapabilitySample& out) {
+  sqlite::Database db;
+  Statement statement;
+  int code = db.OpenForReading(path, busyTimeoutMs);
+  if (code == SQLITE_OK) code = statement.Prepare(db, CapabilitySql(stretch, NumberedParameters()));
+  if (code == SQLITE_OK) {
+    BindStudy(statement, stretch);
+    while ((code = statement.Step()) == SQLITE_ROW) AddStudyRow(out, statement);
+  }
+  if (code == SQLITE_DONE) return {};
+  return Problem(ProblemOf(code), db.Message(code));
+}
+
+}  // namespace
+
+std::vector<CapabilityQuery> SqliteHistory::StudyStretches(const CapabilityQuery& query) {
+  const unsigned most = connection_->options.studyReaders != 0
+                            ? connection_->options.studyReaders
+                            : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  if (most <= 1) return {query};
+  // The grinds expected: the table's grinds (its rowids) by the share of its time the study
+  // spans. Each bound is one seek in the time index.
+  std::int64_t first = 0, last = -1, oldest = 0, newest = -1, rows = 0;
+  const auto one = [&](std::string_view sql, std::int64_t& value, bool bounded) {
+    return connection_->Query(
+        sql,
+        [&](Statement& s) {
+          if (bounded) s.Bind(query.from).Bind(query.to);
+        },
+        [&](const Statement& row) { value = row.Integer(0); });
+  };
+  const bool found =
+      one("SELECT recorded_at FROM grind WHERE recorded_at >= ?1 AND recorded_at <= ?2 "
+          "ORDER BY recorded_at LIMIT 1",
+          first, true)
+          .ok() &&
+      one("SELECT recorded_at FROM grind WHERE recorded_at >= ?1 AND recorded_at <= ?2 "
+          "ORDER BY recorded_at DESC LIMIT 1",
+          last, true)
+          .ok() &&
+      one("SELECT recorded_at FROM grind ORDER BY recorded_at LIMIT 1", oldest, false).ok() &&
+      one("SELECT recorded_at FROM grind ORDER BY recorded_at DESC LIMIT 1", newest, false).ok() &&
+      one("SELECT max(rowid) FROM grind", rows, false).ok();
+  if (!found || last <= first) return {query};
+  const long double share = (static_cast<long double>(last) - first + 1) /
+                            (static_cast<long double>(newest) - oldest + 1);
+  const long double expected = share * static_cast<long double>(rows);
+  const long long perReader = std::max(1LL, connection_->options.grindsPerStudyReader);
+  const auto parts = static_cast<unsigned>(
+      std::clamp<long double>(expected / perReader, 1, static_cast<long double>(most)));
+  if (parts <= 1) return {query};
+  std::vector<CapabilityQuery> stretches;
+  const long double span = static_cast<long double>(last) - first + 1;
+  std::int64_t from = query.from;
+  for (unsigned i = 1; i <= parts; ++i) {
+    CapabilityQuery stretch = query;
+    stretch.from = from;
+    stretch.to = i == parts ? query.to : first + static_cast<std::int64_t>(span * i / parts) - 1;
+    if (stretch.to < stretch.from) continue;
+    from = stretch.to + 1;
+    stretches.push_back(std::move(stretch));
+  }
+  return stretches;
+}
+
 HistoryResult SqliteHistory::CapabilityGrinds(const CapabilityQuery& query, CapabilitySample& out) {
   out = {};
-  return connection_->Query(
-      CapabilitySql(query, NumberedParameters()),
-      [&](Statement& s) {
-        s.Bind(query.from).Bind(query.to);
-        if (!query.grinder.empty()) s.Bind(std::string_view(query.grinder));
-        if (!query.shape.empty()) s.Bind(std::string_view(query.shape));
-      },
-      [&](const Statement& row) {
-        AddToSample(out,
-                    {row.OptionalReal(0), row.OptionalReal(1), row.OptionalReal(2),
-                     row.OptionalReal(3), row.Integer(4)},
-                    row.TextView(5), row.TextView(6));
-      });
+  if (HistoryResult opened = connection_->Open(); !opened.ok()) return opened;
+  const std::vector<CapabilityQuery> stretches = StudyStretches(query);
+  // The first stretch on this store's connection, each other on its own beside it. Each
+  // reads as the file stands when it starts: a grind recorded meanwhile falls in the last.
+  std::vector<CapabilitySample> parts(stretches.size());
+  std::vector<HistoryResult> results(stretches.size());
+  std::vector<std::thread> readers;
+  for (std::size_t i = 1; i < stretches.size(); ++i) {
+    readers.emplace_back([&, i] {
+      results[i] = ReadStretch(connection_->path, connection_->options.busyTimeoutMs, stretches[i],
+                               parts[i]);
+    });
+  }
+  results[0] = connection_->Query(
+      CapabilitySql(stretches[0], NumberedParameters()),
+      [&](Statement& s) { BindStudy(s, stretches[0]); },
+      [&](const Statement& row) { AddStudyRow(parts[0], row); });
+  for (std::thread& reader : readers) reader.join();
+  for (const HistoryResult& result : results) {
+    if (!result.ok()) return result;
+  }
+  out = std::move(parts[0]);
+  for (std::size_t i = 1; i < parts.size(); ++i) AppendSample(out, std::move(parts[i]));
+  return {};
 }
 
 HistoryResult SqliteHistory::Grinders(std::vector<std::string>& out) {

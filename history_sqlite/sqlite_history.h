@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "history/history_store.h"
 
@@ -15,6 +16,11 @@ namespace brimtal {
 
 struct SqliteHistoryOptions {
   int busyTimeoutMs = 5000;  // how long to wait for another program's write
+  // A capability study over many grinds reads its stretches of time side by side, one
+  // connection each: at most this many (0: the PC's cores, up to 4), one per this many
+  // grinds the study is expected to read.
+  unsigned studyReaders = 0;
+  long long grindsPerStudyReader = 200'000;
 };
 
 class SqliteHistory final : public LocalHistory {
@@ -61,6 +67,8 @@ class SqliteHistory final : public LocalHistory {
   struct GrindReader;
   bool PrepareGrindReader(GrindReader& reader, HistoryResult& result);
   HistoryResult ReadGrind(GrindReader& reader, std::string_view uuid, GrindRecord& out);
+  // A study cut into stretches of time to be read side by side; one where it is small.
+  std::vector<CapabilityQuery> StudyStretches(const CapabilityQuery& query);
 
   std::unique_ptr<Connection> connection_;
 };

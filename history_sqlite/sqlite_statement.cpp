@@ -26,9 +26,17 @@ Database::~Database() {
 }
 
 int Database::Open(const std::string& utf8Path, int busyTimeoutMs) {
+  return OpenWith(utf8Path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeoutMs);
+}
+
+int Database::OpenForReading(const std::string& utf8Path, int busyTimeoutMs) {
+  return OpenWith(utf8Path, SQLITE_OPEN_READONLY, busyTimeoutMs);
+}
+
+int Database::OpenWith(const std::string& utf8Path, int openFlags, int busyTimeoutMs) {
   Close();
   openError_.clear();
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | kNoFollow;
+  const int flags = openFlags | SQLITE_OPEN_NOMUTEX | kNoFollow;
   const int code = sqlite3_open_v2(utf8Path.c_str(), &handle_, flags, nullptr);
   if (code != SQLITE_OK) {
     openError_ = handle_ != nullptr ? sqlite3_errmsg(handle_) : sqlite3_errstr(code);

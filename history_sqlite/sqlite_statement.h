@@ -26,6 +26,8 @@ class Database {
   // Read and write, made where missing, never through a symbolic link (where SQLite can
   // tell one), with this long a wait for another program's lock. SQLite's result code.
   int Open(const std::string& utf8Path, int busyTimeoutMs);
+  // Reading only: never made, never written.
+  int OpenForReading(const std::string& utf8Path, int busyTimeoutMs);
   // Closes now, or once the last statement still prepared on it is finalized.
   void Close();
   bool isOpen() const { return handle_ != nullptr; }
@@ -36,6 +38,8 @@ class Database {
   int Exec(std::string_view sql);
 
  private:
+  int OpenWith(const std::string& utf8Path, int flags, int busyTimeoutMs);
+
   sqlite3* handle_ = nullptr;
   std::string openError_;
 };

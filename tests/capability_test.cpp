@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
 #include "history/capability.h"
 
@@ -40,6 +41,49 @@ TEST(Capability, EveryNameKeepsItsNumberAsTheListGrows) {
   EXPECT_EQ(names.size(), 5000u);
   EXPECT_EQ(names.Of(""), 5000u);
   EXPECT_EQ(names.Of("W-0"), 0u);
+}
+
+// A study read in stretches of time, one after the other, is the study read in one: every
+// grind where it stood, named by the numbers the whole would give, wherever it is cut.
+TEST(Capability, StretchesOfTimeJoinedAreTheSampleReadInOne) {
+  std::vector<CapabilityGrind> grinds;
+  for (int i = 0; i < 40; ++i) {
+    CapabilityGrind grind =
+        Grind(i % 7 == 3 ? std::nullopt : std::optional(0.01), 0.1 + 0.0001 * (i % 5), 0.001);
+    grind.time = 1000 + i;
+    grind.rollId = "W-" + std::to_string((i * 5) % 9);
+    grind.grinder = "WS " + std::to_string(i % 11 == 10 ? 9 : (i * 3) % 4);  // WS 9 once, left out
+    if (i == 21) grind.tolerance.reset();
+    grinds.push_back(grind);
+  }
+  grinds[10].tolerance.reset();  // WS 9's only grind is left out: it is still named, in turn
+  const CapabilitySample whole = SampleOf(grinds);
+  const auto names = [](const NameList& list) {
+    std::vector<std::string> all;
+    for (std::uint32_t i = 0; i < list.size(); ++i) all.push_back(list.at(i));
+    return all;
+  };
+  for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{10}, std::size_t{11},
+                          std::size_t{25}, grinds.size()}) {
+    CapabilitySample joined =
+        SampleOf(std::vector<CapabilityGrind>(grinds.begin(), grinds.begin() + cut));
+    AppendSample(joined,
+                 SampleOf(std::vector<CapabilityGrind>(grinds.begin() + cut, grinds.end())));
+    EXPECT_EQ(names(joined.rolls), names(whole.rolls)) << cut;
+    EXPECT_EQ(names(joined.grinders), names(whole.grinders)) << cut;
+    ASSERT_EQ(joined.counted.size(), whole.counted.size()) << cut;
+    for (std::size_t i = 0; i < whole.counted.size(); ++i) {
+      const CountedGrind &a = joined.counted[i], &b = whole.counted[i];
+      EXPECT_EQ(std::tie(a.time, a.roll, a.grinder, a.crownError, a.tolerance),
+                std::tie(b.time, b.roll, b.grinder, b.crownError, b.tolerance))
+          << cut << " " << i;
+    }
+    ASSERT_EQ(joined.leftOut.size(), whole.leftOut.size()) << cut;
+    for (std::size_t i = 0; i < whole.leftOut.size(); ++i) {
+      EXPECT_EQ(joined.leftOut[i].time, whole.leftOut[i].time) << cut;
+      EXPECT_EQ(joined.leftOut[i].grinder, whole.leftOut[i].grinder) << cut;
+    }
+  }
 }
 
 TEST(Capability, GrindsWithoutToleranceOrFitAreLeftOutAndCountedByReason) {

@@ -207,6 +207,65 @@ TEST_F(SqliteHistoryTest, CapabilityTakesThePeriodGrinderAndShapeInTimeOrder) {
   testing::CheckCapabilityQueries(store);
 }
 
+// A long study reads its stretches of time side by side, each on its own connection: the
+// same answers as one reader, wherever the stretches are cut (here at every grind).
+TEST_F(SqliteHistoryTest, AStudyReadInStretchesSideBySideAnswersAsOneReader) {
+  SqliteHistory store(path_, {5000, 3, 1});
+  testing::CheckCapabilityQueries(store);
+}
+
+TEST_F(SqliteHistoryTest, AStudyReadInStretchesIsTheSampleOneReaderReads) {
+  {
+    SqliteHistory writer(path_);
+    for (int i = 0; i < 300; ++i) {
+      GrindRecord r = FullRecord("W-" + std::to_string(i * 7 % 23), 1000 + i / 2, Verdict::kWithin);
+      r.grinder = "WS " + std::to_string(i * 5 % 6);
+      if (i % 17 == 4) r.tolerance.reset();  // left out, its grinder named where it stands
+      ASSERT_TRUE(writer.Record(r).ok());
+    }
+  }
+  CapabilitySample one, stretches;
+  SqliteHistory single(path_, {5000, 1, 1});
+  SqliteHistory sideBySide(path_, {5000, 4, 1});
+  ASSERT_TRUE(single.CapabilityGrinds({"", "", 0, 5000}, one).ok());
+  ASSERT_TRUE(sideBySide.CapabilityGrinds({"", "", 0, 5000}, stretches).ok());
+  ASSERT_EQ(stretches.counted.size(), one.counted.size());
+  ASSERT_GT(one.counted.size(), 250u);
+  for (std::size_t i = 0; i < one.counted.size(); ++i) {
+    const CountedGrind &a = stretches.counted[i], &b = one.counted[i];
+    EXPECT_EQ(a.time, b.time) << i;
+    EXPECT_EQ(stretches.rolls.at(a.roll), one.rolls.at(b.roll)) << i;
+    EXPECT_EQ(a.grinder, b.grinder) << i;
+    EXPECT_EQ(a.taper, b.taper) << i;
+  }
+  ASSERT_EQ(stretches.grinders.size(), one.grinders.size());
+  for (std::uint32_t i = 0; i < one.grinders.size(); ++i) {
+    EXPECT_EQ(stretches.grinders.at(i), one.grinders.at(i));
+  }
+  ASSERT_EQ(stretches.leftOut.size(), one.leftOut.size());
+  for (std::size_t i = 0; i < one.leftOut.size(); ++i) {
+    EXPECT_EQ(stretches.leftOut[i].time, one.leftOut[i].time);
+    EXPECT_EQ(stretches.leftOut[i].grinder, one.leftOut[i].grinder);
+  }
+}
+
+// A stretch whose reader cannot open the file (moved away while the study starts) fails
+// the study: no sample of the other stretches is shown as the whole.
+TEST_F(SqliteHistoryTest, AStretchThatCannotBeReadFailsTheWholeStudy) {
+  SqliteHistory store(path_, {5000, 4, 1});
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(store.Record(FullRecord("W-1", 100 + i, Verdict::kWithin)).ok());
+  }
+  std::error_code removed;
+  std::filesystem::remove(path_, removed);
+  if (removed) GTEST_SKIP() << "an open file cannot be removed here: " << removed.message();
+  CapabilitySample out;
+  const HistoryResult result = store.CapabilityGrinds({"", "", 0, 1000}, out);
+  EXPECT_FALSE(result.ok());
+  EXPECT_TRUE(out.counted.empty());
+  EXPECT_TRUE(out.leftOut.empty());
+}
+
 // The one list of a grind's columns is the table's, in its order: a column added by a
 // migration and not to the list (or the other way round) fails here.
 TEST_F(SqliteHistoryTest, TheGrindColumnListIsTheTables) {
