@@ -53,6 +53,12 @@ constexpr std::string_view kQDasSection = "[QDas]";
 constexpr std::string_view kQDasFolder = "folder=";
 constexpr std::string_view kQDasEncoding = "encoding=";
 constexpr std::string_view kQDasPart = "part=";
+constexpr std::string_view kCorrectionSection = "[Correction]";
+constexpr std::string_view kCorrectionFolder = "folder=";
+constexpr std::string_view kCorrectionFormat = "format=";
+constexpr std::string_view kCorrectionGain = "gain=";
+constexpr std::string_view kCorrectionClamp = "clamp=";
+constexpr std::size_t kLongestFormatId = 64;
 // Q-DAS holds a part number in 30 characters.
 constexpr std::size_t kLongestPart = 30;
 constexpr std::size_t kLongestFolder = 1000;
@@ -73,6 +79,29 @@ std::optional<std::string> DecodeFolder(std::string_view text) {
 
 std::optional<std::string> DecodePart(std::string_view text) {
   return DecodeLine(text, kLongestPart);
+}
+
+// A format is named by its file's name without ".format": letters, digits, '-' and '_'.
+std::optional<std::string> DecodeFormatId(std::string_view text) {
+  if (text.empty() || text.size() > kLongestFormatId ||
+      text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
+          std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::string(text);
+}
+
+std::optional<double> DecodeBetween(std::string_view text, double above, double most) {
+  const std::optional<double> value = ScanDoubleClassicChecked(std::string(text).c_str());
+  return value && std::isfinite(*value) && *value > above && *value <= most ? value : std::nullopt;
+}
+
+std::optional<double> DecodeGain(std::string_view text) {
+  return DecodeBetween(text, 0.0, kLargestCorrectionGain);
+}
+
+std::optional<double> DecodeClamp(std::string_view text) {
+  return DecodeBetween(text, 0.0, kLargestCorrectionClamp);
 }
 
 std::optional<std::string> DecodeEncoding(std::string_view text) {
@@ -149,6 +178,10 @@ enum class Key {
   kQDasFolder,
   kQDasEncoding,
   kQDasPart,
+  kCorrectionFolder,
+  kCorrectionFormat,
+  kCorrectionGain,
+  kCorrectionClamp,
 };
 
 bool Starts(std::string_view line, std::string_view key) {
@@ -167,10 +200,20 @@ struct FileLine {
 // sections are their own; the others are read in any section.
 template <typename Visit>
 void ForEachLine(std::string_view text, Visit&& visit) {
-  static constexpr std::pair<std::string_view, Key> kOwn[] = {
-      {kGaugePort, Key::kGaugePort},   {kGaugeProfile, Key::kGaugeProfile},
-      {kQDasFolder, Key::kQDasFolder}, {kQDasEncoding, Key::kQDasEncoding},
-      {kQDasPart, Key::kQDasPart},
+  struct Own {
+    std::string_view section, key;
+    Key is;
+  };
+  static constexpr Own kOwn[] = {
+      {kGaugeSection, kGaugePort, Key::kGaugePort},
+      {kGaugeSection, kGaugeProfile, Key::kGaugeProfile},
+      {kQDasSection, kQDasFolder, Key::kQDasFolder},
+      {kQDasSection, kQDasEncoding, Key::kQDasEncoding},
+      {kQDasSection, kQDasPart, Key::kQDasPart},
+      {kCorrectionSection, kCorrectionFolder, Key::kCorrectionFolder},
+      {kCorrectionSection, kCorrectionFormat, Key::kCorrectionFormat},
+      {kCorrectionSection, kCorrectionGain, Key::kCorrectionGain},
+      {kCorrectionSection, kCorrectionClamp, Key::kCorrectionClamp},
   };
   static constexpr std::pair<std::string_view, Key> kAnywhere[] = {
       {kGrinderNumber, Key::kGrinderNumber},
@@ -194,10 +237,9 @@ void ForEachLine(std::string_view text, Visit&& visit) {
     if (!line.text.empty() && line.text.front() == '[') section = line.text;
     line.section = section;
     for (std::size_t i = 0; i < std::size(kOwn) && line.key == Key::kNone; ++i) {
-      const bool inItsSection = section == (i < 2 ? kGaugeSection : kQDasSection);
-      if (inItsSection && Starts(line.text, kOwn[i].first)) {
-        line.key = kOwn[i].second;
-        line.valueAt = kOwn[i].first.size();
+      if (section == kOwn[i].section && Starts(line.text, kOwn[i].key)) {
+        line.key = kOwn[i].is;
+        line.valueAt = kOwn[i].key.size();
       }
     }
     for (std::size_t i = 0; i < std::size(kAnywhere) && line.key == Key::kNone; ++i) {
@@ -263,6 +305,18 @@ void Decode(const FileLine& line, Preferences& preferences) {
     case Key::kQDasPart:
       preferences.qdasPart = DecodePart(value);
       break;
+    case Key::kCorrectionFolder:
+      preferences.correctionFolder = DecodeFolder(value);
+      break;
+    case Key::kCorrectionFormat:
+      preferences.correctionFormat = DecodeFormatId(value);
+      break;
+    case Key::kCorrectionGain:
+      preferences.correctionGain = DecodeGain(value);
+      break;
+    case Key::kCorrectionClamp:
+      preferences.correctionClamp = DecodeClamp(value);
+      break;
   }
 }
 
@@ -304,6 +358,19 @@ void WriteShape(const Preferences& p, std::string& text) {
     text += std::string(kShape) + *p.shape + "\n";
     text += std::string(kShapeParameters) + p.shapeParameters.value_or("") + "\n";
   }
+}
+
+// The shortest text that reads back to the same value, whatever the user's locale.
+std::string ShortestText(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+template <auto Member, const std::string_view* KeyText, auto Check>
+void WriteNumber(const Preferences& p, std::string& text) {
+  if (const auto& value = p.*Member; value && Check(ShortestText(*value)))
+    text += std::string(*KeyText) + ShortestText(*value) + "\n";
 }
 
 bool SameShape(const Preferences& a, const Preferences& b) {
@@ -354,6 +421,22 @@ const Group kGroups[] = {
      kQDasSection,
      Same<&Preferences::qdasPart>,
      WriteText<&Preferences::qdasPart, &kQDasPart, DecodePart>},
+    {{Key::kCorrectionFolder},
+     kCorrectionSection,
+     Same<&Preferences::correctionFolder>,
+     WriteText<&Preferences::correctionFolder, &kCorrectionFolder, DecodeFolder>},
+    {{Key::kCorrectionFormat},
+     kCorrectionSection,
+     Same<&Preferences::correctionFormat>,
+     WriteText<&Preferences::correctionFormat, &kCorrectionFormat, DecodeFormatId>},
+    {{Key::kCorrectionGain},
+     kCorrectionSection,
+     Same<&Preferences::correctionGain>,
+     WriteNumber<&Preferences::correctionGain, &kCorrectionGain, DecodeGain>},
+    {{Key::kCorrectionClamp},
+     kCorrectionSection,
+     Same<&Preferences::correctionClamp>,
+     WriteNumber<&Preferences::correctionClamp, &kCorrectionClamp, DecodeClamp>},
     {{Key::kServer},
      kHistorySection,
      Same<&Preferences::historyServer>,

@@ -42,8 +42,17 @@ struct Preferences {
   // The part number quality software files the grinds under (the kind of roll), under
   // [QDas] as part=: one line of at most 30 characters; nothing: "ROLL".
   std::optional<std::string> qdasPart;
+  // The next pass's correction table, under [Correction]: the folder the grinder's control
+  // reads it from (nothing: a file dialog each time), the format's id, the gain applied to
+  // what was measured (0 to 2; nothing: 1) and the largest correction in mm (nothing: 0.05).
+  std::optional<std::string> correctionFolder, correctionFormat;
+  std::optional<double> correctionGain, correctionClamp;
   bool operator==(const Preferences&) const = default;
 };
+
+// The gain and the largest correction (mm) the correction table takes: above 0, at most these.
+inline constexpr double kLargestCorrectionGain = 2.0;
+inline constexpr double kLargestCorrectionClamp = 1.0;
 
 // Whether text is a number quality software takes for a grinder or an operator: 1 to
 // 9999999999, without leading zeros.

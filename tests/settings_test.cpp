@@ -380,6 +380,65 @@ INSTANTIATE_TEST_SUITE_P(
         QualityLines{"control_character", "[QDas]\nfolder=/srv\x01\n", {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CorrectionPreferences, TheCorrectionSectionGoesAndComesBackBesideTheQDasFolder) {
+  Preferences preferences;
+  preferences.qdasFolder = "/srv/spc";
+  preferences.correctionFolder = "/mnt/grinder/comp";
+  preferences.correctionFormat = "equidistant";
+  preferences.correctionGain = 0.85;
+  preferences.correctionClamp = 0.03;
+  const std::string text = EncodePreferences(preferences);
+  EXPECT_EQ(text,
+            "[Brimtal]\ntolerance=\n[QDas]\nfolder=/srv/spc\n"
+            "[Correction]\nfolder=/mnt/grinder/comp\nformat=equidistant\ngain=0.85\nclamp=0.03\n");
+  EXPECT_EQ(DecodePreferences(text), preferences);
+  // Changed in a file of the shop's own, the rest stays.
+  preferences.correctionGain = 1.0;
+  const std::string previous = "; the grinder's share\n" + text;
+  const std::string merged = EncodePreferences(preferences, previous);
+  EXPECT_NE(merged.find("gain=1\n"), std::string::npos) << merged;
+  EXPECT_EQ(merged.find("gain=0.85"), std::string::npos) << merged;
+  EXPECT_EQ(DecodePreferences(merged), preferences);
+}
+
+struct CorrectionLines {
+  const char* name;
+  const char* text;
+  std::optional<std::string> folder, format;
+  std::optional<double> gain, clamp;
+};
+
+void PrintTo(const CorrectionLines& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CorrectionPreferencesDecodeTest : public ::testing::TestWithParam<CorrectionLines> {};
+
+TEST_P(CorrectionPreferencesDecodeTest, KeepsOnlyWhatTheTableCanTake) {
+  const Preferences preferences = DecodePreferences(GetParam().text);
+  EXPECT_EQ(preferences.correctionFolder, GetParam().folder);
+  EXPECT_EQ(preferences.correctionFormat, GetParam().format);
+  EXPECT_EQ(preferences.correctionGain, GetParam().gain);
+  EXPECT_EQ(preferences.correctionClamp, GetParam().clamp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CorrectionPreferencesDecodeTest,
+    ::testing::Values(
+        CorrectionLines{"all",
+                        "[Correction]\r\nfolder=C:\\CNC\r\nformat=csv\r\ngain=1.5\r\nclamp=1\r\n",
+                        "C:\\CNC", "csv", 1.5, 1.0},
+        CorrectionLines{"qdas_folder_is_not_the_grinders", "[QDas]\nfolder=/srv\n", {}, {}, {}, {}},
+        CorrectionLines{"gain_zero", "[Correction]\ngain=0\n", {}, {}, {}, {}},
+        CorrectionLines{"gain_above_two", "[Correction]\ngain=2.01\n", {}, {}, {}, {}},
+        CorrectionLines{"gain_comma", "[Correction]\ngain=0,9\n", {}, {}, {}, {}},
+        CorrectionLines{"gain_not_a_number", "[Correction]\ngain=nan\n", {}, {}, {}, {}},
+        CorrectionLines{"clamp_negative", "[Correction]\nclamp=-0.01\n", {}, {}, {}, {}},
+        CorrectionLines{"clamp_exponent", "[Correction]\nclamp=5e-2\n", {}, {}, {}, 0.05},
+        CorrectionLines{"format_with_a_path", "[Correction]\nformat=../x\n", {}, {}, {}, {}},
+        CorrectionLines{"format_with_a_space", "[Correction]\nformat=a b\n", {}, {}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A window's place that is no place means the first start's: "-" once threw from the
 // decoder and ended the program before its window showed.
 TEST(WindowPreferences, APlaceThatIsNoPlaceIsNone) {
