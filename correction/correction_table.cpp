@@ -14,25 +14,23 @@ double Scale(const TableLayout& layout) {
          (layout.measure == TableMeasure::kDiameter ? 2.0 : 1.0);
 }
 
-// Where the layout's values leave the checked ranges, the table is made of the defaults
-// rather than of a division by zero or a step of no size.
-DecimalStep Usable(DecimalStep resolution) {
-  if (resolution.digits < 1 || resolution.digits > kLargestStepDigits || resolution.decimals < 0 ||
-      resolution.decimals > kMostDecimals) {
-    return DecimalStep{};
-  }
-  return resolution;
-}
-
 }  // namespace
 
+DecimalStep UsableStep(DecimalStep step) {
+  if (step.digits < 1 || step.digits > kLargestStepDigits || step.decimals < 0 ||
+      step.decimals > kMostDecimals) {
+    return DecimalStep{};
+  }
+  return step;
+}
+
 double DecimalStep::value() const {
-  const DecimalStep usable = Usable(*this);
+  const DecimalStep usable = UsableStep(*this);
   return static_cast<double>(usable.digits) / kPowersOfTen[usable.decimals];
 }
 
 std::int64_t RoundedToSteps(double value, DecimalStep resolution) {
-  resolution = Usable(resolution);
+  resolution = UsableStep(resolution);
   const double steps =
       value * kPowersOfTen[resolution.decimals] / static_cast<double>(resolution.digits);
   if (!std::isfinite(steps)) return 0;
@@ -42,7 +40,7 @@ std::int64_t RoundedToSteps(double value, DecimalStep resolution) {
 }
 
 std::int64_t ClampSteps(double clampMm, const TableLayout& layout) {
-  const DecimalStep resolution = Usable(layout.resolution);
+  const DecimalStep resolution = UsableStep(layout.resolution);
   const double steps = InLayoutUnit(clampMm, layout) * kPowersOfTen[resolution.decimals] /
                        static_cast<double>(resolution.digits);
   if (!(steps > 0)) return 0;
@@ -58,7 +56,7 @@ double CorrectionTable::step() const {
 }
 
 double CorrectionTable::Value(std::size_t i) const {
-  const DecimalStep resolution = Usable(layout.resolution);
+  const DecimalStep resolution = UsableStep(layout.resolution);
   return static_cast<double>(steps[i]) * static_cast<double>(resolution.digits) /
          kPowersOfTen[resolution.decimals];
 }

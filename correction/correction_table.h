@@ -65,6 +65,10 @@ struct DecimalStep {
 
 inline constexpr int kMostDecimals = 9;
 inline constexpr std::int64_t kLargestStepDigits = 1000000000;
+
+// The step itself when its digits are 1 to 10^9 and its decimals 0 to 9; else the default
+// 0.001, as every value of a layout's is taken, rather than a division by no step.
+DecimalStep UsableStep(DecimalStep step);
 inline constexpr std::size_t kFewestStations = 2;
 inline constexpr std::size_t kMostStations = 10000;
 
