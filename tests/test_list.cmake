@@ -13,6 +13,7 @@ set(brimtal_unit_tests
   "correction_table_test|correction_table_test.cpp|brimtal_correction|correction."
   "correction_format_test|correction_format_test.cpp|brimtal_correction|correction."
   "correction_writing_test|correction_writing_test.cpp|brimtal_correction|correction."
+  "correction_simulation_test|correction_simulation_test.cpp|brimtal_correction|correction."
   "record_test|record_test.cpp|brimtal_report"
   "report_test|report_test.cpp|brimtal_report"
   "shape_protocol_test|shape_protocol_test.cpp|brimtal_report"
