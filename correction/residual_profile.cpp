@@ -45,6 +45,9 @@ ResidualProfile MakeResidualProfile(const std::vector<MeasuringPoint>& points,
         return refused(ResidualRefusal::kNotFinite);
       }
       if (std::fabs(point.x) > halfLength) return refused(ResidualRefusal::kOutsideRoll);
+      if (std::fabs(target - *reading) > kLargestResidual) {
+        return refused(ResidualRefusal::kBeyondAnyGrind);
+      }
       const double x = point.x == 0 ? 0.0 : (side == Side::kLeft ? -point.x : point.x);
       auto& [sum, count] = places[x];
       sum += target - *reading;

@@ -29,6 +29,7 @@ enum class ResidualRefusal {
   kMismatchedReadings,  // not one PointReadings for each point
   kNotFinite,           // a point's place or target, or a reading, is not a finite number
   kOutsideRoll,         // a point lies beyond the end (|x| > H)
+  kBeyondAnyGrind,      // a reading more than 10 mm from its target: a slip, not a grind
   kTooFewStations,      // fewer than 3 distinct places read
   kEndsNotCovered,      // a side has no reading from halfway out to its end
 };
@@ -45,6 +46,7 @@ struct ResidualProfile {
 };
 
 inline constexpr std::size_t kFewestResidualStations = 3;
+inline constexpr double kLargestResidual = 10.0;  // mm, as deep as any profile goes
 
 // The readings against their targets: each reading at its own signed x, readings at the
 // same place (both sides at x = 0) averaged into one station, missing readings left out.

@@ -166,13 +166,14 @@ std::string WriteCorrectionTable(const TableFormat& format, const CorrectionTabl
   for (const std::string& line : format.header) {
     AppendLine(out, line, format, table, provenance, nullptr);
   }
-  for (std::size_t i = 0; i < table.size(); ++i) {
+  for (std::size_t i = 0; i < table.size() && out.size() <= kLargestWrittenTable; ++i) {
     const Station station{i, table.z[i], table.steps[i]};
     AppendLine(out, format.line, format, table, provenance, &station);
   }
   for (const std::string& line : format.footer) {
     AppendLine(out, line, format, table, provenance, nullptr);
   }
+  if (out.size() > kLargestWrittenTable) return {};
   return out;
 }
 

@@ -2,6 +2,7 @@
 // A correction table written in a control's format: the same table and provenance are the
 // same bytes on every PC, whatever its language or locale.
 
+#include <cstddef>
 #include <string>
 
 #include "correction_table.h"
@@ -23,9 +24,14 @@ struct Provenance {
   SmoothingFilter filter;
 };
 
+// More than any control's memory holds: a format whose templates would make a table this
+// large is refused at writing, rather than filling the disk.
+inline constexpr std::size_t kLargestWrittenTable = 8 * 1024 * 1024;
+
 // The table in the format's texts, placed, rounded and in the unit as the table holds them
 // (a table tabulated with format.layout); the decimal point and line end the format's.
-// Nothing for an empty table: a refused correction is no file.
+// Nothing for an empty table (a refused correction is no file) or one beyond
+// kLargestWrittenTable.
 std::string WriteCorrectionTable(const TableFormat& format, const CorrectionTable& table,
                                  const Provenance& provenance);
 

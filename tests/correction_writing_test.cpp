@@ -173,6 +173,21 @@ TEST(TableWritingTest, ProvenanceTextsCannotMakeLinesOfTheirOwn) {
   }
 }
 
+TEST(TableWritingTest, AFormatThatWouldFillTheDiskWritesNothing) {
+  // 10000 stations of a line of 1000 placeholders: some 40 MB.
+  std::string line;
+  for (int i = 0; i < 1000; ++i) line += "{z}";
+  const TableFormat format = Parsed("points = 10000\nline = " + line + "\n");
+  const CorrectionTable table = TabulateCorrection(MadeCorrection(), format.layout, 10000);
+  ASSERT_EQ(table.size(), 10000u);
+  EXPECT_EQ(WriteCorrectionTable(format, table, SomeProvenance()), "");
+  // A tenth of the stations fits.
+  const std::string fits = WriteCorrectionTable(
+      format, TabulateCorrection(MadeCorrection(), format.layout, 1000), SomeProvenance());
+  EXPECT_GT(fits.size(), kLargestWrittenTable / 4);
+  EXPECT_LE(fits.size(), kLargestWrittenTable);
+}
+
 TEST(TableWritingTest, ARefusedCorrectionIsNoFile) {
   const TableFormat format = ReadTableFormat(kShipped + "/equidistant.format").format;
   const Correction refused = MakeCorrection({}, {}, kHalf, 50, {});
