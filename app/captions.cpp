@@ -54,4 +54,9 @@ std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language) {
   }};
 }
 
+std::optional<Language> LanguageOfTag(int tag) {
+  if (tag < 0 || tag >= static_cast<int>(kLanguageCount)) return std::nullopt;
+  return kLanguages[static_cast<std::size_t>(tag)];
+}
+
 }  // namespace brimtal

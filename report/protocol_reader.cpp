@@ -235,7 +235,7 @@ std::optional<ParsedProtocol> ParseShapeProtocol(const std::vector<std::string_v
     if (l[3] == ShapeFormulaLine(k)) kind = k;
   }
   if (!kind) return std::nullopt;
-  for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+  for (const Language language : kLanguages) {
     const auto L = Labelled(l[5], Label(txRepL, language, "  [m] ="));
     const auto V = Labelled(l[6], Label(txRepV, language, " [mm] ="));
     if (!L || !V) continue;
@@ -284,7 +284,7 @@ std::optional<ParsedProtocol> ParseProtocol(std::string_view bytes) {
       l[13] != "                                   |") {
     return std::nullopt;
   }
-  for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+  for (const Language language : kLanguages) {
     const auto L = Labelled(l[5], Label(txRepL, language, "  [m] ="));
     const auto V = Labelled(l[6], Label(txRepV, language, " [mm] ="));
     const auto R = Labelled(l[7], Label(txRepR, language, " [km] ="));

@@ -1,5 +1,6 @@
 #include "capability_studies.h"
 
+#include "program_language.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -75,7 +76,7 @@ const Capability* CapabilityStudies::shown() const {
 }
 
 void CapabilityStudies::Reword() {
-  if (answer_) view_ = ViewOfAnswer(*answer_, chosenGrinder_, settings_.Language);
+  if (answer_) view_ = ViewOfAnswer(*answer_, chosenGrinder_, ProgramLanguage(settings_));
   if (changed_) changed_();
 }
 

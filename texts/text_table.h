@@ -1,6 +1,7 @@
 #pragma once
 // Every text the program speaks to its user, in Czech, English and German.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -8,6 +9,14 @@ namespace brimtal {
 
 enum Language : std::uint32_t { kCzech = 0, kEnglish = 1, kGerman = 2 };
 inline constexpr std::uint32_t kLanguageCount = 3;
+// Every language, in the table's order.
+inline constexpr std::array<Language, kLanguageCount> kLanguages{kCzech, kEnglish, kGerman};
+
+// The language a stored number names. A number the program does not know is Czech, as the
+// settings' load has always taken it.
+constexpr Language LanguageOfIndex(std::uint32_t index) {
+  return index < kLanguageCount ? kLanguages[index] : kCzech;
+}
 
 // Rows of TextTable, in table order.
 enum TextId : int {
