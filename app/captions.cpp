@@ -4,7 +4,7 @@
 
 namespace brimtal {
 
-std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language) {
+std::array<Caption, kCaptionCount> ApplyTexts(Language language) {
   using T = CaptionTarget;
   const auto text = [language](TextId id) { return TextTable(id, language); };
   const auto unit = [](UnitId id) { return UnitTable(id, 0); };

@@ -5,9 +5,11 @@
 #include <QDialogButtonBox>
 #include <cstdint>
 
+#include "texts/text_table.h"
+
 namespace brimtal {
 
 // The box, its Cancel worded; the caller connects accepted and rejected.
-QDialogButtonBox* MakeOkCancel(QWidget* parent, std::uint32_t language);
+QDialogButtonBox* MakeOkCancel(QWidget* parent, Language language);
 
 }  // namespace brimtal

@@ -6,6 +6,8 @@
 #include <QTranslator>
 #include <cstdint>
 
+#include "texts/text_table.h"
+
 namespace brimtal {
 
 class ScopedQtTranslation {
@@ -25,6 +27,6 @@ class ScopedQtTranslation {
 };
 
 // The Qt language code of a program language (0 Czech, 1 English, 2 German).
-QString QtLanguageCode(std::uint32_t language);
+QString QtLanguageCode(Language language);
 
 }  // namespace brimtal

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "session/rolls_view.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -13,7 +14,7 @@ struct RollsDocument {
   RollsView view;
   QString source;  // which history answered
   QString made;    // when, local
-  std::uint32_t language = 0;
+  Language language = kCzech;
 };
 
 std::string RenderRollsPdf(const RollsDocument& document);

@@ -28,7 +28,7 @@ void BM_FieldExit(benchmark::State& state, int tag, const char* text) {
   ValidateRow(crown, kRowS, "100");
   for (auto _ : state) {
     RowValidation result = ValidateRow(crown, tag, text);
-    std::string message = Zobr4(result.outcome, tag, result.maximum, result.minimum, {1, 0});
+    std::string message = Zobr4(result.outcome, tag, result.maximum, result.minimum, {kEnglish, 0});
     ResultRows rows = UpdateResultRows(crown);
     ResultRowTexts texts = FormatResultRows(crown);
     benchmark::DoNotOptimize(result);

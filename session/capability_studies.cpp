@@ -15,7 +15,7 @@ CapabilityAnswer AnswerStudy(const CapabilitySample& grinds, const CapabilityStu
 }
 
 CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
-                            std::uint32_t language) {
+                            Language language) {
   CapabilityStudy shownChoice = answer.choice;
   // The charts are of one grinder; the table is of all.
   if (!answer.byGrinder.empty()) shownChoice.grinder = answer.byGrinder.at(grinder).grinder;

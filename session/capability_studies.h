@@ -18,6 +18,7 @@
 #include "history/history_store.h"
 #include "server_sync.h"
 #include "settings/settings_record.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -36,8 +37,7 @@ struct CapabilityAnswer {
 
 CapabilityAnswer AnswerStudy(const CapabilitySample& grinds, const CapabilityStudy& choice);
 // The page's words for an answer, the charts of the grinder in this row of the table.
-CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
-                            std::uint32_t language);
+CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder, Language language);
 
 class CapabilityStudies {
  public:

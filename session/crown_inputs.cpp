@@ -180,8 +180,7 @@ ProtocolValues CrownInputs::Values() const {
   return ProtocolValues{crown_.ValL, crown_.ValV, crown_.ValR, crown_.ValRK, crown_.ValM, shape_};
 }
 
-std::pair<ResultRows, ResultRowTexts> CrownInputs::ResultsNow(ShapeKind kind,
-                                                              std::uint32_t language) {
+std::pair<ResultRows, ResultRowTexts> CrownInputs::ResultsNow(ShapeKind kind, Language language) {
   std::pair<ResultRows, ResultRowTexts> now;
   now.first = UpdateResultRows(crown_);
   if (now.first.computed) now.second = FormatResultRows(crown_, kind, language);
@@ -203,7 +202,7 @@ bool CrownInputs::FollowThePoints() {
 
 std::optional<std::pair<ResultRows, ResultRowTexts>> CrownInputs::Reopen(
     const std::array<std::pair<int, std::string>, 3>& rows, const CrownShape& shape,
-    std::uint32_t language) {
+    Language language) {
   // Validated on a copy: a protocol whose values the fields would refuse changes nothing.
   CrownState crown = crown_;
   for (const auto& [row, text] : rows) {

@@ -6,9 +6,10 @@
 
 #include "history/grind_record.h"
 #include "measuring_sheet.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
-MeasuringSheet SheetOfGrind(const GrindRecord& grind, std::uint32_t language);
+MeasuringSheet SheetOfGrind(const GrindRecord& grind, Language language);
 
 }  // namespace brimtal

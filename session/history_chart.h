@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "history/grind_summary.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -52,6 +53,6 @@ struct HistoryChart {
 ChartScale MakeChartScale(double low, double high, int count, const char* format);
 
 HistoryChart MakeHistoryChart(const std::vector<GrindSummary>& newestFirst,
-                              std::optional<double> scrapDiameter, std::uint32_t language);
+                              std::optional<double> scrapDiameter, Language language);
 
 }  // namespace brimtal

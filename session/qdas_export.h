@@ -11,13 +11,14 @@
 #include "history/history_store.h"
 #include "qdas/dfq_file.h"
 #include "settings/preferences.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
-DfqOptions DfqOptionsOf(const Preferences& preferences, std::uint32_t language);
+DfqOptions DfqOptionsOf(const Preferences& preferences, Language language);
 
 // The file the grind owes the Q-DAS folder set now; nothing without a folder.
 std::optional<OwedFile> QDasFileOwed(const Preferences& preferences, const GrindRecord& record,
-                                     std::uint32_t language);
+                                     Language language);
 
 }  // namespace brimtal

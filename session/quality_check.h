@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shop_preferences.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -19,6 +20,6 @@ struct QualityCheck {
   bool refused = false;  // a number: never kept; a folder: kept when OK is pressed again
 };
 
-QualityCheck CheckQuality(const QualityChoice& choice, std::uint32_t language);
+QualityCheck CheckQuality(const QualityChoice& choice, Language language);
 
 }  // namespace brimtal

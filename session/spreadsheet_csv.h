@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "texts/text_table.h"
+
 namespace brimtal {
 
 // cp1250Rows: the heading line first. In the rows after it, the columns marked numeric
 // take the language's decimal mark; a cell holding the separator, a quote or a line break
 // is quoted.
 std::string SpreadsheetCsv(const std::vector<std::vector<std::string>>& cp1250Rows,
-                           const std::vector<bool>& numeric, std::uint32_t language);
+                           const std::vector<bool>& numeric, Language language);
 
 }  // namespace brimtal

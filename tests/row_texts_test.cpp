@@ -99,9 +99,9 @@ std::string Message(CrownState& state, int tag, const char* text, TextChoice tex
 
 TEST(ValidateRow, MessagesFollowLanguageAndUnitSystem) {
   CrownState state;
-  EXPECT_EQ(Message(state, kRowV, "0", {0, 0}), "Min. hodnota  >  0.001 mm");
-  EXPECT_EQ(Message(state, kRowL, "9", {2, 0}), "Max. Wert  <  6.000 m");
-  EXPECT_EQ(Message(state, kRowL, "9", {1, 1}), "Max. value  <  6.000 inch");
+  EXPECT_EQ(Message(state, kRowV, "0", {kCzech, 0}), "Min. hodnota  >  0.001 mm");
+  EXPECT_EQ(Message(state, kRowL, "9", {kGerman, 0}), "Max. Wert  <  6.000 m");
+  EXPECT_EQ(Message(state, kRowL, "9", {kEnglish, 1}), "Max. value  <  6.000 inch");
 }
 
 TEST(ValidateRow, MessagesUseAFullStopUnderAnyLocale) {
