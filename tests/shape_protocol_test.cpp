@@ -53,9 +53,9 @@ TEST(ShapeProtocol, TheCirclesProtocolIsTheOneItAlwaysWas) {
   circle.kind = ShapeKind::kCircle;
   circle.angle = 33;
   const ProtocolValues values{2, 0.1, 10, 0.5, 300, circle};
-  EXPECT_EQ(FormatProtocol(values, 1), Fixture("protocol_en.txt"));
-  EXPECT_EQ(FormatProtocol(values, 0), Fixture("protocol_cs.txt"));
-  EXPECT_EQ(FormatProtocol(values, 2), Fixture("protocol_de.txt"));
+  EXPECT_EQ(FormatProtocol(values, kEnglish), Fixture("protocol_en.txt"));
+  EXPECT_EQ(FormatProtocol(values, kCzech), Fixture("protocol_cs.txt"));
+  EXPECT_EQ(FormatProtocol(values, kGerman), Fixture("protocol_de.txt"));
 }
 
 TEST(ShapeProtocol, ACosinesProtocolCarriesItsFormulaAngleAndTargets) {

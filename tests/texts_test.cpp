@@ -90,9 +90,9 @@ TEST(TextTable, ProtocolSummaryLabelsAreAsWideAsTheHeaders) {
 }
 
 TEST(TextTable, RefusesARowOrColumnOutsideTheTable) {
-  EXPECT_THROW(TextTable(kTextCount, 0), std::out_of_range);
-  EXPECT_THROW(TextTable(static_cast<TextId>(-1), 0), std::out_of_range);
-  EXPECT_THROW(TextTable(txDone, kLanguageCount), std::out_of_range);
+  EXPECT_THROW(TextTable(kTextCount, kCzech), std::out_of_range);
+  EXPECT_THROW(TextTable(static_cast<TextId>(-1), kCzech), std::out_of_range);
+  EXPECT_THROW(TextTable(txDone, static_cast<Language>(kLanguageCount)), std::out_of_range);
   EXPECT_THROW(UnitTable(kUnitCount, 0), std::out_of_range);
   EXPECT_THROW(UnitTable(unBase, kUnitSystemCount), std::out_of_range);
   EXPECT_THROW(UnitTable(unBase, -1), std::out_of_range);

@@ -339,9 +339,9 @@ enum TextId : int {
 enum UnitId : int { unBase, unSmall, unLarge, kUnitCount };
 inline constexpr std::int32_t kUnitSystemCount = 2;
 
-// The Windows-1250 bytes of a text in a language (0..2). The view is NUL-terminated.
-// A row or column outside the table throws std::out_of_range.
-std::string_view TextTable(TextId row, std::uint32_t language);
+// The Windows-1250 bytes of a text in a language. The view is NUL-terminated.
+// A row outside the table, or a number cast to a language it is not, throws std::out_of_range.
+std::string_view TextTable(TextId row, Language language);
 
 // The Windows-1250 bytes of a unit name in a unit system (0..1). NUL-terminated.
 std::string_view UnitTable(UnitId row, std::int32_t unitSystem);
