@@ -7,7 +7,6 @@
 // prepared and who approved it, and the program's version.
 
 #include <QString>
-#include <cstdint>
 #include <string>
 
 #include "session/capability_view.h"

@@ -3,7 +3,6 @@
 // window's own list of its controls, named as they are in it. Plain data, no Qt.
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 

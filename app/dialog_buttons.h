@@ -3,7 +3,6 @@
 // dialog of ours never installs, so Cancel would stay English.
 
 #include <QDialogButtonBox>
-#include <cstdint>
 
 #include "texts/text_table.h"
 

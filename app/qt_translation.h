@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QTranslator>
-#include <cstdint>
 
 #include "texts/text_table.h"
 

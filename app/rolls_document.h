@@ -2,7 +2,6 @@
 // The shop's rolls on A4 pages: a line a roll, each page headed and numbered "page 2 of 3".
 
 #include <QString>
-#include <cstdint>
 #include <string>
 
 #include "session/rolls_view.h"

@@ -2,7 +2,6 @@
 // Reading back a protocol that Brimtal wrote, in any of its languages, so that the
 // measurement can be reopened, completed and written again.
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 

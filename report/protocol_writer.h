@@ -1,7 +1,6 @@
 #pragma once
 // Writing the protocol file at the operator's path.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>

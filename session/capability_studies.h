@@ -6,7 +6,6 @@
 // language switch words it anew without reading again. For all grinders, each grinder is
 // studied apart, and the charts are of the one chosen from their table.
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -3,7 +3,6 @@
 // system's reason, so that a folder is never called a missing file or a wrong one.
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <system_error>

@@ -2,7 +2,6 @@
 // What the window says about the gauge, in Windows-1250: its state, why a line it sent
 // was refused, and why a profile cannot be used.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <system_error>

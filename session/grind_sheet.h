@@ -2,8 +2,6 @@
 // A recorded grind as a measuring sheet again: its readings on its table of points, for
 // showing them and writing its PDF anew, in the language asked for.
 
-#include <cstdint>
-
 #include "history/grind_record.h"
 #include "measuring_sheet.h"
 #include "texts/text_table.h"

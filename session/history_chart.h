@@ -5,7 +5,6 @@
 // Each chart has its scales with their values, worked out here so that the painter only
 // draws; texts are Windows-1250.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

@@ -2,7 +2,6 @@
 // What the window says when a library loaded on first use could not be loaded: which
 // feature is missing, which file, and the system's reason. Windows-1250.
 
-#include <cstdint>
 #include <string>
 
 #include "texts/text_table.h"

@@ -5,7 +5,6 @@
 // Texts are Windows-1250 unless a field says otherwise; numbers are ASCII.
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>

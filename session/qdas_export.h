@@ -2,7 +2,6 @@
 // A recorded grind's Q-DAS file for the folder quality software watches, named by the
 // grind's UUID; the history owes it there until it is written (qdas_outbox.h).
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

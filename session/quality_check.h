@@ -4,7 +4,6 @@
 // Q-DAS folder that is no folder is said, since the operator would learn it only at the
 // next grind, but kept if asked again: the folder is the shop's to make.
 
-#include <cstdint>
 #include <string>
 
 #include "shop_preferences.h"

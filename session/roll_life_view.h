@@ -4,7 +4,6 @@
 // the forecast on the diameter chart, dashed from the last grind to the scrap line.
 // Texts are Windows-1250.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 

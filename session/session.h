@@ -4,7 +4,6 @@
 // with the history on this PC and the shop's server. Nothing here knows the window; each
 // operation returns what the window is to show, and the window applies it.
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

@@ -5,7 +5,6 @@
 // silently, like the settings, around every line of the file it does not change; a file
 // that could not be read whole is never written over.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <system_error>

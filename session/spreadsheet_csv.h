@@ -3,7 +3,6 @@
 // in the protocol CSV's format for the language: ';' and ',' for Czech and German, ',' and
 // '.' for English. Every list Brimtal exports writes through it.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
