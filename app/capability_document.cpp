@@ -44,7 +44,7 @@ Block Line(QString text, int size = 30, bool bold = false, bool italic = false) 
 
 std::vector<Block> BlocksOf(const CapabilityDocument& document) {
   const CapabilityView& v = document.view;
-  const std::uint32_t language = document.language;
+  const Language language = document.language;
   const auto word = [language](TextId id) { return FromCp1250(TextTable(id, language)); };
   std::vector<Block> blocks;
   blocks.push_back(Line(document.source + QStringLiteral("   ") + document.made));

@@ -7,10 +7,10 @@
 // prepared and who approved it, and the program's version.
 
 #include <QString>
-#include <cstdint>
 #include <string>
 
 #include "session/capability_view.h"
+#include "texts/text_table.h"
 
 class QPagedPaintDevice;
 
@@ -20,7 +20,7 @@ struct CapabilityDocument {
   CapabilityView view;
   QString source;  // "The shop's server", as the page says it
   QString made;    // when the document was made, local
-  std::uint32_t language = 0;
+  Language language = kCzech;
 };
 
 // Painted in two passes: the pages are counted before the first is drawn.

@@ -275,7 +275,7 @@ Characteristic CapabilityPage::shownCharacteristic() const {
 }
 
 void CapabilityPage::ApplyTexts() {
-  const std::uint32_t language = session_.language();
+  const Language language = session_.language();
   const auto text = [language](TextId id) { return FromCp1250(TextTable(id, language)); };
   grinder_->setItemText(0, text(txAllGrinders));
   shape_->setItemText(0, text(txAllShapes));
@@ -332,7 +332,7 @@ void CapabilityPage::Study() {
 
 void CapabilityPage::Show() {
   const CapabilityStudies& studies = session_.Studies();
-  const std::uint32_t language = session_.language();
+  const Language language = session_.language();
   problem_->setText(FromCp1250(HistoryProblemText(studies.result(), language)));
   if (!studies.answered()) return;
   const CapabilityView& v = studies.view();
@@ -379,7 +379,7 @@ void CapabilityPage::Show() {
 
 void CapabilityPage::WritePdf() {
   if (!session_.Studies().answered()) return;
-  const std::uint32_t language = session_.language();
+  const Language language = session_.language();
   FileDialogRequest request;
   request.title = FromCp1250(TextTable(txPdf, language));
   request.proposedName = FileNameOf(Chosen());

@@ -4,7 +4,7 @@
 
 namespace brimtal {
 
-std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language) {
+std::array<Caption, kCaptionCount> ApplyTexts(Language language) {
   using T = CaptionTarget;
   const auto text = [language](TextId id) { return TextTable(id, language); };
   const auto unit = [](UnitId id) { return UnitTable(id, 0); };
@@ -52,6 +52,11 @@ std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language) {
       {T::btShapeImport, text(txShapeImportCsv)},
       {T::btRead, text(txGaugeRead)},
   }};
+}
+
+std::optional<Language> LanguageOfTag(int tag) {
+  if (tag < 0 || tag >= static_cast<int>(kLanguageCount)) return std::nullopt;
+  return kLanguages[static_cast<std::size_t>(tag)];
 }
 
 }  // namespace brimtal

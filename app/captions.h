@@ -3,8 +3,10 @@
 // window's own list of its controls, named as they are in it. Plain data, no Qt.
 
 #include <array>
-#include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -62,6 +64,10 @@ inline constexpr std::size_t kCaptionCount = 42;
 
 // Every caption of the window for a language, in the order of CaptionTarget. Unit labels
 // are always metric; message labels empty.
-std::array<Caption, kCaptionCount> ApplyTexts(std::uint32_t language);
+std::array<Caption, kCaptionCount> ApplyTexts(Language language);
+
+// The language a language button's Tag names (btCZ 0, btEN 1, btD 2); none for a tag no
+// button has.
+std::optional<Language> LanguageOfTag(int tag);
 
 }  // namespace brimtal

@@ -7,7 +7,7 @@
 
 namespace brimtal {
 
-QDialogButtonBox* MakeOkCancel(QWidget* parent, std::uint32_t language) {
+QDialogButtonBox* MakeOkCancel(QWidget* parent, Language language) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, parent);
   buttons->button(QDialogButtonBox::Cancel)->setText(FromCp1250(TextTable(txCancel, language)));
   return buttons;

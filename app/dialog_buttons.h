@@ -3,11 +3,12 @@
 // dialog of ours never installs, so Cancel would stay English.
 
 #include <QDialogButtonBox>
-#include <cstdint>
+
+#include "texts/text_table.h"
 
 namespace brimtal {
 
 // The box, its Cancel worded; the caller connects accepted and rejected.
-QDialogButtonBox* MakeOkCancel(QWidget* parent, std::uint32_t language);
+QDialogButtonBox* MakeOkCancel(QWidget* parent, Language language);
 
 }  // namespace brimtal

@@ -249,7 +249,7 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
 }
 
 void HistoryWindow::ApplyTexts() {
-  const std::uint32_t language = session_.language();
+  const Language language = session_.language();
   const auto text = [language](TextId id) { return FromCp1250(TextTable(id, language)); };
   setWindowTitle(text(txHistory));
   tabs_->setTabText(0, text(txGrindsPage));

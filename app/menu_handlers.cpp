@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "captions.h"
 #include "file_dialog.h"
 #include "history_window.h"
 #include "measuring_panel.h"
@@ -54,7 +55,8 @@ void TWmenu::ApplyResultRows(const ResultRows& result, const ResultRowTexts& tex
 
 void TWmenu::btCZClick(QPushButton* sender) {
   if (traceHandler) traceHandler("btCZClick", sender);
-  if (session_.ChooseLanguage(sender->property("Tag").toInt())) ApplyTexts();
+  const std::optional<Language> language = LanguageOfTag(sender->property("Tag").toInt());
+  if (language && session_.ChooseLanguage(*language)) ApplyTexts();
 }
 
 void TWmenu::edCSVExit() {

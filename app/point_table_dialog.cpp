@@ -66,7 +66,7 @@ PointTableDialog::PointTableDialog(Session& session, QWidget* parent)
 }
 
 void PointTableDialog::ApplyTexts() {
-  const std::uint32_t language = session_.language();
+  const Language language = session_.language();
   setWindowTitle(FromCp1250(TextTable(txShapeTable, language)));
   tbPoints->setHorizontalHeaderLabels(
       {QStringLiteral("x [mm]"), FromCp1250(TextTable(txPlotY, language))});
@@ -95,7 +95,7 @@ std::optional<std::vector<TablePoint>> PointTableDialog::Pairs() {
     const std::optional<double> x = ParseReading(ToCp1250(cells[0]));
     const std::optional<double> depth = ParseReading(ToCp1250(cells[1]));
     if (!x || !depth) {
-      const std::uint32_t language = session_.language();
+      const Language language = session_.language();
       lbMessage->setText(FromCp1250(std::string(TextTable(txTableLine, language)) + " " +
                                     std::to_string(row + 1) + ": " +
                                     std::string(TextTable(txNotANumber, language))));

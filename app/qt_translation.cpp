@@ -17,7 +17,7 @@ ScopedQtTranslation::~ScopedQtTranslation() {
   if (installed_) QCoreApplication::removeTranslator(&translator_);
 }
 
-QString QtLanguageCode(std::uint32_t language) {
+QString QtLanguageCode(Language language) {
   switch (language) {
     case 0:
       return QStringLiteral("cs");

@@ -4,7 +4,8 @@
 
 #include <QString>
 #include <QTranslator>
-#include <cstdint>
+
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -25,6 +26,6 @@ class ScopedQtTranslation {
 };
 
 // The Qt language code of a program language (0 Czech, 1 English, 2 German).
-QString QtLanguageCode(std::uint32_t language);
+QString QtLanguageCode(Language language);
 
 }  // namespace brimtal

@@ -83,7 +83,7 @@ void RollsPage::Refresh() {
 }
 
 void RollsPage::ApplyTexts() {
-  const std::uint32_t language = session_.language();
+  const Language language = session_.language();
   const auto text = [language](TextId id) { return FromCp1250(TextTable(id, language)); };
   dueLabel_->setText(text(txDueWithinLabel));
   csv_->setText(text(txExportCsv));
@@ -93,7 +93,7 @@ void RollsPage::ApplyTexts() {
 
 void RollsPage::Show() {
   const RollsOverview& rolls = session_.Rolls();
-  const std::uint32_t language = session_.language();
+  const Language language = session_.language();
   problem_->setText(FromCp1250(HistoryProblemText(rolls.result(), language)));
   const RollsView& v = rolls.view();
   QStringList headings;
@@ -130,7 +130,7 @@ std::optional<QString> RollsPage::ChooseFile(const QString& title, const QString
 }
 
 void RollsPage::ExportCsv() {
-  const std::uint32_t language = session_.language();
+  const Language language = session_.language();
   const std::optional<QString> chosen =
       ChooseFile(FromCp1250(TextTable(txExportCsv, language)), QStringLiteral("rolls.csv"),
                  QStringLiteral("CSV (*.csv)"));
@@ -140,7 +140,7 @@ void RollsPage::ExportCsv() {
 }
 
 void RollsPage::WritePdf() {
-  const std::uint32_t language = session_.language();
+  const Language language = session_.language();
   const std::optional<QString> chosen =
       ChooseFile(FromCp1250(TextTable(txPdf, language)), QStringLiteral("rolls.pdf"),
                  QStringLiteral("PDF (*.pdf)"));

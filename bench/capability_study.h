@@ -28,7 +28,7 @@ inline bool StudyOnce(benchmark::State& state, HistoryStore& store, std::int64_t
     return false;
   }
   const CapabilityAnswer answer = AnswerStudy(grinds, {"", "circle", "", "", RuleSet::kNelson});
-  benchmark::DoNotOptimize(ViewOfAnswer(answer, 0, 1));  // in English
+  benchmark::DoNotOptimize(ViewOfAnswer(answer, 0, kEnglish));
   return true;
 }
 
@@ -43,7 +43,7 @@ inline bool RollsPageOnce(benchmark::State& state, HistoryStore& store, std::int
     state.SkipWithError(("rolls failed: " + done.detail).c_str());
     return false;
   }
-  benchmark::DoNotOptimize(MakeRollsView(rolls, now, kDefaultDueMonths, 1));
+  benchmark::DoNotOptimize(MakeRollsView(rolls, now, kDefaultDueMonths, kEnglish));
   return true;
 }
 

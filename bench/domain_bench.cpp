@@ -28,7 +28,7 @@ void BM_FieldExit(benchmark::State& state, int tag, const char* text) {
   ValidateRow(crown, kRowS, "100");
   for (auto _ : state) {
     RowValidation result = ValidateRow(crown, tag, text);
-    std::string message = Zobr4(result.outcome, tag, result.maximum, result.minimum, {1, 0});
+    std::string message = Zobr4(result.outcome, tag, result.maximum, result.minimum, {kEnglish, 0});
     ResultRows rows = UpdateResultRows(crown);
     ResultRowTexts texts = FormatResultRows(crown);
     benchmark::DoNotOptimize(result);
@@ -45,7 +45,7 @@ void BM_ProtocolToMemory(benchmark::State& state) {
   const ProtocolValues values{6, 0.001, 9000, 750, static_cast<double>(state.range(0))};
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::string protocol = FormatProtocol(values, 0);
+    std::string protocol = FormatProtocol(values, kCzech);
     bytes = protocol.size();
     benchmark::DoNotOptimize(protocol);
   }
@@ -64,7 +64,7 @@ const ProtocolValues kLargest{6, 0.001, 9000, 750, 10};
 void BM_ProtocolToFile(benchmark::State& state) {
   const std::string path = BenchDirectory() + "/protocol.txt";
   for (auto _ : state) {
-    if (WriteProtocol(path, kLargest, 0)) state.SkipWithError("write failed");
+    if (WriteProtocol(path, kLargest, kCzech)) state.SkipWithError("write failed");
   }
 }
 BENCHMARK(BM_ProtocolToFile)->UseRealTime();
@@ -73,7 +73,7 @@ BENCHMARK(BM_ProtocolToFile)->UseRealTime();
 void BM_ProtocolToFileFloor(benchmark::State& state) {
   const std::string dir = BenchDirectory();
   const std::string path = dir + "/floor.txt", temp = dir + "/.floor.txt.tmp";
-  const std::string bytes = FormatProtocol(kLargest, 0);
+  const std::string bytes = FormatProtocol(kLargest, kCzech);
   for (auto _ : state) {
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     bool ok =

@@ -384,7 +384,7 @@ void BM_QDasFilePerGrind(benchmark::State& state) {
   const GrindRecord record = Grind(RollId(1), 1'700'000'000);
   const std::string path = (g_folder / DfqFileName(record)).string();
   for (auto _ : state) {
-    const std::optional<OwedFile> file = QDasFileOwed(preferences, record, 1);
+    const std::optional<OwedFile> file = QDasFileOwed(preferences, record, kEnglish);
     const std::error_code error = WriteNewFile(path, file->bytes);
     if (error) {
       state.SkipWithError(("dfq failed: " + error.message()).c_str());

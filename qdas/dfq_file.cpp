@@ -43,7 +43,7 @@ class DfqWriter {
 };
 
 // The table's texts are Windows-1250 and some are padded for the protocol's columns.
-std::string Description(TextId id, std::uint32_t language) {
+std::string Description(TextId id, Language language) {
   std::string_view text = TextTable(id, language);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

@@ -15,6 +15,7 @@
 
 #include "history/grind_record.h"
 #include "texts/text_encoding.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -28,7 +29,7 @@ inline constexpr std::size_t kDfqLongestMachineNumber = 24;
 struct DfqOptions {
   std::string partNumber = std::string(kDfqDefaultPartNumber);
   TextEncoding encoding = TextEncoding::kWindows1250;
-  std::uint32_t language = 0;  // of the characteristics' descriptions
+  Language language = kCzech;  // of the characteristics' descriptions
 };
 
 inline constexpr int kDfqCharacteristics = 4;

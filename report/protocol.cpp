@@ -21,7 +21,7 @@ void AppendTitle(std::string& out) {
   out += "                       ==================\r\n\r\n";
 }
 
-void AppendColumnsHeading(std::string& out, std::uint32_t language) {
+void AppendColumnsHeading(std::string& out, Language language) {
   AppendClassic(out, "   %s\r\n", TextTable(txRepColumns, language).data());
   out += "                             <-    0    ->\r\n";
   out += kCentreLine;
@@ -29,7 +29,7 @@ void AppendColumnsHeading(std::string& out, std::uint32_t language) {
 
 // Another shape: its formula, L and h, its parameters in numbers that read back exactly,
 // and M; D and RK belong to the circle's crowning device and are left out.
-void AppendShapeHeader(std::string& out, const ProtocolValues& v, std::uint32_t language) {
+void AppendShapeHeader(std::string& out, const ProtocolValues& v, Language language) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
   AppendTitle(out);
   out += ShapeFormulaLine(v.shape.kind);
@@ -44,7 +44,7 @@ void AppendShapeHeader(std::string& out, const ProtocolValues& v, std::uint32_t 
   AppendColumnsHeading(out, language);
 }
 
-void AppendHeader(std::string& out, const ProtocolValues& v, std::uint32_t language) {
+void AppendHeader(std::string& out, const ProtocolValues& v, Language language) {
   if (v.shape.kind != ShapeKind::kCircle) {
     AppendShapeHeader(out, v, language);
     return;
@@ -86,7 +86,7 @@ Evaluation ProtocolEvaluation(const ProtocolValues& v, const Measurements& m) {
 
 std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
                                       const Measurements& m, const Evaluation& e,
-                                      const ProtocolValues& v, std::uint32_t language) {
+                                      const ProtocolValues& v, Language language) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
   std::vector<std::string> lines;
   const auto none = [&](TextId label) {
@@ -129,7 +129,7 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
   return lines;
 }
 
-std::vector<std::string> RollLines(const GrindRoll& roll, std::uint32_t language) {
+std::vector<std::string> RollLines(const GrindRoll& roll, Language language) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
   const auto oneLine = [](std::string name) {
     for (char& c : name) {
@@ -178,7 +178,7 @@ std::string ShapeFormulaLine(ShapeKind kind) {
   return {};
 }
 
-std::vector<std::string> ShapeParameterLines(const CrownShape& shape, std::uint32_t language) {
+std::vector<std::string> ShapeParameterLines(const CrownShape& shape, Language language) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
   std::vector<std::string> lines;
   switch (shape.kind) {
@@ -217,7 +217,7 @@ std::uint64_t ProtocolsFormatted() {
   return protocolsFormatted.load(std::memory_order_relaxed);
 }
 
-std::string FormatProtocol(const ProtocolValues& v, std::uint32_t language,
+std::string FormatProtocol(const ProtocolValues& v, Language language,
                            const Measurements& measurements, const GrindRoll& roll,
                            const Evaluation* evaluated) {
   protocolsFormatted.fetch_add(1, std::memory_order_relaxed);

@@ -41,12 +41,12 @@ struct GrindRoll {
 
 // Its lines (without their line ends), the stock removed among them; Windows-1250. A
 // control character in a name is written as '?', so that each stays one line.
-std::vector<std::string> RollLines(const GrindRoll& roll, std::uint32_t language);
+std::vector<std::string> RollLines(const GrindRoll& roll, Language language);
 
 // The header's formula line (without its line end), and the lines that carry a shape's
 // parameters: numbers in the shortest form that reads back to the same value.
 std::string ShapeFormulaLine(ShapeKind kind);
-std::vector<std::string> ShapeParameterLines(const CrownShape& shape, std::uint32_t language);
+std::vector<std::string> ShapeParameterLines(const CrownShape& shape, Language language);
 
 // A protocol is written only for a crown circle of at least 1 m and a step of at least 1 mm.
 bool ProtocolPreconditionHolds(double valR, double valM);
@@ -56,7 +56,7 @@ bool ProtocolPreconditionHolds(double valR, double valM);
 // that of the measurements at these points.
 std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
                                       const Measurements& measurements, const Evaluation& evaluated,
-                                      const ProtocolValues& values, std::uint32_t language);
+                                      const ProtocolValues& values, Language language);
 
 // The measurements evaluated as the protocol judges them: at its points, against its shape.
 Evaluation ProtocolEvaluation(const ProtocolValues& values, const Measurements& measurements);
@@ -64,7 +64,7 @@ Evaluation ProtocolEvaluation(const ProtocolValues& values, const Measurements& 
 // The whole file, as its bytes. Without any reading it is the blank protocol to fill in
 // by hand. A grind of a named roll ends in the roll's lines. A caller that has evaluated
 // the measurements at the protocol's points hands that in, so they are not evaluated again.
-std::string FormatProtocol(const ProtocolValues& values, std::uint32_t language,
+std::string FormatProtocol(const ProtocolValues& values, Language language,
                            const Measurements& measurements = {}, const GrindRoll& roll = {},
                            const Evaluation* evaluated = nullptr);
 // How many protocols this process has formatted: one Calculate formats its protocol once,

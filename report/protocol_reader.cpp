@@ -41,7 +41,7 @@ std::optional<double> Labelled(std::string_view line, const std::string& prefix)
   return Field(line.substr(prefix.size()), "%8.3lf");
 }
 
-std::string Label(TextId id, std::uint32_t language, const char* unit) {
+std::string Label(TextId id, Language language, const char* unit) {
   return "   " + std::string(TextTable(id, language)) + unit;
 }
 
@@ -53,7 +53,7 @@ std::optional<std::optional<double>> Reading(std::string_view field) {
 }
 
 // Protocols written before the taper lost its sign at zero say "-0.000"; they still reopen.
-std::string WithUnsignedZeroTaper(std::string_view bytes, std::uint32_t language) {
+std::string WithUnsignedZeroTaper(std::string_view bytes, Language language) {
   std::string text(bytes);
   const std::string old = Label(txRepTaper, language, " [mm] =") + "  -0.000\r\n";
   if (const std::size_t at = text.find(old); at != std::string::npos) {
@@ -95,7 +95,7 @@ std::optional<double> Exact(std::string_view line, const std::string& prefix) {
 
 // The parameters' lines of a shape from line `at` on; `at` is left after them.
 std::optional<CrownShape> ShapeParameters(ShapeKind kind, const std::vector<std::string_view>& l,
-                                          std::size_t& at, std::uint32_t language) {
+                                          std::size_t& at, Language language) {
   CrownShape shape;
   shape.kind = kind;
   const auto line = [&l, &at]() -> std::string_view { return at < l.size() ? l[at++] : "\n"; };
@@ -150,7 +150,7 @@ std::optional<CrownShape> ShapeParameters(ShapeKind kind, const std::vector<std:
 // The readings' lines of the table from line `at` on, one per point, and the tolerance
 // after them.
 std::optional<Measurements> ReadMeasurements(const std::vector<std::string_view>& l, std::size_t at,
-                                             std::size_t pointCount, std::uint32_t language) {
+                                             std::size_t pointCount, Language language) {
   Measurements read;
   for (std::size_t i = 0; i < pointCount; ++i, at += 3) {
     if (at + 3 > l.size()) return std::nullopt;
@@ -173,7 +173,7 @@ std::optional<Measurements> ReadMeasurements(const std::vector<std::string_view>
 }
 
 // "<label>      : <text>": the text.
-std::optional<std::string> Named(std::string_view line, TextId label, std::uint32_t language) {
+std::optional<std::string> Named(std::string_view line, TextId label, Language language) {
   const std::string prefix = Label(label, language, "      : ");
   if (line.substr(0, prefix.size()) != prefix) return std::nullopt;
   return std::string(line.substr(prefix.size()));
@@ -181,7 +181,7 @@ std::optional<std::string> Named(std::string_view line, TextId label, std::uint3
 
 // A millimetre line of the roll's, "---" for none.
 std::optional<std::optional<double>> Millimetres(std::string_view line, TextId label,
-                                                 std::uint32_t language) {
+                                                 Language language) {
   const std::string prefix = Label(label, language, " [mm] =");
   if (line == prefix + "     ---") return std::optional<double>();
   const std::optional<double> value = Labelled(line, prefix);
@@ -192,7 +192,7 @@ std::optional<std::optional<double>> Millimetres(std::string_view line, TextId l
 // The roll's lines after the summary, if the bytes end in them: what follows `written`
 // (the protocol without them) must be exactly the lines these values write.
 std::optional<GrindRoll> ReadRoll(std::string_view bytes, const std::string& written,
-                                  std::uint32_t language) {
+                                  Language language) {
   if (bytes.substr(0, written.size()) != written) return std::nullopt;
   const auto lines = SplitCrLf(bytes.substr(written.size()));
   if (!lines || lines->size() != 7 || !(*lines)[0].empty()) return std::nullopt;
@@ -219,7 +219,7 @@ std::optional<GrindRoll> ReadRoll(std::string_view bytes, const std::string& wri
 // Whether the bytes are the protocol these values write, with or without the roll's
 // lines; the roll read from them, empty without.
 std::optional<GrindRoll> WrittenAs(std::string_view bytes, const ProtocolValues& values,
-                                   std::uint32_t language, const Measurements& measurements) {
+                                   Language language, const Measurements& measurements) {
   const std::string written = FormatProtocol(values, language, measurements);
   if (bytes == written) return GrindRoll{};
   if (!measurements.AnyReading()) return std::nullopt;
@@ -235,7 +235,7 @@ std::optional<ParsedProtocol> ParseShapeProtocol(const std::vector<std::string_v
     if (l[3] == ShapeFormulaLine(k)) kind = k;
   }
   if (!kind) return std::nullopt;
-  for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+  for (const Language language : kLanguages) {
     const auto L = Labelled(l[5], Label(txRepL, language, "  [m] ="));
     const auto V = Labelled(l[6], Label(txRepV, language, " [mm] ="));
     if (!L || !V) continue;
@@ -284,7 +284,7 @@ std::optional<ParsedProtocol> ParseProtocol(std::string_view bytes) {
       l[13] != "                                   |") {
     return std::nullopt;
   }
-  for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+  for (const Language language : kLanguages) {
     const auto L = Labelled(l[5], Label(txRepL, language, "  [m] ="));
     const auto V = Labelled(l[6], Label(txRepV, language, " [mm] ="));
     const auto R = Labelled(l[7], Label(txRepR, language, " [km] ="));

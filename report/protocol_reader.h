@@ -2,16 +2,16 @@
 // Reading back a protocol that Brimtal wrote, in any of its languages, so that the
 // measurement can be reopened, completed and written again.
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "protocol.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
 struct ParsedProtocol {
-  std::uint32_t language = 0;
+  Language language = kCzech;
   double ValL = 0.0, ValV = 0.0, ValM = 0.0;  // as printed, three decimals
   Measurements measurements;                  // readings and tolerance
   CrownShape shape;                           // as its parameters' lines give it

@@ -23,7 +23,7 @@ void MakeProtocolFolder(const std::string& path) {
 }
 
 std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
-                              std::uint32_t language, const Measurements& measurements,
+                              Language language, const Measurements& measurements,
                               const GrindRoll& roll) {
   return WriteProtocolBytes(path, FormatProtocol(values, language, measurements, roll));
 }

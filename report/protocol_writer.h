@@ -1,13 +1,13 @@
 #pragma once
 // Writing the protocol file at the operator's path.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "protocol.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -23,7 +23,7 @@ void MakeProtocolFolder(const std::string& path);
 // complete protocol.
 // No error means the whole protocol reached the file; on failure the old file stays.
 std::error_code WriteProtocol(const std::string& path, const ProtocolValues& values,
-                              std::uint32_t language, const Measurements& measurements = {},
+                              Language language, const Measurements& measurements = {},
                               const GrindRoll& roll = {});
 // The same with a protocol's bytes already formatted; any document written beside a
 // protocol (its PDF, a window's CSV) is written so too.

@@ -1,5 +1,6 @@
 #include "capability_studies.h"
 
+#include "program_language.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -14,7 +15,7 @@ CapabilityAnswer AnswerStudy(const CapabilitySample& grinds, const CapabilityStu
 }
 
 CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
-                            std::uint32_t language) {
+                            Language language) {
   CapabilityStudy shownChoice = answer.choice;
   // The charts are of one grinder; the table is of all.
   if (!answer.byGrinder.empty()) shownChoice.grinder = answer.byGrinder.at(grinder).grinder;
@@ -75,7 +76,7 @@ const Capability* CapabilityStudies::shown() const {
 }
 
 void CapabilityStudies::Reword() {
-  if (answer_) view_ = ViewOfAnswer(*answer_, chosenGrinder_, settings_.Language);
+  if (answer_) view_ = ViewOfAnswer(*answer_, chosenGrinder_, ProgramLanguage(settings_));
   if (changed_) changed_();
 }
 

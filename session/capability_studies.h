@@ -6,7 +6,6 @@
 // language switch words it anew without reading again. For all grinders, each grinder is
 // studied apart, and the charts are of the one chosen from their table.
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "history/history_store.h"
 #include "server_sync.h"
 #include "settings/settings_record.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -36,8 +36,7 @@ struct CapabilityAnswer {
 
 CapabilityAnswer AnswerStudy(const CapabilitySample& grinds, const CapabilityStudy& choice);
 // The page's words for an answer, the charts of the grinder in this row of the table.
-CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
-                            std::uint32_t language);
+CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder, Language language);
 
 class CapabilityStudies {
  public:

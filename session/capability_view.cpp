@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 
-std::string Text(TextId id, std::uint32_t language) {
+std::string Text(TextId id, Language language) {
   return std::string(TextTable(id, language));
 }
 
@@ -59,11 +59,11 @@ ChartScale TimeScaleOf(const std::vector<std::int64_t>& times) {
   return MakeTimeScale(times.front(), times.back(), 5);
 }
 
-std::string LimitLabel(TextId id, double value, std::uint32_t language) {
+std::string LimitLabel(TextId id, double value, Language language) {
   return Text(id, language) + " " + Share(value);
 }
 
-std::vector<ChartLine> ToleranceLines(const CharacteristicCapability& c, std::uint32_t language) {
+std::vector<ChartLine> ToleranceLines(const CharacteristicCapability& c, Language language) {
   std::vector<ChartLine> lines{
       {1.0, LimitLabel(txUpperTolerance, 1.0, language), ChartLineKind::kToleranceLimit}};
   if (!c.oneSided) {
@@ -121,7 +121,7 @@ VerdictKind KindOf(CapabilityVerdict verdict) {
   return VerdictKind::kNone;
 }
 
-std::string VerdictText(const CharacteristicCapability& c, RuleSet rules, std::uint32_t language) {
+std::string VerdictText(const CharacteristicCapability& c, RuleSet rules, Language language) {
   const std::string index =
       c.oneSided ? (c.percentiles ? "Ppu" : "Cpu") : (c.percentiles ? "Ppk" : "Cpk");
   switch (c.verdict) {
@@ -146,7 +146,7 @@ std::string VerdictText(const CharacteristicCapability& c, RuleSet rules, std::u
   return {};
 }
 
-std::string MethodText(const CharacteristicCapability& c, std::uint32_t language) {
+std::string MethodText(const CharacteristicCapability& c, Language language) {
   if (c.noSpread && !c.chart.values.empty()) return Text(txNoSpread, language);
   if (!c.percentiles || !c.normality) return {};
   std::string notNormal = Text(txNotNormal, language);
@@ -158,7 +158,7 @@ std::string MethodText(const CharacteristicCapability& c, std::uint32_t language
   return notNormal + ": " + Text(txPercentileMethod, language);
 }
 
-std::string OutsideText(const CharacteristicCapability& c, std::uint32_t language) {
+std::string OutsideText(const CharacteristicCapability& c, Language language) {
   if (c.chart.values.empty()) return {};
   std::string text = Text(txOutsideTolerance, language) + ": " + Text(txObserved, language) +
                      FormatClassic(" %.0f ppm", c.outsideShare.observedPpm);
@@ -170,7 +170,7 @@ std::string OutsideText(const CharacteristicCapability& c, std::uint32_t languag
 }
 
 std::string InMmText(const CharacteristicCapability& c, std::size_t counted,
-                     const std::optional<double>& tolerance, std::uint32_t language) {
+                     const std::optional<double>& tolerance, Language language) {
   if (!tolerance || counted == 0 || c.chart.values.empty()) return {};
   const double t = *tolerance;
   const ControlChart& chart = c.chart;
@@ -208,7 +208,7 @@ ControlChartView PointsOf(std::vector<double> values, std::vector<std::int64_t> 
 }
 
 ControlChartView IndividualsView(const CharacteristicCapability& c, const std::string& name,
-                                 std::uint32_t language) {
+                                 Language language) {
   const ControlChart& chart = c.chart;
   ControlChartView view = PointsOf(chart.values, c.times);
   for (std::size_t i : chart.outside) view.marked[i] = true;
@@ -249,7 +249,7 @@ ControlChartView IndividualsView(const CharacteristicCapability& c, const std::s
 }
 
 ControlChartView MovingRangesView(const CharacteristicCapability& c, const std::string& name,
-                                  std::uint32_t language) {
+                                  Language language) {
   const ControlChart& chart = c.chart;
   // A range belongs to the later of its two grinds.
   std::vector<std::int64_t> times;
@@ -272,7 +272,7 @@ ControlChartView MovingRangesView(const CharacteristicCapability& c, const std::
 }
 
 // The characteristic is named above the charts; its histogram stands beside them.
-HistogramView HistogramViewOf(const CharacteristicCapability& c, std::uint32_t language) {
+HistogramView HistogramViewOf(const CharacteristicCapability& c, Language language) {
   HistogramView view;
   view.title = Text(txHistogram, language) + " [" + Text(txShareOfTolerance, language) + "]";
   view.bins = c.histogram.bins;
@@ -293,8 +293,7 @@ std::string PointWords(std::int64_t time, const std::string& roll, double value)
 }
 
 std::vector<std::string> FlaggedLines(const CharacteristicCapability& c,
-                                      const std::vector<std::string>& rolls,
-                                      std::uint32_t language) {
+                                      const std::vector<std::string>& rolls, Language language) {
   std::vector<std::string> lines;
   // The reasons of the few points that have one, by point: a text per point of a million
   // would cost more than the study.
@@ -328,7 +327,7 @@ std::vector<std::string> FlaggedLines(const CharacteristicCapability& c,
 
 CharacteristicView CharacteristicViewOf(const Capability& capability,
                                         const CharacteristicCapability& c, TextId name,
-                                        std::uint32_t language) {
+                                        Language language) {
   CharacteristicView view;
   view.name = Text(name, language);
   if (c.indices || (c.noSpread && c.chart.values.size() >= kFewestGrindsForIndices)) {
@@ -434,7 +433,7 @@ ChartScale MakeTimeScale(std::int64_t from, std::int64_t to, int count) {
 }
 
 CapabilityView MakeCapabilityView(const Capability& capability, const CapabilityStudy& study,
-                                  std::uint32_t language) {
+                                  Language language) {
   CapabilityView view;
   view.title = Text(txCapability, language);
   view.header = {
@@ -498,7 +497,7 @@ CapabilityView MakeCapabilityView(const Capability& capability, const Capability
 }
 
 std::vector<GrinderRow> MakeGrinderRows(const std::vector<GrinderCapability>& grinders,
-                                        std::uint32_t language) {
+                                        Language language) {
   std::vector<GrinderRow> rows;
   for (const GrinderCapability& g : grinders) {
     GrinderRow row;

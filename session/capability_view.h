@@ -20,6 +20,7 @@
 
 #include "history/capability.h"
 #include "history_chart.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -111,11 +112,11 @@ inline constexpr std::size_t kLeftOutNamed = 40;
 inline constexpr std::size_t kFlaggedNamed = 200;
 
 CapabilityView MakeCapabilityView(const Capability& capability, const CapabilityStudy& study,
-                                  std::uint32_t language);
+                                  Language language);
 
 // The table of all grinders, each studied apart.
 std::vector<GrinderRow> MakeGrinderRows(const std::vector<GrinderCapability>& grinders,
-                                        std::uint32_t language);
+                                        Language language);
 
 // A point of a chart in words, for the pointer's tooltip: "2026-12-15 14:03  W-4711  +0.123".
 std::string PointText(const Capability& capability, Characteristic characteristic,

@@ -9,6 +9,7 @@
 #include "geometry/shape_text.h"
 #include "platform/file_reading.h"
 #include "platform/path_text.h"
+#include "program_language.h"
 #include "report/protocol_path.h"
 #include "table_file_texts.h"
 #include "texts/text_table.h"
@@ -33,9 +34,9 @@ RowExit CrownInputs::LeaveRow(int tag, std::string_view editText) {
   exit.validation = ValidateRow(crown_, tag, editText);
   if (exit.validation.validated) {
     const RowValidation& v = exit.validation;
-    exit.message =
-        Zobr4(v.outcome, tag, v.maximum, v.minimum, {settings_.Language, settings_.UnitSystem});
-    std::tie(exit.results, exit.texts) = ResultsNow(shape_.kind, settings_.Language);
+    exit.message = Zobr4(v.outcome, tag, v.maximum, v.minimum,
+                         {ProgramLanguage(settings_), settings_.UnitSystem});
+    std::tie(exit.results, exit.texts) = ResultsNow(shape_.kind, ProgramLanguage(settings_));
     FollowTheShape();
     exit.pointsChanged = FollowThePoints();
     exit.shapeMessage = ShapeFieldTexts().message;
@@ -56,7 +57,7 @@ ShapeChange CrownInputs::ShapeChanged(bool keep) {
   shapeFieldRefused_ = false;
   FollowTheShape();
   change.message = ShapeFieldTexts().message;
-  std::tie(change.results, change.texts) = ResultsNow(shape_.kind, settings_.Language);
+  std::tie(change.results, change.texts) = ResultsNow(shape_.kind, ProgramLanguage(settings_));
   change.pointsChanged = FollowThePoints();
   if (keep) shop_.KeepShape(shape_);
   return change;
@@ -73,7 +74,7 @@ ShapeChange CrownInputs::Unchanged(std::string message) {
   // The rows, the button and the table stay as they are: only the reason is new.
   ShapeChange change;
   change.message = std::move(message);
-  std::tie(change.results, change.texts) = ResultsNow(shape_.kind, settings_.Language);
+  std::tie(change.results, change.texts) = ResultsNow(shape_.kind, ProgramLanguage(settings_));
   return change;
 }
 
@@ -85,13 +86,15 @@ ShapeChange CrownInputs::ChooseShape(ShapeKind kind) {
 
 ShapeChange CrownInputs::SetShapeAngle(std::string_view text) {
   const std::optional<double> angle = ParseReading(text);
-  if (!angle) return RefusedShape(text, std::string(TextTable(txNotANumber, settings_.Language)));
+  if (!angle)
+    return RefusedShape(text, std::string(TextTable(txNotANumber, ProgramLanguage(settings_))));
   CrownShape candidate = shape_;
   candidate.angle = *angle;
   candidate.kind = ShapeKind::kCosine;
   const ShapeCheck check = CheckParameters(candidate);
   if (!check.ok()) {
-    return RefusedShape(text, ShapeProblemText(check, {settings_.Language, settings_.UnitSystem}));
+    return RefusedShape(
+        text, ShapeProblemText(check, {ProgramLanguage(settings_), settings_.UnitSystem}));
   }
   shape_.angle = *angle;
   ShapeChange change = ShapeChanged(true);
@@ -104,7 +107,8 @@ ShapeChange CrownInputs::SetShapeCoefficient(std::size_t index, std::string_view
   // An empty coefficient is a term the drawing leaves out.
   const bool empty = SetWorkText(text).find_first_not_of(' ') == std::string::npos;
   const std::optional<double> value = empty ? std::optional<double>(0.0) : ParseReading(text);
-  if (!value) return RefusedShape(text, std::string(TextTable(txNotANumber, settings_.Language)));
+  if (!value)
+    return RefusedShape(text, std::string(TextTable(txNotANumber, ProgramLanguage(settings_))));
   shape_.coefficients[index] = *value;
   ShapeChange change = ShapeChanged(true);
   change.shown = ShortestNumber(*value);
@@ -117,7 +121,7 @@ ShapeChange CrownInputs::SetPointTable(std::vector<TablePoint> table) {
   candidate.table = std::move(table);
   const ShapeCheck check = CheckParameters(candidate);
   if (!check.ok()) {
-    return Unchanged(ShapeProblemText(check, {settings_.Language, settings_.UnitSystem}));
+    return Unchanged(ShapeProblemText(check, {ProgramLanguage(settings_), settings_.UnitSystem}));
   }
   shape_ = std::move(candidate);
   return ShapeChanged(true);
@@ -127,15 +131,16 @@ ShapeChange CrownInputs::ImportPointTable(std::string_view pathText) {
   std::string bytes;
   const CheckedPath checked = CheckProtocolPath(pathText);
   if (checked.problem != PathProblem::kNone) {
-    return Unchanged(std::string(TextTable(txTableFileUnreadable, settings_.Language)));
+    return Unchanged(std::string(TextTable(txTableFileUnreadable, ProgramLanguage(settings_))));
   }
   if (const std::error_code unread =
           ReadFileStart(FileSystemPath(checked.path), kLargestTableFile, bytes)) {
-    return Unchanged(UnreadableFileText(checked.path, unread, settings_.Language));
+    return Unchanged(UnreadableFileText(checked.path, unread, ProgramLanguage(settings_)));
   }
   const TableFileImport read = ParsePointTableCsv(bytes);
   if (!read.ok()) {
-    return Unchanged(TableFileProblemText(read, {settings_.Language, settings_.UnitSystem}));
+    return Unchanged(
+        TableFileProblemText(read, {ProgramLanguage(settings_), settings_.UnitSystem}));
   }
   return SetPointTable(read.table);
 }
@@ -145,7 +150,7 @@ ShapeChange CrownInputs::ShapeNow() {
   now.accepted = !shapeFieldRefused_;
   now.message = ShapeFieldTexts().message;
   // Derives D, VK and RK again: the same values.
-  std::tie(now.results, now.texts) = ResultsNow(shape_.kind, settings_.Language);
+  std::tie(now.results, now.texts) = ResultsNow(shape_.kind, ProgramLanguage(settings_));
   return now;
 }
 
@@ -161,7 +166,8 @@ ShapeFields CrownInputs::ShapeFieldTexts() const {
     fields.coefficients[i] = ShortestNumber(shape_.coefficients[i]);
   }
   fields.table = shape_.table;
-  fields.message = ShapeProblemText(profileCheck_, {settings_.Language, settings_.UnitSystem});
+  fields.message =
+      ShapeProblemText(profileCheck_, {ProgramLanguage(settings_), settings_.UnitSystem});
   return fields;
 }
 
@@ -174,8 +180,7 @@ ProtocolValues CrownInputs::Values() const {
   return ProtocolValues{crown_.ValL, crown_.ValV, crown_.ValR, crown_.ValRK, crown_.ValM, shape_};
 }
 
-std::pair<ResultRows, ResultRowTexts> CrownInputs::ResultsNow(ShapeKind kind,
-                                                              std::uint32_t language) {
+std::pair<ResultRows, ResultRowTexts> CrownInputs::ResultsNow(ShapeKind kind, Language language) {
   std::pair<ResultRows, ResultRowTexts> now;
   now.first = UpdateResultRows(crown_);
   if (now.first.computed) now.second = FormatResultRows(crown_, kind, language);
@@ -197,7 +202,7 @@ bool CrownInputs::FollowThePoints() {
 
 std::optional<std::pair<ResultRows, ResultRowTexts>> CrownInputs::Reopen(
     const std::array<std::pair<int, std::string>, 3>& rows, const CrownShape& shape,
-    std::uint32_t language) {
+    Language language) {
   // Validated on a copy: a protocol whose values the fields would refuse changes nothing.
   CrownState crown = crown_;
   for (const auto& [row, text] : rows) {

@@ -20,6 +20,7 @@
 #include "row_texts.h"
 #include "settings/settings_record.h"
 #include "shop_preferences.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -103,11 +104,11 @@ class CrownInputs {
   // values in its language, or nothing where a row refused one.
   std::optional<std::pair<ResultRows, ResultRowTexts>> Reopen(
       const std::array<std::pair<int, std::string>, 3>& rows, const CrownShape& shape,
-      std::uint32_t language);
+      Language language);
 
  private:
   // The rows D, VK and RK as the crown gives them, in this shape's and language's words.
-  std::pair<ResultRows, ResultRowTexts> ResultsNow(ShapeKind kind, std::uint32_t language);
+  std::pair<ResultRows, ResultRowTexts> ResultsNow(ShapeKind kind, Language language);
   void FollowTheShape();
   // Whether the points changed, which clears the readings.
   bool FollowThePoints();

@@ -13,6 +13,7 @@
 #include "platform/file_reading.h"
 #include "platform/path_text.h"
 #include "platform/reserved_files.h"
+#include "program_language.h"
 #include "report/protocol_reader.h"
 #include "report/protocol_writer.h"
 #include "settings/settings_file.h"
@@ -46,7 +47,8 @@ bool Documents::DocumentsReady() const {
 }
 
 std::string Documents::DocumentRefusal() const {
-  if (!DocumentsReady()) return std::string(TextTable(txInputsNotAccepted, settings_.Language));
+  if (!DocumentsReady())
+    return std::string(TextTable(txInputsNotAccepted, ProgramLanguage(settings_)));
   return {};
 }
 
@@ -57,9 +59,9 @@ std::string Documents::DataFileText() const {
 std::string Documents::PathMessage(const CheckedPath& checked) const {
   switch (checked.problem) {
     case PathProblem::kUnsupportedCharacter:
-      return std::string(TextTable(txPathUnsupported, settings_.Language));
+      return std::string(TextTable(txPathUnsupported, ProgramLanguage(settings_)));
     case PathProblem::kControlCharacter:
-      return std::string(TextTable(txPathControl, settings_.Language));
+      return std::string(TextTable(txPathControl, ProgramLanguage(settings_)));
     case PathProblem::kNone:
       break;
   }
@@ -97,7 +99,8 @@ std::string Documents::WriteDocumentProblem(std::string_view pathText,
                                             const std::string& bytes) const {
   const CheckedPath checked = CheckProtocolPath(pathText);
   if (checked.problem != PathProblem::kNone)
-    return std::string(TextTable(txWriteError, settings_.Language)) + " " + PathMessage(checked);
+    return std::string(TextTable(txWriteError, ProgramLanguage(settings_))) + " " +
+           PathMessage(checked);
   std::error_code error = RefuseOwnFiles(checked.path);
   if (!error) error = WriteProtocolBytes(checked.path, bytes);
   if (error == std::errc::no_such_file_or_directory) {
@@ -111,13 +114,15 @@ std::string Documents::WriteDocumentProblem(std::string_view pathText,
       }
     }
   }
-  return error ? WriteProblemText(checked.path, error, settings_.Language) : std::string();
+  return error ? WriteProblemText(checked.path, error, ProgramLanguage(settings_)) : std::string();
 }
 
 WriteOutcome Documents::Write(std::string_view pathText,
                               const std::function<std::error_code(const std::string&)>& write) {
   WriteOutcome result;
-  const auto text = [this](TextId id) { return std::string(TextTable(id, settings_.Language)); };
+  const auto text = [this](TextId id) {
+    return std::string(TextTable(id, ProgramLanguage(settings_)));
+  };
   if (!ProtocolPreconditionHolds(inputs_.crown().ValR, inputs_.crown().ValM)) {
     result.statuses.emplace_back();
     return result;
@@ -163,7 +168,7 @@ WriteOutcome Documents::Calculate(std::string_view pathText) {
     if (withCsv) {
       if (std::error_code refused = RefuseOwnFiles(csv)) return refused;
     }
-    protocol = FormatProtocol(inputs_.Values(), settings_.Language, measurements,
+    protocol = FormatProtocol(inputs_.Values(), ProgramLanguage(settings_), measurements,
                               measurement_.Roll(), &evaluated);
     std::error_code error = WriteProtocolBytes(path, protocol);
     if (!error && withCsv) {
@@ -177,8 +182,9 @@ WriteOutcome Documents::Calculate(std::string_view pathText) {
       !measurement_.rollId().empty()) {
     RecordGrind(written, std::move(protocol), evaluated, result);
     if (!result.recorded) {
-      result.statuses.back() = std::string(TextTable(txHistoryNotWritten, settings_.Language)) +
-                               ": " + HistoryProblemText(result.history, settings_.Language);
+      result.statuses.back() =
+          std::string(TextTable(txHistoryNotWritten, ProgramLanguage(settings_))) + ": " +
+          HistoryProblemText(result.history, ProgramLanguage(settings_));
     } else {
       result.statuses.back() = keeping_.DoneStatus();
     }
@@ -205,7 +211,7 @@ void Documents::RecordGrind(const std::string& path, std::string protocol, const
   record.rollId = measurement_.rollId();
   record.grinder = shop_.GrinderName();
   record.operatorName = shop_.OperatorName();
-  record.language = settings_.Language;
+  record.language = ProgramLanguage(settings_);
   record.L = crown.ValL;
   record.S = crown.ValS;
   record.h = crown.ValV;
@@ -256,7 +262,8 @@ void Documents::RecordGrind(const std::string& path, std::string protocol, const
   // Kept already, as it was first written (its language, time and protocol): it stays so,
   // and so does whatever it owed the Q-DAS folder: its file is written once.
   if (result.history.problem == HistoryProblem::kNotFound) {
-    const std::optional<OwedFile> file = QDasFileOwed(shop_.kept(), record, settings_.Language);
+    const std::optional<OwedFile> file =
+        QDasFileOwed(shop_.kept(), record, ProgramLanguage(settings_));
     result.history = file ? store->RecordOwingFile(record, *file) : store->Record(record);
   }
   result.recorded = result.history.ok();
@@ -266,7 +273,7 @@ void Documents::RecordGrind(const std::string& path, std::string protocol, const
 
 Reopening Documents::Reopen(std::string_view pathText) {
   Reopening result;
-  result.message = TextTable(txNotAProtocol, settings_.Language);
+  result.message = TextTable(txNotAProtocol, ProgramLanguage(settings_));
   std::string bytes;
   const CheckedPath checked = CheckProtocolPath(pathText);
   if (checked.problem != PathProblem::kNone) {
@@ -276,7 +283,7 @@ Reopening Documents::Reopen(std::string_view pathText) {
   // "Not a Brimtal protocol" is for a file that was read: anything else says what it is.
   if (const std::error_code unread =
           ReadFileStart(FileSystemPath(checked.path), kLargestProtocol, bytes)) {
-    result.message = UnreadableFileText(checked.path, unread, settings_.Language);
+    result.message = UnreadableFileText(checked.path, unread, ProgramLanguage(settings_));
     return result;
   }
   const std::optional<ParsedProtocol> read = ParseProtocol(bytes);
@@ -290,8 +297,8 @@ Reopening Documents::Reopen(std::string_view pathText) {
   if (!rows) return result;
   std::tie(result.results, result.texts) = *rows;
   // In the protocol's language from here: the roll's fields are checked in its words.
-  result.languageChanged = settings_.Language != read->language;
-  settings_.Language = read->language;
+  result.languageChanged = ProgramLanguage(settings_) != read->language;
+  KeepProgramLanguage(settings_, read->language);
   result.roll = measurement_.Reopen(read->measurements, read->roll);
   result.textTolerance = measurement_.ToleranceText();
   result.opened = true;

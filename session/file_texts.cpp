@@ -8,7 +8,7 @@
 namespace brimtal {
 namespace {}  // namespace
 
-std::string SystemReasonText(std::error_code error, std::uint32_t language) {
+std::string SystemReasonText(std::error_code error, Language language) {
   const auto text = [language](TextId id) { return std::string(TextTable(id, language)); };
   if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
     return text(txReadAccessDenied);
@@ -40,7 +40,7 @@ std::string ShownName(std::string_view path) {
 
 }  // namespace
 
-std::string ReadProblemText(std::error_code error, std::uint32_t language) {
+std::string ReadProblemText(std::error_code error, Language language) {
   if (error == std::errc::is_a_directory) return std::string(TextTable(txIsAFolder, language));
   if (error == std::errc::invalid_argument)
     return std::string(TextTable(txNotAPlainFile, language));
@@ -48,15 +48,14 @@ std::string ReadProblemText(std::error_code error, std::uint32_t language) {
          SystemReasonText(error, language);
 }
 
-std::string UnreadableFileText(std::string_view path, std::error_code error,
-                               std::uint32_t language) {
+std::string UnreadableFileText(std::string_view path, std::error_code error, Language language) {
   std::string text = ShownName(path);
   text += ' ';
   text += ReadProblemText(error, language);
   return text;
 }
 
-std::string WriteProblemText(std::string_view path, std::error_code error, std::uint32_t language) {
+std::string WriteProblemText(std::string_view path, std::error_code error, Language language) {
   std::string text(TextTable(txWriteError, language));
   text += ' ';
   text += ShownName(path);
@@ -72,7 +71,7 @@ std::string WriteProblemText(std::string_view path, std::error_code error, std::
 }
 
 std::string NotSavedText(std::string_view path, std::error_code unread, std::size_t largest,
-                         std::uint32_t language) {
+                         Language language) {
   std::string text = ShownName(Utf8ToCp1250(path));
   text += ' ';
   if (unread == std::errc::file_too_large) {

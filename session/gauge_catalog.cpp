@@ -4,6 +4,7 @@
 #include "geometry/readings.h"
 #include "platform/classic_locale.h"
 #include "platform/path_text.h"
+#include "program_language.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -27,28 +28,30 @@ GaugeProfileChoice GaugeCatalog::ProfileById(const std::string& id) const {
     if (entry.parse.ok()) {
       choice.profile = entry.parse.profile;
     } else if (entry.readError) {
-      choice.problem = UnusableProfileText(entry.path, entry.readError, settings_.Language);
+      choice.problem = UnusableProfileText(entry.path, entry.readError, ProgramLanguage(settings_));
     } else {
-      choice.problem = ProfileProblemText(id, entry.parse.problems.front(), settings_.Language);
+      choice.problem =
+          ProfileProblemText(id, entry.parse.problems.front(), ProgramLanguage(settings_));
     }
     return choice;
   }
   // A folder or a FIFO of that name is no missing file: it is named for what it is.
   if (const auto unlisted = FindUnlistedProfile(ProfileFolders(), id)) {
-    choice.problem = UnusableProfileText(unlisted->path, unlisted->error, settings_.Language);
+    choice.problem =
+        UnusableProfileText(unlisted->path, unlisted->error, ProgramLanguage(settings_));
   } else {
-    choice.problem = MissingProfileText(id, ProfileFolders(), settings_.Language);
+    choice.problem = MissingProfileText(id, ProfileFolders(), ProgramLanguage(settings_));
   }
   return choice;
 }
 
 std::string GaugeCatalog::StatusText(GaugeState state, std::string_view port,
                                      std::string_view profile) const {
-  return GaugeStateText(state, port, profile, settings_.Language);
+  return GaugeStateText(state, port, profile, ProgramLanguage(settings_));
 }
 
 std::string GaugeCatalog::LineText(const GaugeLine& line) const {
-  if (!line.accepted()) return GaugeRefusalText(line, settings_.Language);
+  if (!line.accepted()) return GaugeRefusalText(line, ProgramLanguage(settings_));
   const std::optional<double> value = ParseReading(line.valueText);
   return value ? FormatClassic("%.3lf ", *value) + std::string(UnitTable(unSmall, 0))
                : line.valueText;

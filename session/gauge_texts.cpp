@@ -82,7 +82,7 @@ std::string_view ShortPortName(std::string_view port) {
 }
 
 std::string GaugeStateText(GaugeState state, std::string_view port, std::string_view profile,
-                           std::uint32_t language) {
+                           Language language) {
   if (state == GaugeState::kNone) return {};
   std::string text(TextTable(txGauge, language));
   // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + string.
@@ -100,14 +100,14 @@ std::string GaugeStateText(GaugeState state, std::string_view port, std::string_
   return text;
 }
 
-std::string GaugeRefusalText(const GaugeLine& line, std::uint32_t language) {
+std::string GaugeRefusalText(const GaugeLine& line, Language language) {
   std::string text = std::string(TextTable(txGaugeRefused, language)) + ": " +
                      std::string(TextTable(RefusalText(line.refusal), language));
   if (!line.shown.empty()) text += ": " + line.shown;  // printable ASCII
   return text;
 }
 
-std::string NoCellText(std::string_view reading, std::uint32_t language) {
+std::string NoCellText(std::string_view reading, Language language) {
   std::string text(TextTable(txGaugeRefused, language));
   text += ": ";
   text += TextTable(txGaugeNoCell, language);
@@ -117,7 +117,7 @@ std::string NoCellText(std::string_view reading, std::uint32_t language) {
 }
 
 std::string MissingProfileText(std::string_view id, const std::vector<std::string>& folders,
-                               std::uint32_t language) {
+                               Language language) {
   std::string text = Utf8ToCp1250(id) + kGaugeProfileExtension + ": ";
   text += TextTable(txProfileNotFound, language);
   text += "; ";
@@ -130,8 +130,7 @@ std::string MissingProfileText(std::string_view id, const std::vector<std::strin
   return text;
 }
 
-std::string UnusableProfileText(std::string_view path, std::error_code error,
-                                std::uint32_t language) {
+std::string UnusableProfileText(std::string_view path, std::error_code error, Language language) {
   std::string text = Utf8ToCp1250(path);
   text += ' ';
   text += ReadProblemText(error, language);
@@ -139,7 +138,7 @@ std::string UnusableProfileText(std::string_view path, std::error_code error,
 }
 
 std::string ProfileProblemText(std::string_view id, const ProfileProblem& problem,
-                               std::uint32_t language) {
+                               Language language) {
   std::string text = Utf8ToCp1250(id) + kGaugeProfileExtension;
   if (problem.line > 0) {
     text +=

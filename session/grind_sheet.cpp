@@ -7,7 +7,7 @@
 
 namespace brimtal {
 
-MeasuringSheet SheetOfGrind(const GrindRecord& grind, std::uint32_t language) {
+MeasuringSheet SheetOfGrind(const GrindRecord& grind, Language language) {
   CrownState crown;
   crown.ValL = grind.L;
   crown.ValS = grind.S;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "program_language.h"
 #include "roll_life_view.h"
 
 namespace brimtal {
@@ -123,12 +124,12 @@ void HistoryBrowser::Clear() {
 }
 
 std::vector<std::string> HistoryBrowser::LifeLines() const {
-  return RollLifeLines(life_, settings_.Language);
+  return RollLifeLines(life_, ProgramLanguage(settings_));
 }
 
 HistoryChart HistoryBrowser::Chart() const {
-  HistoryChart chart = MakeHistoryChart(grinds_, scrap_, settings_.Language);
-  AddRollForecast(chart, life_, settings_.Language);
+  HistoryChart chart = MakeHistoryChart(grinds_, scrap_, ProgramLanguage(settings_));
+  AddRollForecast(chart, life_, ProgramLanguage(settings_));
   return chart;
 }
 

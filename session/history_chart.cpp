@@ -52,7 +52,7 @@ ChartScale MakeChartScale(double low, double high, int count, const char* format
 }
 
 HistoryChart MakeHistoryChart(const std::vector<GrindSummary>& newestFirst,
-                              std::optional<double> scrapDiameter, std::uint32_t language) {
+                              std::optional<double> scrapDiameter, Language language) {
   HistoryChart chart;
   chart.grinds = newestFirst.size();
   chart.bands = chart.grinds;

@@ -5,12 +5,12 @@
 // Each chart has its scales with their values, worked out here so that the painter only
 // draws; texts are Windows-1250.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "history/grind_summary.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -52,6 +52,6 @@ struct HistoryChart {
 ChartScale MakeChartScale(double low, double high, int count, const char* format);
 
 HistoryChart MakeHistoryChart(const std::vector<GrindSummary>& newestFirst,
-                              std::optional<double> scrapDiameter, std::uint32_t language);
+                              std::optional<double> scrapDiameter, Language language);
 
 }  // namespace brimtal

@@ -29,7 +29,7 @@ std::string AsCp1250(const std::string& utf8) {
 
 }  // namespace
 
-std::array<std::string, kHistoryColumns> HistoryHeadings(std::uint32_t language) {
+std::array<std::string, kHistoryColumns> HistoryHeadings(Language language) {
   const TextId ids[kHistoryColumns] = {
       txColRoll,         txColTime, txColGrinder, txColOperator, txColDiameterAfter,
       txColStockRemoved, txColH,    txColCrown,   txColTaper,    txColVerdict};
@@ -40,8 +40,7 @@ std::array<std::string, kHistoryColumns> HistoryHeadings(std::uint32_t language)
   return headings;
 }
 
-std::array<std::string, kHistoryColumns> HistoryRow(const GrindSummary& grind,
-                                                    std::uint32_t language) {
+std::array<std::string, kHistoryColumns> HistoryRow(const GrindSummary& grind, Language language) {
   return {AsCp1250(grind.rollId),
           LocalTimeText(grind.time),
           AsCp1250(grind.grinder),
@@ -90,7 +89,7 @@ std::string ExportFileName(const std::vector<GrindSummary>& listed, const std::s
   return name + extension;
 }
 
-std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language) {
+std::string HistoryProblemText(HistoryProblem problem, Language language) {
   switch (problem) {
     case HistoryProblem::kNone:
       return {};
@@ -127,7 +126,7 @@ std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language) {
   return std::string(TextTable(txHistoryOther, language));
 }
 
-std::string HistoryProblemText(const HistoryResult& result, std::uint32_t language) {
+std::string HistoryProblemText(const HistoryResult& result, Language language) {
   // Which library, and the system's reason: what IT needs to mend the install.
   if (result.problem == HistoryProblem::kLibraryMissing) {
     return LibraryNotLoadedText(result.detail, language);
@@ -148,7 +147,7 @@ std::string OneLine(std::string_view utf8) {
 }  // namespace
 
 std::string ServerTestText(const HistoryResult& result, const ServerFacts& facts,
-                           std::uint32_t language) {
+                           Language language) {
   if (!result.ok()) {
     std::string text = HistoryProblemText(result, language);
     if (result.problem != HistoryProblem::kLibraryMissing && !result.detail.empty()) {
@@ -164,7 +163,7 @@ std::string ServerTestText(const HistoryResult& result, const ServerFacts& facts
          std::to_string(facts.schema) + "; " + std::string(TextTable(line, language));
 }
 
-std::string ServerRefusalText(const HistoryResult& lastSend, std::uint32_t language) {
+std::string ServerRefusalText(const HistoryResult& lastSend, Language language) {
   if (lastSend.ok() || lastSend.problem == HistoryProblem::kUnreachable) return {};
   // A statement the server refused is its own words; a refused login or line is named first.
   std::string text = "; ";
@@ -175,7 +174,7 @@ std::string ServerRefusalText(const HistoryResult& lastSend, std::uint32_t langu
   return text;
 }
 
-std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint32_t language) {
+std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, Language language) {
   const auto cells = [](const std::array<std::string, kHistoryColumns>& row) {
     return std::vector<std::string>(row.begin(), row.end());
   };

@@ -11,6 +11,7 @@
 #include "history/grind_summary.h"
 #include "history/history_server.h"
 #include "history/history_store.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -20,9 +21,8 @@ inline constexpr int kHistoryRollColumn = 0, kHistoryOperatorColumn = 3, kHistor
 
 // Roll, date and time (local), grinder, operator, diameter after, stock removed, h,
 // achieved crown, taper, verdict.
-std::array<std::string, kHistoryColumns> HistoryHeadings(std::uint32_t language);
-std::array<std::string, kHistoryColumns> HistoryRow(const GrindSummary& grind,
-                                                    std::uint32_t language);
+std::array<std::string, kHistoryColumns> HistoryHeadings(Language language);
+std::array<std::string, kHistoryColumns> HistoryRow(const GrindSummary& grind, Language language);
 
 // Seconds since the epoch as this computer's local date and time, "2026-12-15 14:03".
 std::string LocalTimeText(std::int64_t secondsSinceEpoch);
@@ -34,23 +34,23 @@ std::string ExportFileName(const std::vector<GrindSummary>& listed, const std::s
                            const std::string& extension);
 
 // Why the history could not be used; "" for no problem.
-std::string HistoryProblemText(HistoryProblem problem, std::uint32_t language);
+std::string HistoryProblemText(HistoryProblem problem, Language language);
 // The same, naming the library and the system's reason where one could not be loaded.
-std::string HistoryProblemText(const HistoryResult& result, std::uint32_t language);
+std::string HistoryProblemText(const HistoryResult& result, Language language);
 
 // What Test connection says: the server's answer, its schema and how the line runs ("The
 // server answers: 15.5, schema 4; the line is encrypted"), plainly so where it is not
 // encrypted, or why it failed with the engine's own reason.
 std::string ServerTestText(const HistoryResult& result, const ServerFacts& facts,
-                           std::uint32_t language);
+                           Language language);
 // Why the last send stopped, where the server answered and refused: "; the server says:
 // ..." with its own words for a statement it refused, "; the server refused the login: ..."
 // and the like for a login or a line; "" where it could not be reached (waiting is all there
 // is to say) or nothing failed.
-std::string ServerRefusalText(const HistoryResult& lastSend, std::uint32_t language);
+std::string ServerRefusalText(const HistoryResult& lastSend, Language language);
 
 // The list as a CSV file (UTF-8 with a byte-order mark, CR LF), in the protocol CSV's
 // format for the language: ';' and ',' for Czech and German, ',' and '.' for English.
-std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, std::uint32_t language);
+std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, Language language);
 
 }  // namespace brimtal

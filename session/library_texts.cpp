@@ -4,13 +4,13 @@
 
 namespace brimtal {
 
-std::string LibraryNotLoadedText(const std::string& why, std::uint32_t language) {
+std::string LibraryNotLoadedText(const std::string& why, Language language) {
   std::string text(TextTable(txLibraryNotLoaded, language));
   if (!why.empty()) text += " (" + Utf8ToCp1250(why) + ")";
   return text;
 }
 
-std::string FeatureUnavailableText(TextId feature, const std::string& why, std::uint32_t language) {
+std::string FeatureUnavailableText(TextId feature, const std::string& why, Language language) {
   return std::string(TextTable(feature, language)) + ": " + LibraryNotLoadedText(why, language);
 }
 

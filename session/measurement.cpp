@@ -5,6 +5,7 @@
 #include "geometry/field_number.h"
 #include "history/roll_id.h"
 #include "platform/classic_locale.h"
+#include "program_language.h"
 #include "texts/cp1250.h"
 #include "texts/text_table.h"
 
@@ -42,8 +43,9 @@ void Measurement::ClearReadings() {
 }
 
 SheetSource Measurement::Source() const {
-  return {inputs_.crown(),    inputs_.points(),   measurements_,
-          settings_.Language, &inputs_.profile(), Roll()};
+  return {inputs_.crown(),    inputs_.points(),
+          measurements_,      ProgramLanguage(settings_),
+          &inputs_.profile(), Roll()};
 }
 
 GrindRoll Measurement::Roll() const {
@@ -114,7 +116,7 @@ ValueEntry Measurement::EnterReading(std::size_t point, Side side, std::string_v
   const std::optional<double> value = ParseReading(text);
   if (!value) {
     refusedReadings_.insert({point, side});
-    return Refused(text, std::string(TextTable(txNotANumber, settings_.Language)));
+    return Refused(text, std::string(TextTable(txNotANumber, ProgramLanguage(settings_))));
   }
   reading = value;
   refusedReadings_.erase({point, side});
@@ -128,11 +130,11 @@ void Measurement::RevertReading(std::size_t point, Side side) {
 GaugeReading Measurement::TakeGaugeReading(std::optional<ReadingCell> cell, const GaugeLine& line) {
   GaugeReading reading;
   if (!line.accepted()) {
-    reading.message = GaugeRefusalText(line, settings_.Language);
+    reading.message = GaugeRefusalText(line, ProgramLanguage(settings_));
     return reading;
   }
   if (!cell || cell->point >= inputs_.points().size()) {
-    reading.message = NoCellText(line.valueText, settings_.Language);
+    reading.message = NoCellText(line.valueText, ProgramLanguage(settings_));
     return reading;
   }
   const ValueEntry entry = EnterReading(cell->point, cell->side, line.valueText);
@@ -156,7 +158,7 @@ ValueEntry Measurement::SetRollId(std::string_view text) {
   id.erase(id.find_last_not_of(' ') + 1);
   rollIdRefused_ = !id.empty() && !IsValidRollId(id);
   if (rollIdRefused_)
-    return Refused(text, std::string(TextTable(txRollIdRefused, settings_.Language)));
+    return Refused(text, std::string(TextTable(txRollIdRefused, ProgramLanguage(settings_))));
   rollId_ = id;
   return WithScrapWarning(Accepted(id));
 }
@@ -171,14 +173,14 @@ ValueEntry Measurement::SetDiameterAfter(std::string_view text) {
 
 ValueEntry Measurement::SetDiameter(std::string_view text, std::optional<double>& value,
                                     bool& refused, bool isAfter) {
-  DiameterEntry entry = EnterDiameter(text, {settings_.Language, settings_.UnitSystem});
+  DiameterEntry entry = EnterDiameter(text, {ProgramLanguage(settings_), settings_.UnitSystem});
   if (entry.accepted && entry.value) {
     const std::optional<double>& other = isAfter ? diameterBefore_ : diameterAfter_;
     const double after = isAfter ? *entry.value : other.value_or(*entry.value);
     const double before = isAfter ? other.value_or(*entry.value) : *entry.value;
     if (after > before) {
       entry.accepted = false;
-      entry.message = TextTable(txDiameterAfterAboveBefore, settings_.Language);
+      entry.message = TextTable(txDiameterAfterAboveBefore, ProgramLanguage(settings_));
     }
   }
   refused = !entry.accepted;
@@ -196,7 +198,7 @@ ValueEntry Measurement::WithScrapWarning(ValueEntry entry) const {
   if (!entry.accepted || !scrapOf_ || rollId_.empty() || !diameterAfter_) return entry;
   const std::optional<double> scrap = scrapOf_(rollId_);
   if (scrap && *diameterAfter_ < *scrap) {
-    std::string warning(TextTable(txBelowScrapWarning, settings_.Language));
+    std::string warning(TextTable(txBelowScrapWarning, ProgramLanguage(settings_)));
     warning.replace(warning.find('#'), 1, FormatClassic("%.3lf", *scrap));
     entry.message = warning;
   }
@@ -208,11 +210,12 @@ ValueEntry Measurement::SetTolerance(std::string_view text) {
   if (!Blank(text)) {
     tolerance = ParseReading(text);
     toleranceRefused_ = !tolerance || *tolerance < 0;
-    if (!tolerance) return Refused(text, std::string(TextTable(txNotANumber, settings_.Language)));
+    if (!tolerance)
+      return Refused(text, std::string(TextTable(txNotANumber, ProgramLanguage(settings_))));
     if (*tolerance < 0) {
-      return Refused(
-          text, FormatClassic("%s  >  %5.3lf %s", TextTable(txMinValue, settings_.Language).data(),
-                              0.0, UnitTable(unSmall, settings_.UnitSystem).data()));
+      return Refused(text, FormatClassic("%s  >  %5.3lf %s",
+                                         TextTable(txMinValue, ProgramLanguage(settings_)).data(),
+                                         0.0, UnitTable(unSmall, settings_.UnitSystem).data()));
     }
   }
   toleranceRefused_ = false;

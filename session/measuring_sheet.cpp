@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kCurveSamples = 200;
 
-std::string Text(TextId id, std::uint32_t language) {
+std::string Text(TextId id, Language language) {
   return std::string(TextTable(id, language));
 }
 
@@ -27,7 +27,7 @@ std::string Trimmed(std::string text) {
 }
 
 // A row caption without its "=": "Cylinder length  L".
-std::string Caption(TextId id, std::uint32_t language) {
+std::string Caption(TextId id, Language language) {
   std::string text = Trimmed(Text(id, language));
   if (!text.empty() && text.back() == '=') text.pop_back();
   return Trimmed(std::move(text));
@@ -68,7 +68,7 @@ bool BothSides(const SheetSource& source) {
 }
 
 std::array<std::string, kSheetColumns> HeadingsOf(const TextId (&ids)[kSheetColumns],
-                                                  std::uint32_t language) {
+                                                  Language language) {
   std::array<std::string, kSheetColumns> headings;
   for (std::size_t i = 0; i < kSheetColumns; ++i) headings[i] = Text(ids[i], language);
   return headings;
@@ -114,7 +114,7 @@ std::optional<Rgb> MarkBackground(Mark mark) {
   return std::nullopt;
 }
 
-std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language, bool bothSides) {
+std::array<std::string, kSheetColumns> SheetHeadings(Language language, bool bothSides) {
   const TextId ids[kSheetColumns] = {txColDistance, bothSides ? txColTargetSides : txColTarget,
                                      txColLeft,     txColRight,
                                      txColDevLeft,  txColDevRight,
@@ -122,7 +122,7 @@ std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language, boo
   return HeadingsOf(ids, language);
 }
 
-std::array<std::string, kSheetColumns> ShortSheetHeadings(std::uint32_t language, bool bothSides) {
+std::array<std::string, kSheetColumns> ShortSheetHeadings(Language language, bool bothSides) {
   const TextId ids[kSheetColumns] = {
       txColDistanceShort, bothSides ? txColTargetSidesShort : txColTargetShort,
       txColLeftShort,     txColRightShort,
@@ -131,7 +131,7 @@ std::array<std::string, kSheetColumns> ShortSheetHeadings(std::uint32_t language
   return HeadingsOf(ids, language);
 }
 
-std::string ShapeLine(const CrownShape& shape, std::uint32_t language) {
+std::string ShapeLine(const CrownShape& shape, Language language) {
   std::string line = Text(txShape, language) + ": " + Text(ShapeNameText(shape.kind), language);
   switch (shape.kind) {
     case ShapeKind::kCircle:
@@ -177,7 +177,7 @@ SheetRow MakeSheetRow(const SheetSource& source, std::size_t point) {
 }
 
 SheetVerdict MakeSheetVerdict(const SheetSource& source) {
-  const std::uint32_t language = source.language;
+  const Language language = source.language;
   const Evaluation e = EvaluationOf(source);
   SheetVerdict verdict;
   verdict.verdict = e.verdict;
@@ -232,7 +232,7 @@ PlotSeries MakePlotSeries(const SheetSource& source) {
       plot.fit = Sampled(h, [&fit](double x) { return fit->a + fit->b * x + fit->c * x * x; });
     }
   }
-  const std::uint32_t language = source.language;
+  const Language language = source.language;
   plot.texts = {Text(txPlotX, language),
                 Text(txPlotY, language),
                 Text(txPlotExaggeration, language),
@@ -250,7 +250,7 @@ MeasuringSheet MakeMeasuringSheet(const SheetSource& given) {
   std::optional<Evaluation> own;
   SheetSource source = given;
   if (source.evaluation == nullptr) source.evaluation = &own.emplace(EvaluationOf(given));
-  const std::uint32_t language = source.language;
+  const Language language = source.language;
   const CrownState& crown = source.crown;
   MeasuringSheet sheet;
   sheet.language = language;
@@ -350,7 +350,7 @@ std::string Spreadsheet(const MeasuringSheet& sheet, SpreadsheetFormat format, c
 
 }  // namespace
 
-SpreadsheetFormat SpreadsheetFormatFor(std::uint32_t language) {
+SpreadsheetFormat SpreadsheetFormatFor(Language language) {
   return language == kEnglish ? SpreadsheetFormat{',', '.'} : SpreadsheetFormat{';', ','};
 }
 

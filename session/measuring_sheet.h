@@ -5,7 +5,6 @@
 // Texts are Windows-1250 unless a field says otherwise; numbers are ASCII.
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,7 +89,7 @@ struct SheetValue {
 };
 
 struct MeasuringSheet {
-  std::uint32_t language = 0;
+  Language language = kCzech;
   bool bothSides = false;  // an asymmetric shape: a target on each side
   std::array<std::string, kSheetColumns> headings;
   std::vector<SheetRow> rows;
@@ -109,7 +108,7 @@ struct SheetSource {
   const CrownState& crown;
   const std::vector<MeasuringPoint>& points;
   const Measurements& measurements;
-  std::uint32_t language;
+  Language language;
   const ShapeProfile* profile = nullptr;
   GrindRoll roll = {};  // named on the sheet when it has readings and a roll ID
   // The readings evaluated already, against profile (or the circle): read instead of
@@ -117,13 +116,12 @@ struct SheetSource {
   const Evaluation* evaluation = nullptr;
 };
 
-std::array<std::string, kSheetColumns> SheetHeadings(std::uint32_t language,
-                                                     bool bothSides = false);
+std::array<std::string, kSheetColumns> SheetHeadings(Language language, bool bothSides = false);
 // The same, short enough for the reading table on a narrow screen.
-std::array<std::string, kSheetColumns> ShortSheetHeadings(std::uint32_t language,
+std::array<std::string, kSheetColumns> ShortSheetHeadings(Language language,
                                                           bool bothSides = false);
 // The shape and its parameters in words (Windows-1250): "Shape: cosine, T = 60°".
-std::string ShapeLine(const CrownShape& shape, std::uint32_t language);
+std::string ShapeLine(const CrownShape& shape, Language language);
 SheetRow MakeSheetRow(const SheetSource& source, std::size_t point);
 SheetVerdict MakeSheetVerdict(const SheetSource& source);
 PlotSeries MakePlotSeries(const SheetSource& source);
@@ -134,7 +132,7 @@ struct SpreadsheetFormat {
   char separator;
   char decimalMark;
 };
-SpreadsheetFormat SpreadsheetFormatFor(std::uint32_t language);
+SpreadsheetFormat SpreadsheetFormatFor(Language language);
 
 // The CSV file beside the protocol (UTF-8 with a byte-order mark, CR LF) and the rows for
 // the clipboard (tab-separated UTF-8, LF; all rows when none are given). A CSV file cannot

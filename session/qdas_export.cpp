@@ -2,7 +2,7 @@
 
 namespace brimtal {
 
-DfqOptions DfqOptionsOf(const Preferences& preferences, std::uint32_t language) {
+DfqOptions DfqOptionsOf(const Preferences& preferences, Language language) {
   DfqOptions options;
   options.language = language;
   options.partNumber = preferences.qdasPart.value_or(std::string(kDfqDefaultPartNumber));
@@ -15,7 +15,7 @@ DfqOptions DfqOptionsOf(const Preferences& preferences, std::uint32_t language) 
 }
 
 std::optional<OwedFile> QDasFileOwed(const Preferences& preferences, const GrindRecord& record,
-                                     std::uint32_t language) {
+                                     Language language) {
   if (!preferences.qdasFolder || preferences.qdasFolder->empty()) return std::nullopt;
   return OwedFile{record.uuid, *preferences.qdasFolder, DfqFileName(record),
                   DfqFile({record}, DfqOptionsOf(preferences, language))};

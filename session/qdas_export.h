@@ -2,7 +2,6 @@
 // A recorded grind's Q-DAS file for the folder quality software watches, named by the
 // grind's UUID; the history owes it there until it is written (qdas_outbox.h).
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,13 +10,14 @@
 #include "history/history_store.h"
 #include "qdas/dfq_file.h"
 #include "settings/preferences.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
-DfqOptions DfqOptionsOf(const Preferences& preferences, std::uint32_t language);
+DfqOptions DfqOptionsOf(const Preferences& preferences, Language language);
 
 // The file the grind owes the Q-DAS folder set now; nothing without a folder.
 std::optional<OwedFile> QDasFileOwed(const Preferences& preferences, const GrindRecord& record,
-                                     std::uint32_t language);
+                                     Language language);
 
 }  // namespace brimtal

@@ -63,7 +63,7 @@ void QDasOutbox::WriteOwed() {
   if (waiting_ == 0) lastProblem_ = {};
 }
 
-std::string QDasReasonText(std::error_code error, std::uint32_t language) {
+std::string QDasReasonText(std::error_code error, Language language) {
   TextId reason = txQDasFailed;
   if (error == std::errc::not_a_directory || error == std::errc::no_such_file_or_directory) {
     reason = txQDasNoFolder;
@@ -78,7 +78,7 @@ std::string QDasReasonText(std::error_code error, std::uint32_t language) {
   return std::string(TextTable(reason, language));
 }
 
-std::string QDasWaitingText(const QDasOutbox& outbox, std::uint32_t language) {
+std::string QDasWaitingText(const QDasOutbox& outbox, Language language) {
   if (outbox.waiting() == 0) return {};
   std::string text(TextTable(outbox.waiting() == 1 ? txQDasOneWaiting : txQDasWaiting, language));
   if (const auto hash = text.find('#'); hash != std::string::npos) {

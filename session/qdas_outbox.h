@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "history/history_store.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -36,9 +37,9 @@ class QDasOutbox {
 };
 
 // "Q-DAS: 3 files waiting: the disk is full" (Windows-1250); "" while nothing waits.
-std::string QDasWaitingText(const QDasOutbox& outbox, std::uint32_t language);
+std::string QDasWaitingText(const QDasOutbox& outbox, Language language);
 
 // Why a Q-DAS file could not be written, Windows-1250: "the disk is full".
-std::string QDasReasonText(std::error_code error, std::uint32_t language);
+std::string QDasReasonText(std::error_code error, Language language);
 
 }  // namespace brimtal

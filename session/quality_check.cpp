@@ -7,7 +7,7 @@
 
 namespace brimtal {
 
-QualityCheck CheckQuality(const QualityChoice& choice, std::uint32_t language) {
+QualityCheck CheckQuality(const QualityChoice& choice, Language language) {
   const auto text = [language](TextId id) { return std::string(TextTable(id, language)); };
   const struct {
     const std::string& number;

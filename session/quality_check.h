@@ -4,10 +4,10 @@
 // Q-DAS folder that is no folder is said, since the operator would learn it only at the
 // next grind, but kept if asked again: the folder is the shop's to make.
 
-#include <cstdint>
 #include <string>
 
 #include "shop_preferences.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -19,6 +19,6 @@ struct QualityCheck {
   bool refused = false;  // a number: never kept; a folder: kept when OK is pressed again
 };
 
-QualityCheck CheckQuality(const QualityChoice& choice, std::uint32_t language);
+QualityCheck CheckQuality(const QualityChoice& choice, Language language);
 
 }  // namespace brimtal

@@ -10,7 +10,7 @@
 namespace brimtal {
 namespace {
 
-std::string Text(TextId id, std::uint32_t language) {
+std::string Text(TextId id, Language language) {
   return std::string(TextTable(id, language));
 }
 
@@ -46,7 +46,7 @@ std::vector<RollGrind> RollGrindsOf(const std::vector<GrindSummary>& grinds) {
   return out;
 }
 
-std::vector<std::string> RollLifeLines(const RollLife& life, std::uint32_t language) {
+std::vector<std::string> RollLifeLines(const RollLife& life, Language language) {
   std::vector<std::string> lines = {Text(txRollLife, language)};
   if (life.stockPerGrind) {
     lines.push_back(Text(txStockPerGrind, language) +
@@ -75,11 +75,11 @@ std::vector<std::string> RollLifeLines(const RollLife& life, std::uint32_t langu
   return lines;
 }
 
-std::string RollLifeGapText(RollLifeGap gap, std::uint32_t language) {
+std::string RollLifeGapText(RollLifeGap gap, Language language) {
   return Text(GapText(gap), language);
 }
 
-void AddRollForecast(HistoryChart& chart, const RollLife& life, std::uint32_t language) {
+void AddRollForecast(HistoryChart& chart, const RollLife& life, Language language) {
   if (!life.grindsLeft || *life.grindsLeft <= 0 || !life.diameterNow || !chart.scrap ||
       chart.grinds == 0) {
     return;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "program_language.h"
+
 namespace brimtal {
 
 RollsOverview::RollsOverview(ServerSync& server, const TSettingsRecord& settings)
@@ -31,7 +33,7 @@ void RollsOverview::SetDueMonths(int months) {
 }
 
 void RollsOverview::Reword() {
-  if (rolls_) view_ = MakeRollsView(*rolls_, now_, dueMonths_, settings_.Language);
+  if (rolls_) view_ = MakeRollsView(*rolls_, now_, dueMonths_, ProgramLanguage(settings_));
   if (changed_) changed_();
 }
 

@@ -14,11 +14,11 @@ namespace {
 
 constexpr double kSecondsPerMonth = 365.25 / 12 * 86400;
 
-std::string Text(TextId id, std::uint32_t language) {
+std::string Text(TextId id, Language language) {
   return std::string(TextTable(id, language));
 }
 
-std::string DueText(int months, std::uint32_t language) {
+std::string DueText(int months, Language language) {
   std::string text = Text(txDueWithin, language);
   text.replace(text.find('#'), 1, std::to_string(months));
   return text;
@@ -27,7 +27,7 @@ std::string DueText(int months, std::uint32_t language) {
 }  // namespace
 
 RollsView MakeRollsView(const std::vector<RollDiameters>& rolls, std::int64_t now, int dueMonths,
-                        std::uint32_t language) {
+                        Language language) {
   RollsView view;
   view.headings = {Text(txColRoll, language), Text(txColDiameter, language),
                    Text(txScrapDiameter, language) + " [mm]", Text(txColGrindsLeft, language),
@@ -83,7 +83,7 @@ RollsView MakeRollsView(const std::vector<RollDiameters>& rolls, std::int64_t no
   return view;
 }
 
-std::string RollsCsv(const RollsView& view, std::uint32_t language) {
+std::string RollsCsv(const RollsView& view, Language language) {
   std::vector<std::vector<std::string>> rows{view.headings};
   for (const RollRow& row : view.rows) {
     rows.push_back({row.rollId, row.diameter, row.scrapDiameter, row.grindsLeft, row.forecast});

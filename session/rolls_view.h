@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/roll_life.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -28,10 +29,10 @@ struct RollsView {
 inline constexpr int kDefaultDueMonths = 6;
 
 RollsView MakeRollsView(const std::vector<RollDiameters>& rolls, std::int64_t now, int dueMonths,
-                        std::uint32_t language);
+                        Language language);
 
 // The table as CSV, in the rules of the history's CSV: a heading line, ';' between
 // fields, CR LF, Windows-1250.
-std::string RollsCsv(const RollsView& view, std::uint32_t language);
+std::string RollsCsv(const RollsView& view, Language language);
 
 }  // namespace brimtal

@@ -30,7 +30,7 @@ ResultRowTexts FormatResultRows(const CrownState& state) {
 
 namespace brimtal {
 
-ResultRowTexts FormatResultRows(const CrownState& state, ShapeKind shape, std::uint32_t language) {
+ResultRowTexts FormatResultRows(const CrownState& state, ShapeKind shape, Language language) {
   if (shape == ShapeKind::kCircle) return FormatResultRows(state);
   const std::string circleOnly(TextTable(txCircleOnly, language));
   return {circleOnly, circleOnly, circleOnly};

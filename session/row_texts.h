@@ -7,11 +7,12 @@
 
 #include "geometry/crown_shape.h"
 #include "geometry/crown_state.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
 struct TextChoice {
-  std::uint32_t language = 0;
+  Language language = kCzech;
   std::int32_t unitSystem = 0;
 };
 
@@ -26,7 +27,7 @@ ResultRowTexts FormatResultRows(const CrownState& state);
 
 // D, VK and RK belong to the circle's crowning device: for another shape each row says so
 // (Windows-1250) instead of a number that means nothing for it.
-ResultRowTexts FormatResultRows(const CrownState& state, ShapeKind shape, std::uint32_t language);
+ResultRowTexts FormatResultRows(const CrownState& state, ShapeKind shape, Language language);
 
 // Why a shape's parameter or its whole profile is refused (Windows-1250), naming the bound;
 // empty when it is not.

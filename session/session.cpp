@@ -7,6 +7,7 @@
 #include "platform/path_text.h"
 #include "platform/reserved_files.h"
 #include "platform/settings_location.h"
+#include "program_language.h"
 #include "settings/preferences.h"
 #include "settings/settings_file.h"
 #include "texts/text_table.h"
@@ -41,11 +42,12 @@ void Session::Start() {
   inputs_.Start();
 }
 
-bool Session::ChooseLanguage(int tag) {
-  if (tag < 0 || tag >= static_cast<int>(kLanguageCount)) return false;
-  const std::uint32_t previous = Settings.Language;
-  Settings.Language = static_cast<std::uint32_t>(tag);
-  return Settings.Language != previous;
+bool Session::ChooseLanguage(Language language) {
+  // A cast number no button names: the settings keep only a language they can load.
+  if (language >= kLanguageCount) return false;
+  const Language previous = ProgramLanguage(Settings);
+  KeepProgramLanguage(Settings, language);
+  return language != previous;
 }
 
 std::string Session::HistoryPath() const {
@@ -94,8 +96,8 @@ std::string Session::ServerSetupNote() const {
     case HistoryProblem::kNotAllowed:
     case HistoryProblem::kBadServerSetting:
     case HistoryProblem::kUntrusted:
-      return std::string(TextTable(txHistoryServer, Settings.Language)) + ": " +
-             HistoryProblemText(server_.setup(), Settings.Language);
+      return std::string(TextTable(txHistoryServer, ProgramLanguage(Settings))) + ": " +
+             HistoryProblemText(server_.setup(), ProgramLanguage(Settings));
     default:
       return {};  // a server that is away now is tried again with each send
   }
@@ -104,14 +106,14 @@ std::string Session::ServerSetupNote() const {
 std::string Session::PreferencesNote() const {
   if (!shop_.notSaved()) return {};
   return NotSavedText(shop_.readPath(), shop_.notSaved(), kLargestPreferencesFile,
-                      Settings.Language);
+                      ProgramLanguage(Settings));
 }
 
 std::string Session::WaitingNote() const {
   if (!server_.configured() || server_.waiting() == 0 || server_.lastProblem().ok()) return {};
-  std::string waiting(TextTable(txHistoryWaiting, Settings.Language));
+  std::string waiting(TextTable(txHistoryWaiting, ProgramLanguage(Settings)));
   waiting.replace(waiting.find('#'), 1, std::to_string(server_.waiting()));
-  return waiting + ServerRefusalText(server_.lastProblem(), Settings.Language);
+  return waiting + ServerRefusalText(server_.lastProblem(), ProgramLanguage(Settings));
 }
 
 void Session::GrindKept() {
@@ -120,9 +122,9 @@ void Session::GrindKept() {
 }
 
 std::string Session::DoneStatus() const {
-  std::string status(TextTable(txDone, Settings.Language));
+  std::string status(TextTable(txDone, ProgramLanguage(Settings)));
   if (const std::string waiting = WaitingNote(); !waiting.empty()) status += " " + waiting;
-  if (const std::string files = QDasWaitingText(qdas_, Settings.Language); !files.empty()) {
+  if (const std::string files = QDasWaitingText(qdas_, ProgramLanguage(Settings)); !files.empty()) {
     status += " " + files;
   }
   return status;
@@ -131,7 +133,7 @@ std::string Session::DoneStatus() const {
 void Session::TestServer(const std::string& conninfo, std::function<void(std::string)> done) {
   server_.Test(conninfo,
                [this, conninfo, done = std::move(done)](HistoryResult result, ServerFacts facts) {
-                 std::string answer = ServerTestText(result, facts, Settings.Language);
+                 std::string answer = ServerTestText(result, facts, ProgramLanguage(Settings));
                  // The server in use: what it has not taken, and why, which a check alone never
                  // shows.
                  if (conninfo == server_.conninfo()) {

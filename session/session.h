@@ -4,7 +4,6 @@
 // with the history on this PC and the shop's server. Nothing here knows the window; each
 // operation returns what the window is to show, and the window applies it.
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "history/history_store.h"
 #include "history_browser.h"
 #include "measurement.h"
+#include "program_language.h"
 #include "qdas_outbox.h"
 #include "rolls_overview.h"
 #include "server_sync.h"
@@ -44,10 +44,9 @@ class Session : public GrindKeeping {
 
   const TSettingsRecord& settings() const { return Settings; }
   const std::string& settingsPath() const { return paths_.settings; }
-  std::uint32_t language() const { return Settings.Language; }
-  // A language button with this tag; true when the language changed and every caption
-  // is to be applied anew.
-  bool ChooseLanguage(int tag);
+  Language language() const { return ProgramLanguage(Settings); }
+  // True when the language changed and every caption is to be applied anew.
+  bool ChooseLanguage(Language language);
 
   // The rooms.
   CrownInputs& Inputs() { return inputs_; }

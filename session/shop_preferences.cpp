@@ -96,7 +96,7 @@ bool ShopPreferences::SetQuality(const QualityChoice& choice) {
   return true;
 }
 
-DfqOptions ShopPreferences::QDasOptions(std::uint32_t language) const {
+DfqOptions ShopPreferences::QDasOptions(Language language) const {
   return DfqOptionsOf(preferences_, language);
 }
 

@@ -5,7 +5,6 @@
 // silently, like the settings, around every line of the file it does not change; a file
 // that could not be read whole is never written over.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -13,6 +12,7 @@
 #include "geometry/crown_shape.h"
 #include "qdas/dfq_file.h"
 #include "settings/preferences.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -62,7 +62,7 @@ class ShopPreferences {
   // Keeps them; false, keeping nothing, where a number is not 1 to 9999999999.
   bool SetQuality(const QualityChoice& choice);
   // How this PC writes Q-DAS files: its numbers, the encoding, the window's language.
-  DfqOptions QDasOptions(std::uint32_t language) const;
+  DfqOptions QDasOptions(Language language) const;
 
   // The shop's server's connection string (UTF-8), "" for none.
   std::string HistoryServer() const;

@@ -8,7 +8,7 @@
 namespace brimtal {
 
 std::string SpreadsheetCsv(const std::vector<std::vector<std::string>>& cp1250Rows,
-                           const std::vector<bool>& numeric, std::uint32_t language) {
+                           const std::vector<bool>& numeric, Language language) {
   const SpreadsheetFormat format = SpreadsheetFormatFor(language);
   const char separator = format.separator, decimalMark = format.decimalMark;
   std::string csv = "\xEF\xBB\xBF";

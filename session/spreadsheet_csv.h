@@ -3,9 +3,10 @@
 // in the protocol CSV's format for the language: ';' and ',' for Czech and German, ',' and
 // '.' for English. Every list Brimtal exports writes through it.
 
-#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "texts/text_table.h"
 
 namespace brimtal {
 
@@ -13,6 +14,6 @@ namespace brimtal {
 // take the language's decimal mark; a cell holding the separator, a quote or a line break
 // is quoted.
 std::string SpreadsheetCsv(const std::vector<std::vector<std::string>>& cp1250Rows,
-                           const std::vector<bool>& numeric, std::uint32_t language);
+                           const std::vector<bool>& numeric, Language language);
 
 }  // namespace brimtal

@@ -213,7 +213,7 @@ TEST(CapabilityView, AllGrindersAreATableOfEachStudiedApart) {
 TEST(CapabilityView, BelowTwentyFiveGrindsTheIndicesGiveWayToHowManyThereAre) {
   struct Case {
     std::size_t grinds;
-    std::uint32_t language;
+    Language language;
     const char* tooFew;  // UTF-8
   };
   const Case cases[] = {{24, kEnglish, "too few grinds for capability: 24 of 25"},

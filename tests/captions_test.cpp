@@ -10,7 +10,7 @@ namespace brimtal {
 namespace {
 
 TEST(ApplyTexts, SetsTheCaptionsInTheirOrderWithMetricUnitsAndEmptyMessages) {
-  for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+  for (const Language language : kLanguages) {
     const auto captions = ApplyTexts(language);
     for (std::size_t i = 0; i < captions.size(); ++i) {
       EXPECT_EQ(static_cast<std::size_t>(captions[i].target), i);
@@ -37,6 +37,13 @@ TEST(ApplyTexts, SetsTheCaptionsInTheirOrderWithMetricUnitsAndEmptyMessages) {
     EXPECT_EQ(captions.back().target, CaptionTarget::btRead);
     EXPECT_EQ(captions.back().text, TextTable(txGaugeRead, language));
   }
+}
+
+TEST(LanguageOfTag, NamesTheLanguageOfEachButtonAndNoneForAnotherTag) {
+  EXPECT_EQ(LanguageOfTag(0), kCzech);
+  EXPECT_EQ(LanguageOfTag(1), kEnglish);
+  EXPECT_EQ(LanguageOfTag(2), kGerman);
+  for (int tag : {-1, 3, 1000}) EXPECT_EQ(LanguageOfTag(tag), std::nullopt) << tag;
 }
 
 }  // namespace

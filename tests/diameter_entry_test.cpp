@@ -13,7 +13,7 @@
 namespace brimtal {
 namespace {
 
-constexpr TextChoice kEnglish{1, 0};
+constexpr TextChoice kEnglishMetric{kEnglish, 0};
 
 struct Case {
   const char* typed;
@@ -25,7 +25,7 @@ class DiameterEntryTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DiameterEntryTest, TakesTheRollsAShopGrindsAndSaysWhyNot) {
   const Case& c = GetParam();
-  const DiameterEntry entry = EnterDiameter(c.typed, kEnglish);
+  const DiameterEntry entry = EnterDiameter(c.typed, kEnglishMetric);
   EXPECT_EQ(entry.accepted, std::string(c.message).empty());
   EXPECT_EQ(entry.message, c.message);
   if (entry.accepted) {
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"1e999", std::nullopt, "Not a number"}));
 
 TEST(DiameterEntry, SpeaksTheWindowsLanguage) {
-  for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+  for (const Language language : kLanguages) {
     const DiameterEntry entry = EnterDiameter("x", {language, 0});
     EXPECT_EQ(entry.message, TextTable(txNotANumber, language)) << language;
   }

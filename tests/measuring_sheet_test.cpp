@@ -37,9 +37,7 @@ struct Example {
                              {0.121, 0.080},
                              {0.100, std::nullopt}};
   }
-  SheetSource Source(std::uint32_t language) const {
-    return {crown, points, measurements, language};
-  }
+  SheetSource Source(Language language) const { return {crown, points, measurements, language}; }
 };
 
 std::vector<std::string> Lines(const std::string& bytes) {

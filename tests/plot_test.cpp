@@ -39,7 +39,7 @@ PlotSeries Example(bool withReadings = true) {
     measurements.readings[1].right = 0.009;
   }
   measurements.tolerance = 0.005;
-  return MakePlotSeries({crown, points, measurements, 0});
+  return MakePlotSeries({crown, points, measurements, kCzech});
 }
 
 bool Reddish(QRgb c) {
@@ -197,7 +197,7 @@ TEST(CrownPlot, PaintsEveryAcceptedExtremeWithBoundedTicks) {
     measurements.readings.resize(points.size());
     measurements.tolerance = c.tolerance;
     for (PointReadings& r : measurements.readings) r.left = r.right = c.reading;
-    const SheetSource source{crown, points, measurements, 1, &profile};
+    const SheetSource source{crown, points, measurements, kEnglish, &profile};
     const MeasuringSheet sheet = MakeMeasuringSheet(source);
 
     const CrownPlot plot(sheet.plot, QRectF(0, 0, 800, 400));

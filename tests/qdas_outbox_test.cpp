@@ -53,12 +53,12 @@ class QDasOutboxTest : public ::testing::Test {
   // A grind recorded with the file it owes the folder now.
   GrindRecord Record(std::int64_t time) {
     GrindRecord grind = testing::FullRecord("W-4711", time, Verdict::kWithin);
-    const std::optional<OwedFile> file = QDasFileOwed(preferences_, grind, 1);
+    const std::optional<OwedFile> file = QDasFileOwed(preferences_, grind, kEnglish);
     EXPECT_TRUE(file);
     EXPECT_TRUE(store_.RecordOwingFile(grind, *file).ok());
     return grind;
   }
-  std::string Status() { return Cp1250ToUtf8(QDasWaitingText(outbox_, 1)); }
+  std::string Status() { return Cp1250ToUtf8(QDasWaitingText(outbox_, kEnglish)); }
 
   testing::TempDir dir_;
   std::string spc_ = dir_ / "spc";
@@ -69,7 +69,7 @@ class QDasOutboxTest : public ::testing::Test {
 
 TEST_F(QDasOutboxTest, WithoutAFolderNothingIsOwed) {
   preferences_.qdasFolder.reset();
-  EXPECT_FALSE(QDasFileOwed(preferences_, testing::BareRecord(), 1));
+  EXPECT_FALSE(QDasFileOwed(preferences_, testing::BareRecord(), kEnglish));
 }
 
 // A watcher imports each file and moves it away; nothing Brimtal does afterwards writes it
@@ -88,7 +88,7 @@ TEST_F(QDasOutboxTest, EachFileIsWrittenOnceWholeUnderItsGrindsName) {
   outbox_.WriteOwed();
   EXPECT_TRUE(FilesIn(spc_).empty());
   // The same grind again is kept already: nothing more is owed.
-  EXPECT_FALSE(store_.RecordOwingFile(grind, *QDasFileOwed(preferences_, grind, 1)).ok());
+  EXPECT_FALSE(store_.RecordOwingFile(grind, *QDasFileOwed(preferences_, grind, kEnglish)).ok());
   outbox_.WriteOwed();
   EXPECT_TRUE(FilesIn(spc_).empty());
 }
@@ -102,7 +102,7 @@ TEST_F(QDasOutboxTest, AMissingFolderKeepsEveryFileOwedUntilItIsBack) {
   outbox_.WriteOwed();
   EXPECT_EQ(outbox_.waiting(), 3u);
   EXPECT_EQ(Status(), "Q-DAS: 3 files waiting: the Q-DAS folder is missing or not a folder");
-  EXPECT_EQ(Cp1250ToUtf8(QDasWaitingText(outbox_, 0)),
+  EXPECT_EQ(Cp1250ToUtf8(QDasWaitingText(outbox_, kCzech)),
             "Q-DAS: čekající soubory: 3: složka Q-DAS chybí nebo není složkou");
   EXPECT_FALSE(fs::exists(Utf8(spc_)));  // the shop's to make, never Brimtal's
   std::vector<OwedFile> owed;
@@ -136,7 +136,7 @@ TEST_F(QDasOutboxTest, AFileOfItsNameThatBrimtalDidNotWriteIsLeftAloneAndSaid) {
   fs::create_directory(Utf8(spc_ + "/" + folder.uuid + ".dfq"));
   std::ofstream(Utf8(spc_ + "/" + stranger.uuid + ".dfq")) << "a stranger's";
   std::ofstream(Utf8(spc_ + "/" + own.uuid + ".dfq"), std::ios::binary)
-      << QDasFileOwed(preferences_, own, 1)->bytes;
+      << QDasFileOwed(preferences_, own, kEnglish)->bytes;
   outbox_.WriteOwed();
   EXPECT_EQ(Read(Utf8(victim)), "someone else's");
 #ifndef _WIN32
@@ -163,7 +163,7 @@ TEST_F(QDasOutboxTest, AKillBetweenTheGrindAndItsFileLeavesTheFileOwed) {
   const std::string path = dir_ / "history.sqlite";
   ASSERT_TRUE(testing::KilledWhileRunning([&] {
     SqliteHistory child(path);
-    (void)child.RecordOwingFile(grind, *QDasFileOwed(preferences_, grind, 1));
+    (void)child.RecordOwingFile(grind, *QDasFileOwed(preferences_, grind, kEnglish));
     raise(SIGKILL);  // before anything writes the file
   }));
   EXPECT_TRUE(FilesIn(spc_).empty());

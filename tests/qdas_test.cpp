@@ -20,7 +20,7 @@ using testing::ReadDfq;
 DfqOptions Options(TextEncoding encoding = TextEncoding::kWindows1252) {
   DfqOptions options;
   options.encoding = encoding;
-  options.language = 1;
+  options.language = kEnglish;
   return options;
 }
 
@@ -187,7 +187,7 @@ TEST(Dfq, TextsInEachEncodingAndWhatOneCannotHoldBecomesAQuestionMark) {
                         {TextEncoding::kUtf8, "Bruska Škoda №3 ö", "Úběr"}};
   for (const Case& c : cases) {
     DfqOptions options = Options(c.encoding);
-    options.language = 0;
+    options.language = kCzech;
     const DfqFields f = ReadDfq(DfqFile({r}, options));
     ASSERT_TRUE(f.problems.empty()) << f.problems.front();
     EXPECT_EQ(f.one("K1082", 1), c.grinder);

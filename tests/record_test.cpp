@@ -99,7 +99,7 @@ TEST(ProtocolWithReadings, ATaperOfZeroHasNoSignAndOldProtocolsWithOneReopen) {
   ASSERT_TRUE(e.fit);
   ASSERT_LT(e.fit->taper, 0);
   ASSERT_GT(e.fit->taper, -0.0005);
-  for (std::uint32_t language : {kCzech, kEnglish, kGerman}) {
+  for (const Language language : kLanguages) {
     const std::string bytes = FormatProtocol(values, language, m);
     ASSERT_TRUE(ParseProtocol(bytes));
     const std::string taper = std::string(TextTable(txRepTaper, language)) + " [mm] =";
@@ -117,11 +117,11 @@ TEST(ProtocolWithReadings, ATaperOfZeroHasNoSignAndOldProtocolsWithOneReopen) {
   }
 }
 
-class ReopenTest : public ::testing::TestWithParam<std::uint32_t> {};
+class ReopenTest : public ::testing::TestWithParam<Language> {};
 
 // Write, read back, write again: the same bytes, in every language.
 TEST_P(ReopenTest, GivesBackWhatWasWritten) {
-  const std::uint32_t language = GetParam();
+  const Language language = GetParam();
   for (const Measurements& m : {Example(), Measurements{}}) {
     const std::string bytes = FormatProtocol(kExample, language, m);
     const auto read = ParseProtocol(bytes);
@@ -179,7 +179,7 @@ TEST(ProtocolOfARoll, NamesTheRollItsDiametersAndWhoGroundIt) {
 TEST(ProtocolOfARoll, WithoutARollIdOrReadingsStaysAsItWas) {
   GrindRoll noId = ExampleRoll();
   noId.rollId.clear();
-  for (std::uint32_t language : {kCzech, kEnglish, kGerman}) {
+  for (const Language language : kLanguages) {
     EXPECT_EQ(FormatProtocol(kExample, language, Example(), noId),
               FormatProtocol(kExample, language, Example()));
     EXPECT_EQ(FormatProtocol(kExample, language, {}, ExampleRoll()),
@@ -189,7 +189,7 @@ TEST(ProtocolOfARoll, WithoutARollIdOrReadingsStaysAsItWas) {
 
 // Write, read back, write again: the same bytes, with the roll, in every language and shape.
 TEST_P(ReopenTest, GivesBackTheRollItNames) {
-  const std::uint32_t language = GetParam();
+  const Language language = GetParam();
   GrindRoll noDiameters = ExampleRoll();
   noDiameters.diameterBefore.reset();
   noDiameters.diameterAfter.reset();

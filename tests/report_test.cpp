@@ -51,21 +51,21 @@ std::vector<std::string> Distances(const std::string& protocol) {
 }
 
 TEST(FormatProtocol, MatchesTheExampleByteForByteInEveryLanguage) {
-  EXPECT_EQ(FormatProtocol(kExample, 1), Fixture("protocol_en.txt"));
-  EXPECT_EQ(FormatProtocol(kExample, 0), Fixture("protocol_cs.txt"));
-  EXPECT_EQ(FormatProtocol(kExample, 2), Fixture("protocol_de.txt"));
+  EXPECT_EQ(FormatProtocol(kExample, kEnglish), Fixture("protocol_en.txt"));
+  EXPECT_EQ(FormatProtocol(kExample, kCzech), Fixture("protocol_cs.txt"));
+  EXPECT_EQ(FormatProtocol(kExample, kGerman), Fixture("protocol_de.txt"));
 }
 
 TEST(FormatProtocol, PrintsAFullStopUnderAnyLocale) {
   for (const char* locale : {"cs_CZ.UTF-8", "de_DE.UTF-8"}) {
     if (std::setlocale(LC_ALL, locale) == nullptr) continue;
-    EXPECT_EQ(FormatProtocol(kExample, 1), Fixture("protocol_en.txt")) << locale;
+    EXPECT_EQ(FormatProtocol(kExample, kEnglish), Fixture("protocol_en.txt")) << locale;
   }
   std::setlocale(LC_ALL, "C");
 }
 
 TEST(FormatProtocol, EveryLineEndsWithCrLfAndNothingFollows) {
-  const std::string protocol = FormatProtocol({0.1, 1, 0.0025, 1, 10}, 0);
+  const std::string protocol = FormatProtocol({0.1, 1, 0.0025, 1, 10}, kCzech);
   ASSERT_GE(protocol.size(), 2u);
   EXPECT_EQ(protocol.substr(protocol.size() - 2), "\r\n");
   for (std::size_t i = 0; i < protocol.size(); ++i) {
@@ -77,12 +77,12 @@ TEST(FormatProtocol, EveryLineEndsWithCrLfAndNothingFollows) {
 
 TEST(FormatProtocol, PrintsEachMeasuringPointWithHalfWayDistancesToEven) {
   // The points are 0, 12.5, 25, 37.5 and the end at 50.
-  EXPECT_EQ(Distances(FormatProtocol({0.1, 1, 0.0025, 1, 12.5}, 1)),
+  EXPECT_EQ(Distances(FormatProtocol({0.1, 1, 0.0025, 1, 12.5}, kEnglish)),
             (std::vector<std::string>{"0", "12", "25", "38", "50"}));
 }
 
 TEST(FormatProtocol, StopsAtAThousandRowsWithoutTheEndRow) {
-  const std::string protocol = FormatProtocol({6, 0.001, 9000, 750, 1}, 1);
+  const std::string protocol = FormatProtocol({6, 0.001, 9000, 750, 1}, kEnglish);
   const auto distances = Distances(protocol);
   ASSERT_EQ(distances.size(), kMaxMeasuringPoints);
   EXPECT_EQ(distances.back(), "999");
@@ -92,7 +92,7 @@ TEST(FormatProtocol, StopsAtAThousandRowsWithoutTheEndRow) {
 TEST(FormatProtocol, DepthIsEvaluatedInExtendedPrecision) {
   // L 0.1, h 0.05: D = 0.05 km, and at x = 45 the depth 0.0405 lies half-way.
   const double d = CrownDiameter(0.1, 0.05);
-  const std::string protocol = FormatProtocol({0.1, 0.05, d, 1, 45}, 1);
+  const std::string protocol = FormatProtocol({0.1, 0.05, d, 1, 45}, kEnglish);
   EXPECT_NE(protocol.find("\r\n    45      0.040"), std::string::npos);
   // Doubles alone land on the other side of the tie.
   const double x = 45;
@@ -129,21 +129,21 @@ class WriteProtocolTest : public ::testing::Test {
 
 TEST_F(WriteProtocolTest, CreatesEveryMissingDirectory) {
   const std::string path = dir_ / "new/sub/protocol.txt";
-  EXPECT_FALSE(WriteProtocol(path, kExample, 1));
+  EXPECT_FALSE(WriteProtocol(path, kExample, kEnglish));
   EXPECT_EQ(ReadFile(path), Fixture("protocol_en.txt"));
 }
 
 TEST_F(WriteProtocolTest, ReplacesALongerProtocolCompletely) {
   const std::string path = dir_ / "p.txt";
   WriteFile(path, std::string(5000, 'z'));
-  EXPECT_FALSE(WriteProtocol(path, kExample, 1));
+  EXPECT_FALSE(WriteProtocol(path, kExample, kEnglish));
   EXPECT_EQ(ReadFile(path), Fixture("protocol_en.txt"));
 }
 
 TEST_F(WriteProtocolTest, RelativePathGoesToTheCurrentDirectory) {
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir_.path());
-  const bool written = !WriteProtocol("protocol.txt", kExample, 1);
+  const bool written = !WriteProtocol("protocol.txt", kExample, kEnglish);
   std::filesystem::current_path(previous);
   EXPECT_TRUE(written);
   EXPECT_EQ(ReadFile(dir_ / "protocol.txt"), Fixture("protocol_en.txt"));
@@ -151,14 +151,14 @@ TEST_F(WriteProtocolTest, RelativePathGoesToTheCurrentDirectory) {
 
 TEST_F(WriteProtocolTest, DirectoryAtThePathFails) {
   std::filesystem::create_directory(dir_ / "p.txt");
-  EXPECT_TRUE(WriteProtocol(dir_ / "p.txt", kExample, 1));
-  EXPECT_TRUE(WriteProtocol(dir_ / "q/", kExample, 1));
+  EXPECT_TRUE(WriteProtocol(dir_ / "p.txt", kExample, kEnglish));
+  EXPECT_TRUE(WriteProtocol(dir_ / "q/", kExample, kEnglish));
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "q"));
 }
 
 TEST_F(WriteProtocolTest, PathUnderARegularFileFails) {
   WriteFile(dir_ / "file", old_);
-  EXPECT_TRUE(WriteProtocol(dir_ / "file/p.txt", kExample, 1));
+  EXPECT_TRUE(WriteProtocol(dir_ / "file/p.txt", kExample, kEnglish));
   EXPECT_EQ(ReadFile(dir_ / "file"), old_);
 }
 
@@ -166,7 +166,7 @@ TEST_F(WriteProtocolTest, ReadOnlyFileIsLeftAlone) {
   const std::string path = dir_ / "p.txt";
   WriteFile(path, old_);
   testing::SetMode(path, 0444);
-  EXPECT_TRUE(WriteProtocol(path, kExample, 1));
+  EXPECT_TRUE(WriteProtocol(path, kExample, kEnglish));
   EXPECT_EQ(ReadFile(path), old_);
 }
 
@@ -176,28 +176,28 @@ TEST_F(WriteProtocolTest, ReadOnlyDirectoryWritesAWritableProtocolInPlace) {
   const std::string path = dir_ / "p.txt";
   WriteFile(path, old_);
   testing::SetMode(dir_.path(), 0555);
-  EXPECT_FALSE(WriteProtocol(path, kExample, 1));
-  EXPECT_EQ(ReadFile(path), FormatProtocol(kExample, 1));
+  EXPECT_FALSE(WriteProtocol(path, kExample, kEnglish));
+  EXPECT_EQ(ReadFile(path), FormatProtocol(kExample, kEnglish));
   testing::SetMode(dir_.path(), 0755);
 }
 
 TEST_F(WriteProtocolTest, ReadOnlyDirectoryFailsForANewProtocol) {
   if (!testing::PermissionBitsBite()) GTEST_SKIP() << "permission bits do not stop this process";
   testing::SetMode(dir_.path(), 0555);
-  EXPECT_TRUE(WriteProtocol(dir_ / "new.txt", kExample, 1));
+  EXPECT_TRUE(WriteProtocol(dir_ / "new.txt", kExample, kEnglish));
   testing::SetMode(dir_.path(), 0755);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "new.txt"));
 }
 
 #ifdef _WIN32
 TEST_F(WriteProtocolTest, DeviceNameFails) {
-  EXPECT_TRUE(WriteProtocol("NUL", kExample, 1));
-  EXPECT_TRUE(WriteProtocol(dir_ / "COM1", kExample, 1));
+  EXPECT_TRUE(WriteProtocol("NUL", kExample, kEnglish));
+  EXPECT_TRUE(WriteProtocol(dir_ / "COM1", kExample, kEnglish));
   EXPECT_EQ(testing::FilesIn(dir_.path()), 0u);
 }
 #else
 TEST_F(WriteProtocolTest, FullDeviceFails) {
-  EXPECT_TRUE(WriteProtocol("/dev/full", kExample, 1));
+  EXPECT_TRUE(WriteProtocol("/dev/full", kExample, kEnglish));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 #endif
@@ -206,7 +206,7 @@ TEST_F(WriteProtocolTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   const std::string path = dir_ / "p.txt";
   WriteFile(path, old_);
   SetReplaceFileFaultsForTesting({.failWrite = true});
-  EXPECT_TRUE(WriteProtocol(path, kExample, 1));
+  EXPECT_TRUE(WriteProtocol(path, kExample, kEnglish));
   EXPECT_EQ(ReadFile(path), old_);
   EXPECT_EQ(testing::FilesIn(dir_.path()), 1u);
 }
@@ -221,12 +221,12 @@ TEST_F(WriteProtocolTest, KillAtAnyMomentLeavesTheOldOrTheWholeNewProtocol) {
        {ReplaceFileFaults{.killMidWrite = true}, ReplaceFileFaults{.killBeforeRename = true}}) {
     EXPECT_TRUE(testing::KilledWhileRunning([&] {
       SetReplaceFileFaultsForTesting(faults);
-      WriteProtocol(path, kExample, 1);
+      WriteProtocol(path, kExample, kEnglish);
     }));
     EXPECT_EQ(ReadFile(path), old_);
   }
   EXPECT_TRUE(testing::KilledWhileRunning([&] {
-    WriteProtocol(path, kExample, 1);
+    WriteProtocol(path, kExample, kEnglish);
     raise(SIGKILL);  // right after the rename
   }));
   EXPECT_EQ(ReadFile(path), Fixture("protocol_en.txt"));
@@ -236,7 +236,7 @@ TEST_F(WriteProtocolTest, SymbolicLinkStaysALinkToTheNewProtocol) {
   std::filesystem::create_directory(dir_ / "real");
   WriteFile(dir_ / "real/p.txt", old_);
   std::filesystem::create_symlink("real/p.txt", dir_ / "link.txt");
-  EXPECT_FALSE(WriteProtocol(dir_ / "link.txt", kExample, 1));
+  EXPECT_FALSE(WriteProtocol(dir_ / "link.txt", kExample, kEnglish));
   EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.txt"));
   EXPECT_EQ(ReadFile(dir_ / "real/p.txt"), Fixture("protocol_en.txt"));
 }
@@ -245,7 +245,7 @@ TEST_F(WriteProtocolTest, KeepsTheModeOfTheReplacedFile) {
   const std::string path = dir_ / "p.txt";
   WriteFile(path, old_);
   testing::SetMode(path, 0640);
-  ASSERT_FALSE(WriteProtocol(path, kExample, 1));
+  ASSERT_FALSE(WriteProtocol(path, kExample, kEnglish));
   struct stat st {};
   stat(path.c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);

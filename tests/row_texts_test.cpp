@@ -10,11 +10,12 @@
 
 #include "geometry/result_rows.h"
 #include "geometry/validation.h"
+#include "texts/text_table.h"
 
 namespace brimtal {
 namespace {
 
-constexpr TextChoice kEnglish{1, 0};
+constexpr TextChoice kEnglishMetric{kEnglish, 0};
 
 struct ValidationCase {
   const char* name;
@@ -37,7 +38,8 @@ TEST_P(ValidateRowTest, ChecksTheRangeAndComposesTheLimitMessage) {
   const RowValidation result = ValidateRow(state, c.tag, c.text);
   ASSERT_TRUE(result.validated);
   EXPECT_EQ(result.outcome, c.outcome);
-  EXPECT_EQ(Zobr4(result.outcome, c.tag, result.maximum, result.minimum, kEnglish), c.message);
+  EXPECT_EQ(Zobr4(result.outcome, c.tag, result.maximum, result.minimum, kEnglishMetric),
+            c.message);
   const double stored[] = {state.ValL, state.ValS, state.ValV, 0, 0, 0, state.ValM};
   const int flags[] = {state.OkL, state.OkS, state.OkV, 0, 0, 0, state.OkM};
   EXPECT_EQ(flags[c.tag], c.outcome == kAccepted ? 1 : 0);
@@ -97,9 +99,9 @@ std::string Message(CrownState& state, int tag, const char* text, TextChoice tex
 
 TEST(ValidateRow, MessagesFollowLanguageAndUnitSystem) {
   CrownState state;
-  EXPECT_EQ(Message(state, kRowV, "0", {0, 0}), "Min. hodnota  >  0.001 mm");
-  EXPECT_EQ(Message(state, kRowL, "9", {2, 0}), "Max. Wert  <  6.000 m");
-  EXPECT_EQ(Message(state, kRowL, "9", {1, 1}), "Max. value  <  6.000 inch");
+  EXPECT_EQ(Message(state, kRowV, "0", {kCzech, 0}), "Min. hodnota  >  0.001 mm");
+  EXPECT_EQ(Message(state, kRowL, "9", {kGerman, 0}), "Max. Wert  <  6.000 m");
+  EXPECT_EQ(Message(state, kRowL, "9", {kEnglish, 1}), "Max. value  <  6.000 inch");
 }
 
 TEST(ValidateRow, MessagesUseAFullStopUnderAnyLocale) {
@@ -107,7 +109,7 @@ TEST(ValidateRow, MessagesUseAFullStopUnderAnyLocale) {
   for (const char* locale : {"cs_CZ.UTF-8", "de_DE.UTF-8", "cs-CZ", "de-DE"}) {
     if (std::setlocale(LC_ALL, locale) == nullptr) continue;
     CrownState state;
-    EXPECT_EQ(Message(state, kRowL, "0,05", kEnglish), "Min. value  >  0.100 m");
+    EXPECT_EQ(Message(state, kRowL, "0,05", kEnglishMetric), "Min. value  >  0.100 m");
     EXPECT_EQ(ValidateRow(state, kRowL, "1.25").outcome, kAccepted);
     EXPECT_EQ(state.ValL, 1.25);
     const ResultRows rows = [&] {
@@ -125,12 +127,12 @@ TEST(MaximumOfM, FollowsTheAcceptedL) {
   CrownState state;
   EXPECT_EQ(ValidateRow(state, kRowL, "1").outcome, kAccepted);
   EXPECT_EQ(ValidateRow(state, kRowM, "500").outcome, kAccepted);
-  EXPECT_EQ(Message(state, kRowM, "500.5", kEnglish), "Max. value  <  500.000 mm");
+  EXPECT_EQ(Message(state, kRowM, "500.5", kEnglishMetric), "Max. value  <  500.000 mm");
   // Rejecting L leaves M accepted and its maximum falls back to 200.
   EXPECT_EQ(ValidateRow(state, kRowM, "400").outcome, kAccepted);
   EXPECT_EQ(ValidateRow(state, kRowL, "").outcome, kEmpty);
   EXPECT_EQ(state.OkM, 1);
-  EXPECT_EQ(Message(state, kRowM, "250", kEnglish), "Max. value  <  200.000 mm");
+  EXPECT_EQ(Message(state, kRowM, "250", kEnglishMetric), "Max. value  <  200.000 mm");
 }
 
 struct FormulaCase {
@@ -178,21 +180,21 @@ TEST(ShapeProblemText, ATablesCountNamesABoundThatIsAllowed) {
   struct Case {
     ShapeProblem problem;
     double bound;
-    std::uint32_t language;
+    Language language;
     std::string message;  // Windows-1250
   };
   for (const Case& c : {
-           Case{ShapeProblem::kTooFewPoints, 2, 0,
+           Case{ShapeProblem::kTooFewPoints, 2, kCzech,
                 "Po\xE8"
                 "et bod\xF9: nejm\xE9n\xEC 2"},
-           Case{ShapeProblem::kTooFewPoints, 2, 1, "Number of points: at least 2"},
-           Case{ShapeProblem::kTooFewPoints, 2, 2, "Punktanzahl: mindestens 2"},
-           Case{ShapeProblem::kTooManyPoints, 500, 0,
+           Case{ShapeProblem::kTooFewPoints, 2, kEnglish, "Number of points: at least 2"},
+           Case{ShapeProblem::kTooFewPoints, 2, kGerman, "Punktanzahl: mindestens 2"},
+           Case{ShapeProblem::kTooManyPoints, 500, kCzech,
                 "Po\xE8"
                 "et bod\xF9: nejv\xFD\x9A"
                 "e 500"},
-           Case{ShapeProblem::kTooManyPoints, 500, 1, "Number of points: at most 500"},
-           Case{ShapeProblem::kTooManyPoints, 500, 2,
+           Case{ShapeProblem::kTooManyPoints, 500, kEnglish, "Number of points: at most 500"},
+           Case{ShapeProblem::kTooManyPoints, 500, kGerman,
                 "Punktanzahl: h\xF6"
                 "chstens 500"},
        }) {

@@ -146,11 +146,11 @@ TEST_F(SessionGaugeTest, StatesAreSaidInTheWindowsLanguage) {
             "Gauge COM3 (request-7e2): the port is busy: another program holds it");
   EXPECT_EQ(session.Gauges().StatusText(GaugeState::kConnected, "\\\\.\\COM10", "plain"),
             "Gauge COM10 (plain): connected");
-  ASSERT_TRUE(session.ChooseLanguage(0));
+  ASSERT_TRUE(session.ChooseLanguage(kCzech));
   // Windows-1250: "Měřidlo COM3 (plain): připojeno".
   EXPECT_EQ(session.Gauges().StatusText(GaugeState::kConnected, "COM3", "plain"),
             "M\xec\xf8idlo COM3 (plain): p\xf8ipojeno");
-  ASSERT_TRUE(session.ChooseLanguage(2));
+  ASSERT_TRUE(session.ChooseLanguage(kGerman));
   EXPECT_EQ(session.Gauges().StatusText(GaugeState::kConnected, "/dev/ttyS0", "plain"),
             "Messger\xe4t ttyS0 (plain): verbunden");
 }
@@ -162,10 +162,10 @@ TEST_F(SessionGaugeTest, AMissingProfileNamesTheFoldersLookedIn) {
   ASSERT_EQ(folders.size(), 3u);
   const std::string where = folders[0] + "; " + folders[1] + "; " + folders[2];
   for (auto [language, expected] :
-       {std::pair<std::uint32_t, std::string>{1,
-                                              "gone.gauge: no such file; looked for in: " + where},
-        {0, "gone.gauge: soubor nenalezen; hledáno v: " + where},
-        {2, "gone.gauge: Datei nicht gefunden; gesucht in: " + where}}) {
+       {std::pair<Language, std::string>{kEnglish,
+                                         "gone.gauge: no such file; looked for in: " + where},
+        {kCzech, "gone.gauge: soubor nenalezen; hledáno v: " + where},
+        {kGerman, "gone.gauge: Datei nicht gefunden; gesucht in: " + where}}) {
     session.ChooseLanguage(language);
     ASSERT_EQ(session.language(), language);
     const GaugeProfileChoice gone = session.Gauges().ProfileById("gone");
@@ -181,7 +181,7 @@ TEST_F(SessionGaugeTest, AMissingProfileNamesTheFoldersLookedIn) {
 struct UnusableProfile {
   const char* name;
   std::function<void(const std::string& path)> make;
-  std::uint32_t language;
+  Language language;
   const char* what;  // UTF-8, after the path
   bool needsPermissionBits = false;
 };
@@ -198,7 +198,7 @@ TEST_P(UnusableProfileTest, IsNamedForWhatItIs) {
     GTEST_SKIP() << "permission bits do not stop this process";
   }
   StartWithExample();
-  session.ChooseLanguage(static_cast<int>(GetParam().language));
+  session.ChooseLanguage(GetParam().language);
   std::filesystem::create_directories(dir.path() / "gauges");
   // Written here, not copied from the source tree: nobody may not reach a clone in a
   // private folder.

@@ -163,7 +163,7 @@ TEST_F(SessionHistoryTest, ARecordedGrindWritesItsQDasFileOnceAndSaysWhenItCanno
   EXPECT_EQ(kept.grinderNumber, "3");
   // The quality software imports the file and moves it away.
   std::filesystem::remove(std::filesystem::path(dir / "spc" + "/" + files()[0]));
-  ASSERT_TRUE(session->ChooseLanguage(static_cast<int>(kGerman)));
+  ASSERT_TRUE(session->ChooseLanguage(kGerman));
   ASSERT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), TextTable(txDone, kGerman));
   EXPECT_TRUE(files().empty());
 
@@ -193,7 +193,7 @@ TEST_F(SessionHistoryTest, TheSameGrindInAnotherLanguageIsOneGrind) {
   ASSERT_TRUE(session->Measuring().SetDiameterAfter("811.9").accepted);
   ASSERT_EQ(session->Docs().Calculate(dir / "p.txt").statuses.back(), "Done!");
   const std::string english = ReadFile(dir / "p.txt");
-  ASSERT_TRUE(session->ChooseLanguage(static_cast<int>(kGerman)));
+  ASSERT_TRUE(session->ChooseLanguage(kGerman));
   const WriteOutcome german = session->Docs().Calculate(dir / "p.txt");
   EXPECT_TRUE(german.recorded);
   EXPECT_EQ(german.statuses.back(), TextTable(txDone, kGerman));
@@ -210,7 +210,7 @@ TEST_F(SessionHistoryTest, TheSameGrindInAnotherLanguageIsOneGrind) {
 
   auto czech = MakeSession();
   StartMeasuring(*czech);
-  ASSERT_TRUE(czech->ChooseLanguage(static_cast<int>(kCzech)));
+  ASSERT_TRUE(czech->ChooseLanguage(kCzech));
   ASSERT_TRUE(czech->Measuring().SetRollId("W-4711").accepted);
   ASSERT_TRUE(czech->Measuring().SetDiameterBefore("812,500").accepted);
   ASSERT_TRUE(czech->Measuring().SetDiameterAfter("811.9").accepted);
@@ -254,7 +254,7 @@ TEST_F(SessionHistoryTest, AReopenedProtocolIsTheSameRollsSameGrind) {
   EXPECT_EQ(reopened->Measuring().rollId(), "W-4711");
   EXPECT_EQ(reopened->Docs().Calculate(dir / "again.txt").statuses.back(), "Done!");
   EXPECT_EQ(ReadFile(dir / "again.txt"), written);  // byte for byte
-  ASSERT_TRUE(reopened->ChooseLanguage(static_cast<int>(kGerman)));
+  ASSERT_TRUE(reopened->ChooseLanguage(kGerman));
   EXPECT_TRUE(reopened->Docs().Calculate(dir / "de.txt").recorded);
   EXPECT_EQ(Grinds(*reopened, "W-4711").size(), 1u);
 }
@@ -600,7 +600,7 @@ TEST(HistoryTexts, TheServersAnswerSaysHowTheLineRunsAndWhyItRefused) {
   const HistoryResult untrusted{HistoryProblem::kUntrusted,
                                 "root certificate file \"/x\" does not exist\nEither provide it"};
   struct Case {
-    std::uint32_t language;
+    Language language;
     ServerLine line;
     const char* answer;  // UTF-8
     const char* refusal;
@@ -781,7 +781,7 @@ TEST(LibraryTexts, AMissingLibraryIsNamedWithTheSystemsReason) {
   const std::string why = "brimtal-sqlite.dll: Le module spécifié est introuvable";
   const HistoryResult missing{HistoryProblem::kLibraryMissing, why};
   struct Case {
-    std::uint32_t language;
+    Language language;
     const char* history;  // UTF-8
     const char* print;
   };

@@ -54,7 +54,7 @@ TEST_F(SessionTest, StartLoadsTheSettingsBesideTheExecutable) {
   WriteFile(dir / "brimtal.CFG", SettingsBytes(2, "/srv/p.txt"));
   session.Start();
   EXPECT_EQ(session.settingsPath(), dir / "brimtal.CFG");
-  EXPECT_EQ(session.language(), 2u);
+  EXPECT_EQ(session.language(), kGerman);
   EXPECT_EQ(session.settings().DataFileView(), "/srv/p.txt");
 }
 
@@ -74,11 +74,14 @@ TEST_F(SessionTest, LeavingRowsShowsTheDerivedValuesAndTheButton) {
 
 TEST_F(SessionTest, ChoosingALanguageSaysWhetherTheTextsChange) {
   session.Start();
-  EXPECT_FALSE(session.ChooseLanguage(0));
-  EXPECT_TRUE(session.ChooseLanguage(2));
-  EXPECT_EQ(session.language(), 2u);
-  for (int tag : {-1, 3, 1000}) EXPECT_FALSE(session.ChooseLanguage(tag)) << tag;
-  EXPECT_EQ(session.language(), 2u);
+  EXPECT_FALSE(session.ChooseLanguage(kCzech));
+  EXPECT_TRUE(session.ChooseLanguage(kGerman));
+  EXPECT_EQ(session.language(), kGerman);
+  // A number cast to a language it is not: the settings keep the one they had.
+  for (std::uint32_t index : {3u, 1000u}) {
+    EXPECT_FALSE(session.ChooseLanguage(static_cast<Language>(index))) << index;
+  }
+  EXPECT_EQ(session.language(), kGerman);
 }
 
 TEST_F(SessionTest, SetDataFileStoresThePathWithNulsAfterIt) {
@@ -206,7 +209,7 @@ TEST(SessionInAReadOnlyProgramFolder, KeepsTheSettingsInTheUsersFolder) {
   {
     Session first{dir / "bin/brimtal"};
     first.Start();
-    first.ChooseLanguage(static_cast<int>(kGerman));
+    first.ChooseLanguage(kGerman);
     first.Measuring().SetTolerance("0.02");
     for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
       first.Inputs().LeaveRow(row, text);
@@ -293,7 +296,7 @@ TEST_F(SessionTest, SettingsThatCannotBeSavedDoNotSpoilTheProtocol) {
 struct UnsavedPreferences {
   const char* name;
   std::function<void(const std::string& path)> make;
-  std::uint32_t language;
+  Language language;
   const char* note;  // UTF-8
 };
 
@@ -307,7 +310,7 @@ class UnsavedPreferencesTest : public SessionTest,
 TEST_P(UnsavedPreferencesTest, AreKeptForThisRunAndSaidSo) {
   GetParam().make(dir / "brimtal.ini");
   StartWithExample();
-  session.ChooseLanguage(static_cast<int>(GetParam().language));
+  session.ChooseLanguage(GetParam().language);
   EXPECT_EQ(session.PreferencesNote(), Utf8ToCp1250(GetParam().note));
   const auto type = std::filesystem::symlink_status(dir.path() / "brimtal.ini").type();
   EXPECT_TRUE(session.Measuring().SetTolerance("0.02").accepted);
@@ -557,7 +560,7 @@ TEST_F(ReadingSessionTest, ReopenRestoresTheMeasurementAndWritesTheSameBytes) {
 struct ReopenRefusal {
   const char* name;
   std::function<std::string(const TempDir&)> prepare;  // returns the path to reopen
-  std::uint32_t language;
+  Language language;
   const char* message;  // UTF-8
   bool needsPermissionBits = false;
 };
@@ -575,7 +578,7 @@ TEST_P(ReopenRefusalTest, ChangesNothingAndSaysWhatStandsThere) {
   }
   StartWithExample();
   Read(0, Side::kLeft, "0.001");
-  session.ChooseLanguage(static_cast<int>(GetParam().language));
+  session.ChooseLanguage(GetParam().language);
   const Reopening result = session.Docs().Reopen(GetParam().prepare(dir));
   EXPECT_FALSE(result.opened);
   EXPECT_EQ(result.message, Utf8ToCp1250(GetParam().message));

@@ -53,9 +53,9 @@ TEST(ShapeProtocol, TheCirclesProtocolIsTheOneItAlwaysWas) {
   circle.kind = ShapeKind::kCircle;
   circle.angle = 33;
   const ProtocolValues values{2, 0.1, 10, 0.5, 300, circle};
-  EXPECT_EQ(FormatProtocol(values, 1), Fixture("protocol_en.txt"));
-  EXPECT_EQ(FormatProtocol(values, 0), Fixture("protocol_cs.txt"));
-  EXPECT_EQ(FormatProtocol(values, 2), Fixture("protocol_de.txt"));
+  EXPECT_EQ(FormatProtocol(values, kEnglish), Fixture("protocol_en.txt"));
+  EXPECT_EQ(FormatProtocol(values, kCzech), Fixture("protocol_cs.txt"));
+  EXPECT_EQ(FormatProtocol(values, kGerman), Fixture("protocol_de.txt"));
 }
 
 TEST(ShapeProtocol, ACosinesProtocolCarriesItsFormulaAngleAndTargets) {
@@ -106,7 +106,7 @@ TEST(ShapeProtocol, EveryRowsBarStandsInTheCentreLine) {
   CrownShape polynomial = Cvc();
   polynomial.coefficients = {1e-6, -1.25e-10, 2e-11, 0, 0};
   for (const CrownShape& shape : {Cvc(), polynomial, AsymmetricTable(), Cosine(60)}) {
-    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+    for (const Language language : kLanguages) {
       Measurements m;
       m.readings = {{0.001, -0.002}, {std::nullopt, 0.01}};
       const std::vector<std::string> lines =
@@ -140,7 +140,7 @@ TEST(ShapeProtocol, TheSessionsEvaluationWordsTheSummaryAsTheProtocolsOwn) {
     }
     const Evaluation evaluated = Evaluate(points, m.readings, m.tolerance, profile);
     ASSERT_TRUE(evaluated.fit);
-    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+    for (const Language language : kLanguages) {
       EXPECT_EQ(FormatProtocol(values, language, m, {}, &evaluated),
                 FormatProtocol(values, language, m))
           << static_cast<int>(shape.kind) << " " << language;
@@ -156,7 +156,7 @@ TEST(ShapeProtocol, NoFigureIsANegativeZero) {
   CrownShape cvc = Cvc();
   cvc.coefficients = {1e-9, 0, 2e-11, 0, 0};
   for (const CrownShape& shape : {polynomial, cvc}) {
-    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+    for (const Language language : kLanguages) {
       // Every reading its target as a gauge shows it, to the micrometre (+ 0.0: a reading
       // typed as 0 is no negative zero); the deviations are below half a micrometre.
       Measurements m;
@@ -186,7 +186,7 @@ TEST(ShapeProtocol, AnAsymmetricProtocolWrittenBeforeReopens) {
   cvc.coefficients = {1e-9, 0, 2e-11, 0, 0};
   const ProtocolValues values = Values(cvc, 250);
   const std::vector<MeasuringPoint> points = ProtocolPoints(values);
-  for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+  for (const Language language : kLanguages) {
     Measurements m;
     m.readings = {{0.0, -0.0}, {0.001, std::nullopt}, {0.003, -0.002}};
     const std::string now = FormatProtocol(values, language, m);
@@ -223,7 +223,7 @@ TEST(ShapeProtocol, EveryShapeReopensInEveryLanguage) {
   half.table = {{0, 0}, {400, 0.02}, {1000, 0.1}};
   for (const CrownShape& shape : {Cosine(60), Cosine(0.5), Cvc(), AsymmetricTable(), half}) {
     const ProtocolValues values = Values(shape, 300);
-    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+    for (const Language language : kLanguages) {
       Measurements m;
       m.readings = {{0.001, -0.002}, {std::nullopt, 0.01}, {0.03, 0.02}, {}, {0.1, 0.09}};
       m.tolerance = 0.01;

@@ -297,7 +297,7 @@ TEST(QualityCheckTest, SaysWhichFieldIsWrongAndWhy) {
     EXPECT_EQ(check.refused, c.refused);
     EXPECT_EQ(check.text.substr(0, std::string(c.english).size()), c.english);
     EXPECT_EQ(check.text.empty(), c.field == QualityField::kNone);
-    for (std::uint32_t language : {kCzech, kGerman}) {
+    for (const Language language : {kCzech, kGerman}) {
       const QualityCheck other = CheckQuality(c.choice, language);
       EXPECT_EQ(other.field, c.field);
       if (c.field != QualityField::kNone) {

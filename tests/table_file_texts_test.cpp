@@ -8,17 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "texts/text_table.h"
+
 namespace brimtal {
 namespace {
 
-constexpr TextChoice kEnglish{1, 0};
+constexpr TextChoice kEnglishMetric{kEnglish, 0};
 
 TEST(PastedTable, ASpreadsheetsCopyWithDecimalCommasIsTheTable) {
   const TableFileImport read =
       ReadPastedTable("x\tdepth\r\n-1000\t-0,02\r\n0\t0\r\n1000\t0,02\r\n");
-  ASSERT_TRUE(read.ok()) << TableFileProblemText(read, kEnglish);
+  ASSERT_TRUE(read.ok()) << TableFileProblemText(read, kEnglishMetric);
   EXPECT_EQ(read.table, (std::vector<TablePoint>{{-1000, -0.02}, {0, 0}, {1000, 0.02}}));
-  EXPECT_EQ(TableFileProblemText(read, kEnglish), "");
+  EXPECT_EQ(TableFileProblemText(read, kEnglishMetric), "");
 }
 
 TEST(PastedTable, IsRefusedWithTheLineAndTheReasonAsAFileIs) {
@@ -41,7 +43,7 @@ TEST(PastedTable, IsRefusedWithTheLineAndTheReasonAsAFileIs) {
     const TableFileImport read = ReadPastedTable(c.pasted);
     EXPECT_FALSE(read.ok()) << c.pasted;
     EXPECT_TRUE(read.table.empty());
-    EXPECT_EQ(TableFileProblemText(read, kEnglish), c.message) << c.pasted;
+    EXPECT_EQ(TableFileProblemText(read, kEnglishMetric), c.message) << c.pasted;
   }
 }
 

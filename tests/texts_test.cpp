@@ -6,6 +6,7 @@
 #include <iconv.h>
 #endif
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 
@@ -32,12 +33,22 @@ TEST(TextTable, EveryEntryHasItsLengthInEveryLanguage) {
       {13, 9, 15},  {15, 9, 12},  {7, 5, 7},    {7, 5, 9},    {18, 14, 12}, {13, 12, 14},
   };
   for (int row = 0; row <= txWriteError; ++row) {
-    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+    for (const Language language : kLanguages) {
       const std::string_view text = TextTable(static_cast<TextId>(row), language);
       EXPECT_EQ(text.size(), static_cast<std::size_t>(lengths[row][language]))
           << "row " << row << " language " << language;
       EXPECT_EQ(text.data()[text.size()], '\0');
     }
+  }
+}
+
+TEST(Languages, AreListedInTableOrderAndAStoredNumberNamesOne) {
+  EXPECT_EQ(kLanguages, (std::array<Language, kLanguageCount>{kCzech, kEnglish, kGerman}));
+  EXPECT_EQ(LanguageOfIndex(0), kCzech);
+  EXPECT_EQ(LanguageOfIndex(1), kEnglish);
+  EXPECT_EQ(LanguageOfIndex(2), kGerman);
+  for (std::uint32_t index : {3u, 1000u, 0xFFFFFFFFu}) {
+    EXPECT_EQ(LanguageOfIndex(index), kCzech) << index;
   }
 }
 
@@ -72,16 +83,16 @@ TEST(UnitTable, NamesBothUnitSystems) {
 TEST(TextTable, ProtocolSummaryLabelsAreAsWideAsTheHeaders) {
   for (TextId row : {txRepTolerance, txRepLargestDeviation, txRepCrown, txRepTaper,
                      txRepFitResidual, txRepVerdict}) {
-    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+    for (const Language language : kLanguages) {
       EXPECT_EQ(TextTable(row, language).size(), 24u) << "row " << row << " language " << language;
     }
   }
 }
 
 TEST(TextTable, RefusesARowOrColumnOutsideTheTable) {
-  EXPECT_THROW(TextTable(kTextCount, 0), std::out_of_range);
-  EXPECT_THROW(TextTable(static_cast<TextId>(-1), 0), std::out_of_range);
-  EXPECT_THROW(TextTable(txDone, kLanguageCount), std::out_of_range);
+  EXPECT_THROW(TextTable(kTextCount, kCzech), std::out_of_range);
+  EXPECT_THROW(TextTable(static_cast<TextId>(-1), kCzech), std::out_of_range);
+  EXPECT_THROW(TextTable(txDone, static_cast<Language>(kLanguageCount)), std::out_of_range);
   EXPECT_THROW(UnitTable(kUnitCount, 0), std::out_of_range);
   EXPECT_THROW(UnitTable(unBase, kUnitSystemCount), std::out_of_range);
   EXPECT_THROW(UnitTable(unBase, -1), std::out_of_range);
@@ -121,7 +132,7 @@ TEST(Cp1250, DecodesEveryByteAsTheSystemConverterDoes) {
 
 TEST(Cp1250, RoundTripsTheTablesAndMarksWhatItCannotEncode) {
   for (int row = 0; row < kTextCount; ++row) {
-    for (std::uint32_t language = 0; language < kLanguageCount; ++language) {
+    for (const Language language : kLanguages) {
       const std::string_view text = TextTable(static_cast<TextId>(row), language);
       EXPECT_EQ(Utf8ToCp1250(Cp1250ToUtf8(text)), text);
     }

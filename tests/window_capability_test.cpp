@@ -34,7 +34,7 @@ constexpr std::int64_t kDay = 86400;
 class CapabilityWindowTest : public WindowTest {
  protected:
   void SetUp() override { Start(kEnglish); }
-  void Start(std::uint32_t language) {
+  void Start(Language language) {
     WriteSettingsFile(SettingsBytes(language, "old.txt"));
     StartWindow();
     now_ = QDateTime::currentSecsSinceEpoch();

@@ -370,16 +370,16 @@ TEST(QtTranslation, SpeaksTheProgramsLanguageOnlyWhileItLives) {
   const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
   EXPECT_EQ(cancel, U("Cancel"));
   {
-    const ScopedQtTranslation czech(QtLanguageCode(0));
+    const ScopedQtTranslation czech(QtLanguageCode(kCzech));
     ASSERT_TRUE(czech.installed());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), U("Zrušit"));
   }
   {
-    const ScopedQtTranslation german(QtLanguageCode(2));
+    const ScopedQtTranslation german(QtLanguageCode(kGerman));
     ASSERT_TRUE(german.installed());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), U("Abbrechen"));
   }
-  EXPECT_FALSE(ScopedQtTranslation(QtLanguageCode(1)).installed());
+  EXPECT_FALSE(ScopedQtTranslation(QtLanguageCode(kEnglish)).installed());
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), U("Cancel"));
 }
 

@@ -542,7 +542,7 @@ constexpr Cp1250Literal kUnits[kUnitCount][kUnitSystemCount] = {
 
 }  // namespace
 
-std::string_view TextTable(TextId row, std::uint32_t language) {
+std::string_view TextTable(TextId row, Language language) {
   if (row < 0 || row >= kTextCount || language >= kLanguageCount) {
     throw std::out_of_range("no such text");
   }

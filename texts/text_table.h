@@ -1,6 +1,7 @@
 #pragma once
 // Every text the program speaks to its user, in Czech, English and German.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -8,6 +9,14 @@ namespace brimtal {
 
 enum Language : std::uint32_t { kCzech = 0, kEnglish = 1, kGerman = 2 };
 inline constexpr std::uint32_t kLanguageCount = 3;
+// Every language, in the table's order.
+inline constexpr std::array<Language, kLanguageCount> kLanguages{kCzech, kEnglish, kGerman};
+
+// The language a stored number names. A number the program does not know is Czech, as the
+// settings' load has always taken it.
+constexpr Language LanguageOfIndex(std::uint32_t index) {
+  return index < kLanguageCount ? kLanguages[index] : kCzech;
+}
 
 // Rows of TextTable, in table order.
 enum TextId : int {
@@ -330,9 +339,9 @@ enum TextId : int {
 enum UnitId : int { unBase, unSmall, unLarge, kUnitCount };
 inline constexpr std::int32_t kUnitSystemCount = 2;
 
-// The Windows-1250 bytes of a text in a language (0..2). The view is NUL-terminated.
-// A row or column outside the table throws std::out_of_range.
-std::string_view TextTable(TextId row, std::uint32_t language);
+// The Windows-1250 bytes of a text in a language. The view is NUL-terminated.
+// A row outside the table, or a number cast to a language it is not, throws std::out_of_range.
+std::string_view TextTable(TextId row, Language language);
 
 // The Windows-1250 bytes of a unit name in a unit system (0..1). NUL-terminated.
 std::string_view UnitTable(UnitId row, std::int32_t unitSystem);

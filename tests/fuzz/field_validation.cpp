@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   if (size < 2 || size > 5002) return 0;
   using namespace brimtal;
   const int tag = data[0] % 9 - 1;  // -1..7: the rows and two tags no row carries
-  const TextChoice texts{static_cast<std::uint32_t>(data[1] % 3),
+  const TextChoice texts{kLanguages[data[1] % kLanguageCount],
                          static_cast<std::int32_t>((data[1] >> 2) % 2)};
   CrownState state;
   // Some inputs start from accepted rows, so that the re-check and the formulas run.

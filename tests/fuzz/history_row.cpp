@@ -174,7 +174,7 @@ constexpr std::size_t kLongestNumber = 320;
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   Reader in(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::uint8_t first = in.Byte();
-  const std::uint32_t language = first % kLanguageCount;
+  const Language language = kLanguages[first % kLanguageCount];
   // The clipboard's rows are the CSV's code with another separator: checked on a quarter of
   // the inputs, as the numbers' printing is most of an input's time.
   const bool clipboardToo = first >= 0xC0;

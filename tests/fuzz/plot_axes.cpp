@@ -121,6 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   }
   if (std::isfinite(tolerance) && tolerance >= 0) measurements.tolerance = tolerance;
   // A refused profile is never plotted; were it to be, the painter still ends.
-  CheckPlot(MakePlotSeries({crown, points, measurements, 1, &profile}), accepted);
+  CheckPlot(MakePlotSeries({crown, points, measurements, kEnglish, &profile}), accepted);
   return 0;
 }

@@ -63,7 +63,7 @@ bool SameApartFrom(std::string_view written, std::string_view read, bool circle)
 }
 
 struct Snapshot {
-  std::uint32_t language = 0;
+  Language language = kCzech;
   std::vector<MeasuringPoint> points;
   std::vector<PointReadings> readings;
   std::optional<double> tolerance;

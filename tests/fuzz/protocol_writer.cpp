@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   std::memcpy(v, data, sizeof v);
   const ProtocolValues values{v[0], v[1], v[2], v[3], v[4]};
   if (!ProtocolPreconditionHolds(values.ValR, values.ValM)) return 0;
-  const std::string protocol = FormatProtocol(values, data[40] % 3);
+  const std::string protocol = FormatProtocol(values, kLanguages[data[40] % kLanguageCount]);
   const auto lines = std::count(protocol.begin(), protocol.end(), '\n');
   FUZZ_CHECK(lines >= 14 + 3 && lines <= 14 + 3 * 1000 && (lines - 14) % 3 == 0);
   FUZZ_CHECK(protocol.size() >= 2 && protocol.compare(protocol.size() - 2, 2, "\r\n") == 0);
