@@ -8,6 +8,7 @@
 #include "platform/classic_locale.h"
 #include "texts/text_table.h"
 #include "words/grind_words.h"
+#include "words/next_pass_words.h"
 #include "words/signed_zero.h"
 
 namespace brimtal {
@@ -86,7 +87,8 @@ Evaluation ProtocolEvaluation(const ProtocolValues& v, const Measurements& m) {
 
 std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
                                       const Measurements& m, const Evaluation& e,
-                                      const ProtocolValues& v, Language language) {
+                                      const ProtocolValues& v, Language language,
+                                      SummaryForm form) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
   std::vector<std::string> lines;
   const auto none = [&](TextId label) {
@@ -126,6 +128,11 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
     AppendClassic(last, " %6.0lf %s", place.x, text(place.side));
   }
   lines.push_back(last);
+  if (e.fit && form == SummaryForm::kWithNextPass) {
+    for (std::string& line : NextPassLines(NextPassItems(*e.fit, kind, v.ValV, v.ValL, language))) {
+      lines.push_back(std::move(line));
+    }
+  }
   return lines;
 }
 
@@ -219,7 +226,7 @@ std::uint64_t ProtocolsFormatted() {
 
 std::string FormatProtocol(const ProtocolValues& v, Language language,
                            const Measurements& measurements, const GrindRoll& roll,
-                           const Evaluation* evaluated) {
+                           const Evaluation* evaluated, SummaryForm form) {
   protocolsFormatted.fetch_add(1, std::memory_order_relaxed);
   std::string out;
   out.reserve(900 + 150 * 302);
@@ -252,7 +259,8 @@ std::string FormatProtocol(const ProtocolValues& v, Language language,
     out += "\r\n";
     std::optional<Evaluation> own;
     if (!evaluated) evaluated = &own.emplace(EvaluateAt(points, v, measurements));
-    for (const std::string& line : SummaryLines(points, measurements, *evaluated, v, language)) {
+    for (const std::string& line :
+         SummaryLines(points, measurements, *evaluated, v, language, form)) {
       out += line;
       out += "\r\n";
     }

@@ -51,12 +51,17 @@ std::vector<std::string> ShapeParameterLines(const CrownShape& shape, Language l
 // A protocol is written only for a crown circle of at least 1 m and a step of at least 1 mm.
 bool ProtocolPreconditionHolds(double valR, double valM);
 
+// Protocols written before the next pass was said end their summary at the verdict; they
+// still reopen and are written back as they were.
+enum class SummaryForm { kWithNextPass, kBeforeNextPass };
+
 // The lines after the table (without their line ends): the tolerance, the largest
-// deviation, the achieved crown and taper, and the verdict. Windows-1250. The evaluation is
-// that of the measurements at these points.
+// deviation, the achieved crown and taper, the verdict and, with a fit, the next pass.
+// Windows-1250. The evaluation is that of the measurements at these points.
 std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
                                       const Measurements& measurements, const Evaluation& evaluated,
-                                      const ProtocolValues& values, Language language);
+                                      const ProtocolValues& values, Language language,
+                                      SummaryForm form = SummaryForm::kWithNextPass);
 
 // The measurements evaluated as the protocol judges them: at its points, against its shape.
 Evaluation ProtocolEvaluation(const ProtocolValues& values, const Measurements& measurements);
@@ -66,7 +71,8 @@ Evaluation ProtocolEvaluation(const ProtocolValues& values, const Measurements& 
 // the measurements at the protocol's points hands that in, so they are not evaluated again.
 std::string FormatProtocol(const ProtocolValues& values, Language language,
                            const Measurements& measurements = {}, const GrindRoll& roll = {},
-                           const Evaluation* evaluated = nullptr);
+                           const Evaluation* evaluated = nullptr,
+                           SummaryForm form = SummaryForm::kWithNextPass);
 // How many protocols this process has formatted: one Calculate formats its protocol once,
 // and a test holds it to that.
 std::uint64_t ProtocolsFormatted();

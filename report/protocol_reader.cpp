@@ -217,13 +217,27 @@ std::optional<GrindRoll> ReadRoll(std::string_view bytes, const std::string& wri
 }
 
 // Whether the bytes are the protocol these values write, with or without the roll's
-// lines; the roll read from them, empty without.
+// lines, as written now or before the next pass was said; the roll read from them, empty
+// without, and the summary's form.
 std::optional<GrindRoll> WrittenAs(std::string_view bytes, const ProtocolValues& values,
-                                   Language language, const Measurements& measurements) {
-  const std::string written = FormatProtocol(values, language, measurements);
-  if (bytes == written) return GrindRoll{};
-  if (!measurements.AnyReading()) return std::nullopt;
-  return ReadRoll(bytes, written, language);
+                                   Language language, const Measurements& measurements,
+                                   SummaryForm& form) {
+  for (const SummaryForm tried : {SummaryForm::kWithNextPass, SummaryForm::kBeforeNextPass}) {
+    const std::string written = FormatProtocol(values, language, measurements, {}, nullptr, tried);
+    std::optional<GrindRoll> roll;
+    if (bytes == written) {
+      roll = GrindRoll{};
+    } else if (measurements.AnyReading()) {
+      roll = ReadRoll(bytes, written, language);
+    }
+    if (roll) {
+      form = tried;
+      return roll;
+    }
+    // Without readings there is no summary, and so only one form.
+    if (!measurements.AnyReading()) break;
+  }
+  return std::nullopt;
 }
 
 // A protocol of another shape than the circle. Its values are read from their lines; the
@@ -258,10 +272,12 @@ std::optional<ParsedProtocol> ParseShapeProtocol(const std::vector<std::string_v
     const auto measurements = ReadMeasurements(l, at + 5, points.size(), language);
     if (!measurements) return std::nullopt;
     read.measurements = *measurements;
-    std::optional<GrindRoll> roll = WrittenAs(bytes, values, language, read.measurements);
+    std::optional<GrindRoll> roll =
+        WrittenAs(bytes, values, language, read.measurements, read.summaryForm);
     // One written before target rows put their bar in the centre line, or with "-0.000".
     if (!roll) {
-      roll = WrittenAs(AsWrittenNow(l, at + 5, points.size()), values, language, read.measurements);
+      roll = WrittenAs(AsWrittenNow(l, at + 5, points.size()), values, language, read.measurements,
+                       read.summaryForm);
     }
     if (!roll) return std::nullopt;
     read.roll = *roll;
@@ -328,8 +344,8 @@ std::optional<ParsedProtocol> ParseProtocol(std::string_view bytes) {
     }
     // The summary is derived from what was read: it must be what it would be written as.
     const ProtocolValues values{*L, *V, d, *RK, *M};
-    const std::optional<GrindRoll> roll =
-        WrittenAs(WithUnsignedZeroTaper(bytes, language), values, language, read.measurements);
+    const std::optional<GrindRoll> roll = WrittenAs(WithUnsignedZeroTaper(bytes, language), values,
+                                                    language, read.measurements, read.summaryForm);
     if (!roll) return std::nullopt;
     read.roll = *roll;
     return read;

@@ -16,6 +16,8 @@ struct ParsedProtocol {
   Measurements measurements;                  // readings and tolerance
   CrownShape shape;                           // as its parameters' lines give it
   GrindRoll roll;                             // the roll's lines; none: no roll ID
+  // Whether its summary says the next pass; one written before ends at its verdict.
+  SummaryForm summaryForm = SummaryForm::kWithNextPass;
 };
 
 // Nothing unless the bytes are such a protocol: the header, the table rows of the very

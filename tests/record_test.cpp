@@ -50,18 +50,54 @@ TEST(ProtocolWithReadings, PutsEachReadingInItsBlanksTenColumns) {
 
 TEST(ProtocolWithReadings, EndsWithTheSummaryInTheProtocolsLanguage) {
   const auto lines = Lines(FormatProtocol(kExample, kEnglish, Example()));
-  const std::vector<std::string> summary(lines.end() - 7, lines.end());
+  const std::vector<std::string> summary(lines.end() - 9, lines.end());
   EXPECT_EQ(summary[0], "");
   EXPECT_EQ(summary[1], "   Tolerance \xB1              [mm] =   0.005");
   EXPECT_EQ(summary[2], "   Largest deviation        [mm] =   0.040    900 left");
-  EXPECT_EQ(summary[3].substr(0, 34), "   Achieved crown           [mm] =");
-  EXPECT_EQ(summary[3].substr(42), "   (h =   0.100)");
-  EXPECT_EQ(summary[4].substr(0, 34), "   Taper right-left         [mm] =");
+  EXPECT_EQ(summary[3], "   Achieved crown           [mm] =   0.108   (h =   0.100)");
+  EXPECT_EQ(summary[4], "   Taper right-left         [mm] =  -0.020");
   EXPECT_EQ(summary[6], "   Verdict                       : Out of tolerance    900 left");
+  // The next pass: h less what was achieved, and the end the fit left shallower ground
+  // deeper, each sign said in words.
+  EXPECT_EQ(summary[7], "   Crown to add             [mm] =  -0.008   grind 0.008 mm less crown");
+  EXPECT_EQ(summary[8],
+            "   Taper to take out        [mm] =   0.020   grind the right end 0.020 mm deeper over "
+            "L = 2.000 m");
   const auto german = Lines(FormatProtocol(kExample, kGerman, Example()));
-  EXPECT_EQ(german.back(),
+  EXPECT_EQ(german[german.size() - 3],
             "   Ergebnis                      : Au\xDF"
             "er Toleranz    900 links");
+  EXPECT_EQ(german.back(),
+            "   Konizit\xE4t abnehmen       [mm] =   0.020   rechtes Ende 0.020 mm tiefer "
+            "schleifen, \xFC"
+            "ber L = 2.000 m");
+  // As protocols were written before the next pass was said: they end at the verdict.
+  const auto before = Lines(
+      FormatProtocol(kExample, kEnglish, Example(), {}, nullptr, SummaryForm::kBeforeNextPass));
+  EXPECT_EQ(before.size(), lines.size() - 2);
+  EXPECT_EQ(before.back(), summary[6]);
+}
+
+// A protocol written before the next pass was said reopens as that form and writes back as
+// it was, byte for byte; one written now reopens as now. Neither reads as the other.
+TEST(ProtocolWithReadings, OneWrittenBeforeTheNextPassReopensAndWritesBackAsItWas) {
+  for (const Language language : kLanguages) {
+    for (const SummaryForm form : {SummaryForm::kWithNextPass, SummaryForm::kBeforeNextPass}) {
+      const std::string bytes = FormatProtocol(kExample, language, Example(), {}, nullptr, form);
+      const auto read = ParseProtocol(bytes);
+      ASSERT_TRUE(read) << language;
+      EXPECT_EQ(read->summaryForm, form);
+      const ProtocolValues values{read->ValL, read->ValV, kExample.ValR, kExample.ValRK,
+                                  read->ValM};
+      EXPECT_EQ(FormatProtocol(values, language, read->measurements, {}, nullptr, form), bytes);
+    }
+    // A next pass that says another figure than the fit's is no protocol Brimtal wrote.
+    std::string forged = FormatProtocol(kExample, language, Example());
+    const std::size_t at = forged.rfind("0.020");
+    ASSERT_NE(at, std::string::npos);
+    forged.replace(at, 5, "0.021");
+    EXPECT_FALSE(ParseProtocol(forged)) << language;
+  }
 }
 
 TEST(ProtocolWithReadings, WithoutAnyReadingIsTheBlankProtocol) {

@@ -81,8 +81,9 @@ TEST(UnitTable, NamesBothUnitSystems) {
 
 // The summary after the protocol's table lines up with its header.
 TEST(TextTable, ProtocolSummaryLabelsAreAsWideAsTheHeaders) {
-  for (TextId row : {txRepTolerance, txRepLargestDeviation, txRepCrown, txRepTaper,
-                     txRepFitResidual, txRepVerdict}) {
+  for (TextId row :
+       {txRepTolerance, txRepLargestDeviation, txRepCrown, txRepTaper, txRepFitResidual,
+        txRepVerdict, txRepShare, txRepNextCrown, txRepNextShare, txRepNextTaper}) {
     for (const Language language : kLanguages) {
       EXPECT_EQ(TextTable(row, language).size(), 24u) << "row " << row << " language " << language;
     }

@@ -531,6 +531,72 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txColRightShort       */ {u8"Měř. P", u8"Right (+x)", u8"Ist rechts"},
     /* txColDevLeftShort     */ {u8"Odch. L", u8"Dev. L", u8"Abw. L"},
     /* txColDevRightShort    */ {u8"Odch. P", u8"Dev. R", u8"Abw. R"},
+    /* txRepNextCrown        */
+    {u8"   Přidat převýšení     ", u8"Crown to add            ", u8"Überhöhung zugeben      "},
+    /* txRepNextShare        */
+    {u8"   Přidat podíl         ", u8"Share to add            ", u8"Anteil zugeben          "},
+    /* txRepNextTaper        */
+    {u8"   Ubrat kuželovitost   ", u8"Taper to take out       ", u8"Konizität abnehmen      "},
+    /* txNextPass            */ {u8"Další broušení", u8"Next pass", u8"Nächster Schliff"},
+    /* txNextNothing         */ {u8"beze změny", u8"nothing to change", u8"keine Änderung"},
+    /* txNextCrownMore       */
+    {u8"brousit o # mm větší převýšení", u8"grind # mm more crown",
+     u8"# mm mehr Überhöhung schleifen"},
+    /* txNextCrownLess       */
+    {u8"brousit o # mm menší převýšení", u8"grind # mm less crown",
+     u8"# mm weniger Überhöhung schleifen"},
+    /* txNextShareMore       */
+    {u8"brousit profil o # % hlouběji", u8"grind the profile # % deeper",
+     u8"Profil # % tiefer schleifen"},
+    /* txNextShareLess       */
+    {u8"brousit profil o # % mělčeji", u8"grind the profile # % shallower",
+     u8"Profil # % flacher schleifen"},
+    /* txNextTaperLeft       */
+    {u8"levý konec brousit o # mm hlouběji na délce L = # m",
+     u8"grind the left end # mm deeper over L = # m",
+     u8"linkes Ende # mm tiefer schleifen, über L = # m"},
+    /* txNextTaperRight      */
+    {u8"pravý konec brousit o # mm hlouběji na délce L = # m",
+     u8"grind the right end # mm deeper over L = # m",
+     u8"rechtes Ende # mm tiefer schleifen, über L = # m"},
+    /* txCorrection          */ {u8"&Korekce...", u8"&Correction...", u8"&Korrektur..."},
+    /* txCorrectionSaveTitle */
+    {u8"Uložit korekci pro brusku", u8"Save the correction for the grinder",
+     u8"Korrektur für die Schleifmaschine speichern"},
+    /* txCorrectionWritten   */
+    {u8"Korekce zapsána", u8"Correction written", u8"Korrektur geschrieben"},
+    /* txCorrectionNotWritten */
+    {u8"Korekce nezapsána", u8"Correction not written", u8"Korrektur nicht geschrieben"},
+    /* txCorrectionTooFew    */
+    {u8"málo hodnot: korekce potřebuje aspoň tři místa",
+     u8"too few readings: a correction needs three places",
+     u8"zu wenige Messwerte: eine Korrektur braucht drei Stellen"},
+    /* txCorrectionEndsMissing */
+    {u8"chybí hodnoty u konců válce", u8"no readings near the roll's ends",
+     u8"keine Messwerte nahe den Ballenenden"},
+    /* txCorrectionReadingsOff */
+    {u8"hodnota daleko od zadané: zkontrolujte měření",
+     u8"a reading far from its target: check the readings",
+     u8"ein Messwert weit vom Sollwert: Messung prüfen"},
+    /* txCorrectionFormatMissing */
+    {u8"formát korekce nenalezen", u8"correction format not found",
+     u8"Korrekturformat nicht gefunden"},
+    /* txCorrectionFormatRefused */
+    {u8"formát korekce odmítnut", u8"correction format refused", u8"Korrekturformat abgelehnt"},
+    /* txCorrectionFolder    */ {u8"Složka korekcí", u8"Correction folder", u8"Korrekturordner"},
+    /* txCorrectionFormat    */ {u8"Formát korekce", u8"Correction format", u8"Korrekturformat"},
+    /* txCorrectionGain      */
+    {u8"Zesílení korekce (0 až 2)", u8"Correction gain (0 to 2)", u8"Korrekturfaktor (0 bis 2)"},
+    /* txCorrectionClamp     */
+    {u8"Největší korekce [mm]", u8"Largest correction [mm]", u8"Größte Korrektur [mm]"},
+    /* txCorrectionSettingRefused */
+    {u8"Zesílení: nad 0 až 2; největší korekce: nad 0 až 1 mm",
+     u8"Gain: above 0 to 2; largest correction: above 0 to 1 mm",
+     u8"Faktor: über 0 bis 2; größte Korrektur: über 0 bis 1 mm"},
+    /* txShowCorrection      */
+    {u8"Zobrazit korekci", u8"Show the correction", u8"Korrektur zeigen"},
+    /* txLegendCorrection    */
+    {u8"korekce (přídavek úběru)", u8"correction (extra cut)", u8"Korrektur (zusätzlicher Abtrag)"},
 };
 
 // Columns: metric, imperial.

@@ -332,6 +332,36 @@ enum TextId : int {
   txColRightShort,
   txColDevLeftShort,
   txColDevRightShort,
+  // The next pass: the protocol's labels (24 characters), then the words beside them;
+  // '#' stands for an amount, a second '#' for L.
+  txRepNextCrown,
+  txRepNextShare,
+  txRepNextTaper,
+  txNextPass,
+  txNextNothing,
+  txNextCrownMore,
+  txNextCrownLess,
+  txNextShareMore,
+  txNextShareLess,
+  txNextTaperLeft,
+  txNextTaperRight,
+  // The correction table for the grinder's control.
+  txCorrection,
+  txCorrectionSaveTitle,
+  txCorrectionWritten,
+  txCorrectionNotWritten,
+  txCorrectionTooFew,
+  txCorrectionEndsMissing,
+  txCorrectionReadingsOff,
+  txCorrectionFormatMissing,
+  txCorrectionFormatRefused,  // followed by the file, its line and the reason
+  txCorrectionFolder,
+  txCorrectionFormat,
+  txCorrectionGain,
+  txCorrectionClamp,
+  txCorrectionSettingRefused,
+  txShowCorrection,
+  txLegendCorrection,
   kTextCount
 };
 
