@@ -170,6 +170,10 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   right->addWidget(pvHistory, 3);
   right->addWidget(caption(txGrindReadings));
   right->addWidget(tbGrindReadings, 1);
+  lbGrindNextPass = new QLabel(grindsPage);
+  lbGrindNextPass->setObjectName(QStringLiteral("lbGrindNextPass"));
+  lbGrindNextPass->setWordWrap(true);
+  right->addWidget(lbGrindNextPass);
   // The grind opened is printed below its readings; the listed grinds are exported below
   // their tables.
   auto* pdfRow = new QHBoxLayout;
@@ -411,6 +415,7 @@ void HistoryWindow::ShowGrindReadings() {
   rows.reserve(sheet.rows.size());
   for (const SheetRow& row : sheet.rows) rows.push_back(RowOf(row));
   CellsOf(tbGrindReadings).SetRows(std::move(rows));
+  lbGrindNextPass->setText(FromCp1250(sheet.verdict.nextPassLine));
 }
 
 void HistoryWindow::WriteGrindPdf() {

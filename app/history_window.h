@@ -68,6 +68,7 @@ class HistoryWindow : public QDialog {
   QCheckBox* cbOutOnly;
   QLineEdit* edScrap;
   QLabel *lbScope, *lbProblem;
+  QLabel* lbGrindNextPass;  // the opened grind's next pass, below its readings
   QPushButton *btExport, *btExportQDas, *btGrindPdf;
   HistoryPlot* pvHistory;
 

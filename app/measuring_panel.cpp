@@ -67,10 +67,11 @@ void MeasuringPanel::EnsureBuilt() {
   // panel is narrow, so that both stay whole at every width.
   lbVerdict = MakeLabel(this, "lbVerdict");
   lbFit = MakeLabel(this, "lbFit");
+  lbNextPass = MakeLabel(this, "lbNextPass");
   // Every caption may wrap: the panel's least width is then its fields', whatever the
   // desktop's font makes of the words.
-  for (QLabel* label :
-       {lbVerdict, lbFit, lbReadingsPost, lbTolerance, lbRoll, lbDiameterBefore, lbDiameterAfter}) {
+  for (QLabel* label : {lbVerdict, lbFit, lbNextPass, lbReadingsPost, lbTolerance, lbRoll,
+                        lbDiameterBefore, lbDiameterAfter}) {
     label->setWordWrap(true);
   }
   // A refusal quotes what was refused, which may be one long word (a gauge's noise): it
@@ -111,6 +112,7 @@ void MeasuringPanel::EnsureBuilt() {
   column->addWidget(lbReadingsPost);  // a line of its own, below the fields it speaks of
   column->addWidget(lbVerdict);
   column->addWidget(lbFit);
+  column->addWidget(lbNextPass);
   MakeGaugeBar();
   column->addWidget(gaugeBar);
   column->addWidget(splitter_, 1);
@@ -127,9 +129,10 @@ void MeasuringPanel::UpdateVisibility() {
        {static_cast<QWidget*>(lbTolerance), static_cast<QWidget*>(edTolerance),
         static_cast<QWidget*>(lbToleranceUnit), static_cast<QWidget*>(lbReadingsPost),
         static_cast<QWidget*>(lbVerdict), static_cast<QWidget*>(lbFit),
-        static_cast<QWidget*>(lbRoll), static_cast<QWidget*>(edRoll),
-        static_cast<QWidget*>(lbDiameterBefore), static_cast<QWidget*>(edDiameterBefore),
-        static_cast<QWidget*>(lbDiameterAfter), static_cast<QWidget*>(edDiameterAfter)}) {
+        static_cast<QWidget*>(lbNextPass), static_cast<QWidget*>(lbRoll),
+        static_cast<QWidget*>(edRoll), static_cast<QWidget*>(lbDiameterBefore),
+        static_cast<QWidget*>(edDiameterBefore), static_cast<QWidget*>(lbDiameterAfter),
+        static_cast<QWidget*>(edDiameterAfter)}) {
     w->setVisible(shown);
   }
   shapeEditor_->ShowForMeasurement();
@@ -220,6 +223,7 @@ void MeasuringPanel::ShowSummary(SheetSummary summary) {
                                                                        : Qt::black;
   SetTextColour(lbVerdict, colour);
   lbFit->setText(FromCp1250(verdict.fitLine));
+  lbNextPass->setText(FromCp1250(verdict.nextPassLine));
   ShowPlot(std::move(summary.plot));
 }
 

@@ -98,7 +98,7 @@ class MeasuringPanel : public QWidget {
   QLabel *lbRoll = nullptr, *lbDiameterBefore = nullptr, *lbDiameterAfter = nullptr;
   QLineEdit *edRoll = nullptr, *edDiameterBefore = nullptr, *edDiameterAfter = nullptr;
   QLabel* lbReadingsPost = nullptr;  // why a reading, the tolerance or a grind field was refused
-  QLabel *lbVerdict = nullptr, *lbFit = nullptr;
+  QLabel *lbVerdict = nullptr, *lbFit = nullptr, *lbNextPass = nullptr;
   ShapeEditor* shapeEditor_ = nullptr;  // the crown's shape and its parameters
   ReadingTable* tbReadings = nullptr;   // made when first shown
   PlotView* pvCrown = nullptr;          // made once L and h are accepted

@@ -9,6 +9,7 @@
 #include "texts/cp1250.h"
 #include "texts/text_table.h"
 #include "words/grind_words.h"
+#include "words/next_pass_words.h"
 #include "words/signed_zero.h"
 
 namespace brimtal {
@@ -195,6 +196,8 @@ SheetVerdict MakeSheetVerdict(const SheetSource& source) {
     if (!ReportsShare(kind)) AppendClassic(verdict.fitLine, " (h %.3lf)", source.crown.ValV);
     verdict.fitLine += "   " + Trimmed(Text(txRepTaper, language)) + " " +
                        FormatWithoutNegativeZero("%+.3lf", e.fit->taper);
+    verdict.nextPassLine = NextPassSentence(
+        NextPassItems(*e.fit, kind, source.crown.ValV, source.crown.ValL, language), language);
   }
   return verdict;
 }
@@ -267,6 +270,9 @@ MeasuringSheet MakeMeasuringSheet(const SheetSource& given) {
     sheet.summary =
         SummaryLines(source.points, source.measurements, *source.evaluation, values, language);
     if (!source.roll.rollId.empty()) sheet.rollLines = RollLines(source.roll, language);
+    if (const std::optional<CrownFit>& fit = source.evaluation->fit) {
+      sheet.nextPass = NextPassItems(*fit, KindOf(source), crown.ValV, crown.ValL, language);
+    }
   }
   const auto value = [&](TextId caption, double number, const char* unit) {
     return SheetValue{Caption(caption, language), FormatClassic("%.3lf", number), unit};
@@ -355,7 +361,24 @@ SpreadsheetFormat SpreadsheetFormatFor(Language language) {
 }
 
 std::string FormatCsv(const MeasuringSheet& sheet) {
-  return "\xEF\xBB\xBF" + Spreadsheet(sheet, SpreadsheetFormatFor(sheet.language), "\r\n", {});
+  const SpreadsheetFormat format = SpreadsheetFormatFor(sheet.language);
+  std::string csv = "\xEF\xBB\xBF" + Spreadsheet(sheet, format, "\r\n", {});
+  // Below the table, apart from it: the next pass, its figure a number of its own.
+  if (!sheet.nextPass.empty()) csv += "\r\n";
+  const auto cell = [&](const std::string& cp1250) {
+    const std::string text = Cp1250ToUtf8(cp1250);
+    if (text.find_first_of(std::string(1, format.separator) + "\"") == std::string::npos) {
+      return text;
+    }
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  };
+  for (const NextPassItem& item : sheet.nextPass) {
+    csv += cell(Trimmed(item.label) + (item.share ? " [-]" : " [mm]")) + format.separator +
+           Figure(item.figure, format.decimalMark) + format.separator + cell(item.words) + "\r\n";
+  }
+  return csv;
 }
 
 std::string FormatTabSeparated(const MeasuringSheet& sheet, const std::vector<std::size_t>& rows) {

@@ -16,6 +16,7 @@
 #include "geometry/readings.h"
 #include "report/protocol.h"
 #include "texts/text_table.h"
+#include "words/next_pass_words.h"
 
 namespace brimtal {
 
@@ -54,6 +55,9 @@ struct SheetVerdict {
   Verdict verdict = Verdict::kNone;
   std::string verdictLine;  // e.g. "Out of tolerance: 150 mm left +0.012"
   std::string fitLine;      // "Achieved crown 0.085 (h 0.100)   Taper right-left +0.006"; or ""
+  // "Next pass: grind 0.015 mm more crown; grind the left end 0.006 mm deeper over L = 2.000
+  // m" with a fit; or "".
+  std::string nextPassLine;
 };
 
 struct PlotTexts {
@@ -95,6 +99,7 @@ struct MeasuringSheet {
   std::vector<SheetRow> rows;
   SheetVerdict verdict;
   std::vector<std::string> summary;  // the protocol's lines after its table; none without readings
+  std::vector<NextPassItem> nextPass;  // with a fit: the crown's (or share's) and the taper's
   std::vector<std::string> rollLines;  // the roll's lines after them; none without a roll ID
   std::vector<SheetValue> values;      // every input and derived value, S and VK included
   std::string shapeLine;               // the shape and its parameters; empty for the circle

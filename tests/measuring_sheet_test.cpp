@@ -12,6 +12,7 @@
 #include "geometry/crown_formulas.h"
 #include "report/protocol.h"
 #include "texts/text_table.h"
+#include "words/signed_zero.h"
 
 namespace brimtal {
 namespace {
@@ -160,7 +161,20 @@ TEST(Spreadsheet, FollowsTheLanguagesSeparatorAndDecimalMark) {
   EXPECT_EQ(enLines[4], "900.000,0.081,0.121,0.080,0.040,-0.001,\xE2\x9C\x97,\xE2\x9C\x93");
   const auto deLines = Lines(FormatCsv(MakeMeasuringSheet(example.Source(kGerman))).substr(3));
   EXPECT_EQ(deLines[2], "300,000;0,009;0,012;0,008;0,003;-0,001;\xE2\x9C\x93;\xE2\x9C\x93");
-  EXPECT_EQ(deLines.size(), 6u);
+  // Below the table, after a blank line: the next pass, its figure a number of its own.
+  ASSERT_EQ(deLines.size(), 9u);
+  EXPECT_EQ(deLines[6], "");
+  EXPECT_EQ(deLines[7].substr(0, 26),
+            "\xC3\x9C"
+            "berh\xC3\xB6hung zugeben [mm];");
+  ASSERT_GE(enLines.size(), 9u);
+  const MeasuringSheet sheet = MakeMeasuringSheet(example.Source(kEnglish));
+  ASSERT_EQ(sheet.nextPass.size(), 2u);
+  EXPECT_EQ(enLines[7], "Crown to add [mm]," +
+                            FormatWithoutNegativeZero("%.3lf", sheet.nextPass[0].figure) + "," +
+                            sheet.nextPass[0].words);
+  // English words hold no comma; a German one holds its separator's neighbour and is whole.
+  EXPECT_EQ(deLines[8].find('"'), std::string::npos);
 }
 
 TEST(Spreadsheet, ClipboardHoldsTheChosenRowsTabSeparated) {

@@ -23,11 +23,14 @@ namespace {
 
 class HistoryWindowTest : public MeasurementTest {
  protected:
-  // One grind of roll W-4711: two readings on the first row, then Calculate.
+  // One grind of roll W-4711: readings on the first two rows, a fit and its next pass, then
+  // Calculate.
   void GrindOnce() {
     StartMeasuring(U("0.005"), U("W-4711"), U("812"), U("811,5"));
     Gauge(U("0.001"));
     Gauge(U("-0.001"));
+    Gauge(U("0.012"));
+    Gauge(U("0.008"));
     Find<QPushButton>(window, "btVypocet")->setFocus();
     QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
     ASSERT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
@@ -97,6 +100,10 @@ TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
   EXPECT_NE(CellBackground(Find<QTableView>(history, "tbGrindReadings"), 0, markColumn), QBrush());
   EXPECT_EQ(Find<QTableView>(history, "tbGrindReadings")->editTriggers(),
             QAbstractItemView::NoEditTriggers);
+  // Its next pass, as the panel said it when the grind was made.
+  const QString nextPass = Find<QLabel>(window, "lbNextPass")->text();
+  EXPECT_TRUE(nextPass.startsWith(U("Next pass: "))) << nextPass.toStdString();
+  EXPECT_EQ(Find<QLabel>(history, "lbGrindNextPass")->text(), nextPass);
   fileDialog->answer = QString::fromStdString(dir / "again.pdf");
   QTest::mouseClick(Find<QPushButton>(history, "btGrindPdf"), Qt::LeftButton);
   EXPECT_EQ(ReadFile(dir / "again.pdf").substr(0, 5), "%PDF-");

@@ -60,9 +60,10 @@ TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
   }
   const QRect client = window->rect();
   const std::vector<QWidget*> parts = {
-      Find<QWidget>(window, "pnRows"),          Find<QLineEdit>(&panel, "edTolerance"),
-      Find<QLabel>(&panel, "lbVerdict"),        Find<QLabel>(&panel, "lbFit"),
-      Find<ReadingTable>(&panel, "tbReadings"), Find<PlotView>(&panel, "pvCrown")};
+      Find<QWidget>(window, "pnRows"),    Find<QLineEdit>(&panel, "edTolerance"),
+      Find<QLabel>(&panel, "lbVerdict"),  Find<QLabel>(&panel, "lbFit"),
+      Find<QLabel>(&panel, "lbNextPass"), Find<ReadingTable>(&panel, "tbReadings"),
+      Find<PlotView>(&panel, "pvCrown")};
   for (QWidget* part : parts) {
     ASSERT_TRUE(part->isVisible()) << part->objectName().toStdString();
     EXPECT_TRUE(client.contains(InWindow(window.get(), part))) << part->objectName().toStdString();
@@ -85,8 +86,10 @@ TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
           << parts[j]->objectName().toStdString();
     }
   }
-  // The verdict and the fit are whole: wrapped, never cut.
-  for (QLabel* label : {Find<QLabel>(&panel, "lbVerdict"), Find<QLabel>(&panel, "lbFit")}) {
+  // The verdict, the fit and the next pass are whole: wrapped, never cut.
+  for (QLabel* label : {Find<QLabel>(&panel, "lbVerdict"), Find<QLabel>(&panel, "lbFit"),
+                        Find<QLabel>(&panel, "lbNextPass")}) {
+    EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
     EXPECT_GE(label->height(), label->heightForWidth(label->width()))
         << label->objectName().toStdString();
   }
