@@ -193,6 +193,17 @@ FormatParse ParseTableFormat(std::string_view text, std::string_view fallbackNam
       if (const auto bytes = templated(PlaceholderScope::kWhole)) {
         (key == "header" ? format.header : format.footer).push_back(*bytes);
       }
+    } else if (key == "extension") {
+      // Part of a file name the program makes: nothing that could leave its folder.
+      const bool plain = value.size() >= 2 && value.size() <= 16 && value.front() == '.' &&
+                         value.substr(1).find_first_not_of(
+                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") ==
+                             std::string_view::npos;
+      if (plain) {
+        format.extension = value;
+      } else {
+        bad();
+      }
     } else if (key == "line") {
       lineGiven = true;
       if (const auto bytes = templated(PlaceholderScope::kStation)) {

@@ -18,6 +18,7 @@
 //   header = z_mm;{unit}       optional, repeatable: the lines before the stations
 //   line = {z};{correction}    one station
 //   footer = END               optional, repeatable: the lines after them
+//   extension = .csv           the file's extension, as the control looks for it (.txt)
 //
 // Header and footer take {count} {start} {step} {end} (mm) {unit} {name} {roll}; the line
 // those and {index} (from 1) {z} (mm) {correction}. A '{' begins a placeholder, always.
@@ -47,6 +48,7 @@ struct TableFormat {
   std::vector<std::string> header;
   std::string line;
   std::vector<std::string> footer;
+  std::string extension = ".txt";  // '.' and up to 15 letters or digits
 };
 
 // Why a format file was refused, and where.

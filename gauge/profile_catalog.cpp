@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 
+#include "platform/data_files.h"
 #include "platform/file_reading.h"
 
 namespace brimtal {
@@ -21,29 +21,21 @@ std::string Utf8Text(const std::filesystem::path& path) {
 }  // namespace
 
 std::vector<CatalogProfile> LoadGaugeProfiles(const std::vector<std::string>& folders) {
-  std::map<std::string, CatalogProfile> byId;
-  for (const std::string& folder : folders) {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(Utf8Path(folder), error), end; !error && it != end;
-         it.increment(error)) {
-      const std::filesystem::path& path = it->path();
-      if (path.extension() != kGaugeProfileExtension || !it->is_regular_file(error)) continue;
-      CatalogProfile entry;
-      entry.id = Utf8Text(path.stem());
-      entry.path = Utf8Text(path);
-      std::string text;
-      entry.readError = ReadFileStart(entry.path, kLargestProfile + 1, text);
-      if (entry.readError) {
-        entry.parse.profile.name = entry.id;
-        entry.parse.problems.push_back({0, ProfileFault::kUnreadable, {}});
-      } else {
-        entry.parse = ParseGaugeProfile(text, entry.id);
-      }
-      byId[entry.id] = std::move(entry);
-    }
-  }
   std::vector<CatalogProfile> profiles;
-  for (auto& [id, entry] : byId) profiles.push_back(std::move(entry));
+  for (DataFile& file : ListDataFiles(folders, kGaugeProfileExtension)) {
+    CatalogProfile entry;
+    entry.id = std::move(file.id);
+    entry.path = std::move(file.path);
+    std::string text;
+    entry.readError = ReadFileStart(entry.path, kLargestProfile + 1, text);
+    if (entry.readError) {
+      entry.parse.profile.name = entry.id;
+      entry.parse.problems.push_back({0, ProfileFault::kUnreadable, {}});
+    } else {
+      entry.parse = ParseGaugeProfile(text, entry.id);
+    }
+    profiles.push_back(std::move(entry));
+  }
   return profiles;
 }
 

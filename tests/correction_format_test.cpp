@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "correction/format_catalog.h"
 #include "correction/table_format.h"
 #include "temp_dir.h"
 
@@ -32,6 +33,7 @@ TEST(TableFormatTest, TheShippedFormatsSayWhatTheirControlsTake) {
   EXPECT_EQ(csv.format.line, "{z};{correction}");
   EXPECT_EQ(csv.format.commentPrefix, "# ");
   EXPECT_EQ(csv.format.lineEnd, "\r\n");
+  EXPECT_EQ(csv.format.extension, ".csv");
 
   const FormatParse equidistant = ReadTableFormat(kShipped + "/equidistant.format");
   ASSERT_TRUE(equidistant.ok());
@@ -42,6 +44,7 @@ TEST(TableFormatTest, TheShippedFormatsSayWhatTheirControlsTake) {
   EXPECT_EQ(equidistant.format.stations, TableStations::kEquidistant);
   EXPECT_EQ(equidistant.format.header.size(), 3u);
   EXPECT_EQ(equidistant.format.line, "{correction}");
+  EXPECT_EQ(equidistant.format.extension, ".txt");
 }
 
 TEST(TableFormatTest, EscapesBecomeBytesAndTheNameFallsBackToTheFile) {
@@ -124,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         Bad("UnknownEscape", "comment = \\q", FormatFault::kBadValue, "comment"),
         Bad("ShortHexEscape", "header = \\x4", FormatFault::kBadValue, "header"),
         Bad("EmptyName", "name =", FormatFault::kBadValue, "name"),
+        Bad("ExtensionWithAPath", "extension = .csv/../x", FormatFault::kBadValue, "extension"),
+        Bad("ExtensionWithoutADot", "extension = csv", FormatFault::kBadValue, "extension"),
+        Bad("ExtensionAlone", "extension = .", FormatFault::kBadValue, "extension"),
+        Bad("ExtensionTooLong", "extension = .abcdefghijklmnop", FormatFault::kBadValue,
+            "extension"),
         Bad("StationPlaceholderInTheHeader", "header = z={z}", FormatFault::kUnknownPlaceholder,
             "{z}"),
         Bad("UnknownPlaceholderInTheFooter", "footer = {total}", FormatFault::kUnknownPlaceholder,
@@ -165,6 +173,29 @@ TEST(DecimalStepTest, ReadsExactDecimalSteps) {
   for (const char* bad : {"", ".5", "5.", "0", "-1", "1,5", "0x1", "1 ", "10000000000"}) {
     EXPECT_FALSE(ParseDecimalStep(bad)) << bad;
   }
+}
+
+// The shop's IT adds a control's format beside the settings: it is listed with the shipped
+// ones, wins over a shipped one of its name, and a broken or unreadable one is listed with
+// its problem rather than left out, so that Settings can say what is wrong with it.
+TEST(TableFormatCatalog, ListsTheShippedAndTheShopsFormatsTheShopsWinning) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "shop");
+  WriteFile(dir / "shop/csv.format", "name = Our CSV\nline = {z},{correction}\nextension = .tab\n");
+  WriteFile(dir / "shop/broken.format", "unit = inch\nline = {z} {correction}\n");
+  WriteFile(dir / "shop/notes.txt", "not a format");
+  std::filesystem::create_directories(dir.path() / "shop/folder.format");
+  const std::vector<CatalogFormat> formats =
+      LoadTableFormats({kShipped, dir / "missing", dir / "shop"});
+  std::vector<std::string> ids;
+  for (const CatalogFormat& f : formats) ids.push_back(f.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"broken", "csv", "equidistant"}));
+  ASSERT_EQ(formats.size(), 3u);
+  EXPECT_FALSE(formats[0].parse.ok());
+  EXPECT_EQ(formats[0].parse.problems[0].line, 1);
+  EXPECT_EQ(formats[1].parse.format.name, "Our CSV");
+  EXPECT_EQ(formats[1].parse.format.extension, ".tab");
+  EXPECT_TRUE(formats[2].parse.ok());
 }
 
 }  // namespace
