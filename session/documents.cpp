@@ -7,6 +7,7 @@
 #include "history/grind_identity.h"
 #include "history/utc_time.h"
 #include "history_texts.h"
+#include "measured_grind.h"
 #include "platform/classic_locale.h"
 #include "platform/directories.h"
 #include "platform/file_identity.h"
@@ -203,54 +204,9 @@ WriteOutcome Documents::WritePdf(std::string_view pathText,
 
 void Documents::RecordGrind(const std::string& path, std::string protocol, const Evaluation& e,
                             WriteOutcome& result) {
-  const Measurements& measurements = measurement_.measurements();
-  const std::vector<MeasuringPoint>& points = inputs_.points();
-  const CrownState& crown = inputs_.crown();
-  const CrownShape& shape = inputs_.shape();
-  GrindRecord record;
-  record.rollId = measurement_.rollId();
-  record.grinder = shop_.GrinderName();
-  record.operatorName = shop_.OperatorName();
-  record.language = ProgramLanguage(settings_);
-  record.L = crown.ValL;
-  record.S = crown.ValS;
-  record.h = crown.ValV;
-  record.M = crown.ValM;
-  record.D = crown.ValR;
-  record.VK = crown.ValVK;
-  record.RK = crown.ValRK;
-  record.tolerance = measurements.tolerance;
-  // Recorded only with a roll ID, so the roll holds both diameters as they were entered.
-  const GrindRoll roll = measurement_.Roll();
-  record.diameterBefore = roll.diameterBefore;
-  record.diameterAfter = roll.diameterAfter;
-  record.shape = std::string(ShapeName(shape.kind));
-  record.shapeParameters = ShapeParametersText(shape);
-  for (std::size_t i = 0; i < points.size() && i < measurements.readings.size(); ++i) {
-    for (Side side : {Side::kLeft, Side::kRight}) {
-      if (const auto& value = measurements.readings[i].at(side)) {
-        record.readings.push_back({points[i].x, side, *value});
-      }
-    }
-  }
-  if (e.worst) {
-    record.largestDeviation =
-        GrindDeviation{e.worst->deviation, points[e.worst->point].x, e.worst->side};
-  }
-  if (e.fit) {
-    // A polynomial's or a table's achieved crown is the share of its profile.
-    record.achievedCrown = AchievedFigure(*e.fit, shape.kind);
-    record.taper = e.fit->taper;
-    record.largestResidual = e.fit->largestResidual;
-  }
-  record.verdict = e.verdict;
+  GrindRecord record = MeasuredGrind(inputs_, measurement_, shop_, ProgramLanguage(settings_), e);
   record.protocolPath = FileSystemPath(path);
   record.protocolBytes = std::move(protocol);
-  record.operatorNumber = shop_.kept().operatorNumber;
-  record.grinderNumber = shop_.kept().grinderNumber;
-  // The same measurement written again, in any language or from a reopened protocol, is
-  // the same grind: its key is made of what was measured, and the store keeps the first.
-  record.uuid = GrindUuid(record);
   record.time = NowUtcSeconds();
   LocalHistory* store = keeping_.Local();
   if (store == nullptr) {

@@ -1,5 +1,6 @@
 #include "shop_preferences.h"
 
+#include "correction/format_catalog.h"
 #include "gauge/profile_catalog.h"
 #include "geometry/shape_text.h"
 #include "platform/directories.h"
@@ -92,6 +93,37 @@ bool ShopPreferences::SetQuality(const QualityChoice& choice) {
   // The default is kept as none, so that a later default would reach this shop too.
   preferences_.qdasPart =
       choice.qdasPart == kDfqDefaultPartNumber ? std::nullopt : Given(choice.qdasPart);
+  Save();
+  return true;
+}
+
+CorrectionChoice ShopPreferences::Correction() const {
+  CorrectionChoice choice;
+  choice.folder = preferences_.correctionFolder.value_or("");
+  choice.format = preferences_.correctionFormat.value_or(kDefaultTableFormat);
+  choice.gain = preferences_.correctionGain.value_or(choice.gain);
+  choice.clamp = preferences_.correctionClamp.value_or(choice.clamp);
+  return choice;
+}
+
+bool ShopPreferences::SetCorrection(const CorrectionChoice& choice) {
+  Preferences next = preferences_;
+  next.correctionFolder = Given(choice.folder);
+  // The defaults are kept as none, so that a later default would reach this shop too.
+  const CorrectionChoice defaults;
+  next.correctionFormat =
+      choice.format == kDefaultTableFormat ? std::nullopt : Given(choice.format);
+  next.correctionGain = choice.gain == defaults.gain ? std::nullopt : std::optional(choice.gain);
+  next.correctionClamp =
+      choice.clamp == defaults.clamp ? std::nullopt : std::optional(choice.clamp);
+  // What the file would not read back is refused here, not lost at the next start.
+  const Preferences read = DecodePreferences(EncodePreferences(next));
+  if (read.correctionFolder != next.correctionFolder ||
+      read.correctionFormat != next.correctionFormat ||
+      read.correctionGain != next.correctionGain || read.correctionClamp != next.correctionClamp) {
+    return false;
+  }
+  preferences_ = std::move(next);
   Save();
   return true;
 }

@@ -31,6 +31,14 @@ struct QualityChoice {
   bool operator==(const QualityChoice&) const = default;
 };
 
+// The next pass's correction table: the folder the grinder's control reads (UTF-8, "" for
+// a file dialog each time), the format's id, the gain and the largest correction (mm).
+struct CorrectionChoice {
+  std::string folder, format;
+  double gain = 1.0, clamp = 0.050;
+  bool operator==(const CorrectionChoice&) const = default;
+};
+
 class ShopPreferences {
  public:
   // Reads what loadPath holds (missing or damaged: the defaults), or savePath's file once
@@ -63,6 +71,11 @@ class ShopPreferences {
   bool SetQuality(const QualityChoice& choice);
   // How this PC writes Q-DAS files: its numbers, the encoding, the window's language.
   DfqOptions QDasOptions(Language language) const;
+
+  CorrectionChoice Correction() const;
+  // Keeps it; false, keeping nothing, where the gain is not above 0 to 2 or the largest
+  // correction not above 0 to 1 mm, or the format is no format's id.
+  bool SetCorrection(const CorrectionChoice& choice);
 
   // The shop's server's connection string (UTF-8), "" for none.
   std::string HistoryServer() const;
