@@ -237,6 +237,37 @@ FormatParse ParseTableFormat(std::string_view text, std::string_view fallbackNam
   return parse;
 }
 
+std::string ProblemWords(const FormatProblem& problem) {
+  const char* reason = "";
+  switch (problem.fault) {
+    case FormatFault::kNotKeyValue:
+      reason = "not \"key = value\"";
+      break;
+    case FormatFault::kUnknownKey:
+      reason = "unknown key";
+      break;
+    case FormatFault::kBadValue:
+      reason = "bad value";
+      break;
+    case FormatFault::kUnknownPlaceholder:
+      reason = "unknown placeholder";
+      break;
+    case FormatFault::kMissingLine:
+      reason = "no line template";
+      break;
+    case FormatFault::kStationsNotPlaced:
+      reason = "the stations are not placed";
+      break;
+    case FormatFault::kTooLarge:
+      reason = "too large";
+      break;
+    case FormatFault::kUnreadable:
+      reason = "cannot be read";
+      break;
+  }
+  return problem.detail.empty() ? std::string(reason) : std::string(reason) + ": " + problem.detail;
+}
+
 FormatParse ReadTableFormat(const std::string& path) {
   std::string bytes;
   if (const std::error_code error = ReadFileStart(path, kLargestTableFormat + 1, bytes)) {

@@ -77,6 +77,10 @@ struct FormatParse {
   bool ok() const { return problems.empty(); }
 };
 
+// The reason in the words of the format file's own keys, for the shop's IT who wrote it:
+// "unknown key: units", "bad value: points".
+std::string ProblemWords(const FormatProblem& problem);
+
 inline constexpr std::size_t kLargestTableFormat = 64 * 1024;
 inline constexpr char kTableFormatExtension[] = ".format";
 

@@ -12,6 +12,7 @@
 #include "crown_inputs.h"
 #include "documents.h"
 #include "gauge_catalog.h"
+#include "grinder_correction.h"
 #include "history/history_store.h"
 #include "history_browser.h"
 #include "measurement.h"
@@ -56,6 +57,8 @@ class Session : public GrindKeeping {
   Documents& Docs() { return documents_; }
   const Documents& Docs() const { return documents_; }
   const GaugeCatalog& Gauges() const { return gauges_; }
+  // The next pass's correction table for the grinder's control.
+  const GrinderCorrection& Correction() const { return correction_; }
   // The shop's choices kept in brimtal.ini: names, the window's place, the gauge, the
   // numbers and folder for quality software. The shape, the tolerance and the server are
   // kept through the rooms, which check them first.
@@ -118,6 +121,7 @@ class Session : public GrindKeeping {
   Measurement measurement_{Settings, shop_, inputs_};
   Documents documents_{*this, paths_, Settings, shop_, inputs_, measurement_};
   GaugeCatalog gauges_{paths_, Settings};
+  GrinderCorrection correction_{paths_, Settings, shop_, inputs_, measurement_};
   CapabilityStudies studies_{server_, Settings};
   RollsOverview rolls_{server_, Settings};
   HistoryBrowser browser_{server_, Settings};

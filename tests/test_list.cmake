@@ -21,6 +21,7 @@ set(brimtal_unit_tests
   "row_texts_test|row_texts_test.cpp|brimtal_session"
   "capability_view_test|capability_view_test.cpp|brimtal_session|history."
   "session_test|session_test.cpp|brimtal_session"
+  "grinder_correction_test|grinder_correction_test.cpp|brimtal_session"
   "shop_preferences_test|shop_preferences_test.cpp|brimtal_session"
   "diameter_entry_test|diameter_entry_test.cpp|brimtal_session"
   "table_file_texts_test|table_file_texts_test.cpp|brimtal_session"

@@ -1,0 +1,75 @@
+#pragma once
+// The next pass's correction table for the grinder's control: made from what is measured
+// now with the shop's gain and largest correction, in the format the shop chose, and
+// written where the control reads it (the shop's correction folder, named by the roll and
+// the time) or where the operator chooses.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "correction/correction_table.h"
+#include "correction/format_catalog.h"
+#include "crown_inputs.h"
+#include "measurement.h"
+#include "session_paths.h"
+#include "settings/settings_record.h"
+#include "shop_preferences.h"
+
+namespace brimtal {
+
+// A table made and ready to write, or why none can be (Windows-1250).
+struct CorrectionFile {
+  std::string bytes;       // in the format's encoding: what the control reads
+  std::string fileName;    // UTF-8: the roll and the time, the format's extension
+  std::string extension;   // ".csv"
+  std::string formatName;  // UTF-8, for the file dialog's filter
+  std::string refusal;     // Windows-1250; "" when the table is made
+  bool ok() const { return refusal.empty(); }
+};
+
+// What became of a table written.
+struct CorrectionWritten {
+  bool written = false;
+  std::string path;    // UTF-8, where it went
+  std::string status;  // Windows-1250: "Correction written: <path>" or why not
+};
+
+class GrinderCorrection {
+ public:
+  GrinderCorrection(const SessionPaths& paths, const TSettingsRecord& settings,
+                    const ShopPreferences& shop, const CrownInputs& inputs,
+                    const Measurement& measurement);
+
+  // Shipped: in the data folder or beside the program; the shop's own beside the settings.
+  std::vector<std::string> FormatFolders() const;
+  std::vector<CatalogFormat> Formats() const;
+
+  // The correction of what is measured now, with the shop's gain and largest correction;
+  // refused while the inputs or the readings give none.
+  Correction Current() const;
+
+  // The table for the chosen format at now (seconds since 1970, UTC), with where it came
+  // from in the format's comments.
+  CorrectionFile Make(std::int64_t now) const;
+
+  // Into the shop's correction folder, through a temporary file and a rename, under a name
+  // nothing has yet. The folder: "" when none is set, and the window asks for a file.
+  std::string Folder() const;
+  CorrectionWritten WriteIntoFolder(const CorrectionFile& file) const;
+  // What the status line says of a table written at path (UTF-8) by other means: the
+  // file dialog's, through the documents' own safe write. problem: "" when it was written.
+  std::string WrittenStatus(const std::string& path, const std::string& problem) const;
+
+ private:
+  std::string RefusalOf(const Correction& correction) const;
+
+  const SessionPaths& paths_;
+  const TSettingsRecord& settings_;
+  const ShopPreferences& shop_;
+  const CrownInputs& inputs_;
+  const Measurement& measurement_;
+};
+
+}  // namespace brimtal
