@@ -51,6 +51,7 @@ std::array<Caption, kCaptionCount> ApplyTexts(Language language) {
       {T::btShapeTable, text(txShapeEditTable)},
       {T::btShapeImport, text(txShapeImportCsv)},
       {T::btRead, text(txGaugeRead)},
+      {T::btCorrection, text(txCorrection)},
   }};
 }
 

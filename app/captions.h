@@ -53,6 +53,7 @@ enum class CaptionTarget {
   btShapeTable,
   btShapeImport,
   btRead,
+  btCorrection,
 };
 
 struct Caption {
@@ -60,7 +61,7 @@ struct Caption {
   std::string_view text;  // Windows-1250
 };
 
-inline constexpr std::size_t kCaptionCount = 42;
+inline constexpr std::size_t kCaptionCount = 43;
 
 // Every caption of the window for a language, in the order of CaptionTarget. Unit labels
 // are always metric; message labels empty.

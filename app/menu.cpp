@@ -179,11 +179,14 @@ void TWmenu::CreateControls() {
 
   btOpen = MakeButton(rowsPanel, "btOpen", {40, 560, 121, 30}, ShopFont(16));
   btPdf = MakeButton(rowsPanel, "btPdf", {176, 560, 121, 30}, ShopFont(16));
-  btPrint = MakeButton(rowsPanel, "btPrint", {312, 560, 121, 30}, ShopFont(16));
-  btHistory = MakeButton(rowsPanel, "btHistory", {448, 560, 121, 30}, ShopFont(16));
-  btSettings = MakeButton(rowsPanel, "btSettings", {584, 560, 137, 30}, ShopFont(16));
+  // The next pass's table beside the protocol's PDF: both are documents of the grind.
+  btCorrection = MakeButton(rowsPanel, "btCorrection", {312, 560, 137, 30}, ShopFont(16));
+  btPrint = MakeButton(rowsPanel, "btPrint", {464, 560, 121, 30}, ShopFont(16));
+  btHistory = MakeButton(rowsPanel, "btHistory", {600, 560, 121, 30}, ShopFont(16));
+  btSettings = MakeButton(rowsPanel, "btSettings", {736, 560, 137, 30}, ShopFont(16));
   BindCaption(T::btOpen, btOpen);
   BindCaption(T::btPdf, btPdf);
+  BindCaption(T::btCorrection, btCorrection);
   BindCaption(T::btPrint, btPrint);
   BindCaption(T::btHistory, btHistory);
   BindCaption(T::btSettings, btSettings);
@@ -199,11 +202,12 @@ void TWmenu::CreateControls() {
 
   for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV})
     edit->installEventFilter(this);
-  for (QPushButton* button :
-       {btCSV, btCZ, btEN, btD, btVypocet, btOpen, btPdf, btPrint, btHistory, btSettings})
+  for (QPushButton* button : {btCSV, btCZ, btEN, btD, btVypocet, btOpen, btPdf, btCorrection,
+                              btPrint, btHistory, btSettings})
     button->installEventFilter(this);
   for (auto [button, sequence, handler] :
        {std::tuple{btPdf, QKeySequence(Qt::CTRL | Qt::Key_E), &TWmenu::btPdfClick},
+        std::tuple{btCorrection, QKeySequence(Qt::CTRL | Qt::Key_K), &TWmenu::btCorrectionClick},
         std::tuple{btPrint, QKeySequence(QKeySequence::Print), &TWmenu::btPrintClick},
         std::tuple{btOpen, QKeySequence(QKeySequence::Open), &TWmenu::btOpenClick},
         std::tuple{btHistory, QKeySequence(Qt::CTRL | Qt::Key_H), &TWmenu::btHistoryClick}}) {
@@ -445,12 +449,12 @@ std::array<TWmenu::Row, 7> TWmenu::rows() const {
            {lbMpre, edM, lbMunit, lbMpost}}};
 }
 
-std::array<QWidget*, 32> TWmenu::tabOrder() const {
-  std::array<QWidget*, 32> order{edL, edS, edV, edR, edVK, edRK, edM, edCSV, btCSV, btVypocet};
+std::array<QWidget*, 33> TWmenu::tabOrder() const {
+  std::array<QWidget*, 33> order{edL, edS, edV, edR, edVK, edRK, edM, edCSV, btCSV, btVypocet};
   const auto panel = pnMeasuring->TabStops();
   std::copy(panel.begin(), panel.end(), order.begin() + 10);
-  const std::array<QWidget*, 8> after{btOpen,     btPdf, btPrint, btHistory,
-                                      btSettings, btCZ,  btEN,    btD};
+  const std::array<QWidget*, 9> after{btOpen,     btPdf, btCorrection, btPrint, btHistory,
+                                      btSettings, btCZ,  btEN,         btD};
   std::copy(after.begin(), after.end(), order.begin() + 10 + panel.size());
   return order;
 }
@@ -496,6 +500,7 @@ void TWmenu::UpdateDocumentButtons() {
   // A document of stale values is never offered.
   const bool ready = session_.Docs().DocumentsReady();
   btPdf->setEnabled(ready);
+  btCorrection->setEnabled(ready);
   btPrint->setEnabled(ready);
   if (pnMeasuring->isVisible() && !panelRoomMade_) RoomForTheMeasuringPanel();
 }

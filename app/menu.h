@@ -53,7 +53,7 @@ class TWmenu : public QWidget {
 
   std::array<Row, 7> rows() const;
   // The documented 13 places, with the measurement's controls after the Calculate button.
-  std::array<QWidget*, 32> tabOrder() const;
+  std::array<QWidget*, 33> tabOrder() const;
   const QString& savedText() const { return SavedText; }
 
   // Handlers, public so that tests can trace their order.
@@ -67,6 +67,8 @@ class TWmenu : public QWidget {
   void btVypocetExit();
   void btOpenClick();
   void btPdfClick();
+  // The next pass's correction table: into the grinder's folder, or where a dialog says.
+  void btCorrectionClick();
   void btPrintClick();
   void btHistoryClick();
   void btSettingsClick();
@@ -126,7 +128,7 @@ class TWmenu : public QWidget {
 
   // Beyond the documented controls: reopening and the protocol's other forms, below the
   // rows; the rows' fixed panel; and the measuring panel beside it.
-  QPushButton *btOpen, *btPdf, *btPrint, *btHistory, *btSettings;
+  QPushButton *btOpen, *btPdf, *btCorrection, *btPrint, *btHistory, *btSettings;
   QWidget* pnRows;
   MeasuringPanel* pnMeasuring;
 

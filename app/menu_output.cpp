@@ -1,5 +1,6 @@
 // The handlers of the protocol's other forms: the PDF beside the text protocol and the
-// print preview. Both paint the same pages from the session's sheet.
+// print preview, both painted from the session's sheet; and the next pass's correction
+// table for the grinder's control.
 
 #include <QDateTime>
 #include <QLabel>
@@ -7,10 +8,12 @@
 #include <QPushButton>
 
 #include "error_box.h"
+#include "file_dialog.h"
 #include "menu.h"
 #include "print/print_module.h"
 #include "protocol_document.h"
 #include "qt_text.h"
+#include "qt_translation.h"
 #include "session/library_texts.h"
 #include "session/session.h"
 
@@ -33,6 +36,29 @@ void TWmenu::btPdfClick() {
   if (result.path) edCSV->setText(FromCp1250(*result.path));
   SetCaption(lbCSVpost, FromCp1250(result.pathMessage));
   for (const std::string& status : result.statuses) SetStatus(FromCp1250(status));
+}
+
+void TWmenu::btCorrectionClick() {
+  if (traceHandler) traceHandler("btCorrectionClick", btCorrection);
+  if (RefuseDocument()) return;
+  const GrinderCorrection& correction = session_.Correction();
+  const CorrectionFile file = correction.Make(QDateTime::currentSecsSinceEpoch());
+  if (!correction.Folder().empty() || !file.ok()) {
+    // The grinder's folder takes it as it is; a refusal is said without asking for a file.
+    SetStatus(FromCp1250(correction.WriteIntoFolder(file).status));
+    return;
+  }
+  FileDialogRequest request;
+  request.title = Text(txCorrectionSaveTitle);
+  request.proposedName = QString::fromStdString(file.fileName);
+  request.filters = {QString::fromStdString(file.formatName + " (*" + file.extension + ")"),
+                     Text(txAllFiles) + QStringLiteral(" (*)")};
+  request.language = QtLanguageCode(session_.language());
+  const std::optional<QString> chosen = environment_.fileDialog->Run(this, request);
+  if (!chosen) return;
+  const std::string path = ToUtf8(*chosen);
+  SetStatus(FromCp1250(
+      correction.WrittenStatus(path, session_.Docs().WriteDocumentProblem(path, file.bytes))));
 }
 
 void TWmenu::btPrintClick() {

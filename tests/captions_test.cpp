@@ -34,8 +34,10 @@ TEST(ApplyTexts, SetsTheCaptionsInTheirOrderWithMetricUnitsAndEmptyMessages) {
     }
     EXPECT_EQ(captions[static_cast<std::size_t>(CaptionTarget::lbShape)].text,
               TextTable(txShape, language));
-    EXPECT_EQ(captions.back().target, CaptionTarget::btRead);
-    EXPECT_EQ(captions.back().text, TextTable(txGaugeRead, language));
+    EXPECT_EQ(captions[static_cast<std::size_t>(CaptionTarget::btRead)].text,
+              TextTable(txGaugeRead, language));
+    EXPECT_EQ(captions.back().target, CaptionTarget::btCorrection);
+    EXPECT_EQ(captions.back().text, TextTable(txCorrection, language));
   }
 }
 

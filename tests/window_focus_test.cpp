@@ -176,7 +176,7 @@ TEST_F(WindowTest, KeysFollowTheTabOrder) {
       {"edM", Qt::Key_Return, Qt::NoModifier, "edCSV"},
       {"edCSV", Qt::Key_Return, Qt::NoModifier, "btCSV"},
       {"btCSV", Qt::Key_Tab, Qt::NoModifier, "btOpen"},
-      // PDF and Print wait for accepted inputs: no stop there until then.
+      // PDF, Correction and Print wait for accepted inputs: no stop there until then.
       {"btOpen", Qt::Key_Tab, Qt::NoModifier, "btHistory"},
       {"btHistory", Qt::Key_Tab, Qt::NoModifier, "btSettings"},
       {"btSettings", Qt::Key_Tab, Qt::NoModifier, "btCZ"},
@@ -225,6 +225,8 @@ TEST_F(WindowTest, KeysFollowTheTabOrder) {
   QTest::keyClick(Find<QPushButton>(window, "btOpen"), Qt::Key_Tab);
   EXPECT_EQ(Focused(), Find<QPushButton>(window, "btPdf"));
   QTest::keyClick(Find<QPushButton>(window, "btPdf"), Qt::Key_Tab);
+  EXPECT_EQ(Focused(), Find<QPushButton>(window, "btCorrection"));
+  QTest::keyClick(Find<QPushButton>(window, "btCorrection"), Qt::Key_Tab);
   EXPECT_EQ(Focused(), Find<QPushButton>(window, "btPrint"));
   QTest::keyClick(Find<QPushButton>(window, "btPrint"), Qt::Key_Tab);
   EXPECT_EQ(Focused(), Find<QPushButton>(window, "btHistory"));

@@ -276,7 +276,8 @@ TEST_F(ShapeWindowTest, EveryCaptionFollowsTheLanguageChosenWhileMeasuring) {
                                   "btPrint",         "lbRoll",        "lbDiameterBefore",
                                   "lbDiameterAfter", "btHistory",     "btSettings",
                                   "lbShape",         "lbShapeAngle",  "lbShapeCoefficients",
-                                  "btShapeTable",    "btShapeImport", "btRead"};
+                                  "btShapeTable",    "btShapeImport", "btRead",
+                                  "btCorrection"};
   static_assert(std::size(controls) == kCaptionCount);
   for (auto [button, language] :
        {std::pair{"btD", kGerman}, {"btCZ", kCzech}, {"btEN", kEnglish}}) {

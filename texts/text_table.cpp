@@ -559,7 +559,7 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     {u8"pravý konec brousit o # mm hlouběji na délce L = # m",
      u8"grind the right end # mm deeper over L = # m",
      u8"rechtes Ende # mm tiefer schleifen, über L = # m"},
-    /* txCorrection          */ {u8"&Korekce...", u8"&Correction...", u8"&Korrektur..."},
+    /* txCorrection          */ {u8"Korekce...", u8"Correction...", u8"Korrektur..."},
     /* txCorrectionSaveTitle */
     {u8"Uložit korekci pro brusku", u8"Save the correction for the grinder",
      u8"Korrektur für die Schleifmaschine speichern"},

@@ -26,6 +26,9 @@ done
 for profile in plain channel-header request-7e2; do
   [ -s "$prefix/usr/share/brimtal/gauges/$profile.gauge" ] || fail "no gauge profile $profile"
 done
+for format in csv equidistant; do
+  [ -s "$prefix/usr/share/brimtal/corrections/$format.format" ] || fail "no correction format $format"
+done
 exec_line=$(sed -n 's/^Exec=//p' "$app")
 
 if [ "$(id -u)" -eq 0 ]; then user=nobody; else user=$(id -un); chmod 555 "$prefix/usr/bin"; fi
