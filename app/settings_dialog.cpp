@@ -16,6 +16,7 @@
 #include "gauge_settings.h"
 #include "history_server/server_module.h"
 #include "qt_text.h"
+#include "session/correction_check.h"
 #include "session/history_texts.h"
 #include "session/quality_check.h"
 #include "session/session.h"
@@ -72,6 +73,35 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   }
   cbQDasEncoding->setCurrentIndex(
       std::max(0, cbQDasEncoding->findData(QString::fromStdString(quality.qdasEncoding))));
+  const CorrectionChoice correction = session.Shop().Correction();
+  edCorrectionFolder = new QLineEdit(QString::fromStdString(correction.folder), this);
+  edCorrectionFolder->setObjectName(QStringLiteral("edCorrectionFolder"));
+  edCorrectionFolder->setMaxLength(1000);
+  cbCorrectionFormat = new QComboBox(this);
+  cbCorrectionFormat->setObjectName(QStringLiteral("cbCorrectionFormat"));
+  for (const CatalogFormat& format : session.Correction().Formats()) {
+    // A broken one is listed, so that IT sees it is there and that it is refused.
+    QString name = QString::fromStdString(format.parse.format.name);
+    if (!format.parse.ok()) name += QLatin1Char(' ') + text(txCorrectionFormatBroken);
+    cbCorrectionFormat->addItem(name, QString::fromStdString(format.id));
+  }
+  if (cbCorrectionFormat->findData(QString::fromStdString(correction.format)) < 0) {
+    // The one chosen is no longer there: it stays chosen, by its name, until another is.
+    cbCorrectionFormat->addItem(QString::fromStdString(correction.format),
+                                QString::fromStdString(correction.format));
+  }
+  cbCorrectionFormat->setCurrentIndex(
+      cbCorrectionFormat->findData(QString::fromStdString(correction.format)));
+  edCorrectionGain =
+      new QLineEdit(QString::fromStdString(CorrectionFieldText(correction.gain)), this);
+  edCorrectionGain->setObjectName(QStringLiteral("edCorrectionGain"));
+  edCorrectionClamp =
+      new QLineEdit(QString::fromStdString(CorrectionFieldText(correction.clamp)), this);
+  edCorrectionClamp->setObjectName(QStringLiteral("edCorrectionClamp"));
+  for (QLineEdit* edit : {edCorrectionGain, edCorrectionClamp}) {
+    edit->setMaxLength(32);
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10);
+  }
   lbQualityProblem = new QLabel(this);
   lbQualityProblem->setObjectName(QStringLiteral("lbQualityProblem"));
   lbQualityProblem->setWordWrap(true);
@@ -96,6 +126,17 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   form->addRow(text(txQDasFolder), edQDasFolder);
   form->addRow(text(txQDasPart), edQDasPart);
   form->addRow(text(txQDasEncoding), cbQDasEncoding);
+  form->addRow(text(txCorrectionFolder), edCorrectionFolder);
+  form->addRow(text(txCorrectionFormat), cbCorrectionFormat);
+  auto* correctionNumbers = new QHBoxLayout;
+  correctionNumbers->addWidget(edCorrectionGain);
+  auto* clampLabel = new QLabel(text(txCorrectionClamp), this);
+  clampLabel->setBuddy(edCorrectionClamp);
+  correctionNumbers->addSpacing(12);
+  correctionNumbers->addWidget(clampLabel);
+  correctionNumbers->addWidget(edCorrectionClamp);
+  correctionNumbers->addStretch(1);
+  form->addRow(text(txCorrectionGain), correctionNumbers);
   form->addRow(QString(), lbQualityProblem);
   form->addRow(buttons);
 }
@@ -146,6 +187,21 @@ void SettingsDialog::accept() {
         ->setFocus();
     return;
   }
+  const CorrectionCheck correction = CheckCorrection(
+      ToUtf8(edCorrectionFolder->text().trimmed()),
+      cbCorrectionFormat->currentData().toString().toStdString(), ToUtf8(edCorrectionGain->text()),
+      ToUtf8(edCorrectionClamp->text()), session_.language());
+  if (correction.field != CorrectionField::kNone &&
+      (correction.refused || edCorrectionFolder->text() != warnedCorrectionFolder_)) {
+    lbQualityProblem->setText(FromCp1250(correction.text));
+    if (!correction.refused) warnedCorrectionFolder_ = edCorrectionFolder->text();
+    (correction.field == CorrectionField::kGain    ? edCorrectionGain
+     : correction.field == CorrectionField::kClamp ? edCorrectionClamp
+                                                   : edCorrectionFolder)
+        ->setFocus();
+    return;
+  }
+  if (!correction.choice || !session_.Shop().SetCorrection(*correction.choice)) return;
   if (!session_.Shop().SetQuality(quality)) return;  // refused above already
   session_.Shop().SetNames(edOperator->text().simplified().toStdString(),
                            edGrinder->text().simplified().toStdString());

@@ -1,8 +1,9 @@
 #pragma once
 // The small settings dialog: who grinds where, as each grind's record names them, with
 // the numbers quality software wants; the gauge on a serial port; the shop's history
-// server, with a button that asks the server and shows its answer; and the folder and
-// encoding of the Q-DAS files.
+// server, with a button that asks the server and shows its answer; the folder and
+// encoding of the Q-DAS files; and where the next pass's correction table goes, in which
+// format, with what gain and largest correction.
 
 #include <QDialog>
 
@@ -25,6 +26,9 @@ class SettingsDialog : public QDialog {
   QLineEdit* edQDasFolder;  // where each recorded grind's Q-DAS file goes
   QLineEdit* edQDasPart;    // the part number its grinds are filed under
   QComboBox* cbQDasEncoding;
+  QLineEdit* edCorrectionFolder;  // the folder the grinder's control reads; "": a dialog
+  QComboBox* cbCorrectionFormat;  // the formats shipped and the shop's own, by id
+  QLineEdit *edCorrectionGain, *edCorrectionClamp;
   QLabel* lbQualityProblem;
   QPushButton* btTestConnection;
   QLabel* lbServerAnswer;
@@ -41,7 +45,8 @@ class SettingsDialog : public QDialog {
   QString Refusal(const QString& conninfo) const;
 
   Session& session_;
-  QString warnedFolder_;  // the Q-DAS folder that OK said is none
+  QString warnedFolder_;            // the Q-DAS folder that OK said is none
+  QString warnedCorrectionFolder_;  // the correction folder that OK said is none
 };
 
 }  // namespace brimtal

@@ -22,16 +22,22 @@ QualityCheck CheckQuality(const QualityChoice& choice, Language language) {
     return {n.field, range, true};
   }
   if (choice.qdasFolder.empty()) return {};
-  const std::error_code problem = FolderProblem(choice.qdasFolder);
+  const std::string warning =
+      FolderWarningText(choice.qdasFolder, txQDasFolderMissing, txQDasFolderNotAFolder,
+                        txQDasFolderUnreachable, language);
+  if (warning.empty()) return {};
+  return {QualityField::kQDasFolder, warning, false};
+}
+
+std::string FolderWarningText(const std::string& folder, TextId missing, TextId notAFolder,
+                              TextId unreachable, Language language) {
+  const std::error_code problem = FolderProblem(folder);
   if (!problem) return {};
   if (problem == std::errc::no_such_file_or_directory) {
-    return {QualityField::kQDasFolder, text(txQDasFolderMissing), false};
+    return std::string(TextTable(missing, language));
   }
-  if (problem == std::errc::not_a_directory) {
-    return {QualityField::kQDasFolder, text(txQDasFolderNotAFolder), false};
-  }
-  return {QualityField::kQDasFolder,
-          text(txQDasFolderUnreachable) + " " + SystemReasonText(problem, language), false};
+  if (problem == std::errc::not_a_directory) return std::string(TextTable(notAFolder, language));
+  return std::string(TextTable(unreachable, language)) + " " + SystemReasonText(problem, language);
 }
 
 }  // namespace brimtal

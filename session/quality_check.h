@@ -21,4 +21,10 @@ struct QualityCheck {
 
 QualityCheck CheckQuality(const QualityChoice& choice, Language language);
 
+// What a folder another program reads from is, said in the texts given for a folder that
+// is not there, a file where it should be, and one that cannot be reached (followed by the
+// system's reason); "" when it is a folder.
+std::string FolderWarningText(const std::string& folder, TextId missing, TextId notAFolder,
+                              TextId unreachable, Language language);
+
 }  // namespace brimtal

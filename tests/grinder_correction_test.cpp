@@ -13,6 +13,7 @@
 #include "correction/table_format.h"
 #include "correction_table_reader.h"
 #include "platform/classic_locale.h"
+#include "session/correction_check.h"
 #include "session/session.h"
 #include "settings_bytes.h"
 #include "temp_dir.h"
@@ -197,6 +198,71 @@ TEST_F(GrinderCorrectionTest, IntoTheGrindersFolderUnderANameOfItsOwn) {
     EXPECT_EQ(refused.status.rfind("Correction not written: Write error!", 0), 0u)
         << refused.status;
   }
+}
+
+struct EntryCase {
+  const char* name;
+  const char* gain;
+  const char* clamp;
+  CorrectionField field;  // where the check stops; kNone: kept
+  double keptGain, keptClamp;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CorrectionEntryTest : public ::testing::TestWithParam<EntryCase> {};
+
+// What Settings' fields take: the whole field a number in range, a decimal comma a point;
+// a typo is refused, never read as the number it starts with.
+TEST_P(CorrectionEntryTest, TakesOnlyWhatTheTableCanTake) {
+  const EntryCase& c = GetParam();
+  const CorrectionCheck check = CheckCorrection("", "csv", c.gain, c.clamp, kEnglish);
+  EXPECT_EQ(check.field, c.field);
+  if (c.field == CorrectionField::kNone) {
+    ASSERT_TRUE(check.choice);
+    EXPECT_DOUBLE_EQ(check.choice->gain, c.keptGain);
+    EXPECT_DOUBLE_EQ(check.choice->clamp, c.keptClamp);
+    EXPECT_EQ(check.text, "");
+  } else {
+    EXPECT_TRUE(check.refused);
+    EXPECT_FALSE(check.choice);
+    EXPECT_EQ(check.text, TextTable(txCorrectionSettingRefused, kEnglish));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, CorrectionEntryTest,
+    ::testing::Values(EntryCase{"defaults", "1", "0.05", CorrectionField::kNone, 1, 0.05},
+                      EntryCase{"decimal_comma", " 0,85 ", "0,02", CorrectionField::kNone, 0.85,
+                                0.02},
+                      EntryCase{"exponent", "2", "1e-3", CorrectionField::kNone, 2, 0.001},
+                      EntryCase{"gain_zero", "0", "0.05", CorrectionField::kGain, 0, 0},
+                      EntryCase{"gain_above_two", "2.01", "0.05", CorrectionField::kGain, 0, 0},
+                      EntryCase{"gain_typo", "1.5x", "0.05", CorrectionField::kGain, 0, 0},
+                      EntryCase{"gain_empty", "", "0.05", CorrectionField::kGain, 0, 0},
+                      EntryCase{"gain_nan", "nan", "0.05", CorrectionField::kGain, 0, 0},
+                      EntryCase{"clamp_negative", "1", "-0.01", CorrectionField::kClamp, 0, 0},
+                      EntryCase{"clamp_above_a_mm", "1", "1.5", CorrectionField::kClamp, 0, 0},
+                      EntryCase{"clamp_infinite", "1", "inf", CorrectionField::kClamp, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A grinder's folder that is none is said, not refused: the shop may make it later.
+TEST(CorrectionEntry, AFolderThatIsNoneIsSaidAndKeptIfAskedAgain) {
+  TempDir dir;
+  WriteFile(dir / "a file", "x");
+  for (const auto& [folder, text] : {std::pair{dir / "unplugged", txCorrectionFolderMissing},
+                                     std::pair{dir / "a file", txCorrectionFolderNotAFolder}}) {
+    const CorrectionCheck check = CheckCorrection(folder, "csv", "1", "0.05", kEnglish);
+    EXPECT_EQ(check.field, CorrectionField::kFolder);
+    EXPECT_EQ(check.text, TextTable(text, kEnglish));
+    EXPECT_FALSE(check.refused);
+    ASSERT_TRUE(check.choice);
+    EXPECT_EQ(check.choice->folder, folder);
+  }
+  EXPECT_EQ(CheckCorrection(dir.path().string(), "csv", "1", "0.05", kEnglish).field,
+            CorrectionField::kNone);
 }
 
 }  // namespace

@@ -386,7 +386,7 @@ TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
     // What Tab really does, key by key, from the first field round to it again.
     QApplication::setActiveWindow(dialog);
     dialog->edOperator->setFocus();
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 19; ++i) {
       QWidget* stop = QApplication::focusWidget();
       if (stop == nullptr) break;
       // An editable combo box's field stands for the box.
@@ -404,7 +404,8 @@ TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{
                        "edOperator", "edOperatorNumber", "edGrinder", "edGrinderNumber", "cbPort",
                        "cbProfile", "btTest", "edServer", "btTestConnection", "edQDasFolder",
-                       "edQDasPart", "cbQDasEncoding", "OK", "Cancel", "edOperator"}));
+                       "edQDasPart", "cbQDasEncoding", "edCorrectionFolder", "cbCorrectionFormat",
+                       "edCorrectionGain", "edCorrectionClamp", "OK", "Cancel", "edOperator"}));
   EXPECT_EQ(profile, U("plain"));
 }
 
@@ -482,6 +483,45 @@ TEST_F(GaugeWindowTest, TheSettingsRefuseATypedNumberTooLongAndSayTheFolderIsMis
   EXPECT_EQ(session->Shop().Quality().operatorNumber, "1000000000");
   EXPECT_EQ(session->Shop().Quality().qdasFolder, missing.toStdString());
   EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// The correction's gain and largest correction as typed, a decimal comma among them: one
+// the table cannot take keeps the dialog open, names and focuses its field and keeps
+// nothing; then the format chosen and the numbers are kept.
+TEST_F(GaugeWindowTest, TheSettingsKeepTheCorrectionAndRefuseAGainOutOfRange) {
+  std::filesystem::create_directories(dir.path() / "corrections");
+  std::filesystem::copy_file(std::string(BRIMTAL_CORRECTION_FORMATS) + "/equidistant.format",
+                             dir.path() / "corrections/equidistant.format");
+  StartMeasuring(QString());
+  QString refused, refusedFocus;
+  bool closed = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<SettingsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    QApplication::setActiveWindow(dialog);
+    EXPECT_EQ(dialog->edCorrectionGain->text(), U("1"));
+    EXPECT_EQ(dialog->edCorrectionClamp->text(), U("0.05"));
+    dialog->edCorrectionGain->setText(U("2,5"));
+    dialog->accept();
+    refused = dialog->lbQualityProblem->text();
+    refusedFocus = QApplication::focusWidget()->objectName();
+    dialog->edCorrectionGain->setText(U("0,8"));
+    dialog->edCorrectionClamp->setText(U("0.03"));
+    dialog->cbCorrectionFormat->setCurrentIndex(
+        dialog->cbCorrectionFormat->findData(U("equidistant")));
+    dialog->accept();
+    closed = !dialog->isVisible();
+    if (dialog->isVisible()) dialog->reject();
+  });
+  QTest::mouseClick(Find<QPushButton>(window, "btSettings"), Qt::LeftButton);
+  EXPECT_EQ(refused, U("Gain: above 0 to 2; largest correction: above 0 to 1 mm"));
+  EXPECT_EQ(refusedFocus, U("edCorrectionGain"));
+  EXPECT_TRUE(closed);
+  const CorrectionChoice kept = session->Shop().Correction();
+  EXPECT_EQ(kept.format, "equidistant");
+  EXPECT_DOUBLE_EQ(kept.gain, 0.8);
+  EXPECT_DOUBLE_EQ(kept.clamp, 0.03);
+  EXPECT_EQ(kept.folder, "");
 }
 
 TEST_F(GaugeWindowTest, TheStatusFollowsTheLanguage) {

@@ -597,6 +597,19 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     {u8"Zobrazit korekci", u8"Show the correction", u8"Korrektur zeigen"},
     /* txLegendCorrection    */
     {u8"korekce (přídavek úběru)", u8"correction (extra cut)", u8"Korrektur (zusätzlicher Abtrag)"},
+    /* txCorrectionFolderMissing */
+    {u8"Složka korekcí neexistuje a Brimtal ji nezakládá. Dalším OK ji přesto ponecháte.",
+     u8"The correction folder does not exist, and Brimtal does not make it. OK again keeps it.",
+     u8"Der Korrekturordner existiert nicht; Brimtal legt ihn nicht an. Erneut OK behält ihn."},
+    /* txCorrectionFolderNotAFolder */
+    {u8"Složka korekcí je soubor, ne složka. Dalším OK ji přesto ponecháte.",
+     u8"The correction folder is a file, not a folder. OK again keeps it.",
+     u8"Der Korrekturordner ist eine Datei, kein Ordner. Erneut OK behält ihn."},
+    /* txCorrectionFolderUnreachable */
+    {u8"Složka korekcí není dostupná (dalším OK ji přesto ponecháte):",
+     u8"The correction folder cannot be reached (OK again keeps it):",
+     u8"Der Korrekturordner ist nicht erreichbar (erneut OK behält ihn):"},
+    /* txCorrectionFormatBroken */ {u8"(chybný)", u8"(broken)", u8"(fehlerhaft)"},
 };
 
 // Columns: metric, imperial.

@@ -362,6 +362,10 @@ enum TextId : int {
   txCorrectionSettingRefused,
   txShowCorrection,
   txLegendCorrection,
+  txCorrectionFolderMissing,      // at OK in Settings: kept when OK is pressed again
+  txCorrectionFolderNotAFolder,   // ditto
+  txCorrectionFolderUnreachable,  // ditto, followed by the system's reason
+  txCorrectionFormatBroken,       // after a format's name in Settings' list
   kTextCount
 };
 

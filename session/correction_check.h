@@ -1,0 +1,31 @@
+#pragma once
+// What Settings' OK says of the correction's fields before they are kept: a gain or a
+// largest correction the table cannot take is refused and named, never cut; a folder for
+// the grinder's control that is no folder is said once and kept if asked again.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shop_preferences.h"
+#include "texts/text_table.h"
+
+namespace brimtal {
+
+enum class CorrectionField { kNone, kFolder, kGain, kClamp };
+
+struct CorrectionCheck {
+  CorrectionField field = CorrectionField::kNone;  // where the focus goes
+  std::string text;                                // Windows-1250; "" when all is well
+  bool refused = false;  // a number: never kept; a folder: kept when OK is pressed again
+  std::optional<CorrectionChoice> choice;  // what would be kept; none when refused
+};
+
+// The fields' texts as typed (UTF-8): numbers read as the input fields read them.
+CorrectionCheck CheckCorrection(std::string_view folder, std::string_view format,
+                                std::string_view gain, std::string_view clamp, Language language);
+
+// A gain or a largest correction as its field shows it: the shortest text that reads back.
+std::string CorrectionFieldText(double value);
+
+}  // namespace brimtal
