@@ -17,6 +17,7 @@ const QColor kBandColour(120, 200, 120, 70);
 const QColor kWithinColour(20, 140, 40);
 const QColor kOutColour(200, 30, 30);
 const QColor kFitColour(150, 90, 0);
+const QColor kCorrectionColour(130, 0, 160);
 
 // Markers go into one path per kind, stroked once: 602 readings stay one draw call.
 void AddMarker(QPainterPath& path, QPointF at, double size, bool out) {
@@ -46,8 +47,9 @@ CrownPlot::CrownPlot(const PlotSeries& data, const QRectF& area) : data_(data), 
   font.setPixelSize(static_cast<int>(std::max(6.0, unit * 1.6)));
   const QFontMetricsF metrics(font);
   double legend = 0.0;
-  for (const std::string* text : {&data.texts.target, &data.texts.band, &data.texts.within,
-                                  &data.texts.out, &data.texts.reading, &data.texts.fit}) {
+  for (const std::string* text :
+       {&data.texts.target, &data.texts.band, &data.texts.within, &data.texts.out,
+        &data.texts.reading, &data.texts.fit, &data.texts.correction}) {
     legend = std::max(legend, metrics.horizontalAdvance(FromCp1250(*text)));
   }
   legend += unit * 5;
@@ -196,18 +198,24 @@ void CrownPlot::PaintCurves(QPainter& painter) const {
 }
 
 void CrownPlot::PaintFit(QPainter& painter) const {
-  if (data_.fit.empty()) return;
+  PaintDashed(painter, data_.fit, kFitColour, Qt::DashLine);
+  PaintDashed(painter, data_.correction, kCorrectionColour, Qt::DashDotLine);
+}
+
+void CrownPlot::PaintDashed(QPainter& painter, const std::vector<PlotPoint>& points,
+                            const QColor& colour, Qt::PenStyle style) const {
+  if (points.empty()) return;
   const double unit = std::max(1.0, area_.height() / 40);
   QPainterPath line;
-  for (std::size_t i = 0; i < data_.fit.size(); ++i) {
-    const QPointF at = Map(data_.fit[i].x, data_.fit[i].depth);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const QPointF at = Map(points[i].x, points[i].depth);
     if (i == 0) {
       line.moveTo(at);
     } else {
       line.lineTo(at);
     }
   }
-  painter.setPen(QPen(kFitColour, unit * 0.2, Qt::DashLine));
+  painter.setPen(QPen(colour, unit * 0.2, style));
   painter.drawPath(line);
 }
 
@@ -303,6 +311,14 @@ void CrownPlot::PaintLegend(QPainter& painter) const {
           painter.drawLine(p - QPointF(unit, 0), p + QPointF(unit, 0));
         },
         FromCp1250(data_.texts.fit));
+  }
+  if (!data_.correction.empty()) {
+    row(
+        [&](QPointF p) {
+          painter.setPen(QPen(kCorrectionColour, unit * 0.2, Qt::DashDotLine));
+          painter.drawLine(p - QPointF(unit, 0), p + QPointF(unit, 0));
+        },
+        FromCp1250(data_.texts.correction));
   }
 }
 

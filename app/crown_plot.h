@@ -63,7 +63,10 @@ class CrownPlot {
  private:
   void PaintAxes(QPainter& painter) const;
   void PaintCurves(QPainter& painter) const;
+  // The fit and the correction asked for, each a dashed line of its own.
   void PaintFit(QPainter& painter) const;
+  void PaintDashed(QPainter& painter, const std::vector<PlotPoint>& points, const QColor& colour,
+                   Qt::PenStyle style) const;
   void PaintReadings(QPainter& painter, const MarkerStamps* stamps) const;
   void PaintLegend(QPainter& painter) const;
 

@@ -1,6 +1,7 @@
 #include "measuring_panel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -68,6 +70,17 @@ void MeasuringPanel::EnsureBuilt() {
   lbVerdict = MakeLabel(this, "lbVerdict");
   lbFit = MakeLabel(this, "lbFit");
   lbNextPass = MakeLabel(this, "lbNextPass");
+  // Asked for with the mouse or Ctrl+Shift+K from anywhere in the window; off the Tab
+  // chain, which runs from the table on to Open and the documents.
+  cbShowCorrection = new QCheckBox(this);
+  cbShowCorrection->setObjectName(QStringLiteral("cbShowCorrection"));
+  cbShowCorrection->setFocusPolicy(Qt::ClickFocus);
+  connect(cbShowCorrection, &QCheckBox::toggled, this, [this] { ShowPlot(); });
+  auto* toggle = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), this);
+  toggle->setContext(Qt::WindowShortcut);
+  connect(toggle, &QShortcut::activated, this, [this] {
+    if (cbShowCorrection->isEnabled()) cbShowCorrection->toggle();
+  });
   // Every caption may wrap: the panel's least width is then its fields', whatever the
   // desktop's font makes of the words.
   for (QLabel* label : {lbVerdict, lbFit, lbNextPass, lbReadingsPost, lbTolerance, lbRoll,
@@ -112,7 +125,11 @@ void MeasuringPanel::EnsureBuilt() {
   column->addWidget(lbReadingsPost);  // a line of its own, below the fields it speaks of
   column->addWidget(lbVerdict);
   column->addWidget(lbFit);
-  column->addWidget(lbNextPass);
+  auto* nextPassRow = new QHBoxLayout;
+  nextPassRow->setContentsMargins(0, 0, 0, 0);
+  nextPassRow->addWidget(lbNextPass, 1);
+  nextPassRow->addWidget(cbShowCorrection, 0, Qt::AlignTop);
+  column->addLayout(nextPassRow);
   MakeGaugeBar();
   column->addWidget(gaugeBar);
   column->addWidget(splitter_, 1);
@@ -129,11 +146,16 @@ void MeasuringPanel::UpdateVisibility() {
        {static_cast<QWidget*>(lbTolerance), static_cast<QWidget*>(edTolerance),
         static_cast<QWidget*>(lbToleranceUnit), static_cast<QWidget*>(lbReadingsPost),
         static_cast<QWidget*>(lbVerdict), static_cast<QWidget*>(lbFit),
-        static_cast<QWidget*>(lbNextPass), static_cast<QWidget*>(lbRoll),
-        static_cast<QWidget*>(edRoll), static_cast<QWidget*>(lbDiameterBefore),
-        static_cast<QWidget*>(edDiameterBefore), static_cast<QWidget*>(lbDiameterAfter),
-        static_cast<QWidget*>(edDiameterAfter)}) {
+        static_cast<QWidget*>(lbRoll), static_cast<QWidget*>(edRoll),
+        static_cast<QWidget*>(lbDiameterBefore), static_cast<QWidget*>(edDiameterBefore),
+        static_cast<QWidget*>(lbDiameterAfter), static_cast<QWidget*>(edDiameterAfter)}) {
     w->setVisible(shown);
+  }
+  // The next pass shows with a fit, as the last summary said; never without the measurement.
+  if (!shown) {
+    lbNextPass->hide();
+    cbShowCorrection->hide();
+    cbShowCorrection->setEnabled(false);
   }
   shapeEditor_->ShowForMeasurement();
   if (tbReadings != nullptr) tbReadings->setVisible(shown);
@@ -186,6 +208,7 @@ ReadingTable* MeasuringPanel::MakeReadingTable() {
 
 void MeasuringPanel::ApplyTexts() {
   if (lbTolerance == nullptr) return;
+  cbShowCorrection->setText(FromCp1250(TextTable(txShowCorrection, session_.language())));
   shapeEditor_->NameShapes();
   // "circle only" beside D, VK and RK, and the shape's message, in the new language.
   ApplyShapeChange(session_.Inputs().ShapeNow());
@@ -224,6 +247,11 @@ void MeasuringPanel::ShowSummary(SheetSummary summary) {
   SetTextColour(lbVerdict, colour);
   lbFit->setText(FromCp1250(verdict.fitLine));
   lbNextPass->setText(FromCp1250(verdict.nextPassLine));
+  // Only with a fit: an empty line would cost the smallest screens their room.
+  const bool nextPass = session_.Inputs().CalculateOffered() && !verdict.nextPassLine.empty();
+  lbNextPass->setVisible(nextPass);
+  cbShowCorrection->setVisible(nextPass);
+  cbShowCorrection->setEnabled(nextPass);
   ShowPlot(std::move(summary.plot));
 }
 
@@ -242,6 +270,10 @@ void MeasuringPanel::ShowPlot(PlotSeries series) {
     pvCrown->setMinimumHeight(140);
     splitter_->addWidget(pvCrown);
     splitter_->setStretchFactor(splitter_->indexOf(pvCrown), 2);
+  }
+  if (cbShowCorrection->isChecked()) {
+    series.correction = session_.Correction().Curve();
+    series.texts.correction = TextTable(txLegendCorrection, session_.language());
   }
   pvCrown->setVisible(series.halfLength > 0);
   pvCrown->SetSeries(std::move(series));

@@ -17,6 +17,7 @@
 #include "geometry/readings.h"
 #include "session/measurement.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QSplitter;
@@ -99,9 +100,10 @@ class MeasuringPanel : public QWidget {
   QLineEdit *edRoll = nullptr, *edDiameterBefore = nullptr, *edDiameterAfter = nullptr;
   QLabel* lbReadingsPost = nullptr;  // why a reading, the tolerance or a grind field was refused
   QLabel *lbVerdict = nullptr, *lbFit = nullptr, *lbNextPass = nullptr;
-  ShapeEditor* shapeEditor_ = nullptr;  // the crown's shape and its parameters
-  ReadingTable* tbReadings = nullptr;   // made when first shown
-  PlotView* pvCrown = nullptr;          // made once L and h are accepted
+  QCheckBox* cbShowCorrection = nullptr;  // the next pass's correction in the plot
+  ShapeEditor* shapeEditor_ = nullptr;    // the crown's shape and its parameters
+  ReadingTable* tbReadings = nullptr;     // made when first shown
+  PlotView* pvCrown = nullptr;            // made once L and h are accepted
 
   // The gauge on a serial port: its state and Read (made with the panel's fields).
   GaugeBar* gaugeBar = nullptr;

@@ -64,6 +64,20 @@ Correction GrinderCorrection::Current() const {
                         crown.ValS, {choice.gain, choice.clamp});
 }
 
+std::vector<PlotPoint> GrinderCorrection::Curve() const {
+  const Correction correction = Current();
+  std::vector<PlotPoint> curve;
+  if (!correction.ok() || !RefusalOf(correction).empty()) return curve;
+  const GridProfile& grid = correction.profile;
+  const double middle = grid.At(0.0);
+  curve.reserve(grid.values.size());
+  for (std::size_t i = 0; i < grid.values.size(); ++i) {
+    const double x = grid.start + grid.step * static_cast<double>(i);
+    curve.push_back({x, inputs_.profile().Depth(x) + grid.values[i] - middle});
+  }
+  return curve;
+}
+
 std::string GrinderCorrection::RefusalOf(const Correction& correction) const {
   const Language language = ProgramLanguage(settings_);
   const auto text = [language](TextId id) { return std::string(TextTable(id, language)); };

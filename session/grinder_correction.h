@@ -13,6 +13,7 @@
 #include "correction/format_catalog.h"
 #include "crown_inputs.h"
 #include "measurement.h"
+#include "measuring_sheet.h"
 #include "session_paths.h"
 #include "settings/settings_record.h"
 #include "shop_preferences.h"
@@ -49,6 +50,10 @@ class GrinderCorrection {
   // The correction of what is measured now, with the shop's gain and largest correction;
   // refused while the inputs or the readings give none.
   Correction Current() const;
+
+  // The target deepened by that correction, relative to the middle, as the plot draws it
+  // (mm, x signed); empty while none can be made.
+  std::vector<PlotPoint> Curve() const;
 
   // The table for the chosen format at now (seconds since 1970, UTC), with where it came
   // from in the format's comments.

@@ -244,7 +244,8 @@ PlotSeries MakePlotSeries(const SheetSource& source) {
                 Text(txLegendWithin, language),
                 Text(txLegendOut, language),
                 Text(txLegendReading, language),
-                Text(txLegendFit, language)};
+                Text(txLegendFit, language),
+                Text(txLegendCorrection, language)};
   return plot;
 }
 

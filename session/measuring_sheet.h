@@ -62,7 +62,7 @@ struct SheetVerdict {
 
 struct PlotTexts {
   std::string axisX, axisY, exaggeration;
-  std::string target, band, within, out, reading, fit;
+  std::string target, band, within, out, reading, fit, correction;
 };
 
 struct PlotPoint {
@@ -83,6 +83,9 @@ struct PlotSeries {
   std::vector<PlotReading> readings;
   std::optional<double> tolerance;
   std::vector<PlotPoint> fit;  // empty without a fit
+  // The target deepened by the next pass's correction, relative to the middle; empty
+  // unless asked for and one can be made.
+  std::vector<PlotPoint> correction;
   PlotTexts texts;
 };
 

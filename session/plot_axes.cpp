@@ -70,6 +70,7 @@ DepthRange PlotDepthRange(const PlotSeries& series) {
   };
   for (const PlotPoint& p : series.target) take(p.depth);
   for (const PlotReading& r : series.readings) take(r.at.depth);
+  for (const PlotPoint& p : series.correction) take(p.depth);  // drawn when asked for
   if (series.tolerance && *series.tolerance > 0) {
     const double band = Clamped(*series.tolerance);
     deepest = Clamped(deepest + band);

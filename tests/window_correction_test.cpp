@@ -2,10 +2,12 @@
 // Enter in the file dialog, or Ctrl+K alone into the grinder's folder; refused in words.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
 
+#include "app/plot_view.h"
 #include "correction/format_catalog.h"
 #include "correction_table_reader.h"
 #include "session/session.h"
@@ -77,6 +79,26 @@ TEST_F(CorrectionWindowTest, WithTheGrindersFolderCtrlKAloneWritesIt) {
   EXPECT_EQ(written[0].extension(), ".txt");
   EXPECT_TRUE(Status().startsWith(U("Correction written: "))) << Status().toStdString();
   EXPECT_NE(ReadFile(written[0].string()).find("COUNT=200\r\n"), std::string::npos);
+}
+
+// Asked for, the plot draws the target deepened by the correction: deeper at the ends the
+// sag left short, as deep as the target in the middle; asked again, it goes.
+TEST_F(CorrectionWindowTest, CtrlShiftKShowsTheCorrectionInThePlotAndHidesItAgain) {
+  MeasureASag();
+  const auto* plot = Find<PlotView>(window, "pvCrown");
+  ASSERT_TRUE(Find<QCheckBox>(window, "cbShowCorrection")->isVisible());
+  EXPECT_TRUE(plot->series().correction.empty());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(Find<QCheckBox>(window, "cbShowCorrection")->isChecked());
+  const std::vector<PlotPoint>& curve = plot->series().correction;
+  ASSERT_GT(curve.size(), 100u);
+  EXPECT_DOUBLE_EQ(curve.front().x, -1000);
+  EXPECT_GT(curve.front().depth, 0.1 + 0.005);  // the end's target, and more
+  const PlotPoint middle = curve[curve.size() / 2];
+  EXPECT_NEAR(middle.depth, 0.0, 1e-3);
+  EXPECT_EQ(plot->series().texts.correction, "target + correction");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(plot->series().correction.empty());
 }
 
 TEST_F(CorrectionWindowTest, TooFewReadingsAreSaidAndNoDialogOpens) {

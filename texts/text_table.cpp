@@ -594,9 +594,10 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
      u8"Gain: above 0 to 2; largest correction: above 0 to 1 mm",
      u8"Faktor: über 0 bis 2; größte Korrektur: über 0 bis 1 mm"},
     /* txShowCorrection      */
-    {u8"Zobrazit korekci", u8"Show the correction", u8"Korrektur zeigen"},
+    {u8"Zobrazit korekci (Ctrl+Shift+K)", u8"Show the correction (Ctrl+Shift+K)",
+     u8"Korrektur zeigen (Strg+Umschalt+K)"},
     /* txLegendCorrection    */
-    {u8"korekce (přídavek úběru)", u8"correction (extra cut)", u8"Korrektur (zusätzlicher Abtrag)"},
+    {u8"zadaná + korekce", u8"target + correction", u8"Soll + Korrektur"},
     /* txCorrectionFolderMissing */
     {u8"Složka korekcí neexistuje a Brimtal ji nezakládá. Dalším OK ji přesto ponecháte.",
      u8"The correction folder does not exist, and Brimtal does not make it. OK again keeps it.",
