@@ -49,7 +49,8 @@ struct GrindCase {
   double valL = 2.0;          // m
   double wheelWidth = 50.0;   // S, mm
   double valM = 50.0;         // mm between measuring points
-  double crownRise = 0.2;     // h, mm: a circle crown
+  double crownRise = 0.2;     // h, mm
+  CrownShape shape{};         // the target's shape: the circle unless said
   double response = 1.0;      // the share of a table the grinder grinds
   double noiseSigma = 0.001;  // the gauge's scatter, mm
   std::uint64_t seed = 1;
@@ -75,7 +76,7 @@ class ModelGrinder {
  public:
   explicit ModelGrinder(const GrindCase& grind)
       : grind_(grind),
-        profile_(CrownShape{}, grind.valL, grind.crownRise),
+        profile_(grind.shape, grind.valL, grind.crownRise),
         points_(MeasuringPoints(profile_, grind.valL, grind.valM)),
         noise_(grind.seed, grind.noiseSigma) {}
 
