@@ -111,6 +111,27 @@ struct OwedFile {
   bool operator==(const OwedFile&) const = default;
 };
 
+// A correction table written from a grind, as the PC's history keeps it with the grind.
+struct CorrectionKept {
+  std::string uuid;  // the grind it was made from
+  std::int64_t writtenAt = 0;
+  std::string format;  // the format's id
+  double gain = 1.0, clamp = 0.05, cutoff = 0.0;  // cutoff: the smoothing's sigma, mm
+  std::string target;  // the target it was made for: shape, parameters, h and L
+  double residualBefore = 0.0;  // RMS of target - reading of the grind, mm
+  bool operator==(const CorrectionKept&) const = default;
+};
+
+// A correction the roll's next grind to the same target followed: by how much it helped,
+// on the grinder that made the corrected grind.
+struct CorrectionEffect {
+  std::string grinder;
+  std::int64_t time = 0;  // the corrected grind's
+  double gain = 1.0;
+  double residualBefore = 0.0, residualAfter = 0.0;  // RMS, mm
+  bool operator==(const CorrectionEffect&) const = default;
+};
+
 // A PC's own history, which also remembers the grinds the shop's server has not confirmed
 // and the Q-DAS files its grinds still owe.
 class LocalHistory : public HistoryStore {
@@ -131,6 +152,16 @@ class LocalHistory : public HistoryStore {
   // A whole copy of the history in a new file at path, consistent, made while no other
   // program may use the history: for moving it, before this store is used for anything.
   virtual HistoryResult CopyInto(const std::string& path) = 0;
+
+  // The correction written from a grind in the history, kept with it; written again from
+  // the same grind, the newest is kept and waits for its next grind anew.
+  virtual HistoryResult RecordCorrection(const CorrectionKept& kept) = 0;
+  // A grind was recorded: if the roll's newest grind before it to the same target had a
+  // correction written that no grind followed yet, this grind follows it.
+  virtual HistoryResult FollowCorrection(const GrindRecord& next, std::string_view target,
+                                         double residualRms) = 0;
+  // Every correction a grind followed, oldest first.
+  virtual HistoryResult CorrectionEffects(std::vector<CorrectionEffect>& out) = 0;
 };
 
 }  // namespace brimtal

@@ -39,6 +39,11 @@ class UnavailableLocal final : public LocalHistory {
   HistoryResult OwedFiles(std::size_t, std::vector<OwedFile>&) override { return failure_; }
   HistoryResult CountOwedFiles(std::size_t&) override { return failure_; }
   HistoryResult MarkFileWritten(std::string_view) override { return failure_; }
+  HistoryResult RecordCorrection(const CorrectionKept&) override { return failure_; }
+  HistoryResult FollowCorrection(const GrindRecord&, std::string_view, double) override {
+    return failure_;
+  }
+  HistoryResult CorrectionEffects(std::vector<CorrectionEffect>&) override { return failure_; }
   HistoryResult CopyInto(const std::string&) override { return failure_; }
 
  private:

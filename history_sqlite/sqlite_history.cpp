@@ -632,6 +632,53 @@ HistoryResult SqliteHistory::MarkFileWritten(std::string_view uuid) {
                              [&](Statement& s) { s.Bind(uuid); });
 }
 
+HistoryResult SqliteHistory::RecordCorrection(const CorrectionKept& kept) {
+  return connection_->Change(
+      "INSERT OR REPLACE INTO grind_correction (uuid, written_at, format, gain, clamp, cutoff, "
+      "target, residual_before, next_uuid, residual_after) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL)",
+      [&](Statement& s) {
+        s.Bind(std::string_view(kept.uuid))
+            .Bind(kept.writtenAt)
+            .Bind(std::string_view(kept.format))
+            .Bind(kept.gain)
+            .Bind(kept.clamp)
+            .Bind(kept.cutoff)
+            .Bind(std::string_view(kept.target))
+            .Bind(kept.residualBefore);
+      });
+}
+
+HistoryResult SqliteHistory::FollowCorrection(const GrindRecord& next, std::string_view target,
+                                              double residualRms) {
+  // Only the roll's grind just before this one: a correction another grind came between
+  // is not this grind's to judge.
+  return connection_->Change(
+      "UPDATE grind_correction SET next_uuid = ?1, residual_after = ?2 "
+      "WHERE next_uuid IS NULL AND target = ?3 AND uuid = "
+      "(SELECT uuid FROM grind WHERE roll_id = ?4 AND uuid <> ?1 AND recorded_at <= ?5 "
+      "ORDER BY recorded_at DESC, uuid DESC LIMIT 1)",
+      [&](Statement& s) {
+        s.Bind(std::string_view(next.uuid))
+            .Bind(residualRms)
+            .Bind(target)
+            .Bind(std::string_view(next.rollId))
+            .Bind(next.time);
+      });
+}
+
+HistoryResult SqliteHistory::CorrectionEffects(std::vector<CorrectionEffect>& out) {
+  out.clear();
+  return connection_->Query(
+      "SELECT g.grinder, g.recorded_at, c.gain, c.residual_before, c.residual_after "
+      "FROM grind_correction c JOIN grind g ON g.uuid = c.uuid "
+      "WHERE c.residual_after IS NOT NULL ORDER BY g.recorded_at, g.uuid",
+      [](Statement&) {},
+      [&](const Statement& row) {
+        out.push_back({row.Text(0), row.Integer(1), row.Real(2), row.Real(3), row.Real(4)});
+      });
+}
+
 HistoryResult SqliteHistory::CopyInto(const std::string& path) {
   if (HistoryResult checked = CheckPath(connection_->path); !checked.ok()) return checked;
   // A connection of its own: the lock is taken by the first transaction and held until the

@@ -60,6 +60,10 @@ class SqliteHistory final : public LocalHistory {
   HistoryResult OwedFiles(std::size_t limit, std::vector<OwedFile>& out) override;
   HistoryResult CountOwedFiles(std::size_t& count) override;
   HistoryResult MarkFileWritten(std::string_view uuid) override;
+  HistoryResult RecordCorrection(const CorrectionKept& kept) override;
+  HistoryResult FollowCorrection(const GrindRecord& next, std::string_view target,
+                                 double residualRms) override;
+  HistoryResult CorrectionEffects(std::vector<CorrectionEffect>& out) override;
   HistoryResult CopyInto(const std::string& path) override;
 
  private:

@@ -266,6 +266,50 @@ TEST_F(SqliteHistoryTest, AStretchThatCannotBeReadFailsTheWholeStudy) {
   EXPECT_TRUE(out.leftOut.empty());
 }
 
+// A correction written from a grind is kept with it; the roll's next grind to the same
+// target follows it and says how much it helped. One to another target, a grind between,
+// or a grind of another roll does not; the same grind corrected again waits anew.
+TEST_F(SqliteHistoryTest, ACorrectionIsFollowedByTheRollsNextGrindToTheSameTarget) {
+  SqliteHistory store(path_);
+  const auto grind = [&](const char* roll, std::int64_t time, const char* grinder) {
+    GrindRecord r = FullRecord(roll, time, Verdict::kOut);
+    r.grinder = grinder;
+    EXPECT_TRUE(store.Record(r).ok());
+    return r;
+  };
+  const GrindRecord first = grind("W-1", 100, "WS 3");
+  ASSERT_TRUE(
+      store.RecordCorrection({first.uuid, 110, "csv", 0.8, 0.05, 50, "circle h 0.1", 0.006}).ok());
+  grind("W-2", 150, "WS 1");  // another roll between: not this correction's
+  std::vector<CorrectionEffect> effects;
+  ASSERT_TRUE(store.CorrectionEffects(effects).ok());
+  EXPECT_TRUE(effects.empty());
+  const GrindRecord other = grind("W-1", 200, "WS 1");
+  ASSERT_TRUE(store.FollowCorrection(other, "cosine h 0.1", 0.001).ok());  // another target
+  ASSERT_TRUE(store.CorrectionEffects(effects).ok());
+  EXPECT_TRUE(effects.empty());
+  // The grind after the corrected one was another target's: the next to the same target
+  // is not the corrected grind's next, and says nothing of it.
+  const GrindRecord later = grind("W-1", 300, "WS 1");
+  ASSERT_TRUE(store.FollowCorrection(later, "circle h 0.1", 0.002).ok());
+  ASSERT_TRUE(store.CorrectionEffects(effects).ok());
+  EXPECT_TRUE(effects.empty());
+  // Corrected again from the newest grind, and followed by the next.
+  ASSERT_TRUE(
+      store.RecordCorrection({later.uuid, 310, "csv", 1.0, 0.05, 50, "circle h 0.1", 0.004}).ok());
+  const GrindRecord next = grind("W-1", 400, "WS 2");
+  ASSERT_TRUE(store.FollowCorrection(next, "circle h 0.1", 0.0015).ok());
+  ASSERT_TRUE(store.FollowCorrection(grind("W-1", 500, "WS 2"), "circle h 0.1", 0.0001).ok());
+  ASSERT_TRUE(store.CorrectionEffects(effects).ok());
+  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_EQ(effects[0], (CorrectionEffect{"WS 1", 300, 1.0, 0.004, 0.0015}));
+  // Written again from the same grind, the newest correction waits for its next anew.
+  ASSERT_TRUE(
+      store.RecordCorrection({later.uuid, 320, "csv", 0.5, 0.05, 50, "circle h 0.1", 0.004}).ok());
+  ASSERT_TRUE(store.CorrectionEffects(effects).ok());
+  EXPECT_TRUE(effects.empty());
+}
+
 // The one list of a grind's columns is the table's, in its order: a column added by a
 // migration and not to the list (or the other way round) fails here.
 TEST_F(SqliteHistoryTest, TheGrindColumnListIsTheTables) {
@@ -692,10 +736,16 @@ TEST(FormerProgramTest, ThisProgramsFileIsTheFormerOnesAsTheSqliteToolReadsIt) {
     ASSERT_TRUE(testing::WriteFormerHistory(store));
   }
   EXPECT_FALSE(std::filesystem::exists(made + "-wal"));
+  // What the former program's file holds, this one's holds the same; since then it has
+  // only gained the corrections' table (migration 8), which an older program refuses as
+  // a newer schema rather than lose.
   const std::string header =
       "PRAGMA integrity_check;\nPRAGMA journal_mode;\nPRAGMA page_size;\nPRAGMA encoding;\n"
-      "PRAGMA user_version;\nPRAGMA application_id;\nSELECT version FROM schema_version;\n";
-  const std::string schema = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name;\n";
+      "PRAGMA user_version;\nPRAGMA application_id;\n"
+      "SELECT version FROM schema_version WHERE version <= 7;\n";
+  const std::string schema =
+      "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE tbl_name <> 'grind_correction' "
+      "ORDER BY name;\n";
   // Every row but the migrations' times, each value with its type (X'..' a blob, '..' text).
   const std::string rows = ".dump grind reading roll unsent_grind unwritten_qdas\n";
   const std::string expected = SqliteTool(dir, former, header + schema + rows);
@@ -705,6 +755,10 @@ TEST(FormerProgramTest, ThisProgramsFileIsTheFormerOnesAsTheSqliteToolReadsIt) {
             std::string::npos)
       << expected;
   EXPECT_EQ(SqliteTool(dir, made, header + schema + rows), expected);
+  EXPECT_EQ(SqliteTool(dir, made,
+                       "SELECT max(version) FROM schema_version;\n"
+                       "SELECT count(*) FROM grind_correction;\n"),
+            "8\n0\n");
 
   std::string migrations;
   for (const Migration& m : Migrations()) {
@@ -714,8 +768,10 @@ TEST(FormerProgramTest, ThisProgramsFileIsTheFormerOnesAsTheSqliteToolReadsIt) {
     migrations += "INSERT INTO schema_version VALUES (" + std::to_string(m.version) + ", 0);\n";
   }
   const std::string byHand = dir / "by-hand.sqlite";
+  const std::string wholeSchema =
+      "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name;\n";
   EXPECT_EQ(SqliteTool(dir, byHand, migrations), "");
-  EXPECT_EQ(SqliteTool(dir, byHand, schema), SqliteTool(dir, former, schema));
+  EXPECT_EQ(SqliteTool(dir, byHand, wholeSchema), SqliteTool(dir, made, wholeSchema));
   {
     SqliteHistory store(byHand);
     ASSERT_TRUE(testing::WriteFormerHistory(store));
