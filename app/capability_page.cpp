@@ -190,6 +190,9 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
   figures_ = DataLabel(this, "lbCapabilityFigures");
   figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   verdict_ = DataLabel(this, "lbCapabilityVerdict");
+  corrections_ = DataLabel(this, "lbCapabilityCorrections");
+  corrections_->setWordWrap(true);
+  corrections_->hide();  // until a study finds corrections a grind followed
   plot_ = new CapabilityPlot(session_, *this, this);
   leftOut_ = new QListWidget(this);
   leftOut_->setObjectName(QStringLiteral("lsCapabilityLeftOut"));
@@ -224,6 +227,7 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
   layout->addWidget(scope_);
   layout->addWidget(summary_);
   layout->addWidget(grinders_);
+  layout->addWidget(corrections_);
   layout->addWidget(figures_);
   layout->addWidget(verdict_);
   layout->addWidget(plot_, 1);
@@ -358,6 +362,10 @@ void CapabilityPage::Show() {
   }
   grinderRows_->SetRows(std::move(rows));
   grinders_->setVisible(!v.grinders.empty());
+  QStringList corrections;
+  for (const std::string& line : v.corrections) corrections << FromCp1250(line);
+  corrections_->setText(corrections.join(QLatin1Char('\n')));
+  corrections_->setVisible(!v.corrections.empty());
   if (!v.grinders.empty()) {
     const QSignalBlocker quiet(grinders_->selectionModel());
     grinders_->setCurrentIndex(grinderRows_->index(static_cast<int>(studies.chosenGrinder()), 0));

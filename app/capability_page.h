@@ -50,6 +50,7 @@ class CapabilityPage : public QWidget {
   QComboBox *grinder_, *shape_, *rules_, *characteristic_;
   QDateEdit *from_, *to_;
   QLabel *scope_, *summary_, *figures_, *verdict_, *problem_;
+  QLabel* corrections_;  // how much the corrections helped, a line a grinder
   QTableView* grinders_;
   CellTableModel* grinderRows_;
   QWidget* plot_;

@@ -173,6 +173,7 @@ HistoryWindow::HistoryWindow(Session& session, FileDialog& fileDialog, QWidget* 
   lbGrindNextPass = new QLabel(grindsPage);
   lbGrindNextPass->setObjectName(QStringLiteral("lbGrindNextPass"));
   lbGrindNextPass->setWordWrap(true);
+  lbGrindNextPass->hide();  // until a grind with a fit is opened
   right->addWidget(lbGrindNextPass);
   // The grind opened is printed below its readings; the listed grinds are exported below
   // their tables.
@@ -416,6 +417,7 @@ void HistoryWindow::ShowGrindReadings() {
   for (const SheetRow& row : sheet.rows) rows.push_back(RowOf(row));
   CellsOf(tbGrindReadings).SetRows(std::move(rows));
   lbGrindNextPass->setText(FromCp1250(sheet.verdict.nextPassLine));
+  lbGrindNextPass->setVisible(!sheet.verdict.nextPassLine.empty());
 }
 
 void HistoryWindow::WriteGrindPdf() {

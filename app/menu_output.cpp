@@ -58,7 +58,7 @@ void TWmenu::btCorrectionClick() {
   if (!chosen) return;
   const std::string path = ToUtf8(*chosen);
   SetStatus(FromCp1250(
-      correction.WrittenStatus(path, session_.Docs().WriteDocumentProblem(path, file.bytes))));
+      correction.Written(file, path, session_.Docs().WriteDocumentProblem(path, file.bytes))));
 }
 
 void TWmenu::btPrintClick() {

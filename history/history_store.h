@@ -115,9 +115,9 @@ struct OwedFile {
 struct CorrectionKept {
   std::string uuid;  // the grind it was made from
   std::int64_t writtenAt = 0;
-  std::string format;  // the format's id
+  std::string format;                             // the format's id
   double gain = 1.0, clamp = 0.05, cutoff = 0.0;  // cutoff: the smoothing's sigma, mm
-  std::string target;  // the target it was made for: shape, parameters, h and L
+  std::string target;           // the target it was made for: shape, parameters, h and L
   double residualBefore = 0.0;  // RMS of target - reading of the grind, mm
   bool operator==(const CorrectionKept&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "capability_studies.h"
 
+#include "correction_effect_texts.h"
+#include "history/correction_effects.h"
 #include "program_language.h"
 #include "texts/text_table.h"
 
@@ -29,8 +31,9 @@ CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
   return view;
 }
 
-CapabilityStudies::CapabilityStudies(ServerSync& server, const TSettingsRecord& settings)
-    : server_(server), settings_(settings) {}
+CapabilityStudies::CapabilityStudies(ServerSync& server, const TSettingsRecord& settings,
+                                     std::function<LocalHistory*()> local)
+    : server_(server), settings_(settings), local_(std::move(local)) {}
 
 void CapabilityStudies::ReadGrinders(ServerSync::ReadDone done) {
   auto grinders = std::make_shared<std::vector<std::string>>();
@@ -52,13 +55,20 @@ void CapabilityStudies::Study(const CapabilityStudy& choice, const CapabilityQue
         if (result.ok()) *answer = AnswerStudy(grinds, choice);
         return result;
       },
-      [this, study, answer](HistoryResult result, bool fromServer) {
+      [this, study, answer, query](HistoryResult result, bool fromServer) {
         if (study != studies_) return;  // a newer choice is on its way
         result_ = std::move(result);
         fromServer_ = fromServer;
         if (result_.ok()) {
           answer_ = answer;
           chosenGrinder_ = 0;
+          // The corrections are kept on this PC alone, whichever history the study read: a
+          // small table, read here.
+          query_ = query;
+          effects_.clear();
+          if (LocalHistory* local = local_ ? local_() : nullptr) {
+            if (!local->CorrectionEffects(effects_).ok()) effects_.clear();
+          }
         }
         Reword();
       });
@@ -76,7 +86,16 @@ const Capability* CapabilityStudies::shown() const {
 }
 
 void CapabilityStudies::Reword() {
-  if (answer_) view_ = ViewOfAnswer(*answer_, chosenGrinder_, ProgramLanguage(settings_));
+  if (answer_) {
+    const Language language = ProgramLanguage(settings_);
+    view_ = ViewOfAnswer(*answer_, chosenGrinder_, language);
+    std::vector<GrinderCorrectionEffect> effects =
+        CorrectionEffectsByGrinder(effects_, query_.from, query_.to);
+    std::erase_if(effects, [this](const GrinderCorrectionEffect& e) {
+      return !query_.grinder.empty() && e.grinder != query_.grinder;
+    });
+    view_.corrections = CorrectionEffectLines(effects, language);
+  }
   if (changed_) changed_();
 }
 

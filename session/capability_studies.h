@@ -40,7 +40,9 @@ CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
 
 class CapabilityStudies {
  public:
-  CapabilityStudies(ServerSync& server, const TSettingsRecord& settings);
+  // local: this PC's history, which keeps the corrections written from its grinds.
+  CapabilityStudies(ServerSync& server, const TSettingsRecord& settings,
+                    std::function<LocalHistory*()> local = {});
 
   // Reads the grinds of this choice and works out their capability; changed() is told when
   // the answer is there.
@@ -76,6 +78,9 @@ class CapabilityStudies {
   std::size_t chosenGrinder_ = 0;
   CapabilityView view_;
   std::vector<std::string> grinders_;
+  std::function<LocalHistory*()> local_;
+  std::vector<CorrectionEffect> effects_;  // read with the newest answer
+  CapabilityQuery query_;                  // its period
 };
 
 }  // namespace brimtal

@@ -104,6 +104,9 @@ struct CapabilityView {
   std::array<CharacteristicView, kCharacteristicCount> characteristics;
   // For all grinders: their table, in name order, and which one the charts are of.
   std::vector<GrinderRow> grinders;
+  // How much the corrections written from this PC's grinds of the period helped, a line a
+  // grinder; none where no corrected grind was followed.
+  std::vector<std::string> corrections;
 };
 
 // At most this many left-out grinds, and this many flagged points, are named; the rest are

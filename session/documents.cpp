@@ -2,8 +2,10 @@
 
 #include <tuple>
 
+#include "correction/residual_profile.h"
 #include "file_texts.h"
 #include "geometry/shape_text.h"
+#include "grinder_correction.h"
 #include "history/grind_identity.h"
 #include "history/utc_time.h"
 #include "history_texts.h"
@@ -221,6 +223,14 @@ void Documents::RecordGrind(const std::string& path, std::string protocol, const
     const std::optional<OwedFile> file =
         QDasFileOwed(shop_.kept(), record, ProgramLanguage(settings_));
     result.history = file ? store->RecordOwingFile(record, *file) : store->Record(record);
+    // Where the grind before it was corrected for this target, it says how much that helped.
+    // A failure here costs the grind nothing: it is kept already.
+    if (result.history.ok()) {
+      if (const std::optional<double> rms =
+              ResidualRms(inputs_.points(), measurement_.measurements().readings)) {
+        (void)store->FollowCorrection(record, CorrectionTarget(inputs_), *rms);
+      }
+    }
   }
   result.recorded = result.history.ok();
   // Kept on this PC: now to the shop's server, without waiting for it, and to the folder.

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "correction/residual_profile.h"
 #include "correction/table_writing.h"
 #include "file_texts.h"
 #include "geometry/shape_text.h"
@@ -41,10 +42,22 @@ constexpr int kMostNameTries = 100;
 
 }  // namespace
 
+std::string CorrectionTarget(const CrownInputs& inputs) {
+  const CrownState& crown = inputs.crown();
+  return std::string(ShapeName(inputs.shape().kind)) + " " + ShapeParametersText(inputs.shape()) +
+         FormatClassic(" h %.3lf L %.3lf", crown.ValV, crown.ValL);
+}
+
 GrinderCorrection::GrinderCorrection(const SessionPaths& paths, const TSettingsRecord& settings,
                                      const ShopPreferences& shop, const CrownInputs& inputs,
-                                     const Measurement& measurement)
-    : paths_(paths), settings_(settings), shop_(shop), inputs_(inputs), measurement_(measurement) {}
+                                     const Measurement& measurement,
+                                     std::function<LocalHistory*()> local)
+    : paths_(paths),
+      settings_(settings),
+      shop_(shop),
+      inputs_(inputs),
+      measurement_(measurement),
+      local_(std::move(local)) {}
 
 std::vector<std::string> GrinderCorrection::FormatFolders() const {
   const std::string program = FolderOf(paths_.executable);
@@ -145,6 +158,14 @@ CorrectionFile GrinderCorrection::Make(std::int64_t now) const {
       std::string(ShapeName(inputs_.shape().kind)) + " " + ShapeParametersText(inputs_.shape()) +
       FormatClassic(" h = %.3lf mm, L = %.3lf m, S = %.3lf mm", crown.ValV, crown.ValL, crown.ValS);
   provenance.date = IsoUtcText(now);
+  file.kept = {provenance.grind,
+               now,
+               choice.format,
+               correction.settings.gain,
+               correction.settings.clampMm,
+               correction.filter.sigma,
+               CorrectionTarget(inputs_),
+               ResidualRms(inputs_.points(), measurement_.measurements().readings).value_or(0.0)};
   provenance.settings = correction.settings;
   provenance.filter = correction.filter;
   file.bytes = WriteCorrectionTable(format, table, provenance);
@@ -182,9 +203,24 @@ CorrectionWritten GrinderCorrection::WriteIntoFolder(const CorrectionFile& file)
     error = WriteNewFile(result.path, file.bytes);
     if (error != std::errc::file_exists) break;
   }
+  if (!error) Keep(file);
   return {!error, result.path,
           WrittenStatus(result.path,
                         error ? WriteProblemText(Utf8ToCp1250(result.path), error, language) : "")};
+}
+
+std::string GrinderCorrection::Written(const CorrectionFile& file, const std::string& path,
+                                       const std::string& problem) const {
+  if (problem.empty()) Keep(file);
+  return WrittenStatus(path, problem);
+}
+
+void GrinderCorrection::Keep(const CorrectionFile& file) const {
+  LocalHistory* store = local_ ? local_() : nullptr;
+  if (store == nullptr || file.kept.uuid.empty()) return;
+  // Refused where the grind is not in the history (not yet calculated): the table stands
+  // on its own then, and the status line says it was written.
+  (void)store->RecordCorrection(file.kept);
 }
 
 std::string GrinderCorrection::WrittenStatus(const std::string& path,

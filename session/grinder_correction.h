@@ -5,6 +5,7 @@
 // the time) or where the operator chooses.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "correction/correction_table.h"
 #include "correction/format_catalog.h"
 #include "crown_inputs.h"
+#include "history/history_store.h"
 #include "measurement.h"
 #include "measuring_sheet.h"
 #include "session_paths.h"
@@ -27,8 +29,15 @@ struct CorrectionFile {
   std::string extension;   // ".csv"
   std::string formatName;  // UTF-8, for the file dialog's filter
   std::string refusal;     // Windows-1250; "" when the table is made
+  // What the history keeps with the grind once the table is written; no uuid for a
+  // measurement without a roll, which the history has no grind of.
+  CorrectionKept kept;
   bool ok() const { return refusal.empty(); }
 };
+
+// The target a correction is made for, as the roll's next grind must match it to say how
+// much it helped: the shape, its parameters, h and L.
+std::string CorrectionTarget(const CrownInputs& inputs);
 
 // What became of a table written.
 struct CorrectionWritten {
@@ -41,7 +50,7 @@ class GrinderCorrection {
  public:
   GrinderCorrection(const SessionPaths& paths, const TSettingsRecord& settings,
                     const ShopPreferences& shop, const CrownInputs& inputs,
-                    const Measurement& measurement);
+                    const Measurement& measurement, std::function<LocalHistory*()> local);
 
   // Shipped: in the data folder or beside the program; the shop's own beside the settings.
   std::vector<std::string> FormatFolders() const;
@@ -63,18 +72,24 @@ class GrinderCorrection {
   // nothing has yet. The folder: "" when none is set, and the window asks for a file.
   std::string Folder() const;
   CorrectionWritten WriteIntoFolder(const CorrectionFile& file) const;
-  // What the status line says of a table written at path (UTF-8) by other means: the
-  // file dialog's, through the documents' own safe write. problem: "" when it was written.
-  std::string WrittenStatus(const std::string& path, const std::string& problem) const;
+  // A table written at path (UTF-8) by other means, the file dialog's, through the
+  // documents' own safe write: problem "" when it was written. What the status line says.
+  std::string Written(const CorrectionFile& file, const std::string& path,
+                      const std::string& problem) const;
 
  private:
   std::string RefusalOf(const Correction& correction) const;
+  std::string WrittenStatus(const std::string& path, const std::string& problem) const;
+  // Kept with its grind in this PC's history, where the grind is there: a correction
+  // written before its grind was recorded is the file's alone.
+  void Keep(const CorrectionFile& file) const;
 
   const SessionPaths& paths_;
   const TSettingsRecord& settings_;
   const ShopPreferences& shop_;
   const CrownInputs& inputs_;
   const Measurement& measurement_;
+  std::function<LocalHistory*()> local_;
 };
 
 }  // namespace brimtal

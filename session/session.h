@@ -121,8 +121,9 @@ class Session : public GrindKeeping {
   Measurement measurement_{Settings, shop_, inputs_};
   Documents documents_{*this, paths_, Settings, shop_, inputs_, measurement_};
   GaugeCatalog gauges_{paths_, Settings};
-  GrinderCorrection correction_{paths_, Settings, shop_, inputs_, measurement_};
-  CapabilityStudies studies_{server_, Settings};
+  GrinderCorrection correction_{paths_,  Settings,     shop_,
+                                inputs_, measurement_, [this] { return LocalStore(); }};
+  CapabilityStudies studies_{server_, Settings, [this] { return LocalStore(); }};
   RollsOverview rolls_{server_, Settings};
   HistoryBrowser browser_{server_, Settings};
 };

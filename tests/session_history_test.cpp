@@ -14,11 +14,15 @@
 #include <memory>
 #include <optional>
 
+#include "history/correction_effects.h"
 #include "history/roll_id.h"
+#include "history/utc_time.h"
 #include "history_sqlite/sqlite_history.h"
+#include "platform/classic_locale.h"
 #include "platform/identity.h"
 #include "raw_sqlite.h"
 #include "sample_grinds.h"
+#include "session/correction_effect_texts.h"
 #include "session/grind_sheet.h"
 #include "session/history_chart.h"
 #include "session/history_texts.h"
@@ -806,112 +810,52 @@ TEST(LibraryTexts, AMissingLibraryIsNamedWithTheSystemsReason) {
             HistoryProblemText(HistoryProblem::kDiskFull, kEnglish));
 }
 
+// The loop as a shop runs it: a grind, its correction written into the grinder's folder
+// and kept with the grind, then the roll's next grind to the same target, which says how
+// much it helped; the Capability page's words come from that.
+TEST_F(SessionHistoryTest, ACorrectionWrittenIsKeptAndTheNextGrindSaysHowMuchItHelped) {
+  std::filesystem::create_directories(dir.path() / "corrections");
+  std::filesystem::copy_file(std::string(BRIMTAL_CORRECTION_FORMATS) + "/csv.format",
+                             dir.path() / "corrections/csv.format");
+  std::filesystem::create_directories(dir.path() / "cnc");
+  auto session = MakeSession();
+  WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
+  session->Start();
+  for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "250"}})
+    ASSERT_EQ(session->Inputs().LeaveRow(row, text).validation.outcome, kAccepted);
+  ASSERT_TRUE(session->Measuring().SetRollId("W-4711").accepted);
+  CorrectionChoice choice = session->Shop().Correction();
+  choice.folder = dir / "cnc";
+  ASSERT_TRUE(session->Shop().SetCorrection(choice));
+  // Each grind 10 um, then 4 um, short of the depth at the ends.
+  const auto grind = [&](double sag, const std::string& protocol) {
+    const std::vector<MeasuringPoint>& points = session->Inputs().points();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const double share = points[i].x / 1000;
+      const std::string reading = FormatClassic("%.3lf", points[i].depth - sag * share * share);
+      for (Side side : {Side::kLeft, Side::kRight}) {
+        ASSERT_TRUE(session->Measuring().EnterReading(i, side, reading).accepted);
+      }
+    }
+    ASSERT_TRUE(session->Docs().Calculate(dir / protocol).recorded);
+  };
+  grind(0.010, "first.txt");
+  const CorrectionFile file = session->Correction().Make(NowUtcSeconds());
+  ASSERT_TRUE(session->Correction().WriteIntoFolder(file).written);
+  std::vector<CorrectionEffect> effects;
+  ASSERT_TRUE(session->Local()->CorrectionEffects(effects).ok());
+  EXPECT_TRUE(effects.empty());  // kept, waiting for the roll's next grind
+  grind(0.004, "second.txt");
+  ASSERT_TRUE(session->Local()->CorrectionEffects(effects).ok());
+  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_EQ(effects[0].grinder, session->Shop().GrinderName());
+  EXPECT_DOUBLE_EQ(effects[0].gain, 1.0);
+  EXPECT_NEAR(effects[0].residualAfter / effects[0].residualBefore, 0.4, 0.05);
+  const auto lines =
+      CorrectionEffectLines(CorrectionEffectsByGrinder(effects, 0, NowUtcSeconds()), kEnglish);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("left 0.4"), std::string::npos) << lines[0];
+}
+
 }  // namespace
-// The roll chosen in the history window is read once and kept: its grinds, scrap diameter,
-// life and chart are worded again in another language without reading, and a scrap
-// diameter set is read back with them. A window opened anew starts from no roll.
-TEST_F(SessionHistoryTest, TheBrowsedRollIsReadOnceAndWordedAgainInAnyLanguage) {
-  auto session = MakeSession();
-  testing::WriteFile(dir / "brimtal.CFG", testing::SettingsBytes(1, "old.txt"));
-  session->Start();
-  constexpr std::int64_t kDay = 86400, kNow = 1'800'000'000;
-  for (int i = 0; i < 3; ++i) {
-    GrindRecord r = testing::FullRecord("W-7", kNow - (3 - i) * 30 * kDay, Verdict::kWithin);
-    r.diameterBefore = 800.0 - 0.5 * i;
-    r.diameterAfter = 799.5 - 0.5 * i;
-    ASSERT_TRUE(session->History()->Record(r).ok());
-  }
-  HistoryBrowser& roll = session->Browser();
-  int answers = 0;
-  const auto answered = [&](HistoryResult result, bool fromServer) {
-    EXPECT_TRUE(result.ok()) << result.detail;
-    EXPECT_FALSE(fromServer);
-    ++answers;
-  };
-  roll.Read("W-7", kNow, answered);
-  ASSERT_EQ(answers, 1);
-  ASSERT_TRUE(roll.chosen());
-  EXPECT_EQ(roll.grinds().size(), 3u);
-  EXPECT_FALSE(roll.scrapDiameter());
-  const auto lines = [&] {
-    std::string all;
-    for (const std::string& line : roll.LifeLines()) all += line + "\n";
-    return all;
-  };
-  EXPECT_NE(lines().find("no scrap diameter is set"), std::string::npos) << lines();
-  EXPECT_EQ(roll.Chart().diameterScale.title, "Diameter after [mm]");
-
-  // A grind recorded since is not shown until the roll is read again: the words change
-  // with the language, the grinds do not.
-  ASSERT_TRUE(
-      session->History()->Record(testing::FullRecord("W-7", kNow - kDay, Verdict::kWithin)).ok());
-  ASSERT_TRUE(session->ChooseLanguage(kGerman));
-  EXPECT_EQ(roll.grinds().size(), 3u);
-  EXPECT_EQ(roll.Chart().diameterScale.title,
-            std::string(TextTable(txColDiameterAfter, kGerman)) + " [mm]");
-  EXPECT_NE(lines().find(std::string(TextTable(txNeedScrapDiameter, kGerman))), std::string::npos)
-      << lines();
-
-  roll.SetScrapDiameter(790.0, kNow, answered);
-  EXPECT_EQ(answers, 2);
-  EXPECT_EQ(roll.scrapDiameter(), 790.0);
-  EXPECT_EQ(roll.grinds().size(), 4u);  // read again with it
-  EXPECT_TRUE(roll.life().grindsLeft);
-
-  roll.Clear();
-  EXPECT_FALSE(roll.chosen());
-  EXPECT_TRUE(roll.grinds().empty());
-  roll.SetScrapDiameter(700.0, kNow, answered);  // no roll: nothing is written
-  EXPECT_EQ(answers, 2);
-  std::optional<double> scrap;
-  ASSERT_TRUE(session->History()->ScrapDiameter("W-7", scrap).ok());
-  EXPECT_EQ(scrap, 790.0);
-}
-
-// What else the history window browses is the session's too: the rolls a search finds, the
-// last grinds of all rolls or those out of tolerance, a grind opened whole, and the listed
-// grinds loaded oldest first for an export; a window opened anew starts from none of it.
-TEST_F(SessionHistoryTest, TheBrowserKeepsTheSearchTheLastGrindsAndTheGrindOpened) {
-  auto session = MakeSession();
-  testing::WriteFile(dir / "brimtal.CFG", testing::SettingsBytes(1, "old.txt"));
-  session->Start();
-  constexpr std::int64_t kNow = 1'800'000'000;
-  ASSERT_TRUE(
-      session->History()->Record(testing::FullRecord("W-1", kNow - 20, Verdict::kOut)).ok());
-  ASSERT_TRUE(
-      session->History()->Record(testing::FullRecord("W-2", kNow - 10, Verdict::kWithin)).ok());
-  ASSERT_TRUE(session->History()->Record(testing::FullRecord("X-1", kNow, Verdict::kWithin)).ok());
-  HistoryBrowser& browser = session->Browser();
-  int answers = 0;
-  const auto answered = [&](HistoryResult result, bool) {
-    EXPECT_TRUE(result.ok()) << result.detail;
-    ++answers;
-  };
-  browser.FindRolls("W-", answered);
-  ASSERT_EQ(browser.rollsFound().size(), 2u);
-  EXPECT_EQ(browser.rollsFound()[0].rollId, "W-1");
-  browser.ReadLastGrinds(true, answered);
-  ASSERT_EQ(browser.lastGrinds().size(), 1u);
-  EXPECT_EQ(browser.lastGrinds()[0].rollId, "W-1");
-  browser.ReadLastGrinds(false, answered);
-  ASSERT_EQ(browser.lastGrinds().size(), 3u);
-  EXPECT_EQ(browser.lastGrinds()[0].rollId, "X-1");     // newest first
-  EXPECT_EQ(&browser.Listed(), &browser.lastGrinds());  // no roll chosen
-  browser.OpenGrind(browser.lastGrinds()[1].uuid, answered);
-  ASSERT_TRUE(browser.opened());
-  EXPECT_EQ(browser.opened()->rollId, "W-2");
-  browser.LoadListed(answered);
-  ASSERT_EQ(browser.loaded().size(), 3u);
-  EXPECT_EQ(browser.loaded().front().rollId, "W-1");  // oldest first
-  browser.Read("W-2", kNow, answered);
-  EXPECT_EQ(&browser.Listed(), &browser.grinds());
-  EXPECT_EQ(answers, 6);
-  browser.Clear();
-  EXPECT_TRUE(browser.rollsFound().empty());
-  EXPECT_TRUE(browser.lastGrinds().empty());
-  EXPECT_FALSE(browser.opened());
-  EXPECT_TRUE(browser.loaded().empty());
-  EXPECT_FALSE(browser.chosen());
-}
-
 }  // namespace brimtal

@@ -22,6 +22,7 @@ set(brimtal_unit_tests
   "capability_view_test|capability_view_test.cpp|brimtal_session|history."
   "session_test|session_test.cpp|brimtal_session"
   "grinder_correction_test|grinder_correction_test.cpp|brimtal_session"
+  "correction_effects_test|correction_effects_test.cpp|brimtal_session|history."
   "shop_preferences_test|shop_preferences_test.cpp|brimtal_session"
   "diameter_entry_test|diameter_entry_test.cpp|brimtal_session"
   "table_file_texts_test|table_file_texts_test.cpp|brimtal_session"

@@ -611,6 +611,15 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
      u8"The correction folder cannot be reached (OK again keeps it):",
      u8"Der Korrekturordner ist nicht erreichbar (erneut OK behält ihn):"},
     /* txCorrectionFormatBroken */ {u8"(chybný)", u8"(broken)", u8"(fehlerhaft)"},
+    /* txCorrectionsLeft     */
+    {u8"Korekce na # ponechaly # zbytkové odchylky; broušení: #",
+     u8"Corrections on # left # of the residual; # grinds",
+     u8"Korrekturen an # ließen # der Restabweichung; # Schliffe"},
+    /* txCorrectionsHalving  */
+    {u8"; polovinu by dalo zesílení #", u8"; a gain of # would have halved it",
+     u8"; halbiert hätte sie ein Faktor von #"},
+    /* txCorrectionsDidNotHelp */
+    {u8"; nepomohly", u8"; they did not help", u8"; sie halfen nicht"},
 };
 
 // Columns: metric, imperial.

@@ -366,6 +366,10 @@ enum TextId : int {
   txCorrectionFolderNotAFolder,   // ditto
   txCorrectionFolderUnreachable,  // ditto, followed by the system's reason
   txCorrectionFormatBroken,       // after a format's name in Settings' list
+  // Did the corrections help: '#' the grinder, the share left, the grinds; then a gain.
+  txCorrectionsLeft,
+  txCorrectionsHalving,
+  txCorrectionsDidNotHelp,
   kTextCount
 };
 

@@ -5,23 +5,10 @@
 #include "correction/next_pass.h"
 #include "platform/classic_locale.h"
 #include "signed_zero.h"
+#include "texts/filled_text.h"
 
 namespace brimtal {
 namespace {
-
-// The text with each '#' in turn taking the next of the figures.
-std::string Filled(TextId id, Language language, const std::vector<std::string>& figures) {
-  std::string out;
-  std::size_t next = 0;
-  for (char c : TextTable(id, language)) {
-    if (c == '#' && next < figures.size()) {
-      out += figures[next++];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 // Below what the shop's gauges resolve, a change is none.
 bool Nothing(double amount) {
@@ -43,11 +30,11 @@ std::vector<NextPassItem> NextPassItems(const CrownFit& fit, ShapeKind kind, dou
   if (Nothing(next.crownToAdd)) {
     crown.words = TextTable(txNextNothing, language);
   } else if (share) {
-    crown.words = Filled(next.crownToAdd > 0 ? txNextShareMore : txNextShareLess, language,
-                         {FormatClassic("%.1lf", std::fabs(next.crownToAdd) * 100)});
+    crown.words = FilledText(next.crownToAdd > 0 ? txNextShareMore : txNextShareLess, language,
+                             {FormatClassic("%.1lf", std::fabs(next.crownToAdd) * 100)});
   } else {
-    crown.words = Filled(next.crownToAdd > 0 ? txNextCrownMore : txNextCrownLess, language,
-                         {FormatClassic("%.3lf", std::fabs(next.crownToAdd))});
+    crown.words = FilledText(next.crownToAdd > 0 ? txNextCrownMore : txNextCrownLess, language,
+                             {FormatClassic("%.3lf", std::fabs(next.crownToAdd))});
   }
   items.push_back(std::move(crown));
   NextPassItem taper;
@@ -57,9 +44,9 @@ std::vector<NextPassItem> NextPassItems(const CrownFit& fit, ShapeKind kind, dou
     taper.words = TextTable(txNextNothing, language);
   } else {
     // The end the fit left shallower is ground deeper, tapering to nothing at the other.
-    taper.words =
-        Filled(next.deeperEnd == DeeperEnd::kRight ? txNextTaperLeft : txNextTaperRight, language,
-               {FormatClassic("%.3lf", next.taperAmount), FormatClassic("%.3lf", valL)});
+    taper.words = FilledText(
+        next.deeperEnd == DeeperEnd::kRight ? txNextTaperLeft : txNextTaperRight, language,
+        {FormatClassic("%.3lf", next.taperAmount), FormatClassic("%.3lf", valL)});
   }
   items.push_back(std::move(taper));
   return items;
