@@ -162,6 +162,42 @@ TEST_F(CapabilityWindowTest, AGrindersCrownIsStudiedOverTheLastNinetyDays) {
 
 // Tab follows the page as drawn: the first row to its PDF at the end, then the second
 // row; and a study that finds nothing says which choice left nothing.
+// How much the corrections helped shows under the grinders' table, for the period's
+// corrected grinds a next grind followed, and goes with a grinder chosen that had none.
+TEST_F(CapabilityWindowTest, TheCorrectionsThatHelpedAreSaidPerGrinder) {
+  RecordStudy();
+  LocalHistory* local = session->Local();
+  ASSERT_NE(local, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    GrindRecord corrected =
+        FullRecord("C-" + std::to_string(i), now_ - 5 * kDay + i, Verdict::kOut);
+    corrected.grinder = "WS 2";
+    Record(corrected);
+    ASSERT_TRUE(local
+                    ->RecordCorrection(
+                        {corrected.uuid, corrected.time, "csv", 1.0, 0.05, 50, "circle", 0.010})
+                    .ok());
+    GrindRecord next = FullRecord("C-" + std::to_string(i), now_ - 4 * kDay + i, Verdict::kWithin);
+    next.grinder = "WS 2";
+    Record(next);
+    ASSERT_TRUE(local->FollowCorrection(next, "circle", 0.004 + 0.0005 * i).ok());
+  }
+  HistoryWindow* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  CapabilityPage* page = OpenCapability(history);
+  ASSERT_NE(page, nullptr);
+  auto* corrections = Find<QLabel>(page, "lbCapabilityCorrections");
+  EXPECT_TRUE(corrections->isVisibleTo(page));
+  EXPECT_EQ(corrections->text(),
+            U("Corrections on WS 2 left 0.45 of the residual; 3 grinds; a gain of 0.91 would have "
+              "halved it"));
+  auto* grinder = Find<QComboBox>(page, "cbCapabilityGrinder");
+  grinder->setFocus();
+  QTest::keyClick(grinder, Qt::Key_Down);
+  ASSERT_EQ(grinder->currentText(), U("WS 1"));
+  EXPECT_FALSE(corrections->isVisibleTo(page));
+}
+
 TEST_F(CapabilityWindowTest, TabFollowsThePageAsDrawnAndAnEmptyStudyNamesItsChoice) {
   RecordStudy();
   HistoryWindow* history = OpenHistory();
