@@ -68,8 +68,9 @@ void MeasuringPanel::EnsureBuilt() {
   // The verdict and the fitted crown each on a line of their own, wrapped where the
   // panel is narrow, so that both stay whole at every width.
   lbVerdict = MakeLabel(this, "lbVerdict");
+  // The fit and, below it, the next pass: one label, laid out once for what a reading
+  // changes.
   lbFit = MakeLabel(this, "lbFit");
-  lbNextPass = MakeLabel(this, "lbNextPass");
   // Asked for with the mouse or Ctrl+Shift+K from anywhere in the window; off the Tab
   // chain, which runs from the table on to Open and the documents.
   cbShowCorrection = new QCheckBox(this);
@@ -83,8 +84,8 @@ void MeasuringPanel::EnsureBuilt() {
   });
   // Every caption may wrap: the panel's least width is then its fields', whatever the
   // desktop's font makes of the words.
-  for (QLabel* label : {lbVerdict, lbFit, lbNextPass, lbReadingsPost, lbTolerance, lbRoll,
-                        lbDiameterBefore, lbDiameterAfter}) {
+  for (QLabel* label :
+       {lbVerdict, lbFit, lbReadingsPost, lbTolerance, lbRoll, lbDiameterBefore, lbDiameterAfter}) {
     label->setWordWrap(true);
   }
   // A refusal quotes what was refused, which may be one long word (a gauge's noise): it
@@ -124,12 +125,11 @@ void MeasuringPanel::EnsureBuilt() {
   column->addWidget(shapeEditor_);
   column->addWidget(lbReadingsPost);  // a line of its own, below the fields it speaks of
   column->addWidget(lbVerdict);
-  column->addWidget(lbFit);
-  auto* nextPassRow = new QHBoxLayout;
-  nextPassRow->setContentsMargins(0, 0, 0, 0);
-  nextPassRow->addWidget(lbNextPass, 1);
-  nextPassRow->addWidget(cbShowCorrection, 0, Qt::AlignTop);
-  column->addLayout(nextPassRow);
+  auto* fitRow = new QHBoxLayout;
+  fitRow->setContentsMargins(0, 0, 0, 0);
+  fitRow->addWidget(lbFit, 1);
+  fitRow->addWidget(cbShowCorrection, 0, Qt::AlignTop);
+  column->addLayout(fitRow);
   MakeGaugeBar();
   column->addWidget(gaugeBar);
   column->addWidget(splitter_, 1);
@@ -151,9 +151,9 @@ void MeasuringPanel::UpdateVisibility() {
         static_cast<QWidget*>(lbDiameterAfter), static_cast<QWidget*>(edDiameterAfter)}) {
     w->setVisible(shown);
   }
-  // The next pass shows with a fit, as the last summary said; never without the measurement.
+  // The correction is offered with a fit, as the last summary said; never without the
+  // measurement.
   if (!shown) {
-    lbNextPass->hide();
     cbShowCorrection->hide();
     cbShowCorrection->setEnabled(false);
   }
@@ -245,11 +245,11 @@ void MeasuringPanel::ShowSummary(SheetSummary summary) {
                                  : verdict.verdict == Verdict::kWithin ? Qt::darkGreen
                                                                        : Qt::black;
   SetTextColour(lbVerdict, colour);
-  lbFit->setText(FromCp1250(verdict.fitLine));
-  lbNextPass->setText(FromCp1250(verdict.nextPassLine));
+  lbFit->setText(FromCp1250(verdict.nextPassLine.empty()
+                                ? verdict.fitLine
+                                : verdict.fitLine + "\n" + verdict.nextPassLine));
   // Only with a fit: an empty line would cost the smallest screens their room.
   const bool nextPass = session_.Inputs().CalculateOffered() && !verdict.nextPassLine.empty();
-  lbNextPass->setVisible(nextPass);
   cbShowCorrection->setVisible(nextPass);
   cbShowCorrection->setEnabled(nextPass);
   ShowPlot(std::move(summary.plot));

@@ -99,7 +99,7 @@ class MeasuringPanel : public QWidget {
   QLabel *lbRoll = nullptr, *lbDiameterBefore = nullptr, *lbDiameterAfter = nullptr;
   QLineEdit *edRoll = nullptr, *edDiameterBefore = nullptr, *edDiameterAfter = nullptr;
   QLabel* lbReadingsPost = nullptr;  // why a reading, the tolerance or a grind field was refused
-  QLabel *lbVerdict = nullptr, *lbFit = nullptr, *lbNextPass = nullptr;
+  QLabel *lbVerdict = nullptr, *lbFit = nullptr;
   QCheckBox* cbShowCorrection = nullptr;  // the next pass's correction in the plot
   ShapeEditor* shapeEditor_ = nullptr;    // the crown's shape and its parameters
   ReadingTable* tbReadings = nullptr;     // made when first shown

@@ -101,7 +101,7 @@ TEST_F(HistoryWindowTest, ARecordedGrindIsFoundOpenedWrittenAgainAndExported) {
   EXPECT_EQ(Find<QTableView>(history, "tbGrindReadings")->editTriggers(),
             QAbstractItemView::NoEditTriggers);
   // Its next pass, as the panel said it when the grind was made.
-  const QString nextPass = Find<QLabel>(window, "lbNextPass")->text();
+  const QString nextPass = Find<QLabel>(window, "lbFit")->text().section(QLatin1Char('\n'), 1);
   EXPECT_TRUE(nextPass.startsWith(U("Next pass: "))) << nextPass.toStdString();
   EXPECT_EQ(Find<QLabel>(history, "lbGrindNextPass")->text(), nextPass);
   fileDialog->answer = QString::fromStdString(dir / "again.pdf");

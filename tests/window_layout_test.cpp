@@ -60,10 +60,9 @@ TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
   }
   const QRect client = window->rect();
   const std::vector<QWidget*> parts = {
-      Find<QWidget>(window, "pnRows"),    Find<QLineEdit>(&panel, "edTolerance"),
-      Find<QLabel>(&panel, "lbVerdict"),  Find<QLabel>(&panel, "lbFit"),
-      Find<QLabel>(&panel, "lbNextPass"), Find<ReadingTable>(&panel, "tbReadings"),
-      Find<PlotView>(&panel, "pvCrown")};
+      Find<QWidget>(window, "pnRows"),          Find<QLineEdit>(&panel, "edTolerance"),
+      Find<QLabel>(&panel, "lbVerdict"),        Find<QLabel>(&panel, "lbFit"),
+      Find<ReadingTable>(&panel, "tbReadings"), Find<PlotView>(&panel, "pvCrown")};
   for (QWidget* part : parts) {
     ASSERT_TRUE(part->isVisible()) << part->objectName().toStdString();
     EXPECT_TRUE(client.contains(InWindow(window.get(), part))) << part->objectName().toStdString();
@@ -86,9 +85,9 @@ TEST_F(LayoutTest, EverythingTheOperatorUsesIsOnTheWindowAndNothingOverlaps) {
           << parts[j]->objectName().toStdString();
     }
   }
-  // The verdict, the fit and the next pass are whole: wrapped, never cut.
-  for (QLabel* label : {Find<QLabel>(&panel, "lbVerdict"), Find<QLabel>(&panel, "lbFit"),
-                        Find<QLabel>(&panel, "lbNextPass")}) {
+  // The verdict, the fit and the next pass below it are whole: wrapped, never cut.
+  EXPECT_NE(Find<QLabel>(&panel, "lbFit")->text().indexOf(U("\nNext pass: ")), -1);
+  for (QLabel* label : {Find<QLabel>(&panel, "lbVerdict"), Find<QLabel>(&panel, "lbFit")}) {
     EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
     EXPECT_GE(label->height(), label->heightForWidth(label->width()))
         << label->objectName().toStdString();
