@@ -209,6 +209,7 @@ ReadingTable* MeasuringPanel::MakeReadingTable() {
 void MeasuringPanel::ApplyTexts() {
   if (lbTolerance == nullptr) return;
   cbShowCorrection->setText(FromCp1250(TextTable(txShowCorrection, session_.language())));
+  cbShowCorrection->setToolTip(QStringLiteral("Ctrl+Shift+K"));
   shapeEditor_->NameShapes();
   // "circle only" beside D, VK and RK, and the shape's message, in the new language.
   ApplyShapeChange(session_.Inputs().ShapeNow());

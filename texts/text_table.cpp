@@ -593,9 +593,7 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     {u8"Zesílení: nad 0 až 2; největší korekce: nad 0 až 1 mm",
      u8"Gain: above 0 to 2; largest correction: above 0 to 1 mm",
      u8"Faktor: über 0 bis 2; größte Korrektur: über 0 bis 1 mm"},
-    /* txShowCorrection      */
-    {u8"Zobrazit korekci (Ctrl+Shift+K)", u8"Show the correction (Ctrl+Shift+K)",
-     u8"Korrektur zeigen (Strg+Umschalt+K)"},
+    /* txShowCorrection      */ {u8"Korekce v grafu", u8"Plot correction", u8"Korrektur zeigen"},
     /* txLegendCorrection    */
     {u8"zadaná + korekce", u8"target + correction", u8"Soll + Korrektur"},
     /* txCorrectionFolderMissing */
