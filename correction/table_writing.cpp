@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -146,7 +147,9 @@ void AppendComments(std::string& out, const TableFormat& format, const Correctio
                             filter.wheelWidth, filter.sigma, filter.halfPassWavelength));
   comment("gain: ", FormatClassic("%.3f, clamp %.4f mm on the radius", provenance.settings.gain,
                                   provenance.settings.clampMm));
-  comment("extra stock: ", FormatClassic("%.4f mm on the radius", table.extraStock));
+  // A lift that rounds to nothing is written without a sign: "-0.0000" reads as a fault.
+  const double lift = std::fabs(table.extraStock) < 0.00005 ? 0.0 : table.extraStock;
+  comment("extra stock: ", FormatClassic("%.4f mm on the radius", lift));
   comment("stations: ",
           FormatClassic(
               "%zu, z %s in mm, correction in %s on the %s", table.size(),

@@ -14,6 +14,7 @@
 #include "platform/path_text.h"
 #include "program_language.h"
 #include "texts/cp1250.h"
+#include "texts/filled_text.h"
 
 namespace brimtal {
 namespace {
@@ -175,6 +176,7 @@ CorrectionFile GrinderCorrection::Make(std::int64_t now) const {
     return file;
   }
   file.extension = format.extension;
+  file.extraStock = table.extraStock;
   file.formatName = format.name;
   file.fileName = NamePart(measurement_.rollId()) + "_" + TimePart(now) + format.extension;
   return file;
@@ -205,14 +207,14 @@ CorrectionWritten GrinderCorrection::WriteIntoFolder(const CorrectionFile& file)
   }
   if (!error) Keep(file);
   return {!error, result.path,
-          WrittenStatus(result.path,
+          WrittenStatus(file, result.path,
                         error ? WriteProblemText(Utf8ToCp1250(result.path), error, language) : "")};
 }
 
 std::string GrinderCorrection::Written(const CorrectionFile& file, const std::string& path,
                                        const std::string& problem) const {
   if (problem.empty()) Keep(file);
-  return WrittenStatus(path, problem);
+  return WrittenStatus(file, path, problem);
 }
 
 void GrinderCorrection::Keep(const CorrectionFile& file) const {
@@ -223,13 +225,20 @@ void GrinderCorrection::Keep(const CorrectionFile& file) const {
   (void)store->RecordCorrection(file.kept);
 }
 
-std::string GrinderCorrection::WrittenStatus(const std::string& path,
+std::string GrinderCorrection::WrittenStatus(const CorrectionFile& file, const std::string& path,
                                              const std::string& problem) const {
   const Language language = ProgramLanguage(settings_);
   if (!problem.empty()) {
     return std::string(TextTable(txCorrectionNotWritten, language)) + ": " + problem;
   }
-  return std::string(TextTable(txCorrectionWritten, language)) + ": " + Utf8ToCp1250(path);
+  std::string status =
+      std::string(TextTable(txCorrectionWritten, language)) + ": " + Utf8ToCp1250(path);
+  // What the lift costs the roll, as the diameters are measured: twice the radius's.
+  if (file.extraStock >= 0.0005) {
+    status += ", " + FilledText(txCorrectionExtraStock, language,
+                                {FormatClassic("%.3lf", 2 * file.extraStock)});
+  }
+  return status;
 }
 
 }  // namespace brimtal

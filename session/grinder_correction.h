@@ -24,11 +24,12 @@ namespace brimtal {
 
 // A table made and ready to write, or why none can be (Windows-1250).
 struct CorrectionFile {
-  std::string bytes;       // in the format's encoding: what the control reads
-  std::string fileName;    // UTF-8: the roll and the time, the format's extension
-  std::string extension;   // ".csv"
-  std::string formatName;  // UTF-8, for the file dialog's filter
-  std::string refusal;     // Windows-1250; "" when the table is made
+  std::string bytes;        // in the format's encoding: what the control reads
+  std::string fileName;     // UTF-8: the roll and the time, the format's extension
+  std::string extension;    // ".csv"
+  std::string formatName;   // UTF-8, for the file dialog's filter
+  std::string refusal;      // Windows-1250; "" when the table is made
+  double extraStock = 0.0;  // the lift, mm on the radius: the least extra stock it costs
   // What the history keeps with the grind once the table is written; no uuid for a
   // measurement without a roll, which the history has no grind of.
   CorrectionKept kept;
@@ -79,7 +80,8 @@ class GrinderCorrection {
 
  private:
   std::string RefusalOf(const Correction& correction) const;
-  std::string WrittenStatus(const std::string& path, const std::string& problem) const;
+  std::string WrittenStatus(const CorrectionFile& file, const std::string& path,
+                            const std::string& problem) const;
   // Kept with its grind in this PC's history, where the grind is there: a correction
   // written before its grind was recorded is the file's alone.
   void Keep(const CorrectionFile& file) const;

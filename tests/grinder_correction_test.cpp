@@ -98,6 +98,14 @@ TEST_F(GrinderCorrectionTest, TheTableGivesBackWhatTheSagTookAndIsTheSameBytesAg
   EXPECT_TRUE(namesTheGain);
 }
 
+// From the same grind and settings the same bytes, on Linux and under Windows alike: the
+// smoothing's sums and the rounding to the resolution hold to the last digit.
+TEST_F(GrinderCorrectionTest, TheTableOfAGrindIsTheSameBytesOnEveryPc) {
+  MeasureWithASag(0.010);
+  EXPECT_EQ(session->Correction().Make(kNow).bytes,
+            ReadFile(std::string(BRIMTAL_FIXTURES) + "/correction_sag.csv"));
+}
+
 // The shop's gain and largest correction are the table's.
 TEST_F(GrinderCorrectionTest, TheShopsGainAndLargestCorrectionShapeTheTable) {
   MeasureWithASag(0.010);
@@ -120,6 +128,24 @@ TEST_F(GrinderCorrectionTest, TheShopsGainAndLargestCorrectionShapeTheTable) {
   choice.gain = 2.5;
   EXPECT_FALSE(session->Shop().SetCorrection(choice));
   EXPECT_EQ(session->Shop().Correction().gain, 1.0);
+}
+
+// Ends ground too deep: a correction can only take material off, so it lifts the middle's
+// cut instead, and what that costs the roll is said on the diameter, as it is measured.
+TEST_F(GrinderCorrectionTest, ALiftIsSaidAsTheExtraStockOnTheDiameter) {
+  MeasureWithASag(-0.010);
+  std::filesystem::create_directories(dir.path() / "cnc");
+  CorrectionChoice choice = session->Shop().Correction();
+  choice.folder = dir / "cnc";
+  ASSERT_TRUE(session->Shop().SetCorrection(choice));
+  const CorrectionFile file = session->Correction().Make(kNow);
+  ASSERT_TRUE(file.ok()) << file.refusal;
+  EXPECT_GT(file.extraStock, 0.007);
+  EXPECT_LT(file.extraStock, 0.0105);
+  const CorrectionWritten written = session->Correction().WriteIntoFolder(file);
+  EXPECT_EQ(written.status, "Correction written: " + written.path + ", extra stock " +
+                                FormatClassic("%.3lf", 2 * file.extraStock) +
+                                " mm on the diameter");
 }
 
 struct RefusedCase {

@@ -618,6 +618,9 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
      u8"; halbiert hätte sie ein Faktor von #"},
     /* txCorrectionsDidNotHelp */
     {u8"; nepomohly", u8"; they did not help", u8"; sie halfen nicht"},
+    /* txCorrectionExtraStock */
+    {u8"přídavek # mm na průměru", u8"extra stock # mm on the diameter",
+     u8"Mehraufmaß # mm am Durchmesser"},
 };
 
 // Columns: metric, imperial.

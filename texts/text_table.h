@@ -370,6 +370,7 @@ enum TextId : int {
   txCorrectionsLeft,
   txCorrectionsHalving,
   txCorrectionsDidNotHelp,
+  txCorrectionExtraStock,  // '#' the lift on the diameter, mm
   kTextCount
 };
 
