@@ -118,6 +118,9 @@ bool Prepare() {
       if (!Generate()) return false;
     }
   }
+  // Made by an older program: its owner brings the schema up to this one's, as the shop's
+  // IT would, before a grinder's account may read it.
+  if (!PostgresHistory(As("brimtal_owner", g_database)).Open().ok()) return false;
   // Measured as a shop's server runs, once autovacuum has seen the grinds: fresh rows would
   // send every index-only scan to the table to learn what is visible. Quick once done.
   const PgTimeouts patient{std::chrono::milliseconds(5000), std::chrono::hours(2)};
