@@ -233,7 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   FUZZ_CHECK(shown <= record.readings.size());
   FUZZ_CHECK(sheet.verdict.verdictLine.size() <= 200 + 2 * kLongestNumber);
   FUZZ_CHECK(sheet.verdict.fitLine.size() <= 200 + 3 * kLongestNumber);
-  for (const std::string& line : sheet.summary) FUZZ_CHECK(line.size() <= 100 + 2 * kLongestNumber);
+  // The next pass's lines hold a figure and two numbers in their words.
+  for (const std::string& line : sheet.summary) FUZZ_CHECK(line.size() <= 120 + 3 * kLongestNumber);
   FUZZ_CHECK(sheet.plot.readings.size() == shown);
   FUZZ_CHECK(sheet.plot.points.size() == 2 * sheet.rows.size());
   FUZZ_CHECK(sheet.plot.target.size() <= 10000 && sheet.plot.fit.size() <= 10000);
@@ -242,8 +243,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   FUZZ_CHECK(ValidUtf8(sheetCsv));
   const auto lines =
       ReadCsv(std::string_view(sheetCsv).substr(3), SpreadsheetFormatFor(language).separator);
-  FUZZ_CHECK(lines.size() == sheet.rows.size() + 1);
-  for (const auto& line : lines) FUZZ_CHECK(line.size() == lines[0].size());
+  // The table, then with a fit a blank line and the next pass: a label, a figure, words.
+  const std::size_t table = sheet.rows.size() + 1;
+  const std::size_t below = sheet.nextPass.empty() ? 0 : 1 + sheet.nextPass.size();
+  FUZZ_CHECK(lines.size() == table + below);
+  for (std::size_t i = 0; i < table && i < lines.size(); ++i) {
+    FUZZ_CHECK(lines[i].size() == lines[0].size());
+  }
+  for (std::size_t i = table + 1; i < lines.size(); ++i) FUZZ_CHECK(lines[i].size() == 3);
   if (clipboardToo) FUZZ_CHECK(ValidUtf8(FormatTabSeparated(sheet, {})));
   return 0;
 }

@@ -105,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const ProtocolValues values{read->ValL, read->ValV, CrownDiameter(read->ValL, read->ValV),
                                 0.0,        read->ValM, read->shape};
     FUZZ_CHECK(read->measurements.readings.size() == ProtocolPoints(values).size());
-    const std::string written =
-        FormatProtocol(values, read->language, read->measurements, read->roll);
+    const std::string written = FormatProtocol(values, read->language, read->measurements,
+                                               read->roll, nullptr, read->summaryForm);
     FUZZ_CHECK(SameApartFrom(written, bytes, circle));
     const std::optional<ParsedProtocol> again = ParseProtocol(written);
     FUZZ_CHECK(
@@ -133,11 +133,18 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   FUZZ_CHECK(session.language() == read->language);
   FUZZ_CHECK(session.Inputs().shape().kind == read->shape.kind);
   FUZZ_CHECK(session.Measuring().measurements().readings == read->measurements.readings);
-  // What was opened is written again: the same bytes but for the RK line.
+  // What was opened is written again: the same bytes but for the RK line; one written
+  // before the next pass was said now says it.
   const WriteOutcome outcome = session.Docs().Calculate(out);
   FUZZ_CHECK(!outcome.error);
   std::string rewritten;
   FUZZ_CHECK(!ReadFileStart(out, 1 << 20, rewritten));
-  FUZZ_CHECK(SameApartFrom(rewritten, bytes, circle));
+  const ProtocolValues values{read->ValL, read->ValV, CrownDiameter(read->ValL, read->ValV),
+                              0.0,        read->ValM, read->shape};
+  const std::string now =
+      read->summaryForm == SummaryForm::kWithNextPass
+          ? std::string(bytes)
+          : FormatProtocol(values, read->language, read->measurements, read->roll);
+  FUZZ_CHECK(SameApartFrom(rewritten, now, circle));
   return 0;
 }
