@@ -7,18 +7,6 @@
 #include "platform/file_reading.h"
 
 namespace brimtal {
-namespace {
-
-std::filesystem::path Utf8Path(const std::string& text) {
-  return std::u8string(text.begin(), text.end());
-}
-
-std::string Utf8Text(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
-
-}  // namespace
 
 std::vector<CatalogProfile> LoadGaugeProfiles(const std::vector<std::string>& folders) {
   std::vector<CatalogProfile> profiles;
@@ -43,7 +31,7 @@ std::optional<UnlistedProfile> FindUnlistedProfile(const std::vector<std::string
                                                    std::string_view id) {
   for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
     const std::filesystem::path path =
-        Utf8Path(*folder) / Utf8Path(std::string(id) + kGaugeProfileExtension);
+        PathOfUtf8(*folder) / PathOfUtf8(std::string(id) + kGaugeProfileExtension);
     // Looked at, never opened: a link to a serial port must not stir the port.
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -55,7 +43,7 @@ std::optional<UnlistedProfile> FindUnlistedProfile(const std::vector<std::string
       error = std::make_error_code(std::errc::invalid_argument);
     }
     // One kind of separator in the path shown: backslashes only, on Windows.
-    return UnlistedProfile{Utf8Text(std::filesystem::path(path).make_preferred()), error};
+    return UnlistedProfile{Utf8OfPath(std::filesystem::path(path).make_preferred()), error};
   }
   return std::nullopt;
 }

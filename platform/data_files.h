@@ -4,11 +4,16 @@
 // extension. Shipped folders come first, the shop's own last, and a later folder's file
 // wins over an earlier one's of the same name.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace brimtal {
+
+// A UTF-8 path as the file system takes it, and back: the same on Linux and Windows.
+std::filesystem::path PathOfUtf8(const std::string& text);
+std::string Utf8OfPath(const std::filesystem::path& path);
 
 struct DataFile {
   std::string id;    // the file name without its extension
