@@ -15,6 +15,9 @@
 #ifndef _WIN32
 #include <unistd.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -80,5 +83,11 @@ int main(int argc, char** argv) {
   finished.notify_one();
   watchdog.join();
   if (!screenFile.empty()) std::remove(screenFile.c_str());
+#if defined(__SANITIZE_ADDRESS__)
+  // Leaks are looked for while the application still lives. Qt's painting threads end only
+  // as it is torn down, and a thread still ending then looks to the exit check like a leak
+  // of its own data, now and then, under load.
+  __lsan_do_leak_check();
+#endif
   return result;
 }
