@@ -3,6 +3,7 @@
 # their test names.
 set(brimtal_unit_tests
   "texts_test|texts_test.cpp|brimtal_texts,brimtal_platform"
+  "language_words_test|language_words_test.cpp|brimtal_texts"
   "captions_test|captions_test.cpp|brimtal_app"
   "settings_test|settings_test.cpp|brimtal_settings"
   "geometry_test|geometry_test.cpp|brimtal_geometry"

@@ -33,7 +33,7 @@ TEST(TextTable, EveryEntryHasItsLengthInEveryLanguage) {
       {13, 9, 15},  {15, 9, 12},  {7, 5, 7},    {7, 5, 9},    {18, 14, 12}, {13, 12, 14},
   };
   for (int row = 0; row <= txWriteError; ++row) {
-    for (const Language language : kLanguages) {
+    for (const Language language : {kCzech, kEnglish, kGerman}) {
       const std::string_view text = TextTable(static_cast<TextId>(row), language);
       EXPECT_EQ(text.size(), static_cast<std::size_t>(lengths[row][language]))
           << "row " << row << " language " << language;
@@ -43,12 +43,35 @@ TEST(TextTable, EveryEntryHasItsLengthInEveryLanguage) {
 }
 
 TEST(Languages, AreListedInTableOrderAndAStoredNumberNamesOne) {
-  EXPECT_EQ(kLanguages, (std::array<Language, kLanguageCount>{kCzech, kEnglish, kGerman}));
-  EXPECT_EQ(LanguageOfIndex(0), kCzech);
-  EXPECT_EQ(LanguageOfIndex(1), kEnglish);
-  EXPECT_EQ(LanguageOfIndex(2), kGerman);
-  for (std::uint32_t index : {3u, 1000u, 0xFFFFFFFFu}) {
+  ASSERT_GE(kLanguageCount, 3u);
+  EXPECT_EQ(kLanguageList[kCzech].code, "cs");
+  EXPECT_EQ(kLanguageList[kEnglish].code, "en");
+  EXPECT_EQ(kLanguageList[kGerman].code, "de");
+  for (std::uint32_t index = 0; index < kLanguageCount; ++index) {
+    EXPECT_EQ(LanguageOfIndex(index), static_cast<Language>(index));
+    EXPECT_EQ(LanguageOfCode(kLanguageList[index].code), static_cast<Language>(index));
+  }
+  for (std::uint32_t index : {kLanguageCount, 1000u, 0xFFFFFFFFu}) {
     EXPECT_EQ(LanguageOfIndex(index), kCzech) << index;
+  }
+  for (std::string_view code : {"", "CS", "xx", "en "}) {
+    EXPECT_FALSE(LanguageOfCode(code)) << code;
+  }
+}
+
+// Older programs read the record's language and know only the first three; every other
+// language keeps one of those, and its own place in the list is kept elsewhere.
+TEST(Languages, EachKeepsALanguageTheRecordKnowsAndHasItsOwnCodeAndButton) {
+  for (std::size_t a = 0; a < kLanguageCount; ++a) {
+    EXPECT_LT(kLanguageList[a].recordIndex, 3u) << kLanguageList[a].code;
+    if (a < 3) {
+      EXPECT_EQ(kLanguageList[a].recordIndex, a);
+    }
+    EXPECT_EQ(kLanguageList[a].button.size(), 2u) << kLanguageList[a].code;
+    for (std::size_t b = a + 1; b < kLanguageCount; ++b) {
+      EXPECT_NE(kLanguageList[a].code, kLanguageList[b].code);
+      EXPECT_NE(kLanguageList[a].button, kLanguageList[b].button);
+    }
   }
 }
 
@@ -79,13 +102,36 @@ TEST(UnitTable, NamesBothUnitSystems) {
   EXPECT_EQ(UnitTable(unLarge, 1), "mil");
 }
 
-// The summary after the protocol's table lines up with its header.
-TEST(TextTable, ProtocolSummaryLabelsAreAsWideAsTheHeaders) {
-  for (TextId row :
-       {txRepTolerance, txRepLargestDeviation, txRepCrown, txRepTaper, txRepFitResidual,
-        txRepVerdict, txRepShare, txRepNextCrown, txRepNextShare, txRepNextTaper}) {
+// The protocol's labels are 24 characters wide in every language, so that its values
+// line up: the header's five, then the shape's, the summary's and the roll's.
+TEST(TextTable, ProtocolLabelsAreTwentyFourWideInEveryLanguage) {
+  for (TextId row : {txRepL,
+                     txRepV,
+                     txRepR,
+                     txRepRK,
+                     txRepM,
+                     txRepAngle,
+                     txRepCoefficient,
+                     txRepTable,
+                     txRepRollId,
+                     txRepDiameterBefore,
+                     txRepDiameterAfter,
+                     txRepStockRemoved,
+                     txRepGrinder,
+                     txRepOperator,
+                     txRepTolerance,
+                     txRepLargestDeviation,
+                     txRepCrown,
+                     txRepTaper,
+                     txRepFitResidual,
+                     txRepVerdict,
+                     txRepShare,
+                     txRepNextCrown,
+                     txRepNextShare,
+                     txRepNextTaper}) {
     for (const Language language : kLanguages) {
-      EXPECT_EQ(TextTable(row, language).size(), 24u) << "row " << row << " language " << language;
+      EXPECT_EQ(TextTable(row, language).size(), 24u)
+          << TextIdName(row) << " in " << kLanguageList[language].code;
     }
   }
 }
