@@ -60,4 +60,8 @@ std::optional<Language> LanguageOfTag(int tag) {
   return kLanguages[static_cast<std::size_t>(tag)];
 }
 
+std::string LanguageButtonName(Language language) {
+  return language == kGerman ? "btD" : "bt" + std::string(EntryOf(language).button);
+}
+
 }  // namespace brimtal

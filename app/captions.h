@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "texts/text_table.h"
@@ -70,5 +71,9 @@ std::array<Caption, kCaptionCount> ApplyTexts(Language language);
 // The language a language button's Tag names (btCZ 0, btEN 1, btD 2); none for a tag no
 // button has.
 std::optional<Language> LanguageOfTag(int tag);
+
+// The object name of a language's button: "bt" and its letters ("btCZ"), German's "btD",
+// the name it has always had.
+std::string LanguageButtonName(Language language);
 
 }  // namespace brimtal

@@ -165,9 +165,16 @@ void TWmenu::CreateControls() {
   lbCSVpost = MakeLabel(rowsPanel, "lbCSVpost", {40, 448});
   SetTextColour(lbCSVpost, Qt::red);
   btCSV = MakeButton(rowsPanel, "btCSV", {600, 384, 121, 25}, ShopFont(16));
-  btCZ = MakeButton(rowsPanel, "btCZ", {216, 24, 30, 30}, ShopFont(13), QStringLiteral("CZ"));
-  btEN = MakeButton(rowsPanel, "btEN", {272, 24, 30, 30}, ShopFont(13), QStringLiteral("EN"));
-  btD = MakeButton(rowsPanel, "btD", {328, 24, 30, 30}, ShopFont(13), QStringLiteral("DE"));
+  // A button for each language, in the list's order.
+  for (const Language language : kLanguages) {
+    const int x = 216 + 56 * static_cast<int>(language);
+    btLanguages[language] =
+        MakeButton(rowsPanel, LanguageButtonName(language).c_str(), {x, 24, 30, 30}, ShopFont(13),
+                   QString::fromLatin1(EntryOf(language).button));
+  }
+  btCZ = btLanguages[kCzech];
+  btEN = btLanguages[kEnglish];
+  btD = btLanguages[kGerman];
   btVypocet = MakeButton(rowsPanel, "btVypocet", {272, 480, 130, 50}, ShopFont(21, true));
   SetTextColour(btVypocet, Qt::blue);
   lbHelp = MakeLabel(rowsPanel, "lbHelp", kStatusAt);
@@ -202,9 +209,10 @@ void TWmenu::CreateControls() {
 
   for (QLineEdit* edit : {edL, edS, edV, edR, edVK, edRK, edM, edCSV})
     edit->installEventFilter(this);
-  for (QPushButton* button : {btCSV, btCZ, btEN, btD, btVypocet, btOpen, btPdf, btCorrection,
-                              btPrint, btHistory, btSettings})
+  for (QPushButton* button :
+       {btCSV, btVypocet, btOpen, btPdf, btCorrection, btPrint, btHistory, btSettings})
     button->installEventFilter(this);
+  for (QPushButton* button : btLanguages) button->installEventFilter(this);
   for (auto [button, sequence, handler] :
        {std::tuple{btPdf, QKeySequence(Qt::CTRL | Qt::Key_E), &TWmenu::btPdfClick},
         std::tuple{btCorrection, QKeySequence(Qt::CTRL | Qt::Key_K), &TWmenu::btCorrectionClick},
@@ -223,7 +231,7 @@ void TWmenu::CreateControls() {
           [this] { Guarded(this, [this] { btSettingsClick(); }); });
   connect(btVypocet, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { btVypocetClick(); }); });
-  for (QPushButton* button : {btCZ, btEN, btD}) {
+  for (QPushButton* button : btLanguages) {
     connect(button, &QPushButton::clicked, this,
             [this, button] { Guarded(this, [this, button] { btCZClick(button); }); });
   }
@@ -272,9 +280,9 @@ void TWmenu::ArrangeRows() {
   edCSV->setText(FromCp1250(session_.Docs().DataFileText()));
   edCSV->setMaxLength(999);
   btVypocet->hide();
-  btCZ->setProperty("Tag", 0);
-  btEN->setProperty("Tag", 1);
-  btD->setProperty("Tag", 2);
+  for (const Language language : kLanguages) {
+    btLanguages[language]->setProperty("Tag", static_cast<int>(language));
+  }
   ChainTabOrder();
 }
 
@@ -449,13 +457,14 @@ std::array<TWmenu::Row, 7> TWmenu::rows() const {
            {lbMpre, edM, lbMunit, lbMpost}}};
 }
 
-std::array<QWidget*, 33> TWmenu::tabOrder() const {
-  std::array<QWidget*, 33> order{edL, edS, edV, edR, edVK, edRK, edM, edCSV, btCSV, btVypocet};
+std::array<QWidget*, TWmenu::kTabStops> TWmenu::tabOrder() const {
+  std::array<QWidget*, kTabStops> order{edL,  edS, edV,   edR,   edVK,
+                                        edRK, edM, edCSV, btCSV, btVypocet};
   const auto panel = pnMeasuring->TabStops();
   std::copy(panel.begin(), panel.end(), order.begin() + 10);
-  const std::array<QWidget*, 9> after{btOpen,     btPdf, btCorrection, btPrint, btHistory,
-                                      btSettings, btCZ,  btEN,         btD};
+  const std::array<QWidget*, 6> after{btOpen, btPdf, btCorrection, btPrint, btHistory, btSettings};
   std::copy(after.begin(), after.end(), order.begin() + 10 + panel.size());
+  std::copy(btLanguages.begin(), btLanguages.end(), order.begin() + 16 + panel.size());
   return order;
 }
 

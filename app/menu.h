@@ -53,7 +53,10 @@ class TWmenu : public QWidget {
 
   std::array<Row, 7> rows() const;
   // The documented 13 places, with the measurement's controls after the Calculate button.
-  std::array<QWidget*, 33> tabOrder() const;
+  // The rows, the path, Calculate, the measuring panel's 14, the six documents' and
+  // settings' buttons, then a button for each language.
+  static constexpr std::size_t kTabStops = 10 + 14 + 6 + kLanguageCount;
+  std::array<QWidget*, kTabStops> tabOrder() const;
   const QString& savedText() const { return SavedText; }
 
   // Handlers, public so that tests can trace their order.
@@ -124,6 +127,7 @@ class TWmenu : public QWidget {
   QLineEdit* edCSV;
   QLabel* lbCSVpost;  // why a path cannot be stored
   QPushButton *btCSV, *btCZ, *btEN, *btD, *btVypocet;
+  std::array<QPushButton*, kLanguageCount> btLanguages{};  // btCZ, btEN, btD and the others
   QLabel* lbHelp;
 
   // Beyond the documented controls: reopening and the protocol's other forms, below the

@@ -18,14 +18,7 @@ ScopedQtTranslation::~ScopedQtTranslation() {
 }
 
 QString QtLanguageCode(Language language) {
-  switch (language) {
-    case 0:
-      return QStringLiteral("cs");
-    case 2:
-      return QStringLiteral("de");
-    default:
-      return QStringLiteral("en");
-  }
+  return QString::fromLatin1(EntryOf(language).code);
 }
 
 }  // namespace brimtal

@@ -31,7 +31,7 @@ CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
   return view;
 }
 
-CapabilityStudies::CapabilityStudies(ServerSync& server, const TSettingsRecord& settings,
+CapabilityStudies::CapabilityStudies(ServerSync& server, const ProgramSettings& settings,
                                      std::function<LocalHistory*()> local)
     : server_(server), settings_(settings), local_(std::move(local)) {}
 

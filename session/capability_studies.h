@@ -15,8 +15,8 @@
 #include "capability_view.h"
 #include "history/capability.h"
 #include "history/history_store.h"
+#include "program_settings.h"
 #include "server_sync.h"
-#include "settings/settings_record.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -41,7 +41,7 @@ CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
 class CapabilityStudies {
  public:
   // local: this PC's history, which keeps the corrections written from its grinds.
-  CapabilityStudies(ServerSync& server, const TSettingsRecord& settings,
+  CapabilityStudies(ServerSync& server, const ProgramSettings& settings,
                     std::function<LocalHistory*()> local = {});
 
   // Reads the grinds of this choice and works out their capability; changed() is told when
@@ -69,7 +69,7 @@ class CapabilityStudies {
 
  private:
   ServerSync& server_;
-  const TSettingsRecord& settings_;
+  const ProgramSettings& settings_;
   std::function<void()> changed_;
   int studies_ = 0;
   std::shared_ptr<const CapabilityAnswer> answer_;

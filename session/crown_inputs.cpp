@@ -16,7 +16,7 @@
 
 namespace brimtal {
 
-CrownInputs::CrownInputs(const TSettingsRecord& settings, ShopPreferences& shop,
+CrownInputs::CrownInputs(const ProgramSettings& settings, ShopPreferences& shop,
                          std::function<void()> pointsChanged)
     : settings_(settings), shop_(shop), pointsChanged_(std::move(pointsChanged)) {}
 

@@ -16,9 +16,9 @@
 #include "geometry/crown_state.h"
 #include "geometry/result_rows.h"
 #include "geometry/validation.h"
+#include "program_settings.h"
 #include "report/protocol.h"
 #include "row_texts.h"
-#include "settings/settings_record.h"
 #include "shop_preferences.h"
 #include "texts/text_table.h"
 
@@ -58,7 +58,7 @@ class CrownInputs {
   // settings: the session's, read for the language and units of every text. The shape
   // is kept in shop's preferences as it changes. pointsChanged is called whenever the
   // measuring points change, before the change is reported.
-  CrownInputs(const TSettingsRecord& settings, ShopPreferences& shop,
+  CrownInputs(const ProgramSettings& settings, ShopPreferences& shop,
               std::function<void()> pointsChanged);
 
   // Takes the shape the preferences hold (a shape they do not hold whole is the circle).
@@ -116,7 +116,7 @@ class CrownInputs {
   ShapeChange RefusedShape(std::string_view text, std::string message);
   ShapeChange Unchanged(std::string message);
 
-  const TSettingsRecord& settings_;
+  const ProgramSettings& settings_;
   ShopPreferences& shop_;
   std::function<void()> pointsChanged_;
   CrownState crown_;

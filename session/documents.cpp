@@ -31,7 +31,7 @@ constexpr std::size_t kLargestProtocol = 1 << 20;
 
 }  // namespace
 
-Documents::Documents(GrindKeeping& keeping, const SessionPaths& paths, TSettingsRecord& settings,
+Documents::Documents(GrindKeeping& keeping, const SessionPaths& paths, ProgramSettings& settings,
                      ShopPreferences& shop, CrownInputs& inputs, Measurement& measurement)
     : keeping_(keeping),
       paths_(paths),
@@ -153,6 +153,8 @@ WriteOutcome Documents::Write(std::string_view pathText,
   result.statuses.push_back(text(txDone));
   MakeSettingsFolder();
   SaveSettings(settings_, paths_.settings);  // silent either way
+  // The language with the record it completes, so that both change together.
+  KeepProgramLanguage(settings_, shop_);
   return result;
 }
 
@@ -264,7 +266,7 @@ Reopening Documents::Reopen(std::string_view pathText) {
   std::tie(result.results, result.texts) = *rows;
   // In the protocol's language from here: the roll's fields are checked in its words.
   result.languageChanged = ProgramLanguage(settings_) != read->language;
-  KeepProgramLanguage(settings_, read->language);
+  ChooseProgramLanguage(settings_, read->language);
   result.roll = measurement_.Reopen(read->measurements, read->roll);
   result.textTolerance = measurement_.ToleranceText();
   result.opened = true;

@@ -14,10 +14,10 @@
 #include "crown_inputs.h"
 #include "history/history_store.h"
 #include "measurement.h"
+#include "program_settings.h"
 #include "qdas_export.h"
 #include "report/protocol_path.h"
 #include "session_paths.h"
-#include "settings/settings_record.h"
 #include "shop_preferences.h"
 
 namespace brimtal {
@@ -67,7 +67,7 @@ class Documents {
  public:
   // keeping: where a recorded grind is kept (its history and the shop's server). The
   // settings are saved after each good write, with the path and language they hold.
-  Documents(GrindKeeping& keeping, const SessionPaths& paths, TSettingsRecord& settings,
+  Documents(GrindKeeping& keeping, const SessionPaths& paths, ProgramSettings& settings,
             ShopPreferences& shop, CrownInputs& inputs, Measurement& measurement);
 
   // The path edit was left or the save dialog confirmed with this text (UTF-8). A path
@@ -115,7 +115,7 @@ class Documents {
 
   GrindKeeping& keeping_;
   const SessionPaths& paths_;
-  TSettingsRecord& settings_;
+  ProgramSettings& settings_;
   ShopPreferences& shop_;
   CrownInputs& inputs_;
   Measurement& measurement_;

@@ -11,8 +11,8 @@
 #include "gauge/gauge_state.h"
 #include "gauge/line_decoder.h"
 #include "gauge/profile_catalog.h"
+#include "program_settings.h"
 #include "session_paths.h"
-#include "settings/settings_record.h"
 
 namespace brimtal {
 
@@ -24,7 +24,7 @@ struct GaugeProfileChoice {
 
 class GaugeCatalog {
  public:
-  GaugeCatalog(const SessionPaths& paths, const TSettingsRecord& settings)
+  GaugeCatalog(const SessionPaths& paths, const ProgramSettings& settings)
       : paths_(paths), settings_(settings) {}
 
   std::vector<std::string> ProfileFolders() const;
@@ -36,7 +36,7 @@ class GaugeCatalog {
 
  private:
   const SessionPaths& paths_;
-  const TSettingsRecord& settings_;
+  const ProgramSettings& settings_;
 };
 
 }  // namespace brimtal

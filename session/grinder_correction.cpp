@@ -49,7 +49,7 @@ std::string CorrectionTarget(const CrownInputs& inputs) {
          FormatClassic(" h %.3lf L %.3lf", crown.ValV, crown.ValL);
 }
 
-GrinderCorrection::GrinderCorrection(const SessionPaths& paths, const TSettingsRecord& settings,
+GrinderCorrection::GrinderCorrection(const SessionPaths& paths, const ProgramSettings& settings,
                                      const ShopPreferences& shop, const CrownInputs& inputs,
                                      const Measurement& measurement,
                                      std::function<LocalHistory*()> local)

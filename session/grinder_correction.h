@@ -16,8 +16,8 @@
 #include "history/history_store.h"
 #include "measurement.h"
 #include "measuring_sheet.h"
+#include "program_settings.h"
 #include "session_paths.h"
-#include "settings/settings_record.h"
 #include "shop_preferences.h"
 
 namespace brimtal {
@@ -49,7 +49,7 @@ struct CorrectionWritten {
 
 class GrinderCorrection {
  public:
-  GrinderCorrection(const SessionPaths& paths, const TSettingsRecord& settings,
+  GrinderCorrection(const SessionPaths& paths, const ProgramSettings& settings,
                     const ShopPreferences& shop, const CrownInputs& inputs,
                     const Measurement& measurement, std::function<LocalHistory*()> local);
 
@@ -87,7 +87,7 @@ class GrinderCorrection {
   void Keep(const CorrectionFile& file) const;
 
   const SessionPaths& paths_;
-  const TSettingsRecord& settings_;
+  const ProgramSettings& settings_;
   const ShopPreferences& shop_;
   const CrownInputs& inputs_;
   const Measurement& measurement_;

@@ -7,7 +7,7 @@
 
 namespace brimtal {
 
-HistoryBrowser::HistoryBrowser(ServerSync& server, const TSettingsRecord& settings)
+HistoryBrowser::HistoryBrowser(ServerSync& server, const ProgramSettings& settings)
     : server_(server), settings_(settings) {}
 
 void HistoryBrowser::Read(const std::string& rollId, std::int64_t now, ServerSync::ReadDone done) {

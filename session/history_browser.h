@@ -16,14 +16,14 @@
 #include "history/history_store.h"
 #include "history/roll_life.h"
 #include "history_chart.h"
+#include "program_settings.h"
 #include "server_sync.h"
-#include "settings/settings_record.h"
 
 namespace brimtal {
 
 class HistoryBrowser {
  public:
-  HistoryBrowser(ServerSync& server, const TSettingsRecord& settings);
+  HistoryBrowser(ServerSync& server, const ProgramSettings& settings);
 
   // Reads the roll's newest grinds and its scrap diameter as they stand at now (UTC
   // seconds); they are kept, and done is told, when they are there. A failed read keeps
@@ -61,7 +61,7 @@ class HistoryBrowser {
 
  private:
   ServerSync& server_;
-  const TSettingsRecord& settings_;
+  const ProgramSettings& settings_;
   int reads_ = 0, searches_ = 0, lastReads_ = 0, opens_ = 0, loads_ = 0;
   std::vector<RollInfo> rollsFound_;
   std::vector<GrindSummary> lastGrinds_;

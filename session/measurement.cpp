@@ -30,7 +30,7 @@ bool Blank(std::string_view text) {
 
 }  // namespace
 
-Measurement::Measurement(const TSettingsRecord& settings, ShopPreferences& shop,
+Measurement::Measurement(const ProgramSettings& settings, ShopPreferences& shop,
                          const CrownInputs& inputs)
     : settings_(settings), shop_(shop), inputs_(inputs) {}
 

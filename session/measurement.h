@@ -16,9 +16,9 @@
 #include "gauge/line_decoder.h"
 #include "geometry/measurements.h"
 #include "measuring_sheet.h"
+#include "program_settings.h"
 #include "reading_cells.h"
 #include "report/protocol.h"
-#include "settings/settings_record.h"
 #include "shop_preferences.h"
 
 namespace brimtal {
@@ -59,7 +59,7 @@ class Measurement {
  public:
   // settings: read for the language and units of every text; the tolerance is kept in
   // shop's preferences, whose names the protocol's roll lines carry.
-  Measurement(const TSettingsRecord& settings, ShopPreferences& shop, const CrownInputs& inputs);
+  Measurement(const ProgramSettings& settings, ShopPreferences& shop, const CrownInputs& inputs);
 
   // Takes the tolerance the preferences kept.
   void Start();
@@ -124,7 +124,7 @@ class Measurement {
                          bool isAfter);
   ValueEntry WithScrapWarning(ValueEntry entry) const;
 
-  const TSettingsRecord& settings_;
+  const ProgramSettings& settings_;
   ShopPreferences& shop_;
   const CrownInputs& inputs_;
   Measurements measurements_;

@@ -1,18 +1,32 @@
 #pragma once
-// The program's language, kept today in the settings record's Language field. The rooms
-// read and keep it through here alone, so that where it is kept can change in one place.
+// The program's language. The settings record keeps only the three languages older
+// programs know (0 Czech, 1 English, 2 German); brimtal.ini keeps the one chosen, and wins
+// where it names one, so that an older program reading the same record still starts. The
+// rooms read and keep it through here alone.
 
-#include "settings/settings_record.h"
-#include "texts/text_table.h"
+#include "session/program_settings.h"
+#include "session/shop_preferences.h"
 
 namespace brimtal {
 
-inline Language ProgramLanguage(const TSettingsRecord& settings) {
-  return LanguageOfIndex(settings.Language);
+inline Language ProgramLanguage(const ProgramSettings& settings) {
+  return settings.language;
 }
 
-inline void KeepProgramLanguage(TSettingsRecord& settings, Language language) {
-  settings.Language = language;
+// Where both are read: brimtal.ini's language, or else the record's.
+inline void TakeProgramLanguage(ProgramSettings& settings, const ShopPreferences& shop) {
+  settings.language = shop.KeptLanguage().value_or(LanguageOfIndex(settings.Language));
+}
+
+// Chosen for this run: kept, like the record, only once a protocol is written.
+inline void ChooseProgramLanguage(ProgramSettings& settings, Language language) {
+  settings.language = language;
+  settings.Language = EntryOf(language).recordIndex;
+}
+
+// Kept in brimtal.ini where the record is saved.
+inline void KeepProgramLanguage(const ProgramSettings& settings, ShopPreferences& shop) {
+  shop.KeepLanguage(settings.language);
 }
 
 }  // namespace brimtal

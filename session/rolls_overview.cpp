@@ -6,7 +6,7 @@
 
 namespace brimtal {
 
-RollsOverview::RollsOverview(ServerSync& server, const TSettingsRecord& settings)
+RollsOverview::RollsOverview(ServerSync& server, const ProgramSettings& settings)
     : server_(server), settings_(settings) {}
 
 void RollsOverview::Read(std::int64_t now) {

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "history/history_store.h"
+#include "program_settings.h"
 #include "rolls_view.h"
 #include "server_sync.h"
-#include "settings/settings_record.h"
 
 namespace brimtal {
 
 class RollsOverview {
  public:
-  RollsOverview(ServerSync& server, const TSettingsRecord& settings);
+  RollsOverview(ServerSync& server, const ProgramSettings& settings);
 
   // Reads every roll as it stands at now; changed() is told when they are there.
   void Read(std::int64_t now);
@@ -35,7 +35,7 @@ class RollsOverview {
 
  private:
   ServerSync& server_;
-  const TSettingsRecord& settings_;
+  const ProgramSettings& settings_;
   std::function<void()> changed_;
   int reads_ = 0;
   std::shared_ptr<const std::vector<RollDiameters>> rolls_;

@@ -35,6 +35,7 @@ void Session::Start() {
   ResetSettings(Settings);
   LoadSettings(Settings, location.load);
   shop_.Load(PreferencesPathFor(location.load), PreferencesPathFor(paths_.settings));
+  TakeProgramLanguage(Settings, shop_);
   // Reserved before any protocol is read or written, so that none is taken for it.
   ReserveForItsLibrary(HistoryPath());
   measurement_.Start();
@@ -46,7 +47,7 @@ bool Session::ChooseLanguage(Language language) {
   // A cast number no button names: the settings keep only a language they can load.
   if (language >= kLanguageCount) return false;
   const Language previous = ProgramLanguage(Settings);
-  KeepProgramLanguage(Settings, language);
+  ChooseProgramLanguage(Settings, language);
   return language != previous;
 }
 

@@ -115,7 +115,7 @@ class Session : public GrindKeeping {
   std::unique_ptr<LocalHistory> history_;
   ServerSync server_{[this] { return LocalStore(); }};
   QDasOutbox qdas_{[this] { return LocalStore(); }};
-  TSettingsRecord Settings{};
+  ProgramSettings Settings{};
   ShopPreferences shop_;
   CrownInputs inputs_{Settings, shop_, [this] { measurement_.ClearReadings(); }};
   Measurement measurement_{Settings, shop_, inputs_};

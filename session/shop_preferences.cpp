@@ -64,6 +64,17 @@ void ShopPreferences::KeepWindowPlace(const WindowPlace& place) {
   Save();
 }
 
+std::optional<Language> ShopPreferences::KeptLanguage() const {
+  return preferences_.language ? LanguageOfCode(*preferences_.language) : std::nullopt;
+}
+
+void ShopPreferences::KeepLanguage(Language language) {
+  const std::string code(EntryOf(language).code);
+  if (preferences_.language == code) return;
+  preferences_.language = code;
+  Save();
+}
+
 GaugeChoice ShopPreferences::Gauge() const {
   return {preferences_.gaugePort.value_or(""),
           preferences_.gaugeProfile.value_or(kDefaultGaugeProfile)};

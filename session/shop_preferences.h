@@ -81,6 +81,10 @@ class ShopPreferences {
   std::string HistoryServer() const;
   void KeepHistoryServer(const std::string& conninfo);
 
+  // The language brimtal.ini names, if the program speaks it.
+  std::optional<Language> KeptLanguage() const;
+  void KeepLanguage(Language language);
+
   void KeepShape(const CrownShape& shape);
   void KeepTolerance(std::optional<double> tolerance);
 

@@ -24,6 +24,7 @@ std::optional<std::string> DecodeLine(std::string_view text, std::size_t longest
   return std::string(text);
 }
 
+constexpr std::string_view kLanguage = "language=";
 constexpr std::string_view kTolerance = "tolerance=";
 constexpr std::string_view kWindow = "window=";
 constexpr std::string_view kOperator = "operator=";
@@ -62,6 +63,16 @@ constexpr std::size_t kLongestFormatId = 64;
 // Q-DAS holds a part number in 30 characters.
 constexpr std::size_t kLongestPart = 30;
 constexpr std::size_t kLongestFolder = 1000;
+
+// A language's code: a few lower-case letters. Whether the program speaks it is the
+// program's to say, so that one a newer program wrote is kept, never written over.
+std::optional<std::string> DecodeLanguage(std::string_view text) {
+  if (text.empty() || text.size() > 8 ||
+      text.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::string(text);
+}
 
 // 1 to 9999999999 without leading zeros; anything else is none.
 std::optional<std::string> DecodeNumber(std::string_view text) {
@@ -164,6 +175,7 @@ namespace {
 // The preferences a line may set. The shape and its parameters are written together.
 enum class Key {
   kNone,
+  kLanguage,
   kTolerance,
   kOperator,
   kGrinder,
@@ -225,6 +237,7 @@ void ForEachLine(std::string_view text, Visit&& visit) {
       {kServer, Key::kServer},
       {kWindow, Key::kWindow},
       {kTolerance, Key::kTolerance},
+      {kLanguage, Key::kLanguage},
   };
   std::string_view section;
   while (!text.empty()) {
@@ -262,6 +275,9 @@ void Decode(const FileLine& line, Preferences& preferences) {
   const std::string_view value = line.text.substr(line.valueAt);
   switch (line.key) {
     case Key::kNone:
+      break;
+    case Key::kLanguage:
+      preferences.language = DecodeLanguage(value);
       break;
     case Key::kTolerance:
       preferences.tolerance = DecodeTolerance(value);
@@ -382,6 +398,10 @@ constexpr std::string_view kHistorySection = "[History]";
 
 // In the order a new file holds them.
 const Group kGroups[] = {
+    {{Key::kLanguage},
+     kBrimtalSection,
+     Same<&Preferences::language>,
+     WriteText<&Preferences::language, &kLanguage, DecodeLanguage>},
     {{Key::kTolerance}, kBrimtalSection, Same<&Preferences::tolerance>, WriteTolerance},
     {{Key::kOperator},
      kBrimtalSection,

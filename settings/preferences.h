@@ -19,6 +19,9 @@ struct WindowPlace {
 };
 
 struct Preferences {
+  // The program's language by its code ("sk"), which wins over the record's, since the
+  // record keeps only the languages older programs know; nothing: the record's.
+  std::optional<std::string> language;
   std::optional<double> tolerance;  // mm; nothing: no verdict
   std::optional<WindowPlace> window;
   // Who grinds where, as each grind's record names them (UTF-8, one line); nothing: the

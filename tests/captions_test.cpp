@@ -45,7 +45,12 @@ TEST(LanguageOfTag, NamesTheLanguageOfEachButtonAndNoneForAnotherTag) {
   EXPECT_EQ(LanguageOfTag(0), kCzech);
   EXPECT_EQ(LanguageOfTag(1), kEnglish);
   EXPECT_EQ(LanguageOfTag(2), kGerman);
-  for (int tag : {-1, 3, 1000}) EXPECT_EQ(LanguageOfTag(tag), std::nullopt) << tag;
+  for (const Language language : kLanguages) {
+    EXPECT_EQ(LanguageOfTag(static_cast<int>(language)), language);
+  }
+  for (int tag : {-1, static_cast<int>(kLanguageCount), 1000}) {
+    EXPECT_EQ(LanguageOfTag(tag), std::nullopt) << tag;
+  }
 }
 
 }  // namespace

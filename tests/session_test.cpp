@@ -78,10 +78,43 @@ TEST_F(SessionTest, ChoosingALanguageSaysWhetherTheTextsChange) {
   EXPECT_TRUE(session.ChooseLanguage(kGerman));
   EXPECT_EQ(session.language(), kGerman);
   // A number cast to a language it is not: the settings keep the one they had.
-  for (std::uint32_t index : {3u, 1000u}) {
+  for (std::uint32_t index : {kLanguageCount, 1000u}) {
     EXPECT_FALSE(session.ChooseLanguage(static_cast<Language>(index))) << index;
   }
   EXPECT_EQ(session.language(), kGerman);
+}
+
+// The record keeps only the languages older programs know; brimtal.ini keeps the one
+// chosen and wins at the next start, where it names one the program speaks.
+TEST_F(SessionTest, ALanguageTheRecordCannotHoldIsKeptInThePreferencesAndWins) {
+  StartWithExample();
+  for (const Language language : kLanguages) {
+    session.ChooseLanguage(language);
+    EXPECT_EQ(session.settings().Language, kLanguageList[language].recordIndex);
+    // Chosen, not kept, until a protocol is written: then with the record.
+    const std::string line = "language=" + std::string(kLanguageList[language].code) + "\n";
+    EXPECT_EQ(ReadFile(dir / "brimtal.ini").find(line), std::string::npos);
+    ASSERT_FALSE(session.Docs().Calculate(dir / "protocol.txt").error);
+    EXPECT_NE(ReadFile(dir / "brimtal.ini").find(line), std::string::npos);
+    EXPECT_EQ(ReadFile(dir / "brimtal.CFG").substr(0, 4),
+              std::string(1, static_cast<char>(kLanguageList[language].recordIndex)) +
+                  std::string(3, '\0'));
+    Session again{dir / "brimtal"};
+    again.Start();
+    EXPECT_EQ(again.language(), language) << kLanguageList[language].code;
+  }
+}
+
+TEST_F(SessionTest, ALanguageThePreferencesNameThatIsNotSpokenLeavesTheRecordsAndIsKept) {
+  for (const char* line : {"language=fr", "language=", "language=SK", "language=s k"}) {
+    WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
+    WriteFile(dir / "brimtal.ini", std::string("[Brimtal]\n") + line + "\n");
+    Session fresh{dir / "brimtal"};
+    fresh.Start();
+    EXPECT_EQ(fresh.language(), kEnglish) << line;
+    fresh.Shop().KeepTolerance(0.01);
+    EXPECT_NE(ReadFile(dir / "brimtal.ini").find(line), std::string::npos) << line;
+  }
 }
 
 TEST_F(SessionTest, SetDataFileStoresThePathWithNulsAfterIt) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/captions.h"
 #include "app/history_plot.h"
 #include "app/history_window.h"
 #include "sample_grinds.h"
@@ -117,7 +118,9 @@ TEST_F(HistoryLayoutTest, TheGrindsPageGivesItsChartsHeightAndItsTablesTheInspec
     history->move(screen.topLeft());
     QApplication::processEvents();
     EXPECT_EQ(history->size(), size) << "the page fits the window's size";
-    for (const char* language : {"btCZ", "btEN", "btD"}) {
+    for (const Language each : kLanguages) {
+      const std::string button = LanguageButtonName(each);
+      const char* language = button.c_str();
       QTest::mouseClick(Find<QPushButton>(window, language), Qt::LeftButton);
       const std::string name =
           std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + language;

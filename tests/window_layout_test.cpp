@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 
+#include "app/captions.h"
 #include "app/plot_view.h"
 #include "app/reading_table.h"
 #include "window_fixture.h"
@@ -122,7 +123,9 @@ TEST_F(LayoutTest, EveryColumnOfTheReadingTableShowsWithoutScrollingSideways) {
     ReadingTable* table = Find<ReadingTable>(&panel, "tbReadings");
     ASSERT_EQ(Focused(), table);
     for (const char* reading : {"-0.012", "0.008", "-10.047"}) Gauge(U(reading));
-    for (const char* language : {"btCZ", "btEN", "btD"}) {
+    for (const Language each : kLanguages) {
+      const std::string button = LanguageButtonName(each);
+      const char* language = button.c_str();
       QTest::mouseClick(Find<QPushButton>(window, language), Qt::LeftButton);
       QApplication::processEvents();
       const std::string name = std::string(spacing) + " mm, " + language;

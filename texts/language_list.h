@@ -19,10 +19,15 @@ struct LanguageEntry {
   bool decimalComma;
 };
 
+// One line each, and kept so.
+// clang-format off
 inline constexpr std::array kLanguageList{
-    LanguageEntry{"cs", "CZ", 0, true},  //
+    LanguageEntry{"cs", "CZ", 0, true},
     LanguageEntry{"en", "EN", 1, false},
     LanguageEntry{"de", "DE", 2, true},
+    LanguageEntry{"sk", "SK", 0, true},
+    LanguageEntry{"pl", "PL", 1, true},
 };
+// clang-format on
 
 }  // namespace brimtal

@@ -66,7 +66,8 @@ inputs() { for v in 2 100 0,1 300; do xdotool type --delay 20 "$v"; xdotool key 
 
 echo "1. First start: German, the example, a protocol in the home folder."
 start
-xdotool key shift+Tab space Tab   # DE, then round to L
+press_german_from_l   # DE, then round to L
+for _ in $(seq 0 "$(languages_after_german)"); do xdotool key Tab; done
 inputs
 xdotool key ctrl+a
 xdotool type --delay 5 "$home/p.txt"

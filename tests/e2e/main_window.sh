@@ -37,3 +37,17 @@ close_window() {
   wait "$pid" || rc=$?
   return "$rc"
 }
+
+# The languages after DE, whose buttons come last in the Tab order: Shift+Tab from L
+# passes them before it reaches DE.
+languages_after_german() {
+  local list
+  list="$(dirname "${BASH_SOURCE[0]}")/../../texts/language_list.h"
+  echo $(($(grep -o 'LanguageEntry{"' "$list" | wc -l) - 3))
+}
+# From L (edL) back to the DE button, and press it; the focus stays there.
+press_german_from_l() {
+  local n
+  for n in $(seq 0 "$(languages_after_german)"); do xdotool key shift+Tab; done
+  xdotool key space
+}

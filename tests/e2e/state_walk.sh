@@ -124,7 +124,7 @@ check() {
     press_and_wait shift+Tab || fail "Shift+Tab stays in $(focused)"
   done
   # The language buttons sit above the rows but have always come last, after Calculate.
-  python3 "$here/tab_walk.py" "$trace" "$from" "$to" btCZ,btEN,btD || soft_fail "the Tab walk"
+  python3 "$here/tab_walk.py" "$trace" "$from" "$to" btCZ,btEN,btD,btSK,btPL || soft_fail "the Tab walk"
   check_on_screen
   if [ -n "${BRIMTAL_SCREENSHOTS:-}" ]; then
     mkdir -p "$BRIMTAL_SCREENSHOTS"
@@ -383,7 +383,7 @@ sleep 1
 check "gauge unplugged"
 
 echo "The longest messages in each language"
-for language in btCZ btEN btD; do
+for language in btCZ btEN btD btSK btPL; do
   click "$language"
   visit_history "$language"
   visit_settings "$language"

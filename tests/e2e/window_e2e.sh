@@ -91,7 +91,7 @@ close_and_check_exit
 
 echo "3. Switching to German and closing without a protocol keeps the stored language."
 start_brimtal
-xdotool key shift+Tab space   # from edL back to the DE button, and press it
+press_german_from_l
 sleep 0.3
 screenshot german
 close_and_check_exit
