@@ -358,7 +358,7 @@ std::string Spreadsheet(const MeasuringSheet& sheet, SpreadsheetFormat format, c
 }  // namespace
 
 SpreadsheetFormat SpreadsheetFormatFor(Language language) {
-  return language == kEnglish ? SpreadsheetFormat{',', '.'} : SpreadsheetFormat{';', ','};
+  return EntryOf(language).decimalComma ? SpreadsheetFormat{';', ','} : SpreadsheetFormat{',', '.'};
 }
 
 std::string FormatCsv(const MeasuringSheet& sheet) {

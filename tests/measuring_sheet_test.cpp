@@ -186,5 +186,19 @@ TEST(Spreadsheet, ClipboardHoldsTheChosenRowsTabSeparated) {
             "300.000\t0.009\t0.012\t0.008\t0.003\t-0.001\t\xE2\x9C\x93\t\xE2\x9C\x93\n");
 }
 
+// English spreadsheets take a decimal point; the others a decimal comma, and ';' between
+// fields so that the comma stays the number's.
+TEST(SpreadsheetFormat, FollowsEachLanguagesDecimalSeparator) {
+  for (const auto& [code, field, decimal] : {std::tuple{"cs", ';', ','},
+                                             {"en", ',', '.'},
+                                             {"de", ';', ','},
+                                             {"sk", ';', ','},
+                                             {"pl", ';', ','}}) {
+    const SpreadsheetFormat format = SpreadsheetFormatFor(*LanguageOfCode(code));
+    EXPECT_EQ(format.separator, field) << code;
+    EXPECT_EQ(format.decimalMark, decimal) << code;
+  }
+}
+
 }  // namespace
 }  // namespace brimtal

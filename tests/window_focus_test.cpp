@@ -385,6 +385,12 @@ TEST(QtTranslation, SpeaksTheProgramsLanguageOnlyWhileItLives) {
     ASSERT_TRUE(german.installed());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), U("Abbrechen"));
   }
+  // Debian's Slovak leaves the buttons in English; its file dialog speaks Slovak.
+  for (const auto& [code, word] : {std::pair{"sk", "Hľadať v:"}, std::pair{"pl", "Szukaj w:"}}) {
+    const ScopedQtTranslation translation(QtLanguageCode(*LanguageOfCode(code)));
+    ASSERT_TRUE(translation.installed()) << code;
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), U(word)) << code;
+  }
   EXPECT_FALSE(ScopedQtTranslation(QtLanguageCode(kEnglish)).installed());
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), U("Cancel"));
 }
