@@ -54,6 +54,10 @@ TEST(FormatProtocol, MatchesTheExampleByteForByteInEveryLanguage) {
   EXPECT_EQ(FormatProtocol(kExample, kEnglish), Fixture("protocol_en.txt"));
   EXPECT_EQ(FormatProtocol(kExample, kCzech), Fixture("protocol_cs.txt"));
   EXPECT_EQ(FormatProtocol(kExample, kGerman), Fixture("protocol_de.txt"));
+  // Slovak and Polish as first written, so that a change of their words that would leave
+  // the shops' protocols unreadable is seen.
+  EXPECT_EQ(FormatProtocol(kExample, *LanguageOfCode("sk")), Fixture("protocol_sk.txt"));
+  EXPECT_EQ(FormatProtocol(kExample, *LanguageOfCode("pl")), Fixture("protocol_pl.txt"));
 }
 
 TEST(FormatProtocol, PrintsAFullStopUnderAnyLocale) {

@@ -99,7 +99,8 @@ sleep 0.5
 kill -USR1 "$gauge_pid"
 for _ in $(seq 100); do grep -q "sent" "$work/gauge.log" && break; sleep 0.1; done
 grep -q "sent" "$work/gauge.log" || fail "the gauge could not send its readings"
-sleep 1.5
+# Wine under a loaded machine takes longer over 602 readings than the window does natively.
+if [ -n "$wine" ]; then sleep 4; else sleep 1.5; fi
 screenshot gauge-measured
 
 echo "4. After the last reading Space on Calculate writes the protocol with every value in order."

@@ -36,13 +36,20 @@ run() {  # L S h M: start, type, Calculate, close; the exit code must be 0
   [ "$rc" -eq 0 ] || fail "exit code $rc"
 }
 
-languages=(cs en de)
-for language in 0 1 2; do
-  name=${languages[$language]}
+# Each language: Czech, English and German from the record alone; Slovak and Polish, which
+# the record keeps as Czech and English, from brimtal.ini beside it.
+languages=(cs en de sk pl)
+records=(0 1 2 0 1)
+for i in 0 1 2 3 4; do
+  name=${languages[$i]}
+  language=${records[$i]}
   echo "protocol in ${name}"
   # A stale unit system, which loading resets: the file saved after the protocol shows it.
   settings_record "$language" "C:\\p_${name}.txt" 1 >"$app/brimtal.CFG"
+  rm -f "$app/brimtal.ini"
+  [ "$i" -lt 3 ] || printf '[Brimtal]\r\nlanguage=%s\r\n' "$name" >"$app/brimtal.ini"
   run 2 100 0,1 300
+  grep -q "^language=${name}"$'\r'"\?$" "$app/brimtal.ini" || fail "the ${name} language not kept in brimtal.ini"
   cmp "$drive_c/p_${name}.txt" "$fixtures/protocol_${name}.txt" ||
     fail "the ${name} protocol differs from Linux"
   # Saved after the protocol: 1008 bytes beside brimtal.exe, the unit system reset.
@@ -50,6 +57,7 @@ for language in 0 1 2; do
   cmp "$app/brimtal.CFG" "$work/expected.CFG" || fail "settings beside brimtal.exe"
   [ ! -e "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Brimtal" ] || fail "settings in %APPDATA%"
 done
+rm -f "$app/brimtal.ini"  # the record's language from here
 
 echo "the half-way ties: 0.040 at 45 mm, 12.5 -> 12 and 37.5 -> 38"
 settings_record 1 "C:\\ties.txt" >"$app/brimtal.CFG"

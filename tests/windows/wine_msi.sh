@@ -47,7 +47,11 @@ wine msiexec /i "$(winepath -w "$msi")" /qn || fail "msiexec /i exit code $?"
 pass "installed with no questions"
 
 echo "2. The files, the shortcut and the uninstall entry."
-expected=$( (grep -o 'Source="[^"]*"' "$wxs" | sed 's/^Source="//; s/"$//') | sort)
+# What the .wxs names, and Qt's translations, which scripts/package-windows adds to it
+# for each language Debian translates.
+expected=$( (grep -o 'Source="[^"]*"' "$wxs" | sed 's/^Source="//; s/"$//'
+             msiinfo export "$msi" File | tr -d '\r' | awk -F'\t' '$3 ~ /^qtbase_.*\.qm$/ { print "translations/" $3 }') |
+           sort -u)
 [ "$(installed_files)" = "$expected" ] || fail "Program Files\\Brimtal holds: $(installed_files | tr '\n' ' ')"
 shortcut_exists || fail "no Brimtal.lnk in the Start menu"
 entry=$(uninstall_entry)
