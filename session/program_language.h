@@ -13,15 +13,20 @@ inline Language ProgramLanguage(const ProgramSettings& settings) {
   return settings.language;
 }
 
-// Where both are read: brimtal.ini's language, or else the record's.
-inline void TakeProgramLanguage(ProgramSettings& settings, const ShopPreferences& shop) {
-  settings.language = shop.KeptLanguage().value_or(LanguageOfIndex(settings.Language));
-}
-
 // Chosen for this run: kept, like the record, only once a protocol is written.
 inline void ChooseProgramLanguage(ProgramSettings& settings, Language language) {
   settings.language = language;
   settings.Language = EntryOf(language).recordIndex;
+}
+
+// Where both are read: brimtal.ini's language, which the record then says as it can, or
+// else the record's.
+inline void TakeProgramLanguage(ProgramSettings& settings, const ShopPreferences& shop) {
+  if (const std::optional<Language> kept = shop.KeptLanguage()) {
+    ChooseProgramLanguage(settings, *kept);
+  } else {
+    settings.language = LanguageOfIndex(settings.Language);
+  }
 }
 
 // Kept in brimtal.ini where the record is saved.

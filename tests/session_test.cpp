@@ -105,6 +105,24 @@ TEST_F(SessionTest, ALanguageTheRecordCannotHoldIsKeptInThePreferencesAndWins) {
   }
 }
 
+// A record an older program left in English beside brimtal.ini's Polish or Slovak is
+// written back with the language the record keeps for the one spoken.
+TEST_F(SessionTest, TheRecordIsWrittenWithTheLanguageThePreferencesName) {
+  for (const char* code : {"pl", "sk", "de"}) {
+    WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
+    WriteFile(dir / "brimtal.ini", std::string("[Brimtal]\nlanguage=") + code + "\n");
+    Session fresh{dir / "brimtal"};
+    fresh.Start();
+    EXPECT_EQ(fresh.language(), LanguageOfCode(code));
+    for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}})
+      ASSERT_EQ(fresh.Inputs().LeaveRow(row, text).validation.outcome, kAccepted);
+    ASSERT_FALSE(fresh.Docs().Calculate(dir / "protocol.txt").error);
+    EXPECT_EQ(static_cast<unsigned char>(ReadFile(dir / "brimtal.CFG").at(0)),
+              EntryOf(*LanguageOfCode(code)).recordIndex)
+        << code;
+  }
+}
+
 TEST_F(SessionTest, ALanguageThePreferencesNameThatIsNotSpokenLeavesTheRecordsAndIsKept) {
   for (const char* line : {"language=fr", "language=", "language=SK", "language=s k"}) {
     WriteFile(dir / "brimtal.CFG", SettingsBytes(1, "old.txt"));
