@@ -431,6 +431,18 @@ bool MeasuringPanel::EnterFirstReading() {
   return true;
 }
 
+void MeasuringPanel::ShowInUnits() {
+  if (!Built()) return;
+  const Measurement& measuring = session_.Measuring();
+  for (auto [edit, text] : {std::pair{edTolerance, measuring.ToleranceText()},
+                            {edDiameterBefore, measuring.DiameterBeforeText()},
+                            {edDiameterAfter, measuring.DiameterAfterText()}}) {
+    if (!text.empty()) edit->setText(FromCp1250(text));
+  }
+  FillReadingTable();
+  ShowPlot();
+}
+
 void MeasuringPanel::ShowTolerance(const QString& text) {
   EnsureBuilt();
   edTolerance->setText(text);

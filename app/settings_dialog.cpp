@@ -45,6 +45,11 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
     edit->setMaxLength(32);
     edit->setPlaceholderText(QStringLiteral("1 … 9999999999"));
   }
+  cbUnits = new QComboBox(this);
+  cbUnits->setObjectName(QStringLiteral("cbUnits"));
+  cbUnits->addItem(text(txUnitsMillimetres), static_cast<int>(LengthUnits::kMetric));
+  cbUnits->addItem(text(txUnitsInches), static_cast<int>(LengthUnits::kInch));
+  cbUnits->setCurrentIndex(cbUnits->findData(static_cast<int>(session.units())));
   // Made in the order they are drawn, top to bottom, which is the order Tab follows. (An
   // explicit setTabOrder through the button box loses the way round: the box lays its
   // buttons out anew when shown.)
@@ -120,6 +125,7 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   form->addRow(text(txOperatorNumber), edOperatorNumber);
   form->addRow(text(txGrinderName), edGrinder);
   form->addRow(text(txGrinderNumber), edGrinderNumber);
+  form->addRow(text(txUnits), cbUnits);
   form->addRow(gaugeSettings);
   form->addRow(text(txHistoryServer), server);
   form->addRow(QString(), lbServerAnswer);
@@ -206,6 +212,7 @@ void SettingsDialog::accept() {
   session_.Shop().SetNames(edOperator->text().simplified().toStdString(),
                            edGrinder->text().simplified().toStdString());
   session_.Shop().ChooseGauge(gaugeSettings->choice());
+  session_.ChooseUnits(static_cast<LengthUnits>(cbUnits->currentData().toInt()));
   if (const HistoryResult kept = session_.SetHistoryServer(conninfo.toStdString()); !kept.ok()) {
     lbServerAnswer->setText(FromCp1250(HistoryProblemText(kept, session_.language())));
     return;

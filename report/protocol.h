@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/crown_shape.h"
+#include "geometry/length_units.h"
 #include "geometry/measurements.h"
 #include "geometry/measuring_points.h"
 #include "geometry/readings.h"
@@ -25,6 +26,8 @@ struct ProtocolValues {
   // The circle writes what the protocol always held; another shape writes its own formula
   // and parameters instead of D and RK, and a target on each side where it is asymmetric.
   CrownShape shape{};
+  // What its lengths are printed in; they are given above in metric units whatever it is.
+  LengthUnits units = LengthUnits::kMetric;
 };
 
 // The measuring points a protocol's table holds: for the circle those of its D.

@@ -31,11 +31,12 @@ void CrownInputs::Start() {
 
 RowExit CrownInputs::LeaveRow(int tag, std::string_view editText) {
   RowExit exit;
-  exit.validation = ValidateRow(crown_, tag, editText);
+  exit.validation = ValidateRow(crown_, tag, editText, shop_.Units());
   if (exit.validation.validated) {
     const RowValidation& v = exit.validation;
-    exit.message = Zobr4(v.outcome, tag, v.maximum, v.minimum,
-                         {ProgramLanguage(settings_), settings_.UnitSystem});
+    left_[static_cast<std::size_t>(tag)] = v;
+    if (v.mRechecked) left_[kRowM] = {};
+    exit.message = Zobr4(v.outcome, tag, v.maximum, v.minimum, Texts());
     std::tie(exit.results, exit.texts) = ResultsNow(shape_.kind, ProgramLanguage(settings_));
     FollowTheShape();
     exit.pointsChanged = FollowThePoints();
@@ -93,8 +94,7 @@ ShapeChange CrownInputs::SetShapeAngle(std::string_view text) {
   candidate.kind = ShapeKind::kCosine;
   const ShapeCheck check = CheckParameters(candidate);
   if (!check.ok()) {
-    return RefusedShape(
-        text, ShapeProblemText(check, {ProgramLanguage(settings_), settings_.UnitSystem}));
+    return RefusedShape(text, ShapeProblemText(check, Texts()));
   }
   shape_.angle = *angle;
   ShapeChange change = ShapeChanged(true);
@@ -121,7 +121,7 @@ ShapeChange CrownInputs::SetPointTable(std::vector<TablePoint> table) {
   candidate.table = std::move(table);
   const ShapeCheck check = CheckParameters(candidate);
   if (!check.ok()) {
-    return Unchanged(ShapeProblemText(check, {ProgramLanguage(settings_), settings_.UnitSystem}));
+    return Unchanged(ShapeProblemText(check, Texts()));
   }
   shape_ = std::move(candidate);
   return ShapeChanged(true);
@@ -139,8 +139,7 @@ ShapeChange CrownInputs::ImportPointTable(std::string_view pathText) {
   }
   const TableFileImport read = ParsePointTableCsv(bytes);
   if (!read.ok()) {
-    return Unchanged(
-        TableFileProblemText(read, {ProgramLanguage(settings_), settings_.UnitSystem}));
+    return Unchanged(TableFileProblemText(read, Texts()));
   }
   return SetPointTable(read.table);
 }
@@ -166,8 +165,7 @@ ShapeFields CrownInputs::ShapeFieldTexts() const {
     fields.coefficients[i] = ShortestNumber(shape_.coefficients[i]);
   }
   fields.table = shape_.table;
-  fields.message =
-      ShapeProblemText(profileCheck_, {ProgramLanguage(settings_), settings_.UnitSystem});
+  fields.message = ShapeProblemText(profileCheck_, Texts());
   return fields;
 }
 
@@ -177,13 +175,35 @@ bool CrownInputs::AllAccepted() const {
 }
 
 ProtocolValues CrownInputs::Values() const {
-  return ProtocolValues{crown_.ValL, crown_.ValV, crown_.ValR, crown_.ValRK, crown_.ValM, shape_};
+  return ProtocolValues{crown_.ValL, crown_.ValV, crown_.ValR,  crown_.ValRK,
+                        crown_.ValM, shape_,      shop_.Units()};
+}
+
+TextChoice CrownInputs::Texts() const {
+  return {ProgramLanguage(settings_), UnitColumn(shop_.Units())};
+}
+
+RowsShown CrownInputs::RowsNow() {
+  RowsShown shown;
+  for (int tag : {kRowL, kRowS, kRowV, kRowM}) {
+    const RowValidation& v = left_[static_cast<std::size_t>(tag)];
+    if (!v.validated) continue;
+    const std::size_t at = static_cast<std::size_t>(tag);
+    if (v.outcome == kAccepted) {
+      shown.text[at] = RowValueText(crown_, tag, shop_.Units());
+    } else {
+      shown.message[at] = Zobr4(v.outcome, tag, v.maximum, v.minimum, Texts());
+    }
+  }
+  std::tie(shown.results, shown.texts) = ResultsNow(shape_.kind, ProgramLanguage(settings_));
+  shown.shapeMessage = ShapeFieldTexts().message;
+  return shown;
 }
 
 std::pair<ResultRows, ResultRowTexts> CrownInputs::ResultsNow(ShapeKind kind, Language language) {
   std::pair<ResultRows, ResultRowTexts> now;
   now.first = UpdateResultRows(crown_);
-  if (now.first.computed) now.second = FormatResultRows(crown_, kind, language);
+  if (now.first.computed) now.second = FormatResultRows(crown_, kind, language, shop_.Units());
   return now;
 }
 

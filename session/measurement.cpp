@@ -113,14 +113,14 @@ ValueEntry Measurement::EnterReading(std::size_t point, Side side, std::string_v
     refusedReadings_.erase({point, side});
     return Accepted("");
   }
-  const std::optional<double> value = ParseReading(text);
+  const std::optional<double> value = ParseReadingLength(text, Kept::kMillimetre, shop_.Units());
   if (!value) {
     refusedReadings_.insert({point, side});
     return Refused(text, std::string(TextTable(txNotANumber, ProgramLanguage(settings_))));
   }
   reading = value;
   refusedReadings_.erase({point, side});
-  return Accepted(FormatClassic("%.3lf", *value));
+  return Accepted(Millimetres(*value));
 }
 
 void Measurement::RevertReading(std::size_t point, Side side) {
@@ -173,7 +173,8 @@ ValueEntry Measurement::SetDiameterAfter(std::string_view text) {
 
 ValueEntry Measurement::SetDiameter(std::string_view text, std::optional<double>& value,
                                     bool& refused, bool isAfter) {
-  DiameterEntry entry = EnterDiameter(text, {ProgramLanguage(settings_), settings_.UnitSystem});
+  DiameterEntry entry =
+      EnterDiameter(text, {ProgramLanguage(settings_), UnitColumn(shop_.Units())});
   if (entry.accepted && entry.value) {
     const std::optional<double>& other = isAfter ? diameterBefore_ : diameterAfter_;
     const double after = isAfter ? *entry.value : other.value_or(*entry.value);
@@ -186,7 +187,7 @@ ValueEntry Measurement::SetDiameter(std::string_view text, std::optional<double>
   refused = !entry.accepted;
   if (refused) return Refused(text, entry.message);
   value = entry.value;
-  return WithScrapWarning(Accepted(value ? FormatClassic("%.3lf", *value) : std::string()));
+  return WithScrapWarning(Accepted(value ? Millimetres(*value) : std::string()));
 }
 
 void Measurement::UseScrapDiameters(
@@ -199,7 +200,7 @@ ValueEntry Measurement::WithScrapWarning(ValueEntry entry) const {
   const std::optional<double> scrap = scrapOf_(rollId_);
   if (scrap && *diameterAfter_ < *scrap) {
     std::string warning(TextTable(txBelowScrapWarning, ProgramLanguage(settings_)));
-    warning.replace(warning.find('#'), 1, FormatClassic("%.3lf", *scrap));
+    warning.replace(warning.find('#'), 1, Millimetres(*scrap));
     entry.message = warning;
   }
   return entry;
@@ -208,14 +209,17 @@ ValueEntry Measurement::WithScrapWarning(ValueEntry entry) const {
 ValueEntry Measurement::SetTolerance(std::string_view text) {
   std::optional<double> tolerance;
   if (!Blank(text)) {
-    tolerance = ParseReading(text);
+    tolerance = ParseReadingLength(text, Kept::kMillimetre, shop_.Units());
     toleranceRefused_ = !tolerance || *tolerance < 0;
     if (!tolerance)
       return Refused(text, std::string(TextTable(txNotANumber, ProgramLanguage(settings_))));
     if (*tolerance < 0) {
-      return Refused(text, FormatClassic("%s  >  %5.3lf %s",
-                                         TextTable(txMinValue, ProgramLanguage(settings_)).data(),
-                                         0.0, UnitTable(unSmall, settings_.UnitSystem).data()));
+      return Refused(
+          text, FormatClassic(
+                    "%s  >  %s %s", TextTable(txMinValue, ProgramLanguage(settings_)).data(),
+                    FormatLength(0.0, Kept::kMillimetre, shop_.Units(), {.decimals = 3, .width = 5})
+                        .c_str(),
+                    UnitTable(unSmall, UnitColumn(shop_.Units())).data()));
     }
   }
   toleranceRefused_ = false;
@@ -227,7 +231,19 @@ ValueEntry Measurement::SetTolerance(std::string_view text) {
 }
 
 std::string Measurement::ToleranceText() const {
-  return measurements_.tolerance ? FormatClassic("%.3lf", *measurements_.tolerance) : std::string();
+  return measurements_.tolerance ? Millimetres(*measurements_.tolerance) : std::string();
+}
+
+std::string Measurement::DiameterBeforeText() const {
+  return diameterBefore_ ? Millimetres(*diameterBefore_) : std::string();
+}
+
+std::string Measurement::DiameterAfterText() const {
+  return diameterAfter_ ? Millimetres(*diameterAfter_) : std::string();
+}
+
+std::string Measurement::Millimetres(double value) const {
+  return FormatLength(value, Kept::kMillimetre, shop_.Units(), {.decimals = 3});
 }
 
 std::optional<RollEntries> Measurement::Reopen(const Measurements& read, const GrindRoll& roll) {
@@ -244,8 +260,8 @@ std::optional<RollEntries> Measurement::Reopen(const Measurements& read, const G
   // A recorded grind's protocol names its roll: the grind is that roll's again, checked as
   // if typed. One without leaves the roll's fields as the operator set them.
   if (roll.rollId.empty()) return std::nullopt;
-  const auto millimetres = [](std::optional<double> value) {
-    return value ? FormatClassic("%.3lf", *value) : std::string();
+  const auto millimetres = [this](std::optional<double> value) {
+    return value ? Millimetres(*value) : std::string();
   };
   SetDiameterAfter({});  // so that "before" is not checked against the old "after"
   RollEntries entries;

@@ -48,6 +48,10 @@ class Session : public GrindKeeping {
   Language language() const { return ProgramLanguage(Settings); }
   // True when the language changed and every caption is to be applied anew.
   bool ChooseLanguage(Language language);
+  // The units every length is shown, typed and printed in (kept in brimtal.ini, never in
+  // the settings record). True when they changed: every figure is to be shown anew.
+  LengthUnits units() const { return shop_.Units(); }
+  bool ChooseUnits(LengthUnits units);
 
   // The rooms.
   CrownInputs& Inputs() { return inputs_; }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "geometry/crown_shape.h"
+#include "geometry/length_units.h"
 #include "qdas/dfq_file.h"
 #include "settings/preferences.h"
 #include "texts/text_table.h"
@@ -80,6 +81,11 @@ class ShopPreferences {
   // The shop's server's connection string (UTF-8), "" for none.
   std::string HistoryServer() const;
   void KeepHistoryServer(const std::string& conninfo);
+
+  // The units lengths are shown, typed and printed in; millimetres unless inches are kept.
+  LengthUnits Units() const;
+  // Keeps the choice; millimetres chosen where nothing was kept write nothing.
+  void ChooseUnits(LengthUnits units);
 
   void KeepShape(const CrownShape& shape);
   void KeepTolerance(std::optional<double> tolerance);

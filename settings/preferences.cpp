@@ -25,6 +25,7 @@ std::optional<std::string> DecodeLine(std::string_view text, std::size_t longest
 }
 
 constexpr std::string_view kTolerance = "tolerance=";
+constexpr std::string_view kUnits = "units=";
 constexpr std::string_view kWindow = "window=";
 constexpr std::string_view kOperator = "operator=";
 constexpr std::string_view kGrinder = "grinder=";
@@ -102,6 +103,13 @@ std::optional<double> DecodeGain(std::string_view text) {
 
 std::optional<double> DecodeClamp(std::string_view text) {
   return DecodeBetween(text, 0.0, kLargestCorrectionClamp);
+}
+
+std::optional<std::string> DecodeUnits(std::string_view text) {
+  for (std::string_view known : {"inch", "mm"}) {
+    if (text == known) return std::string(text);
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> DecodeEncoding(std::string_view text) {
@@ -182,6 +190,7 @@ enum class Key {
   kCorrectionFormat,
   kCorrectionGain,
   kCorrectionClamp,
+  kUnits,
 };
 
 bool Starts(std::string_view line, std::string_view key) {
@@ -225,6 +234,7 @@ void ForEachLine(std::string_view text, Visit&& visit) {
       {kServer, Key::kServer},
       {kWindow, Key::kWindow},
       {kTolerance, Key::kTolerance},
+      {kUnits, Key::kUnits},
   };
   std::string_view section;
   while (!text.empty()) {
@@ -317,6 +327,9 @@ void Decode(const FileLine& line, Preferences& preferences) {
     case Key::kCorrectionClamp:
       preferences.correctionClamp = DecodeClamp(value);
       break;
+    case Key::kUnits:
+      preferences.units = DecodeUnits(value);
+      break;
   }
 }
 
@@ -400,6 +413,10 @@ const Group kGroups[] = {
      Same<&Preferences::operatorNumber>,
      WriteText<&Preferences::operatorNumber, &kOperatorNumber, DecodeNumber>},
     {{Key::kWindow}, kBrimtalSection, Same<&Preferences::window>, WriteWindow},
+    {{Key::kUnits},
+     kBrimtalSection,
+     Same<&Preferences::units>,
+     WriteText<&Preferences::units, &kUnits, DecodeUnits>},
     {{Key::kShape, Key::kShapeParameters}, kBrimtalSection, SameShape, WriteShape},
     {{Key::kGaugePort},
      kGaugeSection,

@@ -621,6 +621,9 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txCorrectionExtraStock */
     {u8"přídavek # mm na průměru", u8"extra stock # mm on the diameter",
      u8"Mehraufmaß # mm am Durchmesser"},
+    /* txUnits               */ {u8"Jednotky", u8"Units", u8"Einheiten"},
+    /* txUnitsMillimetres    */ {u8"milimetry (mm)", u8"millimetres (mm)", u8"Millimeter (mm)"},
+    /* txUnitsInches         */ {u8"palce (inch)", u8"inches (inch)", u8"Zoll (inch)"},
 };
 
 // Columns: metric, imperial.

@@ -371,6 +371,10 @@ enum TextId : int {
   txCorrectionsHalving,
   txCorrectionsDidNotHelp,
   txCorrectionExtraStock,  // '#' the lift on the diameter, mm
+  // Settings' choice of the units lengths are shown, typed and printed in.
+  txUnits,
+  txUnitsMillimetres,
+  txUnitsInches,
   kTextCount
 };
 
