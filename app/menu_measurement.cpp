@@ -44,6 +44,7 @@ void TWmenu::btOpenClick() {
   ApplyResultRows(reopened.results, reopened.texts);
   pnMeasuring->ShowShape();
   pnMeasuring->FillReadingTable();
+  if (reopened.unitsChanged) ShowInUnits();  // S too, which the protocol does not hold
 }
 
 void TWmenu::btHistoryClick() {

@@ -48,10 +48,20 @@ int ShownDecimals(int metricDecimals, Kept kind, LengthUnits units) {
   return metricDecimals;
 }
 
+int ShownDecimals(const LengthStyle& style, Kept kind, LengthUnits units) {
+  if (units == LengthUnits::kInch && style.inchDecimals >= 0) return style.inchDecimals;
+  return ShownDecimals(style.decimals, kind, units);
+}
+
+int ShownWidth(const LengthStyle& style, Kept kind, LengthUnits units) {
+  if (units == LengthUnits::kInch && style.inchWidth >= 0) return style.inchWidth;
+  // An inch figure a decimal longer is a column wider.
+  return style.width > 0 ? style.width + (ShownDecimals(style, kind, units) - style.decimals) : 0;
+}
+
 void AppendLength(std::string& out, double kept, Kept kind, LengthUnits units, LengthStyle style) {
-  const int decimals = ShownDecimals(style.decimals, kind, units);
-  // An inch figure is a decimal wider: the width grows with its decimals.
-  const int width = style.width > 0 ? style.width + (decimals - style.decimals) : 0;
+  const int decimals = ShownDecimals(style, kind, units);
+  const int width = ShownWidth(style, kind, units);
   const double shown = ShownLength(kept, kind, units);
   if (style.sign) {
     AppendClassic(out, "%+*.*lf", width, decimals, shown);
@@ -69,7 +79,7 @@ std::string FormatLength(double kept, Kept kind, LengthUnits units, LengthStyle 
 std::string FormatBound(double kept, Kept kind, LengthUnits units, LengthStyle style,
                         BoundSide side) {
   if (units != LengthUnits::kInch) return FormatLength(kept, kind, units, style);
-  const int decimals = ShownDecimals(style.decimals, kind, units);
+  const int decimals = ShownDecimals(style, kind, units);
   const double scale = std::pow(10.0, decimals);
   const double shown = ShownLength(kept, kind, units) * scale;
   // A bound that is already a shown figure (up to the conversion's last bits) stays one.

@@ -37,8 +37,15 @@ struct LengthStyle {
   int decimals = 3;
   int width = 0;      // the least width, as printf's; 0 for none
   bool sign = false;  // "%+": a '+' before a positive figure
+  // Where a layout of columns wants its own: the inch figure's decimals and width instead
+  // of the metric ones' grown or shrunk by the rule; -1 for the rule.
+  int inchDecimals = -1;
+  int inchWidth = -1;
 };
 int ShownDecimals(int metricDecimals, Kept kind, LengthUnits units);
+// The decimals and width a style writes a figure with in units.
+int ShownDecimals(const LengthStyle& style, Kept kind, LengthUnits units);
+int ShownWidth(const LengthStyle& style, Kept kind, LengthUnits units);
 
 // The figure in the unit system, as printf("%*.*lf") in the classic locale writes it. In
 // metric units it is exactly what that printf writes of the kept figure.

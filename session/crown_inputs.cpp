@@ -201,9 +201,14 @@ RowsShown CrownInputs::RowsNow() {
 }
 
 std::pair<ResultRows, ResultRowTexts> CrownInputs::ResultsNow(ShapeKind kind, Language language) {
+  return ResultsNow(kind, language, shop_.Units());
+}
+
+std::pair<ResultRows, ResultRowTexts> CrownInputs::ResultsNow(ShapeKind kind, Language language,
+                                                              LengthUnits units) {
   std::pair<ResultRows, ResultRowTexts> now;
   now.first = UpdateResultRows(crown_);
-  if (now.first.computed) now.second = FormatResultRows(crown_, kind, language, shop_.Units());
+  if (now.first.computed) now.second = FormatResultRows(crown_, kind, language, units);
   return now;
 }
 
@@ -222,14 +227,17 @@ bool CrownInputs::FollowThePoints() {
 
 std::optional<std::pair<ResultRows, ResultRowTexts>> CrownInputs::Reopen(
     const std::array<std::pair<int, std::string>, 3>& rows, const CrownShape& shape,
-    Language language) {
+    Language language, LengthUnits units) {
   // Validated on a copy: a protocol whose values the fields would refuse changes nothing.
   CrownState crown = crown_;
+  std::array<RowValidation, kRowCount> left = left_;
   for (const auto& [row, text] : rows) {
-    if (ValidateRow(crown, row, text).outcome != kAccepted) return std::nullopt;
+    left[static_cast<std::size_t>(row)] = ValidateRow(crown, row, text, units);
+    if (left[static_cast<std::size_t>(row)].outcome != kAccepted) return std::nullopt;
   }
   crown_ = crown;
-  auto results = ResultsNow(shape.kind, language);
+  left_ = left;
+  auto results = ResultsNow(shape.kind, language, units);
   shapeFieldRefused_ = false;
   // A circle's protocol keeps the other shapes' parameters the operator set.
   CrownShape reopened = shape_;

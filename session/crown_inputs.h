@@ -113,16 +113,19 @@ class CrownInputs {
   // The rows in the units chosen now, as last left.
   RowsShown RowsNow();
 
-  // A protocol's L, h and M (their texts as the fields would show them) and shape, taken
+  // A protocol's L, h and M (their texts as the fields would show them in its units) and
+  // shape, taken
   // only where every row accepts them; S stays. The rows as they show the protocol's
   // values in its language, or nothing where a row refused one.
   std::optional<std::pair<ResultRows, ResultRowTexts>> Reopen(
       const std::array<std::pair<int, std::string>, 3>& rows, const CrownShape& shape,
-      Language language);
+      Language language, LengthUnits units = LengthUnits::kMetric);
 
  private:
   // The rows D, VK and RK as the crown gives them, in this shape's and language's words.
   std::pair<ResultRows, ResultRowTexts> ResultsNow(ShapeKind kind, Language language);
+  std::pair<ResultRows, ResultRowTexts> ResultsNow(ShapeKind kind, Language language,
+                                                   LengthUnits units);
   void FollowTheShape();
   // Whether the points changed, which clears the readings.
   bool FollowThePoints();
