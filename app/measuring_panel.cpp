@@ -214,8 +214,8 @@ void MeasuringPanel::ApplyTexts() {
   // "circle only" beside D, VK and RK, and the shape's message, in the new language.
   ApplyShapeChange(session_.Inputs().ShapeNow());
   if (tbReadings != nullptr) {
-    tbReadings->SetHeadings(ShortSheetHeadings(session_.language()),
-                            SheetHeadings(session_.language()));
+    tbReadings->SetHeadings(ShortSheetHeadings(session_.language(), false, session_.units()),
+                            SheetHeadings(session_.language(), false, session_.units()));
     ShowSummary();  // with the plot
   } else {
     ShowPlot();
@@ -439,8 +439,8 @@ void MeasuringPanel::ShowInUnits() {
                             {edDiameterAfter, measuring.DiameterAfterText()}}) {
     if (!text.empty()) edit->setText(FromCp1250(text));
   }
+  ApplyTexts();  // the table's headings name the units, and the plot and summary follow
   FillReadingTable();
-  ShowPlot();
 }
 
 void MeasuringPanel::ShowTolerance(const QString& text) {

@@ -43,9 +43,11 @@ void Measurement::ClearReadings() {
 }
 
 SheetSource Measurement::Source() const {
-  return {inputs_.crown(),    inputs_.points(),
-          measurements_,      ProgramLanguage(settings_),
-          &inputs_.profile(), Roll()};
+  SheetSource source{inputs_.crown(),    inputs_.points(),
+                     measurements_,      ProgramLanguage(settings_),
+                     &inputs_.profile(), Roll()};
+  source.units = shop_.Units();
+  return source;
 }
 
 GrindRoll Measurement::Roll() const {

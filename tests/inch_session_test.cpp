@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "history_sqlite/sqlite_history.h"
+#include "report/protocol_reader.h"
 #include "session/session.h"
 #include "settings/preferences.h"
 #include "settings_bytes.h"
@@ -30,8 +35,26 @@ class InchSessionTest : public ::testing::Test {
   }
 
   TempDir dir;
-  Session session{dir / "brimtal"};
+  Session session{dir / "brimtal", [](const std::string& path) {
+                    return std::make_unique<SqliteHistory>(path, SqliteHistoryOptions{});
+                  }};
 };
+
+using Int = std::int64_t;
+
+std::string Decimal(Int count, int decimals) {
+  const bool negative = count < 0;
+  std::string digits = std::to_string(negative ? -count : count);
+  if (digits.size() <= static_cast<std::size_t>(decimals)) {
+    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+  }
+  digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+  return (negative ? "-" : "") + digits;
+}
+
+Int Divide(Int numerator, Int denominator) {
+  return (2 * numerator + denominator) / (2 * denominator);
+}
 
 TEST_F(InchSessionTest, TheChoiceIsKeptInThePreferencesAndNeverInTheRecord) {
   const std::string record = ReadFile(dir / "brimtal.CFG");
@@ -139,6 +162,108 @@ TEST_F(InchSessionTest, AFigureTypedInInchesShowsAgainAsTyped) {
   EXPECT_EQ(shown.text[kRowS], "3.9370");
   EXPECT_EQ(shown.text[kRowV], "0.0040");
   EXPECT_EQ(shown.text[kRowM], "11.8110");
+}
+
+TEST_F(InchSessionTest, CalculateWritesTheProtocolTheCsvAndTheHistoryFromInches) {
+  ASSERT_TRUE(session.ChooseUnits(LengthUnits::kInch));
+  // L 78.74", S 3.9370", h 0.0040", M 11.8110": typed as hundredths and ten-thousandths.
+  const Int l = 7874, h = 40, m = 118110;
+  for (auto [row, text] :
+       {std::pair{kRowL, "78.74"}, {kRowS, "3.9370"}, {kRowV, "0,0040"}, {kRowM, "11.8110"}}) {
+    ASSERT_EQ(Leave(row, text), "") << text;
+  }
+  ASSERT_TRUE(session.Measuring().SetTolerance("0.0020").accepted);
+  ASSERT_TRUE(session.Measuring().SetRollId("W-1").accepted);
+  ASSERT_TRUE(session.Measuring().SetDiameterBefore("23.6220").accepted);
+  ASSERT_TRUE(session.Measuring().SetDiameterAfter("23.6120").accepted);
+  // Readings in ten-thousandths of an inch, left and right, on the first three points.
+  const Int readings[3][2] = {{0, 0}, {20, 10}, {40, 43}};
+  for (std::size_t point = 0; point < 3; ++point) {
+    for (std::size_t side = 0; side < 2; ++side) {
+      const ValueEntry entry = session.Measuring().EnterReading(
+          point, side == 0 ? Side::kLeft : Side::kRight, Decimal(readings[point][side], 4));
+      ASSERT_TRUE(entry.accepted);
+      EXPECT_EQ(entry.shown, Decimal(readings[point][side], 4));
+    }
+  }
+  const WriteOutcome written = session.Docs().Calculate(dir / "p.txt");
+  ASSERT_FALSE(written.error);
+  EXPECT_TRUE(written.recorded);
+
+  // The protocol is in inches and reopens as such.
+  const std::string protocol = ReadFile(dir / "p.txt");
+  EXPECT_NE(protocol.find("   Cylinder length          [inch] =   78.74\r\n"), std::string::npos);
+  EXPECT_NE(protocol.find("                          0.0020   |       0.0010\r\n"),
+            std::string::npos);
+  EXPECT_EQ(protocol.find("[mm]"), std::string::npos);
+  const std::optional<ParsedProtocol> read = ParseProtocol(protocol);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->units, LengthUnits::kInch);
+
+  // The CSV: distances, targets, readings and deviations in ten-thousandths of an inch.
+  const std::string csv = ReadFile(dir / "p.csv");
+  EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(csv.find("Distance [inch],"), std::string::npos) << csv;
+  for (Int k = 0; k < 3; ++k) {
+    // The target at k M is h (k M / (L/2))^2 = h k^2 m^2 / (2500 l^2) ten-thousandths.
+    const Int scale = 2500 * l * l, depth = h * k * k * m * m;
+    const Int target = Divide(depth, scale);
+    const Int left = readings[k][0], right = readings[k][1];
+    // A deviation is the reading less the exact target, rounded once.
+    const Int leftDeviation = Divide(left * scale - depth, scale);
+    const Int rightDeviation = Divide(right * scale - depth, scale);
+    const std::string row = Decimal(k * m, 4) + "," + Decimal(target, 4) + "," + Decimal(left, 4) +
+                            "," + Decimal(right, 4) + "," + Decimal(leftDeviation, 4) + "," +
+                            Decimal(rightDeviation, 4) + ",";
+    EXPECT_NE(csv.find("\r\n" + row), std::string::npos) << row << "\n" << csv;
+  }
+
+  // The history keeps millimetres: 0.0020" is 0.0508 mm, 23.6220" is 599.9988 mm.
+  std::vector<GrindSummary> grinds;
+  ASSERT_TRUE(session.History()->RollGrinds("W-1", 10, grinds).ok());
+  ASSERT_EQ(grinds.size(), 1u);
+  GrindRecord grind;
+  ASSERT_TRUE(session.History()->LoadGrind(grinds[0].uuid, grind).ok());
+  EXPECT_EQ(grind.protocolBytes, protocol);
+  EXPECT_DOUBLE_EQ(grind.L, 1.999996);
+  EXPECT_DOUBLE_EQ(grind.S, 99.9998);
+  EXPECT_DOUBLE_EQ(grind.h, 0.1016);
+  EXPECT_DOUBLE_EQ(grind.M, 299.9994);
+  EXPECT_DOUBLE_EQ(*grind.tolerance, 0.0508);
+  EXPECT_DOUBLE_EQ(*grind.diameterBefore, 599.9988);
+  EXPECT_DOUBLE_EQ(*grind.diameterAfter, 599.7448);
+  ASSERT_EQ(grind.readings.size(), 6u);
+  for (const GrindReading& r : grind.readings) {
+    const Int k = static_cast<Int>(std::llround(r.x / (m * 25.4 / 10000)));
+    EXPECT_DOUBLE_EQ(
+        r.value, static_cast<double>(readings[k][r.side == Side::kLeft ? 0 : 1]) * 25.4 / 10000);
+  }
+}
+
+TEST_F(InchSessionTest, AnInchProtocolReopensInAMillimetreSessionInInches) {
+  ASSERT_TRUE(session.ChooseUnits(LengthUnits::kInch));
+  for (auto [row, text] :
+       {std::pair{kRowL, "78.74"}, {kRowS, "3.9370"}, {kRowV, "0.0040"}, {kRowM, "11.8110"}}) {
+    ASSERT_EQ(Leave(row, text), "");
+  }
+  ASSERT_TRUE(session.Measuring().EnterReading(1, Side::kLeft, "0.0020").accepted);
+  ASSERT_FALSE(session.Docs().Calculate(dir / "p.txt").error);
+  const std::string protocol = ReadFile(dir / "p.txt");
+
+  Session other{dir / "other"};
+  other.Start();
+  EXPECT_EQ(other.units(), LengthUnits::kMetric);
+  const Reopening reopened = other.Docs().Reopen(dir / "p.txt");
+  ASSERT_TRUE(reopened.opened) << reopened.message;
+  EXPECT_TRUE(reopened.unitsChanged);
+  EXPECT_EQ(other.units(), LengthUnits::kInch);
+  EXPECT_EQ(reopened.textL, "78.74");
+  EXPECT_EQ(reopened.textV, "0.0040");
+  EXPECT_EQ(reopened.textM, "11.8110");
+  ASSERT_EQ(other.Inputs().LeaveRow(kRowS, "3.9370").message, "");
+  // Written again, the same bytes.
+  ASSERT_FALSE(other.Docs().Calculate(dir / "again.txt").error);
+  EXPECT_EQ(ReadFile(dir / "again.txt"), protocol);
 }
 
 }  // namespace

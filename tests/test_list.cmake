@@ -23,7 +23,7 @@ set(brimtal_unit_tests
   "row_texts_test|row_texts_test.cpp|brimtal_session"
   "capability_view_test|capability_view_test.cpp|brimtal_session|history."
   "session_test|session_test.cpp|brimtal_session"
-  "inch_session_test|inch_session_test.cpp|brimtal_session"
+  "inch_session_test|inch_session_test.cpp|brimtal_session,brimtal_history_sqlite"
   "grinder_correction_test|grinder_correction_test.cpp|brimtal_session"
   "correction_effects_test|correction_effects_test.cpp|brimtal_session|history."
   "shop_preferences_test|shop_preferences_test.cpp|brimtal_session"
