@@ -7,6 +7,7 @@
 #include "geometry/field_number.h"
 #include "geometry/point_table_csv.h"
 #include "geometry/shape_text.h"
+#include "platform/classic_locale.h"
 #include "platform/file_reading.h"
 #include "platform/path_text.h"
 #include "program_language.h"
@@ -31,7 +32,10 @@ void CrownInputs::Start() {
 
 RowExit CrownInputs::LeaveRow(int tag, std::string_view editText) {
   RowExit exit;
-  exit.validation = ValidateRow(crown_, tag, editText, shop_.Units());
+  // A row left as it shows its kept value is validated from that value, in metric units.
+  const std::optional<std::string> kept = KeptWhereShown(tag, editText);
+  exit.validation = kept ? ValidateRow(crown_, tag, *kept, LengthUnits::kMetric)
+                         : ValidateRow(crown_, tag, editText, shop_.Units());
   if (exit.validation.validated) {
     const RowValidation& v = exit.validation;
     left_[static_cast<std::size_t>(tag)] = v;
@@ -177,6 +181,24 @@ bool CrownInputs::AllAccepted() const {
 ProtocolValues CrownInputs::Values() const {
   return ProtocolValues{crown_.ValL, crown_.ValV, crown_.ValR,  crown_.ValRK,
                         crown_.ValM, shape_,      shop_.Units()};
+}
+
+std::optional<std::string> CrownInputs::KeptWhereShown(int tag, std::string_view editText) const {
+  // A row left as it shows its kept value keeps that value to the last bit: a figure shown
+  // in the other units and left again never drifts by their rounding.
+  const std::uint8_t accepted = tag == kRowL   ? crown_.OkL
+                                : tag == kRowS ? crown_.OkS
+                                : tag == kRowV ? crown_.OkV
+                                : tag == kRowM ? crown_.OkM
+                                               : 0;
+  if (accepted == 1 && editText == RowValueText(crown_, tag, shop_.Units())) {
+    const double kept = tag == kRowL   ? crown_.ValL
+                        : tag == kRowS ? crown_.ValS
+                        : tag == kRowV ? crown_.ValV
+                                       : crown_.ValM;
+    return FormatClassic("%.17g", kept);
+  }
+  return std::nullopt;
 }
 
 TextChoice CrownInputs::Texts() const {

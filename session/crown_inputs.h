@@ -127,6 +127,8 @@ class CrownInputs {
   std::pair<ResultRows, ResultRowTexts> ResultsNow(ShapeKind kind, Language language,
                                                    LengthUnits units);
   void FollowTheShape();
+  // The row's kept value in full, in metric units, where its edit shows it as it stands.
+  std::optional<std::string> KeptWhereShown(int tag, std::string_view editText) const;
   // Whether the points changed, which clears the readings.
   bool FollowThePoints();
   ShapeChange ShapeChanged(bool keep);

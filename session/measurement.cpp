@@ -115,7 +115,7 @@ ValueEntry Measurement::EnterReading(std::size_t point, Side side, std::string_v
     refusedReadings_.erase({point, side});
     return Accepted("");
   }
-  const std::optional<double> value = ParseReadingLength(text, Kept::kMillimetre, shop_.Units());
+  const std::optional<double> value = KeptWhereShown(reading, text);
   if (!value) {
     refusedReadings_.insert({point, side});
     return Refused(text, std::string(TextTable(txNotANumber, ProgramLanguage(settings_))));
@@ -175,8 +175,11 @@ ValueEntry Measurement::SetDiameterAfter(std::string_view text) {
 
 ValueEntry Measurement::SetDiameter(std::string_view text, std::optional<double>& value,
                                     bool& refused, bool isAfter) {
+  // Left as it shows its kept diameter, it keeps it (see KeptWhereShown).
   DiameterEntry entry =
-      EnterDiameter(text, {ProgramLanguage(settings_), UnitColumn(shop_.Units())});
+      value && !refused && SetWorkText(text) == Millimetres(*value)
+          ? DiameterEntry{true, value, {}}
+          : EnterDiameter(text, {ProgramLanguage(settings_), UnitColumn(shop_.Units())});
   if (entry.accepted && entry.value) {
     const std::optional<double>& other = isAfter ? diameterBefore_ : diameterAfter_;
     const double after = isAfter ? *entry.value : other.value_or(*entry.value);
@@ -211,7 +214,7 @@ ValueEntry Measurement::WithScrapWarning(ValueEntry entry) const {
 ValueEntry Measurement::SetTolerance(std::string_view text) {
   std::optional<double> tolerance;
   if (!Blank(text)) {
-    tolerance = ParseReadingLength(text, Kept::kMillimetre, shop_.Units());
+    tolerance = KeptWhereShown(measurements_.tolerance, text);
     toleranceRefused_ = !tolerance || *tolerance < 0;
     if (!tolerance)
       return Refused(text, std::string(TextTable(txNotANumber, ProgramLanguage(settings_))));
@@ -242,6 +245,14 @@ std::string Measurement::DiameterBeforeText() const {
 
 std::string Measurement::DiameterAfterText() const {
   return diameterAfter_ ? Millimetres(*diameterAfter_) : std::string();
+}
+
+std::optional<double> Measurement::KeptWhereShown(std::optional<double> kept,
+                                                  std::string_view text) const {
+  // A field left as it shows its kept figure keeps the figure to the last bit: one shown in
+  // the other units and left again never drifts by their rounding.
+  if (kept && SetWorkText(text) == Millimetres(*kept)) return kept;
+  return ParseReadingLength(text, Kept::kMillimetre, shop_.Units());
 }
 
 std::string Measurement::Millimetres(double value) const {

@@ -125,6 +125,9 @@ class Measurement {
   SheetSource Source(const Evaluation& evaluated) const;
   // A figure kept in mm as a field shows it in the units chosen: "%.3lf" mm or "%.4lf" inch.
   std::string Millimetres(double value) const;
+  // What a length's field means: its kept figure where it shows that as it stands, else
+  // the text read in the units chosen.
+  std::optional<double> KeptWhereShown(std::optional<double> kept, std::string_view text) const;
   ValueEntry SetDiameter(std::string_view text, std::optional<double>& value, bool& refused,
                          bool isAfter);
   ValueEntry WithScrapWarning(ValueEntry entry) const;

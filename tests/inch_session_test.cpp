@@ -164,6 +164,29 @@ TEST_F(InchSessionTest, AFigureTypedInInchesShowsAgainAsTyped) {
   EXPECT_EQ(shown.text[kRowM], "11.8110");
 }
 
+TEST_F(InchSessionTest, AFieldLeftAsItShowsKeepsItsFigureToTheLastBit) {
+  // 0.1 mm shows as 0.0039" (0.09906 mm): leaving it so must not make it 0.099 mm.
+  ASSERT_EQ(Leave(kRowL, "2"), "");
+  ASSERT_EQ(Leave(kRowV, "0.1"), "");
+  ASSERT_TRUE(session.Measuring().SetTolerance("0.051").accepted);
+  ASSERT_TRUE(session.Measuring().SetDiameterBefore("600.001").accepted);
+  session.ChooseUnits(LengthUnits::kInch);
+  ASSERT_EQ(session.Inputs().RowsNow().text[kRowV], "0.0039");
+  EXPECT_EQ(Leave(kRowV, "0.0039"), "");
+  EXPECT_EQ(Leave(kRowL, "78.74"), "");
+  EXPECT_TRUE(session.Measuring().SetTolerance("0.0020").accepted);
+  EXPECT_TRUE(session.Measuring().SetDiameterBefore("23.6221").accepted);
+  EXPECT_EQ(session.Inputs().crown().ValV, 0.1);
+  EXPECT_EQ(session.Inputs().crown().ValL, 2.0);
+  EXPECT_EQ(session.Measuring().measurements().tolerance, 0.051);
+  session.ChooseUnits(LengthUnits::kMetric);
+  EXPECT_EQ(session.Measuring().DiameterBeforeText(), "600.001");
+  // A figure typed anew is read in the units chosen.
+  session.ChooseUnits(LengthUnits::kInch);
+  EXPECT_EQ(Leave(kRowV, "0.0040"), "");
+  EXPECT_DOUBLE_EQ(session.Inputs().crown().ValV, 0.1016);
+}
+
 TEST_F(InchSessionTest, CalculateWritesTheProtocolTheCsvAndTheHistoryFromInches) {
   ASSERT_TRUE(session.ChooseUnits(LengthUnits::kInch));
   // L 78.74", S 3.9370", h 0.0040", M 11.8110": typed as hundredths and ten-thousandths.

@@ -55,8 +55,9 @@ set(brimtal_server_tests
 set(brimtal_widget_tests window_focus_test window_calculate_test window_measuring_test
                          window_output_test window_layout_test window_history_test plot_test
                          window_shape_test window_capability_test cell_table_model_test
-                         window_history_layout_test window_correction_test)
+                         window_history_layout_test window_correction_test window_units_test)
 set(brimtal_widget_test_screen_window_layout_test 1280x720)
+set(brimtal_widget_test_screen_window_units_test 1280x720)
 set(brimtal_widget_test_screen_window_history_layout_test 1280x720)
 # The window against the scratch PostgreSQL server: Linux only.
 set(brimtal_widget_server_tests window_server_test)
