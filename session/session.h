@@ -127,9 +127,9 @@ class Session : public GrindKeeping {
   GaugeCatalog gauges_{paths_, Settings};
   GrinderCorrection correction_{paths_,  Settings,     shop_,
                                 inputs_, measurement_, [this] { return LocalStore(); }};
-  CapabilityStudies studies_{server_, Settings, [this] { return LocalStore(); }};
+  CapabilityStudies studies_{server_, Settings, shop_, [this] { return LocalStore(); }};
   RollsOverview rolls_{server_, Settings};
-  HistoryBrowser browser_{server_, Settings};
+  HistoryBrowser browser_{server_, Settings, shop_};
 };
 
 }  // namespace brimtal
