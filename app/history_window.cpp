@@ -412,7 +412,8 @@ void HistoryWindow::OpenGrind(const std::string& uuid) {
 }
 
 void HistoryWindow::ShowGrindReadings() {
-  const MeasuringSheet sheet = SheetOfGrind(*session_.Browser().opened(), session_.language());
+  const MeasuringSheet sheet =
+      SheetOfGrind(*session_.Browser().opened(), session_.language(), session_.units());
   // The same cells as the window's table, the marks in their colours.
   std::vector<TableRow> rows;
   rows.reserve(sheet.rows.size());
@@ -430,7 +431,8 @@ void HistoryWindow::WriteGrindPdf() {
   if (!chosen) return;
   const QString when =
       QDateTime::fromSecsSinceEpoch(opened->time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-  const ProtocolDocument document{SheetOfGrind(*opened, session_.language()), when};
+  const ProtocolDocument document{SheetOfGrind(*opened, session_.language(), session_.units()),
+                                  when};
   lbProblem->setText(
       FromCp1250(session_.Docs().WriteDocumentProblem(ToUtf8(*chosen), RenderPdf(document))));
 }

@@ -21,6 +21,7 @@
 #include "session/quality_check.h"
 #include "session/session.h"
 #include "texts/text_table.h"
+#include "words/unit_words.h"
 
 namespace brimtal {
 
@@ -100,8 +101,8 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   edCorrectionGain =
       new QLineEdit(QString::fromStdString(CorrectionFieldText(correction.gain)), this);
   edCorrectionGain->setObjectName(QStringLiteral("edCorrectionGain"));
-  edCorrectionClamp =
-      new QLineEdit(QString::fromStdString(CorrectionFieldText(correction.clamp)), this);
+  edCorrectionClamp = new QLineEdit(
+      QString::fromStdString(CorrectionClampText(correction.clamp, session.units())), this);
   edCorrectionClamp->setObjectName(QStringLiteral("edCorrectionClamp"));
   for (QLineEdit* edit : {edCorrectionGain, edCorrectionClamp}) {
     edit->setMaxLength(32);
@@ -136,7 +137,9 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   form->addRow(text(txCorrectionFormat), cbCorrectionFormat);
   auto* correctionNumbers = new QHBoxLayout;
   correctionNumbers->addWidget(edCorrectionGain);
-  auto* clampLabel = new QLabel(text(txCorrectionClamp), this);
+  // In the units it is typed in, those of the window when the dialog opened.
+  auto* clampLabel = new QLabel(
+      FromCp1250(InUnits(TextTable(txCorrectionClamp, session.language()), session.units())), this);
   clampLabel->setBuddy(edCorrectionClamp);
   correctionNumbers->addSpacing(12);
   correctionNumbers->addWidget(clampLabel);
@@ -193,10 +196,11 @@ void SettingsDialog::accept() {
         ->setFocus();
     return;
   }
-  const CorrectionCheck correction = CheckCorrection(
-      ToUtf8(edCorrectionFolder->text().trimmed()),
-      cbCorrectionFormat->currentData().toString().toStdString(), ToUtf8(edCorrectionGain->text()),
-      ToUtf8(edCorrectionClamp->text()), session_.language());
+  const CorrectionCheck correction =
+      CheckCorrection(ToUtf8(edCorrectionFolder->text().trimmed()),
+                      cbCorrectionFormat->currentData().toString().toStdString(),
+                      ToUtf8(edCorrectionGain->text()), ToUtf8(edCorrectionClamp->text()),
+                      session_.language(), session_.units(), session_.Shop().Correction().clamp);
   if (correction.field != CorrectionField::kNone &&
       (correction.refused || edCorrectionFolder->text() != warnedCorrectionFolder_)) {
     lbQualityProblem->setText(FromCp1250(correction.text));

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "gauge/line_decoder.h"
 #include "history_sqlite/sqlite_history.h"
 #include "report/protocol_reader.h"
+#include "session/correction_check.h"
 #include "session/session.h"
 #include "settings/preferences.h"
 #include "settings_bytes.h"
@@ -185,6 +187,39 @@ TEST_F(InchSessionTest, AFieldLeftAsItShowsKeepsItsFigureToTheLastBit) {
   session.ChooseUnits(LengthUnits::kInch);
   EXPECT_EQ(Leave(kRowV, "0.0040"), "");
   EXPECT_DOUBLE_EQ(session.Inputs().crown().ValV, 0.1016);
+}
+
+TEST_F(InchSessionTest, AGaugesMillimetresGoIntoTheCellAsTheirLength) {
+  for (auto [row, text] : {std::pair{kRowL, "2"}, {kRowS, "100"}, {kRowV, "0.1"}, {kRowM, "300"}}) {
+    ASSERT_EQ(Leave(row, text), "");
+  }
+  session.ChooseUnits(LengthUnits::kInch);
+  // The gauge sends 0.0508 mm: 0.0020" in the cell, 0.0508 mm kept.
+  const GaugeReading reading = session.Measuring().TakeGaugeReading(
+      ReadingCell{1, Side::kLeft}, GaugeLine{GaugeRefusal::kNone, "0.0508", "0.0508"});
+  ASSERT_TRUE(reading.taken) << reading.message;
+  EXPECT_EQ(reading.shown, "0.0020");
+  EXPECT_DOUBLE_EQ(*session.Measuring().measurements().readings[1].left, 0.0508);
+}
+
+TEST(InchCorrectionCheck, TheLargestCorrectionIsTypedInInches) {
+  const auto check = [](const char* clamp, std::optional<double> kept = std::nullopt) {
+    return CheckCorrection("", "csv", "1", clamp, kEnglish, LengthUnits::kInch, kept);
+  };
+  ASSERT_TRUE(check("0.0020").choice);
+  EXPECT_DOUBLE_EQ(check("0.0020").choice->clamp, 0.0508);
+  // 1 mm is 0.03937": 0.0394" is beyond it, and the bound is named at 0.0393 inch.
+  const CorrectionCheck beyond = check("0,0394");
+  EXPECT_TRUE(beyond.refused);
+  EXPECT_EQ(beyond.field, CorrectionField::kClamp);
+  EXPECT_EQ(beyond.text, "Gain: above 0 to 2; largest correction: above 0 to 0.0393 inch");
+  // The kept 0.05 mm shows as 0.0020" and, left so, stays 0.05 mm.
+  EXPECT_EQ(CorrectionClampText(0.05, LengthUnits::kInch), "0.0020");
+  EXPECT_EQ(check("0.0020", 0.05).choice->clamp, 0.05);
+  // In millimetres as it always was.
+  EXPECT_EQ(CheckCorrection("", "csv", "1", "0.05", kEnglish).choice->clamp, 0.05);
+  EXPECT_EQ(CheckCorrection("", "csv", "1", "1.5", kEnglish).text,
+            "Gain: above 0 to 2; largest correction: above 0 to 1 mm");
 }
 
 TEST_F(InchSessionTest, CalculateWritesTheProtocolTheCsvAndTheHistoryFromInches) {

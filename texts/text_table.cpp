@@ -624,6 +624,10 @@ constexpr Cp1250Literal kTexts[kTextCount][kLanguageCount] = {
     /* txUnits               */ {u8"Jednotky", u8"Units", u8"Einheiten"},
     /* txUnitsMillimetres    */ {u8"milimetry (mm)", u8"millimetres (mm)", u8"Millimeter (mm)"},
     /* txUnitsInches         */ {u8"palce (inch)", u8"inches (inch)", u8"Zoll (inch)"},
+    /* txCorrectionSettingRefusedInUnits */
+    {u8"Zesílení: nad 0 až 2; největší korekce: nad 0 až #",
+     u8"Gain: above 0 to 2; largest correction: above 0 to #",
+     u8"Faktor: über 0 bis 2; größte Korrektur: über 0 bis #"},
 };
 
 // Columns: metric, imperial.

@@ -375,6 +375,8 @@ enum TextId : int {
   txUnits,
   txUnitsMillimetres,
   txUnitsInches,
+  // Settings' refusal in inches: '#' the largest correction's bound in inches.
+  txCorrectionSettingRefusedInUnits,
   kTextCount
 };
 
