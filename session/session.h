@@ -128,7 +128,7 @@ class Session : public GrindKeeping {
   GrinderCorrection correction_{paths_,  Settings,     shop_,
                                 inputs_, measurement_, [this] { return LocalStore(); }};
   CapabilityStudies studies_{server_, Settings, shop_, [this] { return LocalStore(); }};
-  RollsOverview rolls_{server_, Settings};
+  RollsOverview rolls_{server_, Settings, shop_};
   HistoryBrowser browser_{server_, Settings, shop_};
 };
 

@@ -347,10 +347,22 @@ bool Same(const Preferences& a, const Preferences& b) {
   return a.*Member == b.*Member;
 }
 
+// The shortest text that reads back to the same value, whatever the user's locale.
+std::string ShortestText(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
 // The new file's lines, each with "\n".
 void WriteTolerance(const Preferences& p, std::string& text) {
   text += kTolerance;
-  if (p.tolerance) text += FormatClassic("%.3lf", *p.tolerance);
+  if (p.tolerance) {
+    // Three decimals, as a tolerance typed in millimetres always was; one typed in inches
+    // (0.0020" is 0.0508 mm) in the shortest text that reads back, so it is kept exactly.
+    const std::string three = FormatClassic("%.3lf", *p.tolerance);
+    text += ScanDoubleClassic(three.c_str()) == *p.tolerance ? three : ShortestText(*p.tolerance);
+  }
   text += "\n";
 }
 
@@ -371,13 +383,6 @@ void WriteShape(const Preferences& p, std::string& text) {
     text += std::string(kShape) + *p.shape + "\n";
     text += std::string(kShapeParameters) + p.shapeParameters.value_or("") + "\n";
   }
-}
-
-// The shortest text that reads back to the same value, whatever the user's locale.
-std::string ShortestText(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 template <auto Member, const std::string_view* KeyText, auto Check>

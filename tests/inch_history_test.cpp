@@ -11,6 +11,7 @@
 #include "session/history_chart.h"
 #include "session/history_texts.h"
 #include "session/roll_life_view.h"
+#include "session/rolls_view.h"
 
 namespace brimtal {
 namespace {
@@ -93,6 +94,17 @@ TEST(InchHistory, ARollsLifeSaysItsStockInInches) {
   EXPECT_TRUE(lines[2].ends_with(": " + Inches(-508) + " inch")) << lines[2];
   const std::vector<std::string> metric = RollLifeLines(life, kEnglish);
   EXPECT_TRUE(metric[1].ends_with(": 0.254 mm")) << metric[1];
+}
+
+TEST(InchHistory, TheRollsPageGivesItsDiametersInInches) {
+  RollDiameters roll;
+  roll.rollId = "W-1";
+  roll.scrapDiameter = 580.0;
+  const RollsView view = MakeRollsView({roll}, 1'800'000'000, 6, kEnglish, LengthUnits::kInch);
+  ASSERT_EQ(view.rows.size(), 1u);
+  EXPECT_EQ(view.rows[0].scrapDiameter, Inches(5800000));
+  EXPECT_NE(view.headings[2].find("[inch]"), std::string::npos) << view.headings[2];
+  EXPECT_EQ(MakeRollsView({roll}, 1'800'000'000, 6, kEnglish).rows[0].scrapDiameter, "580.000");
 }
 
 }  // namespace

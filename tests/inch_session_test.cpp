@@ -83,6 +83,19 @@ TEST_F(InchSessionTest, TheChoiceIsKeptInThePreferencesAndNeverInTheRecord) {
   EXPECT_EQ(DecodePreferences(ReadFile(dir / "brimtal.ini")).units, "mm");
 }
 
+TEST_F(InchSessionTest, AToleranceTypedInInchesIsKeptExactlyForTheNextRun) {
+  session.ChooseUnits(LengthUnits::kInch);
+  ASSERT_TRUE(session.Measuring().SetTolerance("0.0020").accepted);
+  EXPECT_NE(ReadFile(dir / "brimtal.ini").find("tolerance=0.0508\n"), std::string::npos);
+  Session next{dir / "brimtal"};
+  next.Start();
+  EXPECT_EQ(next.Shop().kept().tolerance, 0.002 * 25.4);
+  // One typed in millimetres keeps its three decimals.
+  session.ChooseUnits(LengthUnits::kMetric);
+  ASSERT_TRUE(session.Measuring().SetTolerance("0.01").accepted);
+  EXPECT_NE(ReadFile(dir / "brimtal.ini").find("tolerance=0.010\n"), std::string::npos);
+}
+
 TEST_F(InchSessionTest, AnUnknownOrMissingWordIsMillimetres) {
   for (const char* text : {"[Brimtal]\nunits=inches\n", "[Brimtal]\nunits=\n", "[Brimtal]\n"}) {
     WriteFile(dir / "brimtal.ini", text);
