@@ -8,6 +8,7 @@
 #include "program_language.h"
 #include "texts/cp1250.h"
 #include "texts/text_table.h"
+#include "words/unit_words.h"
 
 namespace brimtal {
 namespace {
@@ -213,7 +214,7 @@ ValueEntry Measurement::WithScrapWarning(ValueEntry entry) const {
   if (scrap && *diameterAfter_ < *scrap) {
     std::string warning(TextTable(txBelowScrapWarning, ProgramLanguage(settings_)));
     warning.replace(warning.find('#'), 1, Millimetres(*scrap));
-    entry.message = warning;
+    entry.message = InUnits(warning, shop_.Units());
   }
   return entry;
 }

@@ -311,6 +311,15 @@ TEST_F(InchSessionTest, CalculateWritesTheProtocolTheCsvAndTheHistoryFromInches)
   }
 }
 
+TEST_F(InchSessionTest, TheScrapWarningNamesTheScrapDiameterInInches) {
+  ASSERT_TRUE(session.History()->SetScrapDiameter("W-1", 609.6).ok());  // 24"
+  session.ChooseUnits(LengthUnits::kInch);
+  ASSERT_TRUE(session.Measuring().SetRollId("W-1").accepted);
+  ASSERT_TRUE(session.Measuring().SetDiameterBefore("24.1").accepted);
+  EXPECT_EQ(session.Measuring().SetDiameterAfter("23.9").message,
+            "The diameter after is below the roll's scrap diameter (24.0000 inch)");
+}
+
 TEST_F(InchSessionTest, AnInchProtocolReopensInAMillimetreSessionInInches) {
   ASSERT_TRUE(session.ChooseUnits(LengthUnits::kInch));
   for (auto [row, text] :
