@@ -13,6 +13,7 @@
 #include "history_sqlite/sqlite_history.h"
 #include "report/protocol_reader.h"
 #include "session/correction_check.h"
+#include "session/qdas_export.h"
 #include "session/session.h"
 #include "settings/preferences.h"
 #include "settings_bytes.h"
@@ -213,6 +214,15 @@ TEST_F(InchSessionTest, AGaugesMillimetresGoIntoTheCellAsTheirLength) {
   ASSERT_TRUE(reading.taken) << reading.message;
   EXPECT_EQ(reading.shown, "0.0020");
   EXPECT_DOUBLE_EQ(*session.Measuring().measurements().readings[1].left, 0.0508);
+}
+
+TEST(InchQDasOptions, FollowTheUnitsKept) {
+  Preferences kept;
+  EXPECT_EQ(DfqOptionsOf(kept, kEnglish).units, LengthUnits::kMetric);
+  kept.units = "inch";
+  EXPECT_EQ(DfqOptionsOf(kept, kEnglish).units, LengthUnits::kInch);
+  kept.units = "furlong";
+  EXPECT_EQ(DfqOptionsOf(kept, kEnglish).units, LengthUnits::kMetric);
 }
 
 TEST(InchCorrectionCheck, TheLargestCorrectionIsTypedInInches) {
