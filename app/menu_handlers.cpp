@@ -71,6 +71,8 @@ void TWmenu::ShowInUnits() {
   ApplyResultRows(shown.results, shown.texts);
   pnMeasuring->ShowShapeMessage(shown.shapeMessage);
   pnMeasuring->ShowInUnits();
+  // An open history window reads its lists again, to show them in the new units.
+  if (historyWindow_ != nullptr) historyWindow_->Refresh();
 }
 
 void TWmenu::edCSVExit() {
