@@ -44,8 +44,9 @@ struct SheetRow {
   std::array<std::optional<double>, 2> reading{};  // [0] left (-x), [1] right (+x)
   std::array<double, 2> deviation{};               // meaningful where a reading is
   std::array<Mark, 2> mark{Mark::kNone, Mark::kNone};
-  // As the protocol prints them: distance "%.0lf", target and readings "%.3lf",
-  // deviations "%+.3lf"; empty where nothing was read. An asymmetric shape's target
+  // In the sheet's units: in millimetres distance "%.0lf", target and readings "%.3lf",
+  // deviations "%+.3lf"; in inches "%.2lf", "%.4lf" and "%+.4lf"; empty where nothing
+  // was read. An asymmetric shape's target
   // column holds both sides: "left / right".
   std::string distanceText, targetText;
   std::array<std::string, 2> readingText, deviationText;
@@ -93,7 +94,7 @@ struct PlotSeries {
 
 struct SheetValue {
   std::string caption;  // without the trailing "="
-  std::string number;   // "%.3lf"
+  std::string number;   // "%.3lf" in millimetres, metres or kilometres; its inches, miles
   std::string unit;
 };
 
