@@ -14,6 +14,7 @@ set(brimtal_unit_tests
   "correction_table_test|correction_table_test.cpp|brimtal_correction|correction."
   "correction_format_test|correction_format_test.cpp|brimtal_correction|correction."
   "correction_writing_test|correction_writing_test.cpp|brimtal_correction|correction."
+  "inch_correction_test|inch_correction_test.cpp|brimtal_correction|correction."
   "correction_simulation_test|correction_simulation_test.cpp|brimtal_correction|correction."
   "record_test|record_test.cpp|brimtal_report"
   "report_test|report_test.cpp|brimtal_report"
