@@ -7,11 +7,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 
+#include "app/history_window.h"
 #include "app/reading_table.h"
 #include "app/settings_dialog.h"
 #include "window_fixture.h"
@@ -129,6 +132,35 @@ TEST_F(UnitsWindowTest, EveryUnitWordAndHeadingShowsWholeOnTheSmallestScreen) {
           << language << " row 4, column " << column;
     }
   }
+}
+
+TEST_F(UnitsWindowTest, TheHistoryWindowShowsTheGrindsInInchesAndBack) {
+  StartMeasuring(U("0.005"), U("W-4711"), U("812"), U("811,5"));
+  for (const char* reading : {"0.001", "-0.001", "0.012", "0.008"}) Gauge(U(reading));
+  Find<QPushButton>(window, "btVypocet")->setFocus();
+  QTest::keyClick(Find<QPushButton>(window, "btVypocet"), Qt::Key_Space);
+  ASSERT_EQ(Find<QLabel>(window, "lbHelp")->text(), U("Done!"));
+  ChooseUnitsByKeyboard(Qt::Key_Down);
+  ASSERT_EQ(session->units(), LengthUnits::kInch);
+  QApplication::setActiveWindow(window.get());
+  QLineEdit* l = Find<QLineEdit>(window, "edL");
+  l->setFocus();
+  QTest::keyClick(l, Qt::Key_H, Qt::ControlModifier);
+  auto* history = window->findChild<HistoryWindow*>();
+  ASSERT_NE(history, nullptr);
+  Find<QLineEdit>(history, "edSearch")->setText(U("W-4"));
+  ASSERT_EQ(Find<QListWidget>(history, "lsRolls")->count(), 1);
+  Find<QListWidget>(history, "lsRolls")->setCurrentRow(0);
+  const QTableView* grinds = Find<QTableView>(history, "tbRollGrinds");
+  ASSERT_EQ(grinds->model()->rowCount(), 1);
+  // 811.5 mm / 25.4 = 31.94882"; the stock of 0.5 mm 0.019685".
+  EXPECT_EQ(CellText(grinds, 0, 4), U("31.9488"));
+  EXPECT_EQ(CellText(grinds, 0, 5), U("0.0197"));
+  EXPECT_TRUE(grinds->model()->headerData(4, Qt::Horizontal).toString().contains(U("inch")));
+  // Back to millimetres with the window open: its lists are read again.
+  ChooseUnitsByKeyboard(Qt::Key_Up);
+  Find<QListWidget>(history, "lsRolls")->setCurrentRow(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return CellText(grinds, 0, 4) == U("811.500"); }, 5000));
 }
 
 }  // namespace
