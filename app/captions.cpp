@@ -4,10 +4,10 @@
 
 namespace brimtal {
 
-std::array<Caption, kCaptionCount> ApplyTexts(Language language) {
+std::array<Caption, kCaptionCount> ApplyTexts(Language language, LengthUnits units) {
   using T = CaptionTarget;
   const auto text = [language](TextId id) { return TextTable(id, language); };
-  const auto unit = [](UnitId id) { return UnitTable(id, 0); };
+  const auto unit = [units](UnitId id) { return UnitTable(id, UnitColumn(units)); };
   return {{
       {T::lbCSV, text(txDataFile)},
       {T::btCSV, text(txFolder)},

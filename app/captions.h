@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/length_units.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -66,7 +67,8 @@ inline constexpr std::size_t kCaptionCount = 43;
 
 // Every caption of the window for a language, in the order of CaptionTarget. Unit labels
 // are always metric; message labels empty.
-std::array<Caption, kCaptionCount> ApplyTexts(Language language);
+std::array<Caption, kCaptionCount> ApplyTexts(Language language,
+                                              LengthUnits units = LengthUnits::kMetric);
 
 // The language a language button's Tag names (btCZ 0, btEN 1, btD 2); none for a tag no
 // button has.

@@ -69,8 +69,8 @@ CrownPlot::CrownPlot(const PlotSeries& data, const QRectF& area) : data_(data), 
   depthTop_ = depths.top;
   depthBottom_ = depths.bottom;
   const double h = data.halfLength;
-  xTicks_ = AxisTicks(-h, h, 8, 0);
-  yTicks_ = AxisTicks(depthTop_, depthBottom_, 5, 4);
+  xTicks_ = LengthAxisTicks(-h, h, 8, 0, data.units);
+  yTicks_ = LengthAxisTicks(depthTop_, depthBottom_, 5, 4, data.units);
 }
 
 QPointF CrownPlot::Map(double x, double depth) const {

@@ -111,11 +111,13 @@ std::optional<std::size_t> LoneValue(const std::vector<std::optional<double>>& v
 
 void AddLoneValue(std::vector<PlacedText>& texts, const QRectF& band, const ChartScale& scale,
                   const std::vector<std::optional<double>>& values, const HistoryChart& c,
-                  const char* format, const QColor& colour, bool above,
+                  const char* prefix, const QColor& colour, bool above,
                   const QFontMetricsF& metrics) {
   const std::optional<std::size_t> lone = LoneValue(values);
   if (!lone) return;
-  const QString text = QString::fromStdString(FormatClassic(format, *values[*lone]));
+  // The chart's figures are millimetres; its words name them in its units.
+  const QString text = QString::fromStdString(
+      prefix + FormatLength(*values[*lone], Kept::kMillimetre, c.units, {.decimals = 3}));
   const QPointF at(XOf(band, *lone, c.bands), YOf(band, scale, *values[*lone]));
   texts.push_back({BesidePoint(at, above, text, metrics, band), text, colour,
                    Qt::AlignLeft | Qt::AlignVCenter, true});
@@ -190,15 +192,14 @@ HistoryPlotLayout LayOutHistoryPlot(const HistoryChart& c, const QFont& font, QR
   if (c.grinds == 0) return layout;
   NumbersBelow(layout.texts, layout.diameters, c, metrics, right);
   NumbersBelow(layout.texts, layout.crowns, c, metrics, right);
-  AddLoneValue(layout.texts, layout.diameters, c.diameterScale, c.diameterAfter, c, "%.3f",
-               kDiameter, true, metrics);
+  AddLoneValue(layout.texts, layout.diameters, c.diameterScale, c.diameterAfter, c, "", kDiameter,
+               true, metrics);
   // A lone grind's crown and its h: the higher one's number above it, the other's below.
   const std::optional<std::size_t> crown = LoneValue(c.achievedCrown);
   const bool crownAbove = !crown || !c.h[*crown] || *c.achievedCrown[*crown] >= *c.h[*crown];
-  AddLoneValue(layout.texts, layout.crowns, c.crownScale, c.achievedCrown, c, "%.3f", kCrown,
+  AddLoneValue(layout.texts, layout.crowns, c.crownScale, c.achievedCrown, c, "", kCrown,
                crownAbove, metrics);
-  AddLoneValue(layout.texts, layout.crowns, c.crownScale, c.h, c, "h %.3f", kH, !crownAbove,
-               metrics);
+  AddLoneValue(layout.texts, layout.crowns, c.crownScale, c.h, c, "h ", kH, !crownAbove, metrics);
   return layout;
 }
 

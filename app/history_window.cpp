@@ -38,6 +38,7 @@
 #include "session/session.h"
 #include "shop_look.h"
 #include "texts/text_table.h"
+#include "words/unit_words.h"
 
 namespace brimtal {
 namespace {
@@ -261,12 +262,12 @@ void HistoryWindow::ApplyTexts() {
   tabs_->setTabText(1, text(txCapability));
   tabs_->setTabText(2, text(txRollsPage));
   for (const Caption& caption : captions_) {
-    const QString words = text(caption.id) + QLatin1String(caption.unit);
+    const QString words = text(caption.id) + FromCp1250(InUnits(caption.unit, session_.units()));
     if (auto* label = qobject_cast<QLabel*>(caption.control)) label->setText(words);
     if (auto* button = qobject_cast<QAbstractButton*>(caption.control)) button->setText(words);
   }
   // Headings of two words on two lines, so that a column is as wide as its figures.
-  const auto history = HistoryHeadings(language);
+  const auto history = HistoryHeadings(language, session_.units());
   for (QTableView* table : {tbRollGrinds, tbLastGrinds}) {
     CellsOf(table).SetHeadings(TwoLineHeadings(history), WholeHeadings(history));
   }
@@ -362,7 +363,7 @@ void HistoryWindow::FillGrinds(QTableView* table, const std::vector<GrindSummary
   std::vector<TableRow> rows;
   rows.reserve(grinds.size());
   for (const GrindSummary& grind : grinds)
-    rows.push_back(RowOf(HistoryRow(grind, session_.language())));
+    rows.push_back(RowOf(HistoryRow(grind, session_.language(), session_.units())));
   CellsOf(table).SetRows(std::move(rows));
 }
 
@@ -375,9 +376,10 @@ void HistoryWindow::ShowRoll(const QString& rollId) {
 void HistoryWindow::ShowRollPage() {
   const HistoryBrowser& roll = session_.Browser();
   FillGrinds(tbRollGrinds, roll.grinds());
-  edScrap->setText(roll.scrapDiameter()
-                       ? QString::fromStdString(FormatClassic("%.3lf", *roll.scrapDiameter()))
-                       : QString());
+  edScrap->setText(roll.scrapDiameter() ? QString::fromStdString(
+                                              FormatLength(*roll.scrapDiameter(), Kept::kMillimetre,
+                                                           session_.units(), {.decimals = 3}))
+                                        : QString());
   QStringList lines;
   for (const std::string& line : roll.LifeLines()) lines << FromCp1250(line);
   rollLife_->setText(lines.join(QLatin1Char('\n')));
@@ -392,8 +394,8 @@ void HistoryWindow::ShowLastGrinds() {
 
 void HistoryWindow::SetScrapDiameter() {
   if (!session_.Browser().chosen()) return;
-  const DiameterEntry entry = EnterDiameter(ToCp1250(edScrap->text()),
-                                            {session_.language(), session_.settings().UnitSystem});
+  const DiameterEntry entry =
+      EnterDiameter(ToCp1250(edScrap->text()), {session_.language(), UnitColumn(session_.units())});
   if (!entry.accepted) {
     lbProblem->setText(FromCp1250(entry.message));
     return;
@@ -410,7 +412,8 @@ void HistoryWindow::OpenGrind(const std::string& uuid) {
 }
 
 void HistoryWindow::ShowGrindReadings() {
-  const MeasuringSheet sheet = SheetOfGrind(*session_.Browser().opened(), session_.language());
+  const MeasuringSheet sheet =
+      SheetOfGrind(*session_.Browser().opened(), session_.language(), session_.units());
   // The same cells as the window's table, the marks in their colours.
   std::vector<TableRow> rows;
   rows.reserve(sheet.rows.size());
@@ -428,7 +431,8 @@ void HistoryWindow::WriteGrindPdf() {
   if (!chosen) return;
   const QString when =
       QDateTime::fromSecsSinceEpoch(opened->time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-  const ProtocolDocument document{SheetOfGrind(*opened, session_.language()), when};
+  const ProtocolDocument document{SheetOfGrind(*opened, session_.language(), session_.units()),
+                                  when};
   lbProblem->setText(
       FromCp1250(session_.Docs().WriteDocumentProblem(ToUtf8(*chosen), RenderPdf(document))));
 }
@@ -438,7 +442,7 @@ void HistoryWindow::ExportCsv() {
       ChooseFile(txExportCsv, QStringLiteral("history.csv"), QStringLiteral("CSV (*.csv)"));
   if (!chosen) return;
   lbProblem->setText(FromCp1250(session_.Docs().WriteDocumentProblem(
-      ToUtf8(*chosen), FormatHistoryCsv(Listed(), session_.language()))));
+      ToUtf8(*chosen), FormatHistoryCsv(Listed(), session_.language(), session_.units()))));
 }
 
 const std::vector<GrindSummary>& HistoryWindow::Listed() const {

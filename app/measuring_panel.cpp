@@ -214,8 +214,8 @@ void MeasuringPanel::ApplyTexts() {
   // "circle only" beside D, VK and RK, and the shape's message, in the new language.
   ApplyShapeChange(session_.Inputs().ShapeNow());
   if (tbReadings != nullptr) {
-    tbReadings->SetHeadings(ShortSheetHeadings(session_.language()),
-                            SheetHeadings(session_.language()));
+    tbReadings->SetHeadings(ShortSheetHeadings(session_.language(), false, session_.units()),
+                            SheetHeadings(session_.language(), false, session_.units()));
     ShowSummary();  // with the plot
   } else {
     ShowPlot();
@@ -429,6 +429,18 @@ bool MeasuringPanel::EnterFirstReading() {
   if (tbReadings == nullptr || !session_.Inputs().CalculateOffered()) return false;
   tbReadings->EnterFirstReading();
   return true;
+}
+
+void MeasuringPanel::ShowInUnits() {
+  if (!Built()) return;
+  const Measurement& measuring = session_.Measuring();
+  for (auto [edit, text] : {std::pair{edTolerance, measuring.ToleranceText()},
+                            {edDiameterBefore, measuring.DiameterBeforeText()},
+                            {edDiameterAfter, measuring.DiameterAfterText()}}) {
+    if (!text.empty()) edit->setText(FromCp1250(text));
+  }
+  ApplyTexts();  // the table's headings name the units, and the plot and summary follow
+  FillReadingTable();
 }
 
 void MeasuringPanel::ShowTolerance(const QString& text) {

@@ -51,6 +51,9 @@ class MeasuringPanel : public QWidget {
   bool EnterFirstReading();
   // The tolerance as the session holds it now, its refusal cleared.
   void ShowTolerance(const QString& text);
+  // The units changed: the tolerance, the diameters and the table are shown in them; a
+  // field holding a refused text keeps it.
+  void ShowInUnits();
 
   void EnsureBuilt();
   // The table and the tolerance come and go with the Calculate button.

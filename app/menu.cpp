@@ -300,7 +300,7 @@ void TWmenu::BindCaption(CaptionTarget target, QWidget* control) {
 }
 
 void TWmenu::ApplyTexts() {
-  for (const Caption& caption : brimtal::ApplyTexts(session_.language())) {
+  for (const Caption& caption : brimtal::ApplyTexts(session_.language(), session_.units())) {
     QWidget* control = captionControls_.at(static_cast<std::size_t>(caption.target));
     // The measuring panel's captions are bound when its controls are made.
     if (control == nullptr && !pnMeasuring->Built()) continue;

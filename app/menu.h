@@ -94,6 +94,8 @@ class TWmenu : public QWidget {
   void FormCreate();
   void FormShow();
   void ApplyTexts();
+  // The units changed: every caption, row, field and table shows its figures in them.
+  void ShowInUnits();
   void ArrangeRows();
   void ApplyResultRows(const ResultRows& result, const ResultRowTexts& texts);
   void ApplyPathChange(const PathChange& change);

@@ -59,6 +59,22 @@ void TWmenu::btCZClick(QPushButton* sender) {
   if (language && session_.ChooseLanguage(*language)) ApplyTexts();
 }
 
+void TWmenu::ShowInUnits() {
+  ApplyTexts();
+  const RowsShown shown = session_.Inputs().RowsNow();
+  const auto all = rows();
+  for (int tag : {kRowL, kRowS, kRowV, kRowM}) {
+    const std::size_t at = static_cast<std::size_t>(tag);
+    if (shown.text[at]) all[at].ed->setText(FromCp1250(*shown.text[at]));
+    SetCaption(all[at].post, FromCp1250(shown.message[at]));
+  }
+  ApplyResultRows(shown.results, shown.texts);
+  pnMeasuring->ShowShapeMessage(shown.shapeMessage);
+  pnMeasuring->ShowInUnits();
+  // An open history window reads its lists again, to show them in the new units.
+  if (historyWindow_ != nullptr) historyWindow_->Refresh();
+}
+
 void TWmenu::edCSVExit() {
   if (traceHandler) traceHandler("edCSVExit", edCSV);
   SetStatus(QString());

@@ -44,6 +44,7 @@ void TWmenu::btOpenClick() {
   ApplyResultRows(reopened.results, reopened.texts);
   pnMeasuring->ShowShape();
   pnMeasuring->FillReadingTable();
+  if (reopened.unitsChanged) ShowInUnits();  // S too, which the protocol does not hold
 }
 
 void TWmenu::btHistoryClick() {
@@ -67,11 +68,13 @@ void TWmenu::btHistoryClick() {
 void TWmenu::btSettingsClick() {
   if (traceHandler) traceHandler("btSettingsClick", btSettings);
   bool gaugeTested = false;
+  const LengthUnits units = session_.units();
   {
     SettingsDialog dialog(session_, this, gauge_.get());
     dialog.exec();
     gaugeTested = dialog.gaugeSettings->tested();
   }  // the gauge's lines come to the window again
+  if (session_.units() != units) ShowInUnits();
   if (gaugeTested || gaugeConnection_->ChoiceChanged()) StartGauge();
 }
 

@@ -21,6 +21,7 @@
 #include "session/quality_check.h"
 #include "session/session.h"
 #include "texts/text_table.h"
+#include "words/unit_words.h"
 
 namespace brimtal {
 
@@ -45,6 +46,11 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
     edit->setMaxLength(32);
     edit->setPlaceholderText(QStringLiteral("1 … 9999999999"));
   }
+  cbUnits = new QComboBox(this);
+  cbUnits->setObjectName(QStringLiteral("cbUnits"));
+  cbUnits->addItem(text(txUnitsMillimetres), static_cast<int>(LengthUnits::kMetric));
+  cbUnits->addItem(text(txUnitsInches), static_cast<int>(LengthUnits::kInch));
+  cbUnits->setCurrentIndex(cbUnits->findData(static_cast<int>(session.units())));
   // Made in the order they are drawn, top to bottom, which is the order Tab follows. (An
   // explicit setTabOrder through the button box loses the way round: the box lays its
   // buttons out anew when shown.)
@@ -95,8 +101,8 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   edCorrectionGain =
       new QLineEdit(QString::fromStdString(CorrectionFieldText(correction.gain)), this);
   edCorrectionGain->setObjectName(QStringLiteral("edCorrectionGain"));
-  edCorrectionClamp =
-      new QLineEdit(QString::fromStdString(CorrectionFieldText(correction.clamp)), this);
+  edCorrectionClamp = new QLineEdit(
+      QString::fromStdString(CorrectionClampText(correction.clamp, session.units())), this);
   edCorrectionClamp->setObjectName(QStringLiteral("edCorrectionClamp"));
   for (QLineEdit* edit : {edCorrectionGain, edCorrectionClamp}) {
     edit->setMaxLength(32);
@@ -120,6 +126,7 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   form->addRow(text(txOperatorNumber), edOperatorNumber);
   form->addRow(text(txGrinderName), edGrinder);
   form->addRow(text(txGrinderNumber), edGrinderNumber);
+  form->addRow(text(txUnits), cbUnits);
   form->addRow(gaugeSettings);
   form->addRow(text(txHistoryServer), server);
   form->addRow(QString(), lbServerAnswer);
@@ -130,7 +137,9 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   form->addRow(text(txCorrectionFormat), cbCorrectionFormat);
   auto* correctionNumbers = new QHBoxLayout;
   correctionNumbers->addWidget(edCorrectionGain);
-  auto* clampLabel = new QLabel(text(txCorrectionClamp), this);
+  // In the units it is typed in, those of the window when the dialog opened.
+  auto* clampLabel = new QLabel(
+      FromCp1250(InUnits(TextTable(txCorrectionClamp, session.language()), session.units())), this);
   clampLabel->setBuddy(edCorrectionClamp);
   correctionNumbers->addSpacing(12);
   correctionNumbers->addWidget(clampLabel);
@@ -187,10 +196,11 @@ void SettingsDialog::accept() {
         ->setFocus();
     return;
   }
-  const CorrectionCheck correction = CheckCorrection(
-      ToUtf8(edCorrectionFolder->text().trimmed()),
-      cbCorrectionFormat->currentData().toString().toStdString(), ToUtf8(edCorrectionGain->text()),
-      ToUtf8(edCorrectionClamp->text()), session_.language());
+  const CorrectionCheck correction =
+      CheckCorrection(ToUtf8(edCorrectionFolder->text().trimmed()),
+                      cbCorrectionFormat->currentData().toString().toStdString(),
+                      ToUtf8(edCorrectionGain->text()), ToUtf8(edCorrectionClamp->text()),
+                      session_.language(), session_.units(), session_.Shop().Correction().clamp);
   if (correction.field != CorrectionField::kNone &&
       (correction.refused || edCorrectionFolder->text() != warnedCorrectionFolder_)) {
     lbQualityProblem->setText(FromCp1250(correction.text));
@@ -206,6 +216,7 @@ void SettingsDialog::accept() {
   session_.Shop().SetNames(edOperator->text().simplified().toStdString(),
                            edGrinder->text().simplified().toStdString());
   session_.Shop().ChooseGauge(gaugeSettings->choice());
+  session_.ChooseUnits(static_cast<LengthUnits>(cbUnits->currentData().toInt()));
   if (const HistoryResult kept = session_.SetHistoryServer(conninfo.toStdString()); !kept.ok()) {
     lbServerAnswer->setText(FromCp1250(HistoryProblemText(kept, session_.language())));
     return;

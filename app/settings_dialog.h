@@ -23,6 +23,7 @@ class SettingsDialog : public QDialog {
   // gauge: the window's link to its gauge, which Test reads through.
   SettingsDialog(Session& session, QWidget* parent, GaugeLink* gauge = nullptr);
   QLineEdit *edOperator, *edOperatorNumber, *edGrinder, *edGrinderNumber, *edServer;
+  QComboBox* cbUnits;       // millimetres or inches, for every length shown, typed and printed
   QLineEdit* edQDasFolder;  // where each recorded grind's Q-DAS file goes
   QLineEdit* edQDasPart;    // the part number its grinds are filed under
   QComboBox* cbQDasEncoding;

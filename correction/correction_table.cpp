@@ -10,8 +10,10 @@ namespace {
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
 double Scale(const TableLayout& layout) {
-  return (layout.unit == TableUnit::kMicrometre ? 1000.0 : 1.0) *
-         (layout.measure == TableMeasure::kDiameter ? 2.0 : 1.0);
+  const double unit = layout.unit == TableUnit::kMicrometre ? 1000.0
+                      : layout.unit == TableUnit::kInch     ? 1.0 / 25.4
+                                                            : 1.0;
+  return unit * (layout.measure == TableMeasure::kDiameter ? 2.0 : 1.0);
 }
 
 }  // namespace

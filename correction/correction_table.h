@@ -50,7 +50,8 @@ Correction MakeCorrection(const std::vector<MeasuringPoint>& points,
                           const std::vector<PointReadings>& readings, double halfLength,
                           double wheelWidth, const CorrectionSettings& settings);
 
-enum class TableUnit { kMillimetre, kMicrometre };
+// A control in an inch shop takes its table in inches (exactly 25.4 mm).
+enum class TableUnit { kMillimetre, kMicrometre, kInch };
 enum class TableOrigin { kMiddle, kLeftEnd };  // z from -H to +H, or from 0 at -H to 2H
 enum class TableMeasure { kRadius, kDiameter };
 

@@ -34,7 +34,10 @@ std::optional<Choice> Chosen(std::string_view text, const Named<Choice> (&names)
 
 constexpr Named<TableUnit> kUnits[] = {{"mm", TableUnit::kMillimetre},
                                        {"um", TableUnit::kMicrometre},
-                                       {"\xC2\xB5m", TableUnit::kMicrometre}};
+                                       {"\xC2\xB5m", TableUnit::kMicrometre},
+                                       {"in", TableUnit::kInch}};
+// Unit symbols as the correction's: "in", never the word.
+constexpr Named<bool> kZUnits[] = {{"mm", false}, {"in", true}};
 constexpr Named<TableMeasure> kMeasures[] = {{"radius", TableMeasure::kRadius},
                                              {"diameter", TableMeasure::kDiameter}};
 constexpr Named<TableOrigin> kOrigins[] = {{"middle", TableOrigin::kMiddle},
@@ -116,6 +119,8 @@ FormatParse ParseTableFormat(std::string_view text, std::string_view fallbackNam
       format.name = value;
     } else if (key == "unit") {
       choose(format.layout.unit, kUnits);
+    } else if (key == "z unit") {
+      choose(format.zInInches, kZUnits);
     } else if (key == "measure") {
       choose(format.layout.measure, kMeasures);
     } else if (key == "origin") {

@@ -4,14 +4,15 @@
 // line, '#' starting a comment line:
 //
 //   name = CSV, z in mm from the middle
-//   unit = um                  mm or um: the correction's unit
+//   unit = um                  mm, um or in (inches): the correction's unit
 //   resolution = 0.1           in the unit: a decimal step, 0.0005 or 1 or 5
 //   measure = radius           radius or diameter (twice the radius)
 //   stations = pairs           pairs (each line places itself: the line has {z}) or
 //                              equidistant (the header has {start} and {step})
 //   points = 200               the most stations the control takes, 2 to 10000
 //   origin = middle            middle (z from -H to +H) or left end (z from 0 to 2H)
-//   z resolution = 0.01        mm: places along the roll
+//   z resolution = 0.01        in the z unit: places along the roll
+//   z unit = mm                optional, mm or in: the places' unit; none: mm
 //   decimal point = .          . or ,
 //   line end = \r\n            after every line
 //   comment = ;\x20            optional: the start of a provenance line; none: no such lines
@@ -20,8 +21,9 @@
 //   footer = END               optional, repeatable: the lines after them
 //   extension = .csv           the file's extension, as the control looks for it (.txt)
 //
-// Header and footer take {count} {start} {step} {end} (mm) {unit} {name} {roll}; the line
-// those and {index} (from 1) {z} (mm) {correction}. A '{' begins a placeholder, always.
+// Header and footer take {count} {start} {step} {end} (in the z unit) {unit} {name} {roll};
+// the line those and {index} (from 1) {z} (in the z unit) {correction}. A '{' begins a
+// placeholder, always.
 // Line end, comment, header, line and footer take \r, \n, \t, \\ and \xHH (a blank at
 // either end of a value is \x20); the name is taken as written.
 
@@ -41,7 +43,8 @@ struct TableFormat {
   std::string name;    // UTF-8, as the shop's list names it
   TableLayout layout;  // unit, resolution, measure, points, origin
   TableStations stations = TableStations::kPairs;
-  DecimalStep zResolution{1, 3};  // mm
+  DecimalStep zResolution{1, 3};  // in zUnit
+  bool zInInches = false;         // places in inches, not mm
   char decimalPoint = '.';
   std::string lineEnd = "\r\n";
   std::string commentPrefix;  // empty: the control takes no comment lines

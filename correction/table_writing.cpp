@@ -44,8 +44,13 @@ void AppendDecimal(std::string& out, std::int64_t steps, DecimalStep step, char 
 }
 
 void AppendPlace(std::string& out, double mm, const TableFormat& format) {
-  AppendDecimal(out, RoundedToSteps(mm, format.zResolution), format.zResolution,
+  const double place = format.zInInches ? mm / 25.4 : mm;
+  AppendDecimal(out, RoundedToSteps(place, format.zResolution), format.zResolution,
                 format.decimalPoint);
+}
+
+const char* UnitName(TableUnit unit) {
+  return unit == TableUnit::kMicrometre ? "um" : unit == TableUnit::kInch ? "in" : "mm";
 }
 
 void AppendCount(std::string& out, std::size_t count) {
@@ -103,7 +108,7 @@ void AppendLine(std::string& out, std::string_view text, const TableFormat& form
         AppendPlace(out, table.z.back(), format);
         break;
       case Placeholder::kUnit:
-        out += table.layout.unit == TableUnit::kMicrometre ? "um" : "mm";
+        out += UnitName(table.layout.unit);
         break;
       case Placeholder::kName:
         out += OneLine(format.name);
@@ -152,9 +157,10 @@ void AppendComments(std::string& out, const TableFormat& format, const Correctio
   comment("extra stock: ", FormatClassic("%.4f mm on the radius", lift));
   comment("stations: ",
           FormatClassic(
-              "%zu, z %s in mm, correction in %s on the %s", table.size(),
+              "%zu, z %s in %s, correction in %s on the %s", table.size(),
               table.layout.origin == TableOrigin::kMiddle ? "from the middle" : "from the left end",
-              table.layout.unit == TableUnit::kMicrometre ? "um" : "mm",
+              format.zInInches ? "inches" : "mm",
+              table.layout.unit == TableUnit::kInch ? "inches" : UnitName(table.layout.unit),
               table.layout.measure == TableMeasure::kDiameter ? "diameter" : "radius"));
   comment("made: ", provenance.date);
 }

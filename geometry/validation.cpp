@@ -1,7 +1,6 @@
 #include "validation.h"
 
 #include "crown_formulas.h"
-#include "field_number.h"
 
 namespace brimtal {
 namespace {
@@ -34,13 +33,20 @@ const InputRow* RowFor(int tag) {
 
 }  // namespace
 
-RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText) {
+Kept KeptUnitOfRow(int tag) {
+  if (tag == kRowL) return Kept::kMetre;
+  if (tag == kRowR || tag == kRowRK) return Kept::kKilometre;
+  return Kept::kMillimetre;
+}
+
+RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText,
+                          LengthUnits units) {
   RowValidation result;
   const InputRow* row = RowFor(tag);
   if (row == nullptr) return result;
   result.validated = true;
 
-  const double number = ParseFieldNumber(editText);
+  const double number = ParseLength(editText, KeptUnitOfRow(tag), units);
   state.*row->flag = 0;
   double maximum = row->maximum;
   if (editText.empty()) {

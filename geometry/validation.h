@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "crown_state.h"
+#include "length_units.h"
 
 namespace brimtal {
 
@@ -26,7 +27,12 @@ struct RowValidation {
   double minimum = 0.0;
 };
 
-// Validates the edit text (Windows-1250) of the row with this tag and updates the state.
-RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText);
+// Validates the edit text (Windows-1250) of the row with this tag, typed in units, and
+// updates the state. The value and its bounds are held and kept in metric units.
+RowValidation ValidateRow(CrownState& state, int tag, std::string_view editText,
+                          LengthUnits units = LengthUnits::kMetric);
+
+// The metric unit a row's value is kept in: L in metres, the others in millimetres.
+Kept KeptUnitOfRow(int tag);
 
 }  // namespace brimtal

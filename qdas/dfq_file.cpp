@@ -16,7 +16,7 @@ namespace {
 
 class DfqWriter {
  public:
-  explicit DfqWriter(TextEncoding encoding) : encoding_(encoding) {}
+  DfqWriter(TextEncoding encoding, LengthUnits units) : encoding_(encoding), units_(units) {}
 
   void Field(std::string_view key, int index, std::string_view utf8Value) {
     out_ += key;
@@ -25,8 +25,9 @@ class DfqWriter {
     out_ += EncodeText(utf8Value, encoding_);
     out_ += "\r\n";
   }
+  // A length, kept in mm, in the file's units.
   void Number(std::string_view key, int index, double value) {
-    Field(key, index, FormatWithoutNegativeZero("%.3f", value));
+    Field(key, index, LengthWithoutNegativeZero(value, Kept::kMillimetre, units_, {.decimals = 3}));
   }
   // A field that is left out where its value is unknown or empty.
   void Optional(std::string_view key, int index, std::optional<double> value) {
@@ -39,6 +40,7 @@ class DfqWriter {
 
  private:
   TextEncoding encoding_;
+  LengthUnits units_;
   std::string out_;
 };
 
@@ -123,7 +125,7 @@ std::string DfqFileName(const GrindRecord& record) {
 }
 
 std::string DfqFile(const std::vector<GrindRecord>& grinds, const DfqOptions& options) {
-  DfqWriter out(options.encoding);
+  DfqWriter out(options.encoding, options.units);
   if (grinds.empty()) return {};
   const std::vector<Part> parts = PartsOf(grinds);
   out.Field("K0100", 0, FormatClassic("%zu", parts.size() * kDfqCharacteristics));
@@ -144,7 +146,8 @@ std::string DfqFile(const std::vector<GrindRecord>& grinds, const DfqOptions& op
       out.Field("K2001", k, FormatClassic("%d", k));
       out.Field("K2002", k, Description(descriptions[c], options.language));
       out.Field("K2004", k, "0");
-      out.Field("K2022", k, "3");
+      out.Field("K2022", k,
+                FormatClassic("%d", ShownDecimals(3, Kept::kMillimetre, options.units)));
       out.Optional("K2101", k, limits.nominal);
       // Where there is no tolerance, no limit is invented, and no bound stands alone.
       if (limits.upper) {
@@ -152,7 +155,7 @@ std::string DfqFile(const std::vector<GrindRecord>& grinds, const DfqOptions& op
         if (limits.lowerIsNaturalBound) out.Field("K2120", k, "3");
       }
       out.Optional("K2111", k, limits.upper);
-      out.Field("K2142", k, "mm");
+      out.Field("K2142", k, UnitTable(unSmall, UnitColumn(options.units)));
     }
   }
   for (std::size_t p = 0; p < parts.size(); ++p) {

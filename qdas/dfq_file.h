@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/length_units.h"
 #include "history/grind_record.h"
 #include "texts/text_encoding.h"
 #include "texts/text_table.h"
@@ -30,6 +31,9 @@ struct DfqOptions {
   std::string partNumber = std::string(kDfqDefaultPartNumber);
   TextEncoding encoding = TextEncoding::kWindows1250;
   Language language = kCzech;  // of the characteristics' descriptions
+  // What the characteristics are stated in (K2142) and their values given in (K2022 the
+  // decimals); the grinds hold millimetres.
+  LengthUnits units = LengthUnits::kMetric;
 };
 
 inline constexpr int kDfqCharacteristics = 4;

@@ -10,12 +10,47 @@
 #include "words/grind_words.h"
 #include "words/next_pass_words.h"
 #include "words/signed_zero.h"
+#include "words/unit_words.h"
 
 namespace brimtal {
 namespace {
 
 constexpr char kCentreLine[] = "                                   |\r\n";
 constexpr char kBlank[] = "__________";
+
+// The header's and summary's figures: "%8.3lf" in metric units; in inches as wide, with
+// four decimals for a millimetre figure, two for L and three for D and RK in miles.
+constexpr LengthStyle kFigure{.decimals = 3, .width = 8, .inchWidth = 8};
+// The table's: a distance "%6.0lf" in mm or "%7.2lf" in inches (the row's blank before the
+// target is then the target's own), a target or a reading "%10.3lf" or "%10.4lf".
+constexpr LengthStyle kDistance{.decimals = 0, .width = 6, .inchDecimals = 2, .inchWidth = 7};
+constexpr LengthStyle kDepth{.decimals = 3, .width = 10, .inchWidth = 10};
+
+std::string Figure(double kept, Kept kind, LengthUnits units) {
+  return FormatLength(kept, kind, units, kFigure);
+}
+
+std::string SignedFigure(double kept, LengthUnits units) {
+  return LengthWithoutNegativeZero(kept, Kept::kMillimetre, units, kFigure);
+}
+
+// "   <label> [mm] =": the label and the unit its figure is in.
+std::string Labelled(const char* label, Kept kind, LengthUnits units) {
+  return "   " + std::string(label) + UnitLabel(kind, units);
+}
+
+// Where a deviation lies: " <distance> <side>".
+std::string Place(const DeviationPlace& place, Language language, LengthUnits units) {
+  return " " + FormatLength(place.x, Kept::kMillimetre, units, kDistance) + " " +
+         std::string(TextTable(place.side, language));
+}
+
+// The distance before a target, and the blank after it up to its bar.
+std::string Distance(double x, LengthUnits units) {
+  std::string text = FormatLength(x, Kept::kMillimetre, units, kDistance);
+  if (units == LengthUnits::kMetric) text += ' ';
+  return text;
+}
 
 void AppendTitle(std::string& out) {
   out += "                            Brimtal\r\n";
@@ -32,16 +67,19 @@ void AppendColumnsHeading(std::string& out, Language language) {
 // and M; D and RK belong to the circle's crowning device and are left out.
 void AppendShapeHeader(std::string& out, const ProtocolValues& v, Language language) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
+  const LengthUnits u = v.units;
   AppendTitle(out);
-  out += ShapeFormulaLine(v.shape.kind);
+  out += ShapeFormulaLine(v.shape.kind, u);
   out += "\r\n\r\n";
-  AppendClassic(out, "   %s  [m] =%8.3lf\r\n", text(txRepL), v.ValL);
-  AppendClassic(out, "   %s [mm] =%8.3lf\r\n", text(txRepV), v.ValV);
+  out += Labelled(text(txRepL), Kept::kMetre, u) + Figure(v.ValL, Kept::kMetre, u) + "\r\n";
+  out +=
+      Labelled(text(txRepV), Kept::kMillimetre, u) + Figure(v.ValV, Kept::kMillimetre, u) + "\r\n";
   for (const std::string& line : ShapeParameterLines(v.shape, language)) {
     out += line;
     out += "\r\n";
   }
-  AppendClassic(out, "   %s [mm] =%8.3lf\r\n\r\n", text(txRepM), v.ValM);
+  out += Labelled(text(txRepM), Kept::kMillimetre, u) + Figure(v.ValM, Kept::kMillimetre, u) +
+         "\r\n\r\n";
   AppendColumnsHeading(out, language);
 }
 
@@ -51,20 +89,25 @@ void AppendHeader(std::string& out, const ProtocolValues& v, Language language) 
     return;
   }
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
+  const LengthUnits u = v.units;
   AppendTitle(out);
-  out += "                     h[mm] =(L[m]/2)^2 / D[km]\r\n\r\n";
-  AppendClassic(out, "   %s  [m] =%8.3lf\r\n", text(txRepL), v.ValL);
-  AppendClassic(out, "   %s [mm] =%8.3lf\r\n", text(txRepV), v.ValV);
-  AppendClassic(out, "   %s [km] =%8.3lf\r\n", text(txRepR), v.ValR);
-  AppendClassic(out, "   %s [km] =%8.3lf\r\n", text(txRepRK), v.ValRK);
-  AppendClassic(out, "   %s [mm] =%8.3lf\r\n\r\n", text(txRepM), v.ValM);
+  out += ShapeFormulaLine(ShapeKind::kCircle, u) + "\r\n\r\n";
+  const auto line = [&](TextId label, Kept kind, double value) {
+    out += Labelled(text(label), kind, u) + Figure(value, kind, u) + "\r\n";
+  };
+  line(txRepL, Kept::kMetre, v.ValL);
+  line(txRepV, Kept::kMillimetre, v.ValV);
+  line(txRepR, Kept::kKilometre, v.ValR);
+  line(txRepRK, Kept::kKilometre, v.ValRK);
+  line(txRepM, Kept::kMillimetre, v.ValM);
+  out += "\r\n";
   AppendColumnsHeading(out, language);
 }
 
 // A reading in the ten columns of its blank.
-void AppendReading(std::string& out, const std::optional<double>& reading) {
+void AppendReading(std::string& out, const std::optional<double>& reading, LengthUnits units) {
   if (reading) {
-    AppendClassic(out, "%10.3lf", *reading);
+    AppendLength(out, *reading, Kept::kMillimetre, units, kDepth);
   } else {
     out += kBlank;
   }
@@ -90,20 +133,18 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
                                       const ProtocolValues& v, Language language,
                                       SummaryForm form) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
+  const LengthUnits u = v.units;
+  const auto label = [&](TextId id) { return Labelled(text(id), Kept::kMillimetre, u); };
   std::vector<std::string> lines;
-  const auto none = [&](TextId label) {
-    lines.push_back(FormatClassic("   %s [mm] =     ---", text(label)));
-  };
+  const auto none = [&](TextId id) { lines.push_back(label(id) + "     ---"); };
   if (m.tolerance) {
-    lines.push_back(FormatClassic("   %s [mm] =%8.3lf", text(txRepTolerance), *m.tolerance));
+    lines.push_back(label(txRepTolerance) + Figure(*m.tolerance, Kept::kMillimetre, u));
   } else {
     none(txRepTolerance);
   }
   if (e.worst) {
-    const DeviationPlace place = PlaceOf(*e.worst, points);
-    lines.push_back(FormatClassic("   %s [mm] =", text(txRepLargestDeviation)) +
-                    FormatWithoutNegativeZero("%8.3lf", e.worst->deviation) +
-                    FormatClassic(" %6.0lf %s", place.x, text(place.side)));
+    lines.push_back(label(txRepLargestDeviation) + SignedFigure(e.worst->deviation, u) +
+                    Place(PlaceOf(*e.worst, points), language, u));
   }
   // A share is a pure number, and its line stops there; a crown goes beside h.
   const ShapeKind kind = v.shape.kind;
@@ -111,32 +152,27 @@ std::vector<std::string> SummaryLines(const std::vector<MeasuringPoint>& points,
     lines.push_back(FormatClassic("   %s  [-] =", text(AchievedLabel(kind))) +
                     FormatWithoutNegativeZero("%8.3lf", AchievedFigure(*e.fit, kind)));
   } else if (e.fit) {
-    lines.push_back(FormatClassic("   %s [mm] =", text(AchievedLabel(kind))) +
-                    FormatWithoutNegativeZero("%8.3lf", AchievedFigure(*e.fit, kind)) +
-                    FormatClassic("   (h =%8.3lf)", v.ValV));
-    lines.push_back(FormatClassic("   %s [mm] =", text(txRepTaper)) +
-                    FormatWithoutNegativeZero("%8.3lf", e.fit->taper));
-    lines.push_back(
-        FormatClassic("   %s [mm] =%8.3lf", text(txRepFitResidual), e.fit->largestResidual));
+    lines.push_back(label(AchievedLabel(kind)) + SignedFigure(AchievedFigure(*e.fit, kind), u) +
+                    "   (h =" + Figure(v.ValV, Kept::kMillimetre, u) + ")");
+    lines.push_back(label(txRepTaper) + SignedFigure(e.fit->taper, u));
+    lines.push_back(label(txRepFitResidual) + Figure(e.fit->largestResidual, Kept::kMillimetre, u));
   } else {
     none(AchievedLabel(kind));
   }
   const TextId verdict = VerdictText(e.verdict);
   std::string last = FormatClassic("   %s      : %s", text(txRepVerdict), text(verdict));
-  if (e.verdict == Verdict::kOut && e.worst) {
-    const DeviationPlace place = PlaceOf(*e.worst, points);
-    AppendClassic(last, " %6.0lf %s", place.x, text(place.side));
-  }
+  if (e.verdict == Verdict::kOut && e.worst) last += Place(PlaceOf(*e.worst, points), language, u);
   lines.push_back(last);
   if (e.fit && form == SummaryForm::kWithNextPass) {
-    for (std::string& line : NextPassLines(NextPassItems(*e.fit, kind, v.ValV, v.ValL, language))) {
+    for (std::string& line :
+         NextPassLines(NextPassItems(*e.fit, kind, v.ValV, v.ValL, language, u), u)) {
       lines.push_back(std::move(line));
     }
   }
   return lines;
 }
 
-std::vector<std::string> RollLines(const GrindRoll& roll, Language language) {
+std::vector<std::string> RollLines(const GrindRoll& roll, Language language, LengthUnits units) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
   const auto oneLine = [](std::string name) {
     for (char& c : name) {
@@ -148,8 +184,8 @@ std::vector<std::string> RollLines(const GrindRoll& roll, Language language) {
     return FormatClassic("   %s      : ", text(label)) + oneLine(name);
   };
   const auto millimetres = [&](TextId label, std::optional<double> value) {
-    return value ? FormatClassic("   %s [mm] =%8.3lf", text(label), *value)
-                 : FormatClassic("   %s [mm] =     ---", text(label));
+    return Labelled(text(label), Kept::kMillimetre, units) +
+           (value ? Figure(*value, Kept::kMillimetre, units) : std::string("     ---"));
   };
   std::optional<double> removed;
   if (roll.diameterBefore && roll.diameterAfter) {
@@ -159,8 +195,8 @@ std::vector<std::string> RollLines(const GrindRoll& roll, Language language) {
       named(txRepRollId, roll.rollId),
       millimetres(txRepDiameterBefore, roll.diameterBefore),
       millimetres(txRepDiameterAfter, roll.diameterAfter),
-      FormatClassic("   %s [mm] =", text(txRepStockRemoved)) +
-          (removed ? FormatWithoutNegativeZero("%8.3lf", *removed) : std::string("     ---")),
+      Labelled(text(txRepStockRemoved), Kept::kMillimetre, units) +
+          (removed ? SignedFigure(*removed, units) : std::string("     ---")),
       named(txRepGrinder, roll.grinder),
       named(txRepOperator, roll.operatorName)};
   return lines;
@@ -171,7 +207,14 @@ std::vector<MeasuringPoint> ProtocolPoints(const ProtocolValues& v) {
   return MeasuringPoints(ShapeProfile(v.shape, v.ValL, v.ValV), v.ValL, v.ValM);
 }
 
-std::string ShapeFormulaLine(ShapeKind kind) {
+std::string ShapeFormulaLine(ShapeKind kind, LengthUnits units) {
+  if (units == LengthUnits::kInch) {
+    // The circle's holds in any one unit; D and RK are written in their own below it. A
+    // profile's parameters are millimetres whatever the protocol's units, and so is its
+    // formula, but the cosine's, which has none.
+    if (kind == ShapeKind::kCircle) return "                       h =(L/2)^2 / D";
+    if (kind == ShapeKind::kCosine) return InUnits(ShapeFormulaLine(kind), units);
+  }
   switch (kind) {
     case ShapeKind::kCircle:
       return "                     h[mm] =(L[m]/2)^2 / D[km]";
@@ -212,6 +255,12 @@ std::vector<std::string> ShapeParameterLines(const CrownShape& shape, Language l
   return lines;
 }
 
+std::string TargetRow(const MeasuringPoint& point, LengthUnits units) {
+  return Distance(point.x, units) +
+         LengthWithoutNegativeZero(point.depth, Kept::kMillimetre, units, kDepth) +
+         "                  |";
+}
+
 bool ProtocolPreconditionHolds(double valR, double valM) {
   return valR >= 0.001 && valM >= 1;
 }
@@ -233,25 +282,26 @@ std::string FormatProtocol(const ProtocolValues& v, Language language,
   AppendHeader(out, v, language);
   const std::vector<MeasuringPoint> points = ProtocolPoints(v);
   const bool bothSides = !IsSymmetric(v.shape);
+  const LengthUnits u = v.units;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const PointReadings taken =
         i < measurements.readings.size() ? measurements.readings[i] : PointReadings{};
     if (bothSides) {
       // Each side's target stands above its reading's blank, the bar in the centre line.
-      AppendClassic(out, "%6.0lf                ", points[i].x);
-      out += FormatWithoutNegativeZero("%10.3lf", points[i].LeftDepth());
+      out += Distance(points[i].x, u);
+      out += "               ";
+      out += LengthWithoutNegativeZero(points[i].LeftDepth(), Kept::kMillimetre, u, kDepth);
       out += "   |   ";
-      out += FormatWithoutNegativeZero("%10.3lf", points[i].depth);
+      out += LengthWithoutNegativeZero(points[i].depth, Kept::kMillimetre, u, kDepth);
       out += "\r\n";
     } else {
-      AppendClassic(out, "%6.0lf ", points[i].x);
-      out += FormatWithoutNegativeZero("%10.3lf", points[i].depth);
-      out += "                  |\r\n";
+      out += TargetRow(points[i], u);
+      out += "\r\n";
     }
     out += "                      ";
-    AppendReading(out, taken.left);
+    AppendReading(out, taken.left, u);
     out += "   |   ";
-    AppendReading(out, taken.right);
+    AppendReading(out, taken.right, u);
     out += "\r\n";
     out += kCentreLine;
   }
@@ -266,7 +316,7 @@ std::string FormatProtocol(const ProtocolValues& v, Language language,
     }
     if (!roll.rollId.empty()) {
       out += "\r\n";
-      for (const std::string& line : RollLines(roll, language)) {
+      for (const std::string& line : RollLines(roll, language, u)) {
         out += line;
         out += "\r\n";
       }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/crown_shape.h"
+#include "geometry/length_units.h"
 #include "geometry/measurements.h"
 #include "geometry/measuring_points.h"
 #include "geometry/readings.h"
@@ -25,6 +26,8 @@ struct ProtocolValues {
   // The circle writes what the protocol always held; another shape writes its own formula
   // and parameters instead of D and RK, and a target on each side where it is asymmetric.
   CrownShape shape{};
+  // What its lengths are printed in; they are given above in metric units whatever it is.
+  LengthUnits units = LengthUnits::kMetric;
 };
 
 // The measuring points a protocol's table holds: for the circle those of its D.
@@ -41,11 +44,14 @@ struct GrindRoll {
 
 // Its lines (without their line ends), the stock removed among them; Windows-1250. A
 // control character in a name is written as '?', so that each stays one line.
-std::vector<std::string> RollLines(const GrindRoll& roll, Language language);
+std::vector<std::string> RollLines(const GrindRoll& roll, Language language,
+                                   LengthUnits units = LengthUnits::kMetric);
 
 // The header's formula line (without its line end), and the lines that carry a shape's
 // parameters: numbers in the shortest form that reads back to the same value.
-std::string ShapeFormulaLine(ShapeKind kind);
+std::string ShapeFormulaLine(ShapeKind kind, LengthUnits units = LengthUnits::kMetric);
+// A symmetric table's row of a point's distance and target (without its line end).
+std::string TargetRow(const MeasuringPoint& point, LengthUnits units);
 std::vector<std::string> ShapeParameterLines(const CrownShape& shape, Language language);
 
 // A protocol is written only for a crown circle of at least 1 m and a step of at least 1 mm.

@@ -8,6 +8,7 @@
 #include "geometry/shape_text.h"
 #include "platform/classic_locale.h"
 #include "texts/text_table.h"
+#include "words/next_pass_words.h"
 
 namespace brimtal {
 namespace {
@@ -25,29 +26,39 @@ std::optional<std::vector<std::string_view>> SplitCrLf(std::string_view bytes) {
   return lines;
 }
 
-// A "%W.3lf"-style field: the exact text that formatting its value gives back.
-std::optional<double> Field(std::string_view text, const char* format) {
-  const std::string copy(text);
-  const std::optional<double> value = ScanDoubleClassicChecked(copy.c_str());
-  if (!value || FormatClassic(format, *value) != copy) return std::nullopt;
-  return value;
+// A length's field in units: the exact text that writing its kept value gives back; the
+// kept value.
+std::optional<double> LengthField(std::string_view text, Kept kind, LengthUnits units,
+                                  LengthStyle style) {
+  const std::optional<double> kept = ParseLengthChecked(text, kind, units);
+  if (!kept || FormatLength(*kept, kind, units, style) != text) return std::nullopt;
+  return kept;
 }
 
-// "<prefix><value>" with the value in a "%8.3lf" field.
-std::optional<double> Labelled(std::string_view line, const std::string& prefix) {
+// "<prefix><value>" with the value in the header's and summary's field of 8.
+std::optional<double> Labelled(std::string_view line, const std::string& prefix,
+                               Kept kind = Kept::kMillimetre,
+                               LengthUnits units = LengthUnits::kMetric) {
   if (line.size() != prefix.size() + 8 || line.substr(0, prefix.size()) != prefix) {
     return std::nullopt;
   }
-  return Field(line.substr(prefix.size()), "%8.3lf");
+  return LengthField(line.substr(prefix.size()), kind, units,
+                     {.decimals = 3, .width = 8, .inchWidth = 8});
 }
 
 std::string Label(TextId id, Language language, const char* unit) {
   return "   " + std::string(TextTable(id, language)) + unit;
 }
 
-std::optional<std::optional<double>> Reading(std::string_view field) {
+// "   <label> [mm] =" in units.
+std::string LengthLabel(TextId id, Language language, Kept kind, LengthUnits units) {
+  return "   " + std::string(TextTable(id, language)) + UnitLabel(kind, units);
+}
+
+std::optional<std::optional<double>> Reading(std::string_view field, LengthUnits units) {
   if (field == "__________") return std::optional<double>();
-  const std::optional<double> value = Field(field, "%10.3lf");
+  const std::optional<double> value =
+      LengthField(field, Kept::kMillimetre, units, {.decimals = 3, .width = 10, .inchWidth = 10});
   if (!value) return std::nullopt;
   return value;
 }
@@ -150,22 +161,24 @@ std::optional<CrownShape> ShapeParameters(ShapeKind kind, const std::vector<std:
 // The readings' lines of the table from line `at` on, one per point, and the tolerance
 // after them.
 std::optional<Measurements> ReadMeasurements(const std::vector<std::string_view>& l, std::size_t at,
-                                             std::size_t pointCount, Language language) {
+                                             std::size_t pointCount, Language language,
+                                             LengthUnits units) {
   Measurements read;
   for (std::size_t i = 0; i < pointCount; ++i, at += 3) {
     if (at + 3 > l.size()) return std::nullopt;
     const std::string_view taken = l[at + 1];
     if (taken.size() != 49) return std::nullopt;
-    const auto left = Reading(taken.substr(22, 10));
-    const auto right = Reading(taken.substr(39, 10));
+    const auto left = Reading(taken.substr(22, 10), units);
+    const auto right = Reading(taken.substr(39, 10), units);
     if (!left || !right) return std::nullopt;
     read.readings.push_back({*left, *right});
   }
   if (read.AnyReading()) {
     if (at + 2 > l.size() || !l[at].empty()) return std::nullopt;
-    const std::string toleranceLabel = Label(txRepTolerance, language, " [mm] =");
+    const std::string toleranceLabel =
+        LengthLabel(txRepTolerance, language, Kept::kMillimetre, units);
     if (l[at + 1] != toleranceLabel + "     ---") {
-      read.tolerance = Labelled(l[at + 1], toleranceLabel);
+      read.tolerance = Labelled(l[at + 1], toleranceLabel, Kept::kMillimetre, units);
       if (!read.tolerance) return std::nullopt;
     }
   }
@@ -181,10 +194,10 @@ std::optional<std::string> Named(std::string_view line, TextId label, Language l
 
 // A millimetre line of the roll's, "---" for none.
 std::optional<std::optional<double>> Millimetres(std::string_view line, TextId label,
-                                                 Language language) {
-  const std::string prefix = Label(label, language, " [mm] =");
+                                                 Language language, LengthUnits units) {
+  const std::string prefix = LengthLabel(label, language, Kept::kMillimetre, units);
   if (line == prefix + "     ---") return std::optional<double>();
-  const std::optional<double> value = Labelled(line, prefix);
+  const std::optional<double> value = Labelled(line, prefix, Kept::kMillimetre, units);
   if (!value) return std::nullopt;
   return value;
 }
@@ -192,15 +205,15 @@ std::optional<std::optional<double>> Millimetres(std::string_view line, TextId l
 // The roll's lines after the summary, if the bytes end in them: what follows `written`
 // (the protocol without them) must be exactly the lines these values write.
 std::optional<GrindRoll> ReadRoll(std::string_view bytes, const std::string& written,
-                                  Language language) {
+                                  Language language, LengthUnits units) {
   if (bytes.substr(0, written.size()) != written) return std::nullopt;
   const auto lines = SplitCrLf(bytes.substr(written.size()));
   if (!lines || lines->size() != 7 || !(*lines)[0].empty()) return std::nullopt;
   const auto& l = *lines;
   GrindRoll roll;
   const auto id = Named(l[1], txRepRollId, language);
-  const auto before = Millimetres(l[2], txRepDiameterBefore, language);
-  const auto after = Millimetres(l[3], txRepDiameterAfter, language);
+  const auto before = Millimetres(l[2], txRepDiameterBefore, language, units);
+  const auto after = Millimetres(l[3], txRepDiameterAfter, language, units);
   const auto grinder = Named(l[5], txRepGrinder, language);
   const auto operatorName = Named(l[6], txRepOperator, language);
   if (!id || id->empty() || !before || !after || !grinder || !operatorName) return std::nullopt;
@@ -211,7 +224,7 @@ std::optional<GrindRoll> ReadRoll(std::string_view bytes, const std::string& wri
   roll.operatorName = *operatorName;
   // The stock removed, and every line, as these values write them.
   std::string again;
-  for (const std::string& line : RollLines(roll, language)) again += line + "\r\n";
+  for (const std::string& line : RollLines(roll, language, units)) again += line + "\r\n";
   if ("\r\n" + again != bytes.substr(written.size())) return std::nullopt;
   return roll;
 }
@@ -228,7 +241,7 @@ std::optional<GrindRoll> WrittenAs(std::string_view bytes, const ProtocolValues&
     if (bytes == written) {
       roll = GrindRoll{};
     } else if (measurements.AnyReading()) {
-      roll = ReadRoll(bytes, written, language);
+      roll = ReadRoll(bytes, written, language, values.units);
     }
     if (roll) {
       form = tried;
@@ -242,34 +255,51 @@ std::optional<GrindRoll> WrittenAs(std::string_view bytes, const ProtocolValues&
 
 // A protocol of another shape than the circle. Its values are read from their lines; the
 // whole protocol must then be what they write, byte for byte.
+std::optional<ParsedProtocol> ParseShapeProtocolIn(const std::vector<std::string_view>& l,
+                                                   std::string_view bytes, ShapeKind kind,
+                                                   LengthUnits units);
+
 std::optional<ParsedProtocol> ParseShapeProtocol(const std::vector<std::string_view>& l,
                                                  std::string_view bytes) {
-  std::optional<ShapeKind> kind;
-  for (ShapeKind k : {ShapeKind::kCosine, ShapeKind::kPolynomial, ShapeKind::kPointTable}) {
-    if (l[3] == ShapeFormulaLine(k)) kind = k;
+  for (const LengthUnits units : {LengthUnits::kMetric, LengthUnits::kInch}) {
+    std::optional<ShapeKind> kind;
+    for (ShapeKind k : {ShapeKind::kCosine, ShapeKind::kPolynomial, ShapeKind::kPointTable}) {
+      if (l[3] == ShapeFormulaLine(k, units)) kind = k;
+    }
+    if (!kind) continue;
+    if (auto read = ParseShapeProtocolIn(l, bytes, *kind, units)) return read;
   }
-  if (!kind) return std::nullopt;
+  return std::nullopt;
+}
+
+std::optional<ParsedProtocol> ParseShapeProtocolIn(const std::vector<std::string_view>& l,
+                                                   std::string_view bytes, ShapeKind kind,
+                                                   LengthUnits units) {
   for (const Language language : kLanguages) {
-    const auto L = Labelled(l[5], Label(txRepL, language, "  [m] ="));
-    const auto V = Labelled(l[6], Label(txRepV, language, " [mm] ="));
+    const auto L =
+        Labelled(l[5], LengthLabel(txRepL, language, Kept::kMetre, units), Kept::kMetre, units);
+    const auto V = Labelled(l[6], LengthLabel(txRepV, language, Kept::kMillimetre, units),
+                            Kept::kMillimetre, units);
     if (!L || !V) continue;
     std::size_t at = 7;
-    const std::optional<CrownShape> shape = ShapeParameters(*kind, l, at, language);
+    const std::optional<CrownShape> shape = ShapeParameters(kind, l, at, language);
     if (!shape || at + 5 > l.size()) return std::nullopt;
     // A profile the program refuses at this length and rise (a table short of the end, a
     // flat one) is never written by it, so it is no protocol of its own either.
     if (!CheckProfile(ShapeProfile(*shape, *L, *V)).ok()) return std::nullopt;
-    const auto M = Labelled(l[at], Label(txRepM, language, " [mm] ="));
+    const auto M = Labelled(l[at], LengthLabel(txRepM, language, Kept::kMillimetre, units),
+                            Kept::kMillimetre, units);
     if (!M || !(*M >= 1)) return std::nullopt;
     ParsedProtocol read;
     read.language = language;
+    read.units = units;
     read.ValL = *L;
     read.ValV = *V;
     read.ValM = *M;
     read.shape = *shape;
-    const ProtocolValues values{*L, *V, CrownDiameter(*L, *V), 0.0, *M, *shape};
+    const ProtocolValues values{*L, *V, CrownDiameter(*L, *V), 0.0, *M, *shape, units};
     const std::vector<MeasuringPoint> points = ProtocolPoints(values);
-    const auto measurements = ReadMeasurements(l, at + 5, points.size(), language);
+    const auto measurements = ReadMeasurements(l, at + 5, points.size(), language, units);
     if (!measurements) return std::nullopt;
     read.measurements = *measurements;
     std::optional<GrindRoll> roll =
@@ -292,58 +322,69 @@ std::optional<ParsedProtocol> ParseProtocol(std::string_view bytes) {
   const auto lines = SplitCrLf(bytes);
   if (!lines || lines->size() < 17) return std::nullopt;
   const auto& l = *lines;
-  if (l[3] != "                     h[mm] =(L[m]/2)^2 / D[km]") return ParseShapeProtocol(l, bytes);
+  LengthUnits units = LengthUnits::kMetric;
+  if (l[3] == ShapeFormulaLine(ShapeKind::kCircle, LengthUnits::kInch)) {
+    units = LengthUnits::kInch;
+  } else if (l[3] != ShapeFormulaLine(ShapeKind::kCircle)) {
+    return ParseShapeProtocol(l, bytes);
+  }
   if (l[0] != "                            Brimtal" ||
-      l[1] != "                       ==================" || !l[2].empty() ||
-      l[3] != "                     h[mm] =(L[m]/2)^2 / D[km]" || !l[4].empty() || !l[10].empty() ||
-      l[12] != "                             <-    0    ->" ||
+      l[1] != "                       ==================" || !l[2].empty() || !l[4].empty() ||
+      !l[10].empty() || l[12] != "                             <-    0    ->" ||
       l[13] != "                                   |") {
     return std::nullopt;
   }
   for (const Language language : kLanguages) {
-    const auto L = Labelled(l[5], Label(txRepL, language, "  [m] ="));
-    const auto V = Labelled(l[6], Label(txRepV, language, " [mm] ="));
-    const auto R = Labelled(l[7], Label(txRepR, language, " [km] ="));
-    const auto RK = Labelled(l[8], Label(txRepRK, language, " [km] ="));
-    const auto M = Labelled(l[9], Label(txRepM, language, " [mm] ="));
+    const auto line = [&](std::size_t at, TextId label, Kept kind) {
+      return Labelled(l[at], LengthLabel(label, language, kind, units), kind, units);
+    };
+    const auto L = line(5, txRepL, Kept::kMetre);
+    const auto V = line(6, txRepV, Kept::kMillimetre);
+    const auto R = line(7, txRepR, Kept::kKilometre);
+    const auto RK = line(8, txRepRK, Kept::kKilometre);
+    const auto M = line(9, txRepM, Kept::kMillimetre);
     if (!L || !V || !R || !RK || !M || l[11] != Label(txRepColumns, language, "")) continue;
 
     ParsedProtocol read;
     read.language = language;
+    read.units = units;
     read.ValL = *L;
     read.ValV = *V;
     read.ValM = *M;
     // The table must be the one these values give, row for row.
     const double d = CrownDiameter(*L, *V);
-    if (FormatClassic("%8.3lf", d) != l[7].substr(l[7].size() - 8)) return std::nullopt;
+    if (FormatLength(d, Kept::kKilometre, units, {.decimals = 3, .width = 8, .inchWidth = 8}) !=
+        l[7].substr(l[7].size() - 8)) {
+      return std::nullopt;
+    }
     const std::vector<MeasuringPoint> points = MeasuringPoints(*L, d, *M);
     std::size_t at = 14;
     for (const MeasuringPoint& point : points) {
       if (at + 3 > l.size()) return std::nullopt;
       const std::string_view row = l[at], taken = l[at + 1];
-      if (row != FormatClassic("%6.0lf %10.3lf                  |", point.x, point.depth) ||
-          l[at + 2] != l[13] || taken.size() != 49 ||
+      if (row != TargetRow(point, units) || l[at + 2] != l[13] || taken.size() != 49 ||
           taken.substr(0, 22) != "                      " || taken.substr(32, 7) != "   |   ") {
         return std::nullopt;
       }
-      const auto left = Reading(taken.substr(22, 10));
-      const auto right = Reading(taken.substr(39, 10));
+      const auto left = Reading(taken.substr(22, 10), units);
+      const auto right = Reading(taken.substr(39, 10), units);
       if (!left || !right) return std::nullopt;
       read.measurements.readings.push_back({*left, *right});
       at += 3;
     }
     if (read.measurements.AnyReading()) {
       if (at + 2 > l.size() || !l[at].empty()) return std::nullopt;
-      const std::string toleranceLabel = Label(txRepTolerance, language, " [mm] =");
+      const std::string toleranceLabel =
+          LengthLabel(txRepTolerance, language, Kept::kMillimetre, units);
       if (l[at + 1] != toleranceLabel + "     ---") {
-        read.measurements.tolerance = Labelled(l[at + 1], toleranceLabel);
+        read.measurements.tolerance = Labelled(l[at + 1], toleranceLabel, Kept::kMillimetre, units);
         if (!read.measurements.tolerance) return std::nullopt;
       }
     } else if (at != l.size()) {
       return std::nullopt;
     }
     // The summary is derived from what was read: it must be what it would be written as.
-    const ProtocolValues values{*L, *V, d, *RK, *M};
+    const ProtocolValues values{*L, *V, d, *RK, *M, {}, units};
     const std::optional<GrindRoll> roll = WrittenAs(WithUnsignedZeroTaper(bytes, language), values,
                                                     language, read.measurements, read.summaryForm);
     if (!roll) return std::nullopt;

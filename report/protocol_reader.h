@@ -12,7 +12,8 @@ namespace brimtal {
 
 struct ParsedProtocol {
   Language language = kCzech;
-  double ValL = 0.0, ValV = 0.0, ValM = 0.0;  // as printed, three decimals
+  LengthUnits units = LengthUnits::kMetric;   // what its lengths are printed in
+  double ValL = 0.0, ValV = 0.0, ValM = 0.0;  // as printed, kept in metric units
   Measurements measurements;                  // readings and tolerance
   CrownShape shape;                           // as its parameters' lines give it
   GrindRoll roll;                             // the roll's lines; none: no roll ID

@@ -16,12 +16,12 @@ CapabilityAnswer AnswerStudy(const CapabilitySample& grinds, const CapabilityStu
   return answer;
 }
 
-CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
-                            Language language) {
+CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder, Language language,
+                            LengthUnits units) {
   CapabilityStudy shownChoice = answer.choice;
   // The charts are of one grinder; the table is of all.
   if (!answer.byGrinder.empty()) shownChoice.grinder = answer.byGrinder.at(grinder).grinder;
-  CapabilityView view = MakeCapabilityView(answer.shown(grinder), shownChoice, language);
+  CapabilityView view = MakeCapabilityView(answer.shown(grinder), shownChoice, language, units);
   if (!answer.byGrinder.empty()) {
     view.grinders = MakeGrinderRows(answer.byGrinder, language);
     view.header[0] = std::string(TextTable(txColGrinder, language)) + ": " +
@@ -32,8 +32,9 @@ CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder,
 }
 
 CapabilityStudies::CapabilityStudies(ServerSync& server, const ProgramSettings& settings,
+                                     const ShopPreferences& shop,
                                      std::function<LocalHistory*()> local)
-    : server_(server), settings_(settings), local_(std::move(local)) {}
+    : server_(server), settings_(settings), shop_(shop), local_(std::move(local)) {}
 
 void CapabilityStudies::ReadGrinders(ServerSync::ReadDone done) {
   auto grinders = std::make_shared<std::vector<std::string>>();
@@ -88,7 +89,7 @@ const Capability* CapabilityStudies::shown() const {
 void CapabilityStudies::Reword() {
   if (answer_) {
     const Language language = ProgramLanguage(settings_);
-    view_ = ViewOfAnswer(*answer_, chosenGrinder_, language);
+    view_ = ViewOfAnswer(*answer_, chosenGrinder_, language, shop_.Units());
     std::vector<GrinderCorrectionEffect> effects =
         CorrectionEffectsByGrinder(effects_, query_.from, query_.to);
     std::erase_if(effects, [this](const GrinderCorrectionEffect& e) {

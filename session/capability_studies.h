@@ -17,6 +17,7 @@
 #include "history/history_store.h"
 #include "program_settings.h"
 #include "server_sync.h"
+#include "shop_preferences.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -36,13 +37,15 @@ struct CapabilityAnswer {
 
 CapabilityAnswer AnswerStudy(const CapabilitySample& grinds, const CapabilityStudy& choice);
 // The page's words for an answer, the charts of the grinder in this row of the table.
-CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder, Language language);
+CapabilityView ViewOfAnswer(const CapabilityAnswer& answer, std::size_t grinder, Language language,
+                            LengthUnits units = LengthUnits::kMetric);
 
 class CapabilityStudies {
  public:
   // local: this PC's history, which keeps the corrections written from its grinds.
+  // shop: the units its lines in lengths are in.
   CapabilityStudies(ServerSync& server, const ProgramSettings& settings,
-                    std::function<LocalHistory*()> local = {});
+                    const ShopPreferences& shop, std::function<LocalHistory*()> local = {});
 
   // Reads the grinds of this choice and works out their capability; changed() is told when
   // the answer is there.
@@ -70,6 +73,7 @@ class CapabilityStudies {
  private:
   ServerSync& server_;
   const ProgramSettings& settings_;
+  const ShopPreferences& shop_;
   std::function<void()> changed_;
   int studies_ = 0;
   std::shared_ptr<const CapabilityAnswer> answer_;

@@ -14,6 +14,7 @@
 #include "texts/text_table.h"
 #include "words/grind_words.h"
 #include "words/signed_zero.h"
+#include "words/unit_words.h"
 
 namespace brimtal {
 namespace {
@@ -170,18 +171,21 @@ std::string OutsideText(const CharacteristicCapability& c, Language language) {
 }
 
 std::string InMmText(const CharacteristicCapability& c, std::size_t counted,
-                     const std::optional<double>& tolerance, Language language) {
+                     const std::optional<double>& tolerance, Language language, LengthUnits units) {
   if (!tolerance || counted == 0 || c.chart.values.empty()) return {};
   const double t = *tolerance;
   const ControlChart& chart = c.chart;
-  std::string text = Text(txInMm, language) + FormatClassic(" \xB1%.3f mm: ", t) +
-                     Text(txMean, language) + " " +
-                     FormatWithoutNegativeZero("%+.4f", chart.mean * t);
+  // The chart is in shares of the tolerance; this line gives its figures in length units.
+  const auto signedFigure = [units](double mm) {
+    return LengthWithoutNegativeZero(mm, Kept::kMillimetre, units, {.decimals = 4, .sign = true});
+  };
+  std::string text = InUnits(Text(txInMm, language), units) + " \xB1" +
+                     FormatLength(t, Kept::kMillimetre, units, {.decimals = 3}) + " " +
+                     std::string(UnitTable(unSmall, UnitColumn(units))) + ": " +
+                     Text(txMean, language) + " " + signedFigure(chart.mean * t);
   if (!chart.movingRanges.empty() && !c.noSpread) {
-    text += ", " + Text(txLowerLimit, language) + " " +
-            FormatWithoutNegativeZero("%+.4f", chart.lowerLimit * t) + ", " +
-            Text(txUpperLimit, language) + " " +
-            FormatWithoutNegativeZero("%+.4f", chart.upperLimit * t);
+    text += ", " + Text(txLowerLimit, language) + " " + signedFigure(chart.lowerLimit * t) + ", " +
+            Text(txUpperLimit, language) + " " + signedFigure(chart.upperLimit * t);
   }
   return text;
 }
@@ -327,7 +331,7 @@ std::vector<std::string> FlaggedLines(const CharacteristicCapability& c,
 
 CharacteristicView CharacteristicViewOf(const Capability& capability,
                                         const CharacteristicCapability& c, TextId name,
-                                        Language language) {
+                                        Language language, LengthUnits units) {
   CharacteristicView view;
   view.name = Text(name, language);
   if (c.indices || (c.noSpread && c.chart.values.size() >= kFewestGrindsForIndices)) {
@@ -337,7 +341,7 @@ CharacteristicView CharacteristicViewOf(const Capability& capability,
   view.verdict = VerdictText(c, capability.rules, language);
   view.outside = OutsideText(c, language);
   view.method = MethodText(c, language);
-  view.inMm = InMmText(c, capability.counted, capability.commonTolerance, language);
+  view.inMm = InMmText(c, capability.counted, capability.commonTolerance, language, units);
   view.individuals = IndividualsView(c, view.name, language);
   view.movingRanges = MovingRangesView(c, view.name, language);
   view.histogram = HistogramViewOf(c, language);
@@ -433,7 +437,7 @@ ChartScale MakeTimeScale(std::int64_t from, std::int64_t to, int count) {
 }
 
 CapabilityView MakeCapabilityView(const Capability& capability, const CapabilityStudy& study,
-                                  Language language) {
+                                  Language language, LengthUnits units) {
   CapabilityView view;
   view.title = Text(txCapability, language);
   view.header = {
@@ -491,7 +495,7 @@ CapabilityView MakeCapabilityView(const Capability& capability, const Capability
   for (std::size_t c = 0; c < kCharacteristicCount; ++c) {
     view.characteristics[c] =
         CharacteristicViewOf(capability, capability.of(static_cast<Characteristic>(c)),
-                             kCharacteristicNames[c], language);
+                             kCharacteristicNames[c], language, units);
   }
   return view;
 }

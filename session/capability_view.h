@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/length_units.h"
 #include "history/capability.h"
 #include "history_chart.h"
 #include "texts/text_table.h"
@@ -114,8 +115,9 @@ struct CapabilityView {
 inline constexpr std::size_t kLeftOutNamed = 40;
 inline constexpr std::size_t kFlaggedNamed = 200;
 
+// The lines in length units say their figures in units.
 CapabilityView MakeCapabilityView(const Capability& capability, const CapabilityStudy& study,
-                                  Language language);
+                                  Language language, LengthUnits units = LengthUnits::kMetric);
 
 // The table of all grinders, each studied apart.
 std::vector<GrinderRow> MakeGrinderRows(const std::vector<GrinderCapability>& grinders,

@@ -6,6 +6,7 @@
 #include "geometry/shape_text.h"
 #include "quality_check.h"
 #include "settings/preferences.h"
+#include "texts/filled_text.h"
 
 namespace brimtal {
 namespace {
@@ -29,16 +30,27 @@ std::optional<double> WholeNumber(std::string_view text) {
 }  // namespace
 
 CorrectionCheck CheckCorrection(std::string_view folder, std::string_view format,
-                                std::string_view gain, std::string_view clamp, Language language) {
+                                std::string_view gain, std::string_view clamp, Language language,
+                                LengthUnits units, std::optional<double> keptClamp) {
   CorrectionCheck check;
   CorrectionChoice choice;
   choice.folder = std::string(folder);
   choice.format = std::string(format);
   const std::optional<double> g = WholeNumber(gain);
-  const std::optional<double> c = WholeNumber(clamp);
+  std::optional<double> c = WholeNumber(clamp);
+  if (keptClamp && clamp == CorrectionClampText(*keptClamp, units)) {
+    c = keptClamp;
+  } else if (c) {
+    c = KeptLength(*c, Kept::kMillimetre, units);
+  }
   const auto refuse = [&](CorrectionField field) {
     check.field = field;
-    check.text = TextTable(txCorrectionSettingRefused, language);
+    check.text = units == LengthUnits::kMetric
+                     ? std::string(TextTable(txCorrectionSettingRefused, language))
+                     : FilledText(txCorrectionSettingRefusedInUnits, language,
+                                  {FormatBound(kLargestCorrectionClamp, Kept::kMillimetre, units,
+                                               {.decimals = 3}, BoundSide::kLargest) +
+                                   " " + std::string(UnitTable(unSmall, UnitColumn(units)))});
     check.refused = true;
     return check;
   };
@@ -58,6 +70,11 @@ CorrectionCheck CheckCorrection(std::string_view folder, std::string_view format
 
 std::string CorrectionFieldText(double value) {
   return ShortestNumber(value);
+}
+
+std::string CorrectionClampText(double mm, LengthUnits units) {
+  if (units == LengthUnits::kMetric) return ShortestNumber(mm);
+  return FormatLength(mm, Kept::kMillimetre, units, {.decimals = 3});
 }
 
 }  // namespace brimtal

@@ -21,11 +21,18 @@ struct CorrectionCheck {
   std::optional<CorrectionChoice> choice;  // what would be kept; none when refused
 };
 
-// The fields' texts as typed (UTF-8): numbers read as the input fields read them.
+// The fields' texts as typed (UTF-8): numbers read as the input fields read them, the
+// largest correction in units. A largest correction left as CorrectionClampText shows
+// keptClamp keeps it to the last bit.
 CorrectionCheck CheckCorrection(std::string_view folder, std::string_view format,
-                                std::string_view gain, std::string_view clamp, Language language);
+                                std::string_view gain, std::string_view clamp, Language language,
+                                LengthUnits units = LengthUnits::kMetric,
+                                std::optional<double> keptClamp = std::nullopt);
 
 // A gain or a largest correction as its field shows it: the shortest text that reads back.
 std::string CorrectionFieldText(double value);
+// The largest correction (mm) as its field shows it in units: in millimetres the shortest
+// text, in inches to the ten-thousandth.
+std::string CorrectionClampText(double mm, LengthUnits units);
 
 }  // namespace brimtal

@@ -7,6 +7,7 @@
 #include "geometry/field_number.h"
 #include "geometry/point_table_csv.h"
 #include "geometry/shape_text.h"
+#include "platform/classic_locale.h"
 #include "platform/file_reading.h"
 #include "platform/path_text.h"
 #include "program_language.h"
@@ -31,11 +32,15 @@ void CrownInputs::Start() {
 
 RowExit CrownInputs::LeaveRow(int tag, std::string_view editText) {
   RowExit exit;
-  exit.validation = ValidateRow(crown_, tag, editText);
+  // A row left as it shows its kept value is validated from that value, in metric units.
+  const std::optional<std::string> kept = KeptWhereShown(tag, editText);
+  exit.validation = kept ? ValidateRow(crown_, tag, *kept, LengthUnits::kMetric)
+                         : ValidateRow(crown_, tag, editText, shop_.Units());
   if (exit.validation.validated) {
     const RowValidation& v = exit.validation;
-    exit.message = Zobr4(v.outcome, tag, v.maximum, v.minimum,
-                         {ProgramLanguage(settings_), settings_.UnitSystem});
+    left_[static_cast<std::size_t>(tag)] = v;
+    if (v.mRechecked) left_[kRowM] = {};
+    exit.message = Zobr4(v.outcome, tag, v.maximum, v.minimum, Texts());
     std::tie(exit.results, exit.texts) = ResultsNow(shape_.kind, ProgramLanguage(settings_));
     FollowTheShape();
     exit.pointsChanged = FollowThePoints();
@@ -93,8 +98,7 @@ ShapeChange CrownInputs::SetShapeAngle(std::string_view text) {
   candidate.kind = ShapeKind::kCosine;
   const ShapeCheck check = CheckParameters(candidate);
   if (!check.ok()) {
-    return RefusedShape(
-        text, ShapeProblemText(check, {ProgramLanguage(settings_), settings_.UnitSystem}));
+    return RefusedShape(text, ShapeProblemText(check, Texts()));
   }
   shape_.angle = *angle;
   ShapeChange change = ShapeChanged(true);
@@ -121,7 +125,7 @@ ShapeChange CrownInputs::SetPointTable(std::vector<TablePoint> table) {
   candidate.table = std::move(table);
   const ShapeCheck check = CheckParameters(candidate);
   if (!check.ok()) {
-    return Unchanged(ShapeProblemText(check, {ProgramLanguage(settings_), settings_.UnitSystem}));
+    return Unchanged(ShapeProblemText(check, Texts()));
   }
   shape_ = std::move(candidate);
   return ShapeChanged(true);
@@ -139,8 +143,7 @@ ShapeChange CrownInputs::ImportPointTable(std::string_view pathText) {
   }
   const TableFileImport read = ParsePointTableCsv(bytes);
   if (!read.ok()) {
-    return Unchanged(
-        TableFileProblemText(read, {ProgramLanguage(settings_), settings_.UnitSystem}));
+    return Unchanged(TableFileProblemText(read, Texts()));
   }
   return SetPointTable(read.table);
 }
@@ -166,8 +169,7 @@ ShapeFields CrownInputs::ShapeFieldTexts() const {
     fields.coefficients[i] = ShortestNumber(shape_.coefficients[i]);
   }
   fields.table = shape_.table;
-  fields.message =
-      ShapeProblemText(profileCheck_, {ProgramLanguage(settings_), settings_.UnitSystem});
+  fields.message = ShapeProblemText(profileCheck_, Texts());
   return fields;
 }
 
@@ -177,13 +179,58 @@ bool CrownInputs::AllAccepted() const {
 }
 
 ProtocolValues CrownInputs::Values() const {
-  return ProtocolValues{crown_.ValL, crown_.ValV, crown_.ValR, crown_.ValRK, crown_.ValM, shape_};
+  return ProtocolValues{crown_.ValL, crown_.ValV, crown_.ValR,  crown_.ValRK,
+                        crown_.ValM, shape_,      shop_.Units()};
+}
+
+std::optional<std::string> CrownInputs::KeptWhereShown(int tag, std::string_view editText) const {
+  // A row left as it shows its kept value keeps that value to the last bit: a figure shown
+  // in the other units and left again never drifts by their rounding.
+  const std::uint8_t accepted = tag == kRowL   ? crown_.OkL
+                                : tag == kRowS ? crown_.OkS
+                                : tag == kRowV ? crown_.OkV
+                                : tag == kRowM ? crown_.OkM
+                                               : 0;
+  if (accepted == 1 && editText == RowValueText(crown_, tag, shop_.Units())) {
+    const double kept = tag == kRowL   ? crown_.ValL
+                        : tag == kRowS ? crown_.ValS
+                        : tag == kRowV ? crown_.ValV
+                                       : crown_.ValM;
+    return FormatClassic("%.17g", kept);
+  }
+  return std::nullopt;
+}
+
+TextChoice CrownInputs::Texts() const {
+  return {ProgramLanguage(settings_), UnitColumn(shop_.Units())};
+}
+
+RowsShown CrownInputs::RowsNow() {
+  RowsShown shown;
+  for (int tag : {kRowL, kRowS, kRowV, kRowM}) {
+    const RowValidation& v = left_[static_cast<std::size_t>(tag)];
+    if (!v.validated) continue;
+    const std::size_t at = static_cast<std::size_t>(tag);
+    if (v.outcome == kAccepted) {
+      shown.text[at] = RowValueText(crown_, tag, shop_.Units());
+    } else {
+      shown.message[at] = Zobr4(v.outcome, tag, v.maximum, v.minimum, Texts());
+    }
+  }
+  std::tie(shown.results, shown.texts) = ResultsNow(shape_.kind, ProgramLanguage(settings_));
+  shown.shapeMessage = ShapeFieldTexts().message;
+  return shown;
 }
 
 std::pair<ResultRows, ResultRowTexts> CrownInputs::ResultsNow(ShapeKind kind, Language language) {
+  return ResultsNow(kind, language, shop_.Units());
+}
+
+std::pair<ResultRows, ResultRowTexts> CrownInputs::ResultsNow(ShapeKind kind, Language language,
+                                                              LengthUnits units) {
   std::pair<ResultRows, ResultRowTexts> now;
   now.first = UpdateResultRows(crown_);
-  if (now.first.computed) now.second = FormatResultRows(crown_, kind, language);
+  if (now.first.computed) now.second = FormatResultRows(crown_, kind, language, units);
   return now;
 }
 
@@ -202,14 +249,17 @@ bool CrownInputs::FollowThePoints() {
 
 std::optional<std::pair<ResultRows, ResultRowTexts>> CrownInputs::Reopen(
     const std::array<std::pair<int, std::string>, 3>& rows, const CrownShape& shape,
-    Language language) {
+    Language language, LengthUnits units) {
   // Validated on a copy: a protocol whose values the fields would refuse changes nothing.
   CrownState crown = crown_;
+  std::array<RowValidation, kRowCount> left = left_;
   for (const auto& [row, text] : rows) {
-    if (ValidateRow(crown, row, text).outcome != kAccepted) return std::nullopt;
+    left[static_cast<std::size_t>(row)] = ValidateRow(crown, row, text, units);
+    if (left[static_cast<std::size_t>(row)].outcome != kAccepted) return std::nullopt;
   }
   crown_ = crown;
-  auto results = ResultsNow(shape.kind, language);
+  left_ = left;
+  auto results = ResultsNow(shape.kind, language, units);
   shapeFieldRefused_ = false;
   // A circle's protocol keeps the other shapes' parameters the operator set.
   CrownShape reopened = shape_;

@@ -53,6 +53,16 @@ struct ShapeFields {
   std::string message;  // the profile's problem at the accepted L and h; ""
 };
 
+// The rows as a new choice of units shows them: each accepted row's value in its new
+// units, a refused one's message naming its bound in them (its text stays as typed).
+struct RowsShown {
+  std::array<std::optional<std::string>, kRowCount> text;  // Windows-1250; nothing: as it is
+  std::array<std::string, kRowCount> message;
+  ResultRows results;
+  ResultRowTexts texts;
+  std::string shapeMessage;
+};
+
 class CrownInputs {
  public:
   // settings: the session's, read for the language and units of every text. The shape
@@ -98,18 +108,27 @@ class CrownInputs {
   // Every row and shape field shows what is held, and the profile holds.
   bool AllAccepted() const;
   ProtocolValues Values() const;
+  // The language and units every text of the rows is in.
+  TextChoice Texts() const;
+  // The rows in the units chosen now, as last left.
+  RowsShown RowsNow();
 
-  // A protocol's L, h and M (their texts as the fields would show them) and shape, taken
+  // A protocol's L, h and M (their texts as the fields would show them in its units) and
+  // shape, taken
   // only where every row accepts them; S stays. The rows as they show the protocol's
   // values in its language, or nothing where a row refused one.
   std::optional<std::pair<ResultRows, ResultRowTexts>> Reopen(
       const std::array<std::pair<int, std::string>, 3>& rows, const CrownShape& shape,
-      Language language);
+      Language language, LengthUnits units = LengthUnits::kMetric);
 
  private:
   // The rows D, VK and RK as the crown gives them, in this shape's and language's words.
   std::pair<ResultRows, ResultRowTexts> ResultsNow(ShapeKind kind, Language language);
+  std::pair<ResultRows, ResultRowTexts> ResultsNow(ShapeKind kind, Language language,
+                                                   LengthUnits units);
   void FollowTheShape();
+  // The row's kept value in full, in metric units, where its edit shows it as it stands.
+  std::optional<std::string> KeptWhereShown(int tag, std::string_view editText) const;
   // Whether the points changed, which clears the readings.
   bool FollowThePoints();
   ShapeChange ShapeChanged(bool keep);
@@ -125,6 +144,7 @@ class CrownInputs {
   ShapeCheck profileCheck_;
   bool shapeFieldRefused_ = false;
   std::vector<MeasuringPoint> points_;
+  std::array<RowValidation, kRowCount> left_{};  // how each row was last left
 };
 
 }  // namespace brimtal

@@ -14,7 +14,7 @@ DiameterEntry EnterDiameter(std::string_view text, TextChoice texts) {
     entry.accepted = true;
     return entry;
   }
-  const std::optional<double> number = ParseReading(text);
+  const std::optional<double> number = ParseReadingLength(text, Kept::kMillimetre, UnitsOf(texts));
   if (!number) {
     entry.message = TextTable(txNotANumber, texts.language);
   } else if (*number < kSmallestDiameter) {

@@ -256,14 +256,17 @@ Reopening Documents::Reopen(std::string_view pathText) {
   }
   const std::optional<ParsedProtocol> read = ParseProtocol(bytes);
   if (!read) return result;
-  result.textL = FormatClassic("%.3lf", read->ValL);
-  result.textV = FormatClassic("%.3lf", read->ValV);
-  result.textM = FormatClassic("%.3lf", read->ValM);
+  const LengthUnits units = read->units;
+  result.textL = FormatLength(read->ValL, Kept::kMetre, units, {.decimals = 3});
+  result.textV = FormatLength(read->ValV, Kept::kMillimetre, units, {.decimals = 3});
+  result.textM = FormatLength(read->ValM, Kept::kMillimetre, units, {.decimals = 3});
   const auto rows =
       inputs_.Reopen({{{kRowL, result.textL}, {kRowV, result.textV}, {kRowM, result.textM}}},
-                     read->shape, read->language);
+                     read->shape, read->language, units);
   if (!rows) return result;
   std::tie(result.results, result.texts) = *rows;
+  result.unitsChanged = shop_.Units() != units;
+  shop_.ChooseUnits(units);
   // In the protocol's language from here: the roll's fields are checked in its words.
   result.languageChanged = ProgramLanguage(settings_) != read->language;
   ChooseProgramLanguage(settings_, read->language);

@@ -31,6 +31,9 @@ struct Reopening {
   ResultRowTexts texts;
   std::optional<RollEntries> roll;  // nothing: the protocol names no roll
   bool languageChanged = false;
+  // The protocol's units are the session's from now on, so that writing it again gives its
+  // bytes: every figure shown (S among them) is to be shown anew.
+  bool unitsChanged = false;
 };
 
 // Leaving the path edit or confirming the save dialog.

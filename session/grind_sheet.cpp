@@ -7,7 +7,7 @@
 
 namespace brimtal {
 
-MeasuringSheet SheetOfGrind(const GrindRecord& grind, Language language) {
+MeasuringSheet SheetOfGrind(const GrindRecord& grind, Language language, LengthUnits units) {
   CrownState crown;
   crown.ValL = grind.L;
   crown.ValS = grind.S;
@@ -39,7 +39,9 @@ MeasuringSheet SheetOfGrind(const GrindRecord& grind, Language language) {
   }
   const GrindRoll roll{grind.rollId, grind.diameterBefore, grind.diameterAfter,
                        Utf8ToCp1250(grind.grinder), Utf8ToCp1250(grind.operatorName)};
-  return MakeMeasuringSheet({crown, points, measurements, language, &profile, roll});
+  SheetSource source{crown, points, measurements, language, &profile, roll};
+  source.units = units;
+  return MakeMeasuringSheet(source);
 }
 
 }  // namespace brimtal

@@ -8,6 +8,7 @@
 
 namespace brimtal {
 
-MeasuringSheet SheetOfGrind(const GrindRecord& grind, Language language);
+MeasuringSheet SheetOfGrind(const GrindRecord& grind, Language language,
+                            LengthUnits units = LengthUnits::kMetric);
 
 }  // namespace brimtal

@@ -15,6 +15,7 @@
 #include "program_language.h"
 #include "texts/cp1250.h"
 #include "texts/filled_text.h"
+#include "words/unit_words.h"
 
 namespace brimtal {
 namespace {
@@ -235,8 +236,10 @@ std::string GrinderCorrection::WrittenStatus(const CorrectionFile& file, const s
       std::string(TextTable(txCorrectionWritten, language)) + ": " + Utf8ToCp1250(path);
   // What the lift costs the roll, as the diameters are measured: twice the radius's.
   if (file.extraStock >= 0.0005) {
-    status += ", " + FilledText(txCorrectionExtraStock, language,
-                                {FormatClassic("%.3lf", 2 * file.extraStock)});
+    status += ", " + InUnits(FilledText(txCorrectionExtraStock, language,
+                                        {FormatLength(2 * file.extraStock, Kept::kMillimetre,
+                                                      shop_.Units(), {.decimals = 3})}),
+                             shop_.Units());
   }
   return status;
 }

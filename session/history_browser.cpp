@@ -7,8 +7,9 @@
 
 namespace brimtal {
 
-HistoryBrowser::HistoryBrowser(ServerSync& server, const ProgramSettings& settings)
-    : server_(server), settings_(settings) {}
+HistoryBrowser::HistoryBrowser(ServerSync& server, const ProgramSettings& settings,
+                               const ShopPreferences& shop)
+    : server_(server), settings_(settings), shop_(shop) {}
 
 void HistoryBrowser::Read(const std::string& rollId, std::int64_t now, ServerSync::ReadDone done) {
   if (rollId.empty()) return;
@@ -124,11 +125,11 @@ void HistoryBrowser::Clear() {
 }
 
 std::vector<std::string> HistoryBrowser::LifeLines() const {
-  return RollLifeLines(life_, ProgramLanguage(settings_));
+  return RollLifeLines(life_, ProgramLanguage(settings_), shop_.Units());
 }
 
 HistoryChart HistoryBrowser::Chart() const {
-  HistoryChart chart = MakeHistoryChart(grinds_, scrap_, ProgramLanguage(settings_));
+  HistoryChart chart = MakeHistoryChart(grinds_, scrap_, ProgramLanguage(settings_), shop_.Units());
   AddRollForecast(chart, life_, ProgramLanguage(settings_));
   return chart;
 }

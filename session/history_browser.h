@@ -18,12 +18,14 @@
 #include "history_chart.h"
 #include "program_settings.h"
 #include "server_sync.h"
+#include "shop_preferences.h"
 
 namespace brimtal {
 
 class HistoryBrowser {
  public:
-  HistoryBrowser(ServerSync& server, const ProgramSettings& settings);
+  // shop: its units are those of the roll's life and chart.
+  HistoryBrowser(ServerSync& server, const ProgramSettings& settings, const ShopPreferences& shop);
 
   // Reads the roll's newest grinds and its scrap diameter as they stand at now (UTC
   // seconds); they are kept, and done is told, when they are there. A failed read keeps
@@ -62,6 +64,7 @@ class HistoryBrowser {
  private:
   ServerSync& server_;
   const ProgramSettings& settings_;
+  const ShopPreferences& shop_;
   int reads_ = 0, searches_ = 0, lastReads_ = 0, opens_ = 0, loads_ = 0;
   std::vector<RollInfo> rollsFound_;
   std::vector<GrindSummary> lastGrinds_;

@@ -51,9 +51,31 @@ ChartScale MakeChartScale(double low, double high, int count, const char* format
   return scale;
 }
 
+namespace {
+
+// A scale of millimetres with round ticks in units: in inches its steps are round inches,
+// a decimal finer, each tick where its millimetres stand.
+ChartScale LengthScale(double low, double high, int count, int decimals, LengthUnits units) {
+  if (units == LengthUnits::kMetric) {
+    return MakeChartScale(low, high, count, FormatClassic("%%.%df", decimals).c_str());
+  }
+  const auto shown = [units](double mm) { return ShownLength(mm, Kept::kMillimetre, units); };
+  const auto kept = [units](double in) { return KeptLength(in, Kept::kMillimetre, units); };
+  ChartScale scale =
+      MakeChartScale(shown(low), shown(high), count, FormatClassic("%%.%df", decimals + 1).c_str());
+  scale.low = kept(scale.low);
+  scale.high = kept(scale.high);
+  for (ChartTick& tick : scale.ticks) tick.value = kept(tick.value);
+  return scale;
+}
+
+}  // namespace
+
 HistoryChart MakeHistoryChart(const std::vector<GrindSummary>& newestFirst,
-                              std::optional<double> scrapDiameter, Language language) {
+                              std::optional<double> scrapDiameter, Language language,
+                              LengthUnits units) {
   HistoryChart chart;
+  chart.units = units;
   chart.grinds = newestFirst.size();
   chart.bands = chart.grinds;
   chart.scrap = scrapDiameter;
@@ -74,10 +96,12 @@ HistoryChart MakeHistoryChart(const std::vector<GrindSummary>& newestFirst,
     crownLow = std::min(crownLow, crown.value_or(0));
   }
   if (low > high) low = high = 0;  // no diameter known: an empty scale
-  chart.diameterScale = MakeChartScale(low, high, 4, "%.1f");
-  chart.diameterScale.title = std::string(TextTable(txColDiameterAfter, language)) + " [mm]";
-  chart.crownScale = MakeChartScale(crownLow, crownHigh, 3, "%.3f");
-  chart.crownScale.title = std::string(TextTable(txColCrown, language)) + " [mm]";
+  const std::string unit(UnitTable(unSmall, UnitColumn(units)));
+  chart.diameterScale = LengthScale(low, high, 4, 1, units);
+  chart.diameterScale.title =
+      std::string(TextTable(txColDiameterAfter, language)) + " [" + unit + "]";
+  chart.crownScale = LengthScale(crownLow, crownHigh, 3, 3, units);
+  chart.crownScale.title = std::string(TextTable(txColCrown, language)) + " [" + unit + "]";
   // Each grind has a band of its own, its number below it; a label every few grinds
   // when there are many.
   const std::size_t every = std::max<std::size_t>(1, (chart.grinds + 9) / 10);
@@ -87,8 +111,9 @@ HistoryChart MakeHistoryChart(const std::vector<GrindSummary>& newestFirst,
     }
   }
   if (scrapDiameter) {
-    chart.scrapLabel = std::string(TextTable(txScrapDiameter, language)) +
-                       FormatClassic(" %.3f mm", *scrapDiameter);
+    chart.scrapLabel = std::string(TextTable(txScrapDiameter, language)) + " " +
+                       FormatLength(*scrapDiameter, Kept::kMillimetre, units, {.decimals = 3}) +
+                       " " + unit;
   }
   return chart;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/length_units.h"
 #include "history/grind_summary.h"
 #include "texts/text_table.h"
 
@@ -45,6 +46,8 @@ struct HistoryChart {
   std::optional<double> scrap;
   std::string scrapLabel;  // "Scrap diameter 780.000 mm"; "" without one
   std::optional<ChartForecast> forecast;
+  // What the scales and words name the figures in; the figures above are millimetres.
+  LengthUnits units = LengthUnits::kMetric;
 };
 
 // Round steps (1, 2 or 5 times a power of ten), about `count` of them, over low..high,
@@ -52,6 +55,7 @@ struct HistoryChart {
 ChartScale MakeChartScale(double low, double high, int count, const char* format);
 
 HistoryChart MakeHistoryChart(const std::vector<GrindSummary>& newestFirst,
-                              std::optional<double> scrapDiameter, Language language);
+                              std::optional<double> scrapDiameter, Language language,
+                              LengthUnits units = LengthUnits::kMetric);
 
 }  // namespace brimtal

@@ -18,8 +18,10 @@
 namespace brimtal {
 namespace {
 
-std::string Optional(const std::optional<double>& value, const char* format) {
-  return value ? FormatWithoutNegativeZero(format, *value) : std::string();
+std::string Optional(const std::optional<double>& value, LengthUnits units, bool sign = false) {
+  return value ? LengthWithoutNegativeZero(*value, Kept::kMillimetre, units,
+                                           {.decimals = 3, .sign = sign})
+               : std::string();
 }
 
 // Roll IDs, grinders and operators are UTF-8 in the history; the lists show Windows-1250.
@@ -29,7 +31,7 @@ std::string AsCp1250(const std::string& utf8) {
 
 }  // namespace
 
-std::array<std::string, kHistoryColumns> HistoryHeadings(Language language) {
+std::array<std::string, kHistoryColumns> HistoryHeadings(Language language, LengthUnits units) {
   const TextId ids[kHistoryColumns] = {
       txColRoll,         txColTime, txColGrinder, txColOperator, txColDiameterAfter,
       txColStockRemoved, txColH,    txColCrown,   txColTaper,    txColVerdict};
@@ -37,19 +39,26 @@ std::array<std::string, kHistoryColumns> HistoryHeadings(Language language) {
   for (std::size_t i = 0; i < kHistoryColumns; ++i) {
     headings[i] = std::string(TextTable(ids[i], language));
   }
+  // In millimetres the headings stay as they always were; the inch figures say so.
+  if (units != LengthUnits::kMetric) {
+    for (std::size_t i = 4; i <= 8; ++i) {
+      headings[i] += " [" + std::string(UnitTable(unSmall, UnitColumn(units))) + "]";
+    }
+  }
   return headings;
 }
 
-std::array<std::string, kHistoryColumns> HistoryRow(const GrindSummary& grind, Language language) {
+std::array<std::string, kHistoryColumns> HistoryRow(const GrindSummary& grind, Language language,
+                                                    LengthUnits units) {
   return {AsCp1250(grind.rollId),
           LocalTimeText(grind.time),
           AsCp1250(grind.grinder),
           AsCp1250(grind.operatorName),
-          Optional(grind.diameterAfter, "%.3lf"),
-          Optional(grind.stockRemoved, "%.3lf"),
-          FormatClassic("%.3lf", grind.h),
-          Optional(grind.achievedCrown, "%.3lf"),
-          Optional(grind.taper, "%+.3lf"),
+          Optional(grind.diameterAfter, units),
+          Optional(grind.stockRemoved, units),
+          FormatLength(grind.h, Kept::kMillimetre, units, {.decimals = 3}),
+          Optional(grind.achievedCrown, units),
+          Optional(grind.taper, units, true),
           std::string(TextTable(VerdictText(grind.verdict), language))};
 }
 
@@ -174,12 +183,15 @@ std::string ServerRefusalText(const HistoryResult& lastSend, Language language) 
   return text;
 }
 
-std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, Language language) {
+std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, Language language,
+                             LengthUnits units) {
   const auto cells = [](const std::array<std::string, kHistoryColumns>& row) {
     return std::vector<std::string>(row.begin(), row.end());
   };
-  std::vector<std::vector<std::string>> rows{cells(HistoryHeadings(language))};
-  for (const GrindSummary& grind : grinds) rows.push_back(cells(HistoryRow(grind, language)));
+  std::vector<std::vector<std::string>> rows{cells(HistoryHeadings(language, units))};
+  for (const GrindSummary& grind : grinds) {
+    rows.push_back(cells(HistoryRow(grind, language, units)));
+  }
   // The diameter after, the stock removed, h, the achieved crown and the taper.
   std::vector<bool> numeric(kHistoryColumns, false);
   for (std::size_t i = 4; i <= 8; ++i) numeric[i] = true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/length_units.h"
 #include "history/grind_summary.h"
 #include "history/history_server.h"
 #include "history/history_store.h"
@@ -21,8 +22,11 @@ inline constexpr int kHistoryRollColumn = 0, kHistoryOperatorColumn = 3, kHistor
 
 // Roll, date and time (local), grinder, operator, diameter after, stock removed, h,
 // achieved crown, taper, verdict.
-std::array<std::string, kHistoryColumns> HistoryHeadings(Language language);
-std::array<std::string, kHistoryColumns> HistoryRow(const GrindSummary& grind, Language language);
+// The figures in units (the history keeps millimetres), the headings naming them.
+std::array<std::string, kHistoryColumns> HistoryHeadings(Language language,
+                                                         LengthUnits units = LengthUnits::kMetric);
+std::array<std::string, kHistoryColumns> HistoryRow(const GrindSummary& grind, Language language,
+                                                    LengthUnits units = LengthUnits::kMetric);
 
 // Seconds since the epoch as this computer's local date and time, "2026-12-15 14:03".
 std::string LocalTimeText(std::int64_t secondsSinceEpoch);
@@ -51,6 +55,7 @@ std::string ServerRefusalText(const HistoryResult& lastSend, Language language);
 
 // The list as a CSV file (UTF-8 with a byte-order mark, CR LF), in the protocol CSV's
 // format for the language: ';' and ',' for Czech and German, ',' and '.' for English.
-std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, Language language);
+std::string FormatHistoryCsv(const std::vector<GrindSummary>& grinds, Language language,
+                             LengthUnits units = LengthUnits::kMetric);
 
 }  // namespace brimtal

@@ -8,6 +8,7 @@
 #include "program_language.h"
 #include "texts/cp1250.h"
 #include "texts/text_table.h"
+#include "words/unit_words.h"
 
 namespace brimtal {
 namespace {
@@ -43,9 +44,11 @@ void Measurement::ClearReadings() {
 }
 
 SheetSource Measurement::Source() const {
-  return {inputs_.crown(),    inputs_.points(),
-          measurements_,      ProgramLanguage(settings_),
-          &inputs_.profile(), Roll()};
+  SheetSource source{inputs_.crown(),    inputs_.points(),
+                     measurements_,      ProgramLanguage(settings_),
+                     &inputs_.profile(), Roll()};
+  source.units = shop_.Units();
+  return source;
 }
 
 GrindRoll Measurement::Roll() const {
@@ -113,14 +116,14 @@ ValueEntry Measurement::EnterReading(std::size_t point, Side side, std::string_v
     refusedReadings_.erase({point, side});
     return Accepted("");
   }
-  const std::optional<double> value = ParseReading(text);
+  const std::optional<double> value = KeptWhereShown(reading, text);
   if (!value) {
     refusedReadings_.insert({point, side});
     return Refused(text, std::string(TextTable(txNotANumber, ProgramLanguage(settings_))));
   }
   reading = value;
   refusedReadings_.erase({point, side});
-  return Accepted(FormatClassic("%.3lf", *value));
+  return Accepted(Millimetres(*value));
 }
 
 void Measurement::RevertReading(std::size_t point, Side side) {
@@ -137,7 +140,14 @@ GaugeReading Measurement::TakeGaugeReading(std::optional<ReadingCell> cell, cons
     reading.message = NoCellText(line.valueText, ProgramLanguage(settings_));
     return reading;
   }
-  const ValueEntry entry = EnterReading(cell->point, cell->side, line.valueText);
+  // A gauge reads millimetres (its profile refuses any other unit), whatever the units
+  // the window shows: its figure goes into the cell as that length.
+  const std::optional<double> mm = ParseReading(line.valueText);
+  const ValueEntry entry =
+      mm && shop_.Units() != LengthUnits::kMetric
+          ? EnterReading(cell->point, cell->side,
+                         FormatClassic("%.17g", ShownLength(*mm, Kept::kMillimetre, shop_.Units())))
+          : EnterReading(cell->point, cell->side, line.valueText);
   reading.message = entry.message;
   if (!entry.accepted) return reading;
   reading.taken = true;
@@ -173,7 +183,11 @@ ValueEntry Measurement::SetDiameterAfter(std::string_view text) {
 
 ValueEntry Measurement::SetDiameter(std::string_view text, std::optional<double>& value,
                                     bool& refused, bool isAfter) {
-  DiameterEntry entry = EnterDiameter(text, {ProgramLanguage(settings_), settings_.UnitSystem});
+  // Left as it shows its kept diameter, it keeps it (see KeptWhereShown).
+  DiameterEntry entry =
+      value && !refused && SetWorkText(text) == Millimetres(*value)
+          ? DiameterEntry{true, value, {}}
+          : EnterDiameter(text, {ProgramLanguage(settings_), UnitColumn(shop_.Units())});
   if (entry.accepted && entry.value) {
     const std::optional<double>& other = isAfter ? diameterBefore_ : diameterAfter_;
     const double after = isAfter ? *entry.value : other.value_or(*entry.value);
@@ -186,7 +200,7 @@ ValueEntry Measurement::SetDiameter(std::string_view text, std::optional<double>
   refused = !entry.accepted;
   if (refused) return Refused(text, entry.message);
   value = entry.value;
-  return WithScrapWarning(Accepted(value ? FormatClassic("%.3lf", *value) : std::string()));
+  return WithScrapWarning(Accepted(value ? Millimetres(*value) : std::string()));
 }
 
 void Measurement::UseScrapDiameters(
@@ -199,8 +213,8 @@ ValueEntry Measurement::WithScrapWarning(ValueEntry entry) const {
   const std::optional<double> scrap = scrapOf_(rollId_);
   if (scrap && *diameterAfter_ < *scrap) {
     std::string warning(TextTable(txBelowScrapWarning, ProgramLanguage(settings_)));
-    warning.replace(warning.find('#'), 1, FormatClassic("%.3lf", *scrap));
-    entry.message = warning;
+    warning.replace(warning.find('#'), 1, Millimetres(*scrap));
+    entry.message = InUnits(warning, shop_.Units());
   }
   return entry;
 }
@@ -208,14 +222,17 @@ ValueEntry Measurement::WithScrapWarning(ValueEntry entry) const {
 ValueEntry Measurement::SetTolerance(std::string_view text) {
   std::optional<double> tolerance;
   if (!Blank(text)) {
-    tolerance = ParseReading(text);
+    tolerance = KeptWhereShown(measurements_.tolerance, text);
     toleranceRefused_ = !tolerance || *tolerance < 0;
     if (!tolerance)
       return Refused(text, std::string(TextTable(txNotANumber, ProgramLanguage(settings_))));
     if (*tolerance < 0) {
-      return Refused(text, FormatClassic("%s  >  %5.3lf %s",
-                                         TextTable(txMinValue, ProgramLanguage(settings_)).data(),
-                                         0.0, UnitTable(unSmall, settings_.UnitSystem).data()));
+      return Refused(
+          text, FormatClassic(
+                    "%s  >  %s %s", TextTable(txMinValue, ProgramLanguage(settings_)).data(),
+                    FormatLength(0.0, Kept::kMillimetre, shop_.Units(), {.decimals = 3, .width = 5})
+                        .c_str(),
+                    UnitTable(unSmall, UnitColumn(shop_.Units())).data()));
     }
   }
   toleranceRefused_ = false;
@@ -227,7 +244,27 @@ ValueEntry Measurement::SetTolerance(std::string_view text) {
 }
 
 std::string Measurement::ToleranceText() const {
-  return measurements_.tolerance ? FormatClassic("%.3lf", *measurements_.tolerance) : std::string();
+  return measurements_.tolerance ? Millimetres(*measurements_.tolerance) : std::string();
+}
+
+std::string Measurement::DiameterBeforeText() const {
+  return diameterBefore_ ? Millimetres(*diameterBefore_) : std::string();
+}
+
+std::string Measurement::DiameterAfterText() const {
+  return diameterAfter_ ? Millimetres(*diameterAfter_) : std::string();
+}
+
+std::optional<double> Measurement::KeptWhereShown(std::optional<double> kept,
+                                                  std::string_view text) const {
+  // A field left as it shows its kept figure keeps the figure to the last bit: one shown in
+  // the other units and left again never drifts by their rounding.
+  if (kept && SetWorkText(text) == Millimetres(*kept)) return kept;
+  return ParseReadingLength(text, Kept::kMillimetre, shop_.Units());
+}
+
+std::string Measurement::Millimetres(double value) const {
+  return FormatLength(value, Kept::kMillimetre, shop_.Units(), {.decimals = 3});
 }
 
 std::optional<RollEntries> Measurement::Reopen(const Measurements& read, const GrindRoll& roll) {
@@ -244,8 +281,8 @@ std::optional<RollEntries> Measurement::Reopen(const Measurements& read, const G
   // A recorded grind's protocol names its roll: the grind is that roll's again, checked as
   // if typed. One without leaves the roll's fields as the operator set them.
   if (roll.rollId.empty()) return std::nullopt;
-  const auto millimetres = [](std::optional<double> value) {
-    return value ? FormatClassic("%.3lf", *value) : std::string();
+  const auto millimetres = [this](std::optional<double> value) {
+    return value ? Millimetres(*value) : std::string();
   };
   SetDiameterAfter({});  // so that "before" is not checked against the old "after"
   RollEntries entries;

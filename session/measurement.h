@@ -79,6 +79,9 @@ class Measurement {
   // restarts in the preferences file.
   ValueEntry SetTolerance(std::string_view text);
   std::string ToleranceText() const;
+  // The diameters as their fields show them in the units chosen; "" for none.
+  std::string DiameterBeforeText() const;
+  std::string DiameterAfterText() const;
 
   // The grind's identity, each field left holding text (Windows-1250): the roll ID (a
   // scanner types it like a keyboard) and the diameters before and after grinding, mm.
@@ -120,6 +123,11 @@ class Measurement {
   SheetSource Source() const;
   // The same, read from readings evaluated already.
   SheetSource Source(const Evaluation& evaluated) const;
+  // A figure kept in mm as a field shows it in the units chosen: "%.3lf" mm or "%.4lf" inch.
+  std::string Millimetres(double value) const;
+  // What a length's field means: its kept figure where it shows that as it stands, else
+  // the text read in the units chosen.
+  std::optional<double> KeptWhereShown(std::optional<double> kept, std::string_view text) const;
   ValueEntry SetDiameter(std::string_view text, std::optional<double>& value, bool& refused,
                          bool isAfter);
   ValueEntry WithScrapWarning(ValueEntry entry) const;

@@ -11,6 +11,7 @@
 #include "words/grind_words.h"
 #include "words/next_pass_words.h"
 #include "words/signed_zero.h"
+#include "words/unit_words.h"
 
 namespace brimtal {
 namespace {
@@ -69,10 +70,28 @@ bool BothSides(const SheetSource& source) {
 }
 
 std::array<std::string, kSheetColumns> HeadingsOf(const TextId (&ids)[kSheetColumns],
-                                                  Language language) {
+                                                  Language language, LengthUnits units) {
   std::array<std::string, kSheetColumns> headings;
-  for (std::size_t i = 0; i < kSheetColumns; ++i) headings[i] = Text(ids[i], language);
+  for (std::size_t i = 0; i < kSheetColumns; ++i) {
+    headings[i] = InUnits(Text(ids[i], language), units);
+  }
   return headings;
+}
+
+// A sheet's figures: "%.3lf" mm, "%.4lf" inch; a distance "%.0lf" mm, "%.2lf" inch.
+constexpr LengthStyle kSheetFigure{.decimals = 3};
+constexpr LengthStyle kSheetDistance{.decimals = 0, .inchDecimals = 2};
+
+std::string Length(double mm, LengthUnits units, LengthStyle style = kSheetFigure) {
+  return FormatLength(mm, Kept::kMillimetre, units, style);
+}
+
+std::string SignedLength(double mm, LengthUnits units) {
+  return LengthWithoutNegativeZero(mm, Kept::kMillimetre, units, {.decimals = 3, .sign = true});
+}
+
+std::string UnsignedLength(double mm, LengthUnits units) {
+  return LengthWithoutNegativeZero(mm, Kept::kMillimetre, units, kSheetFigure);
 }
 
 }  // namespace
@@ -115,21 +134,23 @@ std::optional<Rgb> MarkBackground(Mark mark) {
   return std::nullopt;
 }
 
-std::array<std::string, kSheetColumns> SheetHeadings(Language language, bool bothSides) {
+std::array<std::string, kSheetColumns> SheetHeadings(Language language, bool bothSides,
+                                                     LengthUnits units) {
   const TextId ids[kSheetColumns] = {txColDistance, bothSides ? txColTargetSides : txColTarget,
                                      txColLeft,     txColRight,
                                      txColDevLeft,  txColDevRight,
                                      txColMarkLeft, txColMarkRight};
-  return HeadingsOf(ids, language);
+  return HeadingsOf(ids, language, units);
 }
 
-std::array<std::string, kSheetColumns> ShortSheetHeadings(Language language, bool bothSides) {
+std::array<std::string, kSheetColumns> ShortSheetHeadings(Language language, bool bothSides,
+                                                          LengthUnits units) {
   const TextId ids[kSheetColumns] = {
       txColDistanceShort, bothSides ? txColTargetSidesShort : txColTargetShort,
       txColLeftShort,     txColRightShort,
       txColDevLeftShort,  txColDevRightShort,
       txColMarkLeft,      txColMarkRight};
-  return HeadingsOf(ids, language);
+  return HeadingsOf(ids, language, units);
 }
 
 std::string ShapeLine(const CrownShape& shape, Language language) {
@@ -159,10 +180,11 @@ SheetRow MakeSheetRow(const SheetSource& source, std::size_t point) {
   row.x = p.x;
   row.target = p.depth;
   row.targets = {p.LeftDepth(), p.depth};
-  row.distanceText = FormatClassic("%.0lf", p.x);
-  row.targetText = BothSides(source) ? FormatWithoutNegativeZero("%.3lf", p.LeftDepth()) + " / " +
-                                           FormatWithoutNegativeZero("%.3lf", p.depth)
-                                     : FormatWithoutNegativeZero("%.3lf", p.depth);
+  const LengthUnits u = source.units;
+  row.distanceText = Length(p.x, u, kSheetDistance);
+  row.targetText = BothSides(source)
+                       ? UnsignedLength(p.LeftDepth(), u) + " / " + UnsignedLength(p.depth, u)
+                       : UnsignedLength(p.depth, u);
   if (point >= source.measurements.readings.size()) return row;
   const PointReadings& taken = source.measurements.readings[point];
   for (std::size_t i = 0; i < 2; ++i) {
@@ -171,33 +193,37 @@ SheetRow MakeSheetRow(const SheetSource& source, std::size_t point) {
     row.reading[i] = reading;
     row.deviation[i] = Deviation(*reading, row.targets[i]);
     row.mark[i] = MarkOf(row.deviation[i], source.measurements.tolerance);
-    row.readingText[i] = FormatClassic("%.3lf", *reading);
-    row.deviationText[i] = FormatWithoutNegativeZero("%+.3lf", row.deviation[i]);
+    row.readingText[i] = Length(*reading, u);
+    row.deviationText[i] = SignedLength(row.deviation[i], u);
   }
   return row;
 }
 
 SheetVerdict MakeSheetVerdict(const SheetSource& source) {
   const Language language = source.language;
+  const LengthUnits u = source.units;
   const Evaluation e = EvaluationOf(source);
   SheetVerdict verdict;
   verdict.verdict = e.verdict;
   verdict.verdictLine = Text(VerdictText(e.verdict), language);
   if (e.verdict == Verdict::kOut && e.worst) {
     const DeviationPlace place = PlaceOf(*e.worst, source.points);
-    AppendClassic(verdict.verdictLine, ": %.0lf mm %s ", place.x,
-                  Text(place.side, language).c_str());
-    verdict.verdictLine += FormatWithoutNegativeZero("%+.3lf", e.worst->deviation);
+    verdict.verdictLine += ": " + Length(place.x, u, kSheetDistance) + " " +
+                           std::string(UnitTable(unSmall, UnitColumn(u))) + " " +
+                           Text(place.side, language) + " ";
+    verdict.verdictLine += SignedLength(e.worst->deviation, u);
   }
   if (e.fit) {
     const ShapeKind kind = KindOf(source);
-    verdict.fitLine = Trimmed(Text(AchievedLabel(kind), language)) + " " +
-                      FormatWithoutNegativeZero("%.3lf", AchievedFigure(*e.fit, kind));
-    if (!ReportsShare(kind)) AppendClassic(verdict.fitLine, " (h %.3lf)", source.crown.ValV);
-    verdict.fitLine += "   " + Trimmed(Text(txRepTaper, language)) + " " +
-                       FormatWithoutNegativeZero("%+.3lf", e.fit->taper);
+    verdict.fitLine =
+        Trimmed(Text(AchievedLabel(kind), language)) + " " +
+        (ReportsShare(kind) ? FormatWithoutNegativeZero("%.3lf", AchievedFigure(*e.fit, kind))
+                            : UnsignedLength(AchievedFigure(*e.fit, kind), u));
+    if (!ReportsShare(kind)) verdict.fitLine += " (h " + Length(source.crown.ValV, u) + ")";
+    verdict.fitLine +=
+        "   " + Trimmed(Text(txRepTaper, language)) + " " + SignedLength(e.fit->taper, u);
     verdict.nextPassLine = NextPassSentence(
-        NextPassItems(*e.fit, kind, source.crown.ValV, source.crown.ValL, language), language);
+        NextPassItems(*e.fit, kind, source.crown.ValV, source.crown.ValL, language, u), language);
   }
   return verdict;
 }
@@ -236,8 +262,9 @@ PlotSeries MakePlotSeries(const SheetSource& source) {
     }
   }
   const Language language = source.language;
-  plot.texts = {Text(txPlotX, language),
-                Text(txPlotY, language),
+  plot.units = source.units;
+  plot.texts = {InUnits(Text(txPlotX, language), source.units),
+                InUnits(Text(txPlotY, language), source.units),
                 Text(txPlotExaggeration, language),
                 Text(txLegendTarget, language),
                 Text(txLegendBand, language),
@@ -255,11 +282,13 @@ MeasuringSheet MakeMeasuringSheet(const SheetSource& given) {
   SheetSource source = given;
   if (source.evaluation == nullptr) source.evaluation = &own.emplace(EvaluationOf(given));
   const Language language = source.language;
+  const LengthUnits u = source.units;
   const CrownState& crown = source.crown;
   MeasuringSheet sheet;
   sheet.language = language;
+  sheet.units = u;
   sheet.bothSides = BothSides(source);
-  sheet.headings = SheetHeadings(language, sheet.bothSides);
+  sheet.headings = SheetHeadings(language, sheet.bothSides, u);
   sheet.rows.reserve(source.points.size());
   for (std::size_t i = 0; i < source.points.size(); ++i) {
     sheet.rows.push_back(MakeSheetRow(source, i));
@@ -268,20 +297,28 @@ MeasuringSheet MakeMeasuringSheet(const SheetSource& given) {
   if (source.measurements.AnyReading()) {
     ProtocolValues values{crown.ValL, crown.ValV, crown.ValR, crown.ValRK, crown.ValM};
     if (source.profile != nullptr) values.shape = source.profile->shape();
+    values.units = u;
     sheet.summary =
         SummaryLines(source.points, source.measurements, *source.evaluation, values, language);
-    if (!source.roll.rollId.empty()) sheet.rollLines = RollLines(source.roll, language);
+    if (!source.roll.rollId.empty()) sheet.rollLines = RollLines(source.roll, language, u);
     if (const std::optional<CrownFit>& fit = source.evaluation->fit) {
-      sheet.nextPass = NextPassItems(*fit, KindOf(source), crown.ValV, crown.ValL, language);
+      sheet.nextPass = NextPassItems(*fit, KindOf(source), crown.ValV, crown.ValL, language, u);
     }
   }
-  const auto value = [&](TextId caption, double number, const char* unit) {
-    return SheetValue{Caption(caption, language), FormatClassic("%.3lf", number), unit};
+  const auto value = [&](TextId caption, double number, Kept kind) {
+    const UnitId unit = kind == Kept::kMetre       ? unBase
+                        : kind == Kept::kKilometre ? unLarge
+                                                   : unSmall;
+    return SheetValue{Caption(caption, language), FormatLength(number, kind, u, kSheetFigure),
+                      std::string(UnitTable(unit, UnitColumn(u)))};
   };
-  sheet.values = {value(txLabelL, crown.ValL, "m"),   value(txLabelS, crown.ValS, "mm"),
-                  value(txLabelV, crown.ValV, "mm"),  value(txLabelM, crown.ValM, "mm"),
-                  value(txLabelR, crown.ValR, "km"),  value(txLabelVK, crown.ValVK, "mm"),
-                  value(txLabelRK, crown.ValRK, "km")};
+  sheet.values = {value(txLabelL, crown.ValL, Kept::kMetre),
+                  value(txLabelS, crown.ValS, Kept::kMillimetre),
+                  value(txLabelV, crown.ValV, Kept::kMillimetre),
+                  value(txLabelM, crown.ValM, Kept::kMillimetre),
+                  value(txLabelR, crown.ValR, Kept::kKilometre),
+                  value(txLabelVK, crown.ValVK, Kept::kMillimetre),
+                  value(txLabelRK, crown.ValRK, Kept::kKilometre)};
   if (KindOf(source) != ShapeKind::kCircle) {
     // D, VK and RK belong to the circle's crowning device.
     for (std::size_t i = 4; i < 7; ++i) sheet.values[i].number = "---";
@@ -299,32 +336,33 @@ MeasuringSheet MakeMeasuringSheet(const SheetSource& given) {
 
 namespace {
 
-std::string Number(double value, char decimalMark) {
-  std::string text = FormatClassic("%.3lf", value);
+std::string Number(double value, char decimalMark, LengthUnits units) {
+  std::string text = Length(value, units);
   std::replace(text.begin(), text.end(), '.', decimalMark);
   return text;
 }
 
 // A target or a deviation: never "-0,000".
-std::string Figure(double value, char decimalMark) {
-  std::string text = FormatWithoutNegativeZero("%.3lf", value);
+std::string Figure(double value, char decimalMark, LengthUnits units) {
+  std::string text = UnsignedLength(value, units);
   std::replace(text.begin(), text.end(), '.', decimalMark);
   return text;
 }
 
-std::string SpreadsheetRow(const SheetRow& row, SpreadsheetFormat format, bool bothSides) {
+std::string SpreadsheetRow(const SheetRow& row, SpreadsheetFormat format, bool bothSides,
+                           LengthUnits u) {
   const char s = format.separator;
-  std::string line = Number(row.x, format.decimalMark) + s;
-  if (bothSides) line += Figure(row.targets[0], format.decimalMark) + s;
-  line += Figure(row.target, format.decimalMark);
+  std::string line = Number(row.x, format.decimalMark, u) + s;
+  if (bothSides) line += Figure(row.targets[0], format.decimalMark, u) + s;
+  line += Figure(row.target, format.decimalMark, u);
   std::string deviations, marks;
   for (std::size_t side = 0; side < 2; ++side) {
     line += s;
     deviations += s;
     marks += s;
     if (!row.reading[side]) continue;
-    line += Number(*row.reading[side], format.decimalMark);
-    deviations += Figure(row.deviation[side], format.decimalMark);
+    line += Number(*row.reading[side], format.decimalMark, u);
+    deviations += Figure(row.deviation[side], format.decimalMark, u);
     marks += MarkSymbol(row.mark[side]);
   }
   return line + deviations + marks;
@@ -339,8 +377,9 @@ std::string Spreadsheet(const MeasuringSheet& sheet, SpreadsheetFormat format, c
   std::vector<std::string> headings(sheet.headings.begin(), sheet.headings.end());
   if (sheet.bothSides) {
     // A number a cell: each side's target in a column of its own.
-    headings[1] = Text(txColTargetRight, sheet.language);
-    headings.insert(headings.begin() + 1, Text(txColTargetLeft, sheet.language));
+    headings[1] = InUnits(Text(txColTargetRight, sheet.language), sheet.units);
+    headings.insert(headings.begin() + 1,
+                    InUnits(Text(txColTargetLeft, sheet.language), sheet.units));
   }
   for (const std::string& heading : headings) {
     if (!out.empty()) out += format.separator;
@@ -349,7 +388,7 @@ std::string Spreadsheet(const MeasuringSheet& sheet, SpreadsheetFormat format, c
   out += lineEnd;
   for (std::size_t i : rows) {
     if (i < sheet.rows.size()) {
-      out += SpreadsheetRow(sheet.rows[i], format, sheet.bothSides) + lineEnd;
+      out += SpreadsheetRow(sheet.rows[i], format, sheet.bothSides, sheet.units) + lineEnd;
     }
   }
   return out;
@@ -376,8 +415,12 @@ std::string FormatCsv(const MeasuringSheet& sheet) {
     return quoted + "\"";
   };
   for (const NextPassItem& item : sheet.nextPass) {
-    csv += cell(Trimmed(item.label) + (item.share ? " [-]" : " [mm]")) + format.separator +
-           Figure(item.figure, format.decimalMark) + format.separator + cell(item.words) + "\r\n";
+    const std::string unit = item.share ? " [-]" : InUnits(" [mm]", sheet.units);
+    const std::string figure = item.share
+                                   ? Figure(item.figure, format.decimalMark, LengthUnits::kMetric)
+                                   : Figure(item.figure, format.decimalMark, sheet.units);
+    csv += cell(Trimmed(item.label) + unit) + format.separator + figure + format.separator +
+           cell(item.words) + "\r\n";
   }
   return csv;
 }

@@ -12,6 +12,7 @@
 
 #include "geometry/crown_shape.h"
 #include "geometry/crown_state.h"
+#include "geometry/length_units.h"
 #include "geometry/measuring_points.h"
 #include "geometry/readings.h"
 #include "report/protocol.h"
@@ -43,8 +44,9 @@ struct SheetRow {
   std::array<std::optional<double>, 2> reading{};  // [0] left (-x), [1] right (+x)
   std::array<double, 2> deviation{};               // meaningful where a reading is
   std::array<Mark, 2> mark{Mark::kNone, Mark::kNone};
-  // As the protocol prints them: distance "%.0lf", target and readings "%.3lf",
-  // deviations "%+.3lf"; empty where nothing was read. An asymmetric shape's target
+  // In the sheet's units: in millimetres distance "%.0lf", target and readings "%.3lf",
+  // deviations "%+.3lf"; in inches "%.2lf", "%.4lf" and "%+.4lf"; empty where nothing
+  // was read. An asymmetric shape's target
   // column holds both sides: "left / right".
   std::string distanceText, targetText;
   std::array<std::string, 2> readingText, deviationText;
@@ -77,6 +79,7 @@ struct PlotReading {
 
 // The plot's series: curves sampled from -H to +H, depth positive downwards.
 struct PlotSeries {
+  LengthUnits units = LengthUnits::kMetric;  // what its axes are labelled in; the series are mm
   double halfLength = 0.0;  // H in mm; 0 until L and h are accepted: nothing to plot
   std::vector<PlotPoint> target;
   std::vector<PlotPoint> points;  // the measuring points on both sides
@@ -91,13 +94,14 @@ struct PlotSeries {
 
 struct SheetValue {
   std::string caption;  // without the trailing "="
-  std::string number;   // "%.3lf"
+  std::string number;   // "%.3lf" in millimetres, metres or kilometres; its inches, miles
   std::string unit;
 };
 
 struct MeasuringSheet {
   Language language = kCzech;
-  bool bothSides = false;  // an asymmetric shape: a target on each side
+  LengthUnits units = LengthUnits::kMetric;  // every figure's texts are in these
+  bool bothSides = false;                    // an asymmetric shape: a target on each side
   std::array<std::string, kSheetColumns> headings;
   std::vector<SheetRow> rows;
   SheetVerdict verdict;
@@ -122,12 +126,15 @@ struct SheetSource {
   // The readings evaluated already, against profile (or the circle): read instead of
   // evaluating again. Nothing: each part evaluates what it needs.
   const Evaluation* evaluation = nullptr;
+  // What every figure's text is written in; the figures themselves are mm.
+  LengthUnits units = LengthUnits::kMetric;
 };
 
-std::array<std::string, kSheetColumns> SheetHeadings(Language language, bool bothSides = false);
+std::array<std::string, kSheetColumns> SheetHeadings(Language language, bool bothSides = false,
+                                                     LengthUnits units = LengthUnits::kMetric);
 // The same, short enough for the reading table on a narrow screen.
-std::array<std::string, kSheetColumns> ShortSheetHeadings(Language language,
-                                                          bool bothSides = false);
+std::array<std::string, kSheetColumns> ShortSheetHeadings(Language language, bool bothSides = false,
+                                                          LengthUnits units = LengthUnits::kMetric);
 // The shape and its parameters in words (Windows-1250): "Shape: cosine, T = 60°".
 std::string ShapeLine(const CrownShape& shape, Language language);
 SheetRow MakeSheetRow(const SheetSource& source, std::size_t point);

@@ -61,6 +61,16 @@ std::vector<AxisTick> AxisTicks(double from, double to, int about, int mostDecim
   return ticks;
 }
 
+std::vector<AxisTick> LengthAxisTicks(double fromMm, double toMm, int about, int mostDecimals,
+                                      LengthUnits units) {
+  if (units == LengthUnits::kMetric) return AxisTicks(fromMm, toMm, about, mostDecimals);
+  std::vector<AxisTick> ticks =
+      AxisTicks(ShownLength(fromMm, Kept::kMillimetre, units),
+                ShownLength(toMm, Kept::kMillimetre, units), about, mostDecimals + 1);
+  for (AxisTick& tick : ticks) tick.value = KeptLength(tick.value, Kept::kMillimetre, units);
+  return ticks;
+}
+
 DepthRange PlotDepthRange(const PlotSeries& series) {
   double deepest = 0.0, highest = 0.0;
   const auto take = [&](double depth) {

@@ -28,6 +28,10 @@ struct AxisTick {
 // to `to`, labelled with as many decimals as the step needs, at most `mostDecimals`. None
 // for a range that is empty, reversed or not finite.
 std::vector<AxisTick> AxisTicks(double from, double to, int about, int mostDecimals);
+// The same along a length's axis in mm, its ticks round and labelled in units: in inches a
+// decimal more at most, each tick's value still in mm where it is drawn.
+std::vector<AxisTick> LengthAxisTicks(double fromMm, double toMm, int about, int mostDecimals,
+                                      LengthUnits units);
 
 // The depths at the frame's top and bottom: the target, the readings and the tolerance
 // band, with a margin; at least a few micrometres apart, finite whatever the series holds.

@@ -11,6 +11,7 @@ DfqOptions DfqOptionsOf(const Preferences& preferences, Language language) {
   options.encoding = encoding == "windows-1252" ? TextEncoding::kWindows1252
                      : encoding == "utf-8"      ? TextEncoding::kUtf8
                                                 : TextEncoding::kWindows1250;
+  options.units = UnitsOfKey(preferences.units.value_or("")).value_or(LengthUnits::kMetric);
   return options;
 }
 

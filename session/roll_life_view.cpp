@@ -46,15 +46,19 @@ std::vector<RollGrind> RollGrindsOf(const std::vector<GrindSummary>& grinds) {
   return out;
 }
 
-std::vector<std::string> RollLifeLines(const RollLife& life, Language language) {
+std::vector<std::string> RollLifeLines(const RollLife& life, Language language, LengthUnits units) {
   std::vector<std::string> lines = {Text(txRollLife, language)};
+  const std::string unit = " " + std::string(UnitTable(unSmall, UnitColumn(units)));
   if (life.stockPerGrind) {
-    lines.push_back(Text(txStockPerGrind, language) +
-                    FormatClassic(": %.3f mm", *life.stockPerGrind));
+    lines.push_back(Text(txStockPerGrind, language) + ": " +
+                    FormatLength(*life.stockPerGrind, Kept::kMillimetre, units, {.decimals = 3}) +
+                    unit);
   }
   if (life.wearPerCampaign) {
-    lines.push_back(Text(txWearPerCampaign, language) +
-                    FormatWithoutNegativeZero(": %.3f mm", *life.wearPerCampaign));
+    lines.push_back(Text(txWearPerCampaign, language) + ": " +
+                    LengthWithoutNegativeZero(*life.wearPerCampaign, Kept::kMillimetre, units,
+                                              {.decimals = 3}) +
+                    unit);
   }
   if (life.grindsLeft) {
     lines.push_back(Text(txGrindsLeft, language) +

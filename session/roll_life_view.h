@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/length_units.h"
+
 #include "history/grind_summary.h"
 #include "history/roll_life.h"
 #include "history_chart.h"
@@ -19,7 +21,8 @@ namespace brimtal {
 std::vector<RollGrind> RollGrindsOf(const std::vector<GrindSummary>& grinds);
 
 // "Roll life" and one line for each figure, or for each thing missing.
-std::vector<std::string> RollLifeLines(const RollLife& life, Language language);
+std::vector<std::string> RollLifeLines(const RollLife& life, Language language,
+                                       LengthUnits units = LengthUnits::kMetric);
 // The line that says what a forecast lacks.
 std::string RollLifeGapText(RollLifeGap gap, Language language);
 

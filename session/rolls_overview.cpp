@@ -6,8 +6,9 @@
 
 namespace brimtal {
 
-RollsOverview::RollsOverview(ServerSync& server, const ProgramSettings& settings)
-    : server_(server), settings_(settings) {}
+RollsOverview::RollsOverview(ServerSync& server, const ProgramSettings& settings,
+                             const ShopPreferences& shop)
+    : server_(server), settings_(settings), shop_(shop) {}
 
 void RollsOverview::Read(std::int64_t now) {
   const int read = ++reads_;
@@ -33,7 +34,8 @@ void RollsOverview::SetDueMonths(int months) {
 }
 
 void RollsOverview::Reword() {
-  if (rolls_) view_ = MakeRollsView(*rolls_, now_, dueMonths_, ProgramLanguage(settings_));
+  if (rolls_)
+    view_ = MakeRollsView(*rolls_, now_, dueMonths_, ProgramLanguage(settings_), shop_.Units());
   if (changed_) changed_();
 }
 

@@ -12,12 +12,14 @@
 #include "program_settings.h"
 #include "rolls_view.h"
 #include "server_sync.h"
+#include "shop_preferences.h"
 
 namespace brimtal {
 
 class RollsOverview {
  public:
-  RollsOverview(ServerSync& server, const ProgramSettings& settings);
+  // shop: the units its diameters are shown in.
+  RollsOverview(ServerSync& server, const ProgramSettings& settings, const ShopPreferences& shop);
 
   // Reads every roll as it stands at now; changed() is told when they are there.
   void Read(std::int64_t now);
@@ -36,6 +38,7 @@ class RollsOverview {
  private:
   ServerSync& server_;
   const ProgramSettings& settings_;
+  const ShopPreferences& shop_;
   std::function<void()> changed_;
   int reads_ = 0;
   std::shared_ptr<const std::vector<RollDiameters>> rolls_;

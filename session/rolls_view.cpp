@@ -8,6 +8,7 @@
 #include "spreadsheet_csv.h"
 #include "texts/cp1250.h"
 #include "texts/text_table.h"
+#include "words/unit_words.h"
 
 namespace brimtal {
 namespace {
@@ -27,11 +28,14 @@ std::string DueText(int months, Language language) {
 }  // namespace
 
 RollsView MakeRollsView(const std::vector<RollDiameters>& rolls, std::int64_t now, int dueMonths,
-                        Language language) {
+                        Language language, LengthUnits units) {
   RollsView view;
-  view.headings = {Text(txColRoll, language), Text(txColDiameter, language),
-                   Text(txScrapDiameter, language) + " [mm]", Text(txColGrindsLeft, language),
-                   Text(txColScrapExpected, language)};
+  view.headings = {Text(txColRoll, language), InUnits(Text(txColDiameter, language), units),
+                   Text(txScrapDiameter, language) + InUnits(" [mm]", units),
+                   Text(txColGrindsLeft, language), Text(txColScrapExpected, language)};
+  const auto length = [units](double mm) {
+    return FormatLength(mm, Kept::kMillimetre, units, {.decimals = 3});
+  };
   // Sorted by these, then moved: twenty thousand rows of five texts move once.
   struct Sorted {
     int order;  // below scrap, then by date, then without a date
@@ -48,8 +52,8 @@ RollsView MakeRollsView(const std::vector<RollDiameters>& rolls, std::int64_t no
     const RollLife life = RollLifeOf(roll.lastGrinds, roll.scrapDiameter, now, roll.recentGrinds);
     RollRow row;
     row.rollId = Utf8ToCp1250(roll.rollId);
-    if (life.diameterNow) row.diameter = FormatClassic("%.3f", *life.diameterNow);
-    if (roll.scrapDiameter) row.scrapDiameter = FormatClassic("%.3f", *roll.scrapDiameter);
+    if (life.diameterNow) row.diameter = length(*life.diameterNow);
+    if (roll.scrapDiameter) row.scrapDiameter = length(*roll.scrapDiameter);
     if (life.grindsLeft)
       row.grindsLeft = FormatClassic("%lld", static_cast<long long>(*life.grindsLeft));
     Sorted entry{2, 0, rows.size()};

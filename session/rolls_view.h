@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/length_units.h"
 #include "history/roll_life.h"
 #include "texts/text_table.h"
 
@@ -28,8 +29,9 @@ struct RollsView {
 
 inline constexpr int kDefaultDueMonths = 6;
 
+// The diameters in units (the history keeps millimetres), the headings naming them.
 RollsView MakeRollsView(const std::vector<RollDiameters>& rolls, std::int64_t now, int dueMonths,
-                        Language language);
+                        Language language, LengthUnits units = LengthUnits::kMetric);
 
 // The table as CSV, in the rules of the history's CSV: a heading line, ';' between
 // fields, CR LF, Windows-1250.

@@ -51,6 +51,13 @@ bool Session::ChooseLanguage(Language language) {
   return language != previous;
 }
 
+bool Session::ChooseUnits(LengthUnits units) {
+  if (units != LengthUnits::kMetric && units != LengthUnits::kInch) return false;
+  const LengthUnits previous = shop_.Units();
+  shop_.ChooseUnits(units);
+  return units != previous;
+}
+
 std::string Session::HistoryPath() const {
   return LocateHistory(paths_.settings).path;
 }

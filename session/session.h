@@ -48,6 +48,10 @@ class Session : public GrindKeeping {
   Language language() const { return ProgramLanguage(Settings); }
   // True when the language changed and every caption is to be applied anew.
   bool ChooseLanguage(Language language);
+  // The units every length is shown, typed and printed in (kept in brimtal.ini, never in
+  // the settings record). True when they changed: every figure is to be shown anew.
+  LengthUnits units() const { return shop_.Units(); }
+  bool ChooseUnits(LengthUnits units);
 
   // The rooms.
   CrownInputs& Inputs() { return inputs_; }
@@ -123,9 +127,9 @@ class Session : public GrindKeeping {
   GaugeCatalog gauges_{paths_, Settings};
   GrinderCorrection correction_{paths_,  Settings,     shop_,
                                 inputs_, measurement_, [this] { return LocalStore(); }};
-  CapabilityStudies studies_{server_, Settings, [this] { return LocalStore(); }};
-  RollsOverview rolls_{server_, Settings};
-  HistoryBrowser browser_{server_, Settings};
+  CapabilityStudies studies_{server_, Settings, shop_, [this] { return LocalStore(); }};
+  RollsOverview rolls_{server_, Settings, shop_};
+  HistoryBrowser browser_{server_, Settings, shop_};
 };
 
 }  // namespace brimtal

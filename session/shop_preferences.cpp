@@ -158,6 +158,16 @@ void ShopPreferences::KeepShape(const CrownShape& shape) {
   Save();
 }
 
+LengthUnits ShopPreferences::Units() const {
+  return UnitsOfKey(preferences_.units.value_or("")).value_or(LengthUnits::kMetric);
+}
+
+void ShopPreferences::ChooseUnits(LengthUnits units) {
+  if (units == Units()) return;
+  preferences_.units = std::string(UnitsKey(units));
+  Save();
+}
+
 void ShopPreferences::KeepTolerance(std::optional<double> tolerance) {
   preferences_.tolerance = tolerance;
   Save();

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "geometry/crown_shape.h"
+#include "geometry/length_units.h"
 #include "qdas/dfq_file.h"
 #include "settings/preferences.h"
 #include "texts/text_table.h"
@@ -84,6 +85,11 @@ class ShopPreferences {
   // The language brimtal.ini names, if the program speaks it.
   std::optional<Language> KeptLanguage() const;
   void KeepLanguage(Language language);
+
+  // The units lengths are shown, typed and printed in; millimetres unless inches are kept.
+  LengthUnits Units() const;
+  // Keeps the choice; millimetres chosen where nothing was kept write nothing.
+  void ChooseUnits(LengthUnits units);
 
   void KeepShape(const CrownShape& shape);
   void KeepTolerance(std::optional<double> tolerance);

@@ -26,6 +26,7 @@ std::optional<std::string> DecodeLine(std::string_view text, std::size_t longest
 
 constexpr std::string_view kLanguage = "language=";
 constexpr std::string_view kTolerance = "tolerance=";
+constexpr std::string_view kUnits = "units=";
 constexpr std::string_view kWindow = "window=";
 constexpr std::string_view kOperator = "operator=";
 constexpr std::string_view kGrinder = "grinder=";
@@ -115,6 +116,13 @@ std::optional<double> DecodeClamp(std::string_view text) {
   return DecodeBetween(text, 0.0, kLargestCorrectionClamp);
 }
 
+std::optional<std::string> DecodeUnits(std::string_view text) {
+  for (std::string_view known : {"inch", "mm"}) {
+    if (text == known) return std::string(text);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> DecodeEncoding(std::string_view text) {
   for (std::string_view known : {"windows-1252", "windows-1250", "utf-8"}) {
     if (text == known) return std::string(text);
@@ -194,6 +202,7 @@ enum class Key {
   kCorrectionFormat,
   kCorrectionGain,
   kCorrectionClamp,
+  kUnits,
 };
 
 bool Starts(std::string_view line, std::string_view key) {
@@ -238,6 +247,7 @@ void ForEachLine(std::string_view text, Visit&& visit) {
       {kWindow, Key::kWindow},
       {kTolerance, Key::kTolerance},
       {kLanguage, Key::kLanguage},
+      {kUnits, Key::kUnits},
   };
   std::string_view section;
   while (!text.empty()) {
@@ -333,6 +343,9 @@ void Decode(const FileLine& line, Preferences& preferences) {
     case Key::kCorrectionClamp:
       preferences.correctionClamp = DecodeClamp(value);
       break;
+    case Key::kUnits:
+      preferences.units = DecodeUnits(value);
+      break;
   }
 }
 
@@ -350,10 +363,22 @@ bool Same(const Preferences& a, const Preferences& b) {
   return a.*Member == b.*Member;
 }
 
+// The shortest text that reads back to the same value, whatever the user's locale.
+std::string ShortestText(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
 // The new file's lines, each with "\n".
 void WriteTolerance(const Preferences& p, std::string& text) {
   text += kTolerance;
-  if (p.tolerance) text += FormatClassic("%.3lf", *p.tolerance);
+  if (p.tolerance) {
+    // Three decimals, as a tolerance typed in millimetres always was; one typed in inches
+    // (0.0020" is 0.0508 mm) in the shortest text that reads back, so it is kept exactly.
+    const std::string three = FormatClassic("%.3lf", *p.tolerance);
+    text += ScanDoubleClassic(three.c_str()) == *p.tolerance ? three : ShortestText(*p.tolerance);
+  }
   text += "\n";
 }
 
@@ -374,13 +399,6 @@ void WriteShape(const Preferences& p, std::string& text) {
     text += std::string(kShape) + *p.shape + "\n";
     text += std::string(kShapeParameters) + p.shapeParameters.value_or("") + "\n";
   }
-}
-
-// The shortest text that reads back to the same value, whatever the user's locale.
-std::string ShortestText(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 template <auto Member, const std::string_view* KeyText, auto Check>
@@ -420,6 +438,10 @@ const Group kGroups[] = {
      Same<&Preferences::operatorNumber>,
      WriteText<&Preferences::operatorNumber, &kOperatorNumber, DecodeNumber>},
     {{Key::kWindow}, kBrimtalSection, Same<&Preferences::window>, WriteWindow},
+    {{Key::kUnits},
+     kBrimtalSection,
+     Same<&Preferences::units>,
+     WriteText<&Preferences::units, &kUnits, DecodeUnits>},
     {{Key::kShape, Key::kShapeParameters}, kBrimtalSection, SameShape, WriteShape},
     {{Key::kGaugePort},
      kGaugeSection,

@@ -101,7 +101,9 @@ TEST(ValidateRow, MessagesFollowLanguageAndUnitSystem) {
   CrownState state;
   EXPECT_EQ(Message(state, kRowV, "0", {kCzech, 0}), "Min. hodnota  >  0.001 mm");
   EXPECT_EQ(Message(state, kRowL, "9", {kGerman, 0}), "Max. Wert  <  6.000 m");
-  EXPECT_EQ(Message(state, kRowL, "9", {kEnglish, 1}), "Max. value  <  6.000 inch");
+  // In inches the bound is converted too: 6 m is 6000 / 25.4 = 236.2204...", named
+  // at the figure L shows in inches and rounded down so that the figure named is taken.
+  EXPECT_EQ(Message(state, kRowL, "9", {kEnglish, 1}), "Max. value  <  236.22 inch");
 }
 
 TEST(ValidateRow, MessagesUseAFullStopUnderAnyLocale) {

@@ -7,6 +7,7 @@ set(brimtal_unit_tests
   "captions_test|captions_test.cpp|brimtal_app"
   "settings_test|settings_test.cpp|brimtal_settings"
   "geometry_test|geometry_test.cpp|brimtal_geometry"
+  "length_units_test|length_units_test.cpp|brimtal_geometry"
   "readings_test|readings_test.cpp|brimtal_geometry"
   "shape_test|shape_test.cpp|brimtal_geometry"
   "correction_residual_test|correction_residual_test.cpp|brimtal_correction|correction."
@@ -14,14 +15,18 @@ set(brimtal_unit_tests
   "correction_table_test|correction_table_test.cpp|brimtal_correction|correction."
   "correction_format_test|correction_format_test.cpp|brimtal_correction|correction."
   "correction_writing_test|correction_writing_test.cpp|brimtal_correction|correction."
+  "inch_correction_test|inch_correction_test.cpp|brimtal_correction|correction."
   "correction_simulation_test|correction_simulation_test.cpp|brimtal_correction|correction."
   "record_test|record_test.cpp|brimtal_report"
   "report_test|report_test.cpp|brimtal_report"
   "shape_protocol_test|shape_protocol_test.cpp|brimtal_report"
+  "inch_protocol_test|inch_protocol_test.cpp|brimtal_report"
   "measuring_sheet_test|measuring_sheet_test.cpp|brimtal_session"
   "row_texts_test|row_texts_test.cpp|brimtal_session"
   "capability_view_test|capability_view_test.cpp|brimtal_session|history."
   "session_test|session_test.cpp|brimtal_session"
+  "inch_history_test|inch_history_test.cpp|brimtal_session"
+  "inch_session_test|inch_session_test.cpp|brimtal_session,brimtal_history_sqlite"
   "grinder_correction_test|grinder_correction_test.cpp|brimtal_session"
   "correction_effects_test|correction_effects_test.cpp|brimtal_session|history."
   "shop_preferences_test|shop_preferences_test.cpp|brimtal_session"
@@ -33,6 +38,7 @@ set(brimtal_unit_tests
   "control_rules_test|control_rules_test.cpp|brimtal_history|history."
   "roll_life_test|roll_life_test.cpp|brimtal_history|history."
   "qdas_test|qdas_test.cpp|brimtal_qdas|qdas."
+  "inch_qdas_test|inch_qdas_test.cpp|brimtal_qdas|qdas."
   "qdas_outbox_test|qdas_outbox_test.cpp|brimtal_session,brimtal_history_sqlite|qdas."
   "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,brimtal_session,SQLite::SQLite3|history_sqlite."
   "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,SQLite::SQLite3"
@@ -53,8 +59,9 @@ set(brimtal_server_tests
 set(brimtal_widget_tests window_focus_test window_calculate_test window_measuring_test
                          window_output_test window_layout_test window_history_test plot_test
                          window_shape_test window_capability_test cell_table_model_test
-                         window_history_layout_test window_correction_test)
+                         window_history_layout_test window_correction_test window_units_test)
 set(brimtal_widget_test_screen_window_layout_test 1280x720)
+set(brimtal_widget_test_screen_window_units_test 1280x720)
 set(brimtal_widget_test_screen_window_history_layout_test 1280x720)
 # The window against the scratch PostgreSQL server: Linux only.
 set(brimtal_widget_server_tests window_server_test)

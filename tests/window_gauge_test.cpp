@@ -386,7 +386,7 @@ TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
     // What Tab really does, key by key, from the first field round to it again.
     QApplication::setActiveWindow(dialog);
     dialog->edOperator->setFocus();
-    for (int i = 0; i < 19; ++i) {
+    for (int i = 0; i < 20; ++i) {
       QWidget* stop = QApplication::focusWidget();
       if (stop == nullptr) break;
       // An editable combo box's field stands for the box.
@@ -401,11 +401,26 @@ TEST_F(GaugeWindowTest, TheSettingsDialogsTabOrderIsTheDrawnOrder) {
     dialog->reject();
   });
   QTest::mouseClick(Find<QPushButton>(window, "btSettings"), Qt::LeftButton);
-  EXPECT_EQ(order, (std::vector<std::string>{
-                       "edOperator", "edOperatorNumber", "edGrinder", "edGrinderNumber", "cbPort",
-                       "cbProfile", "btTest", "edServer", "btTestConnection", "edQDasFolder",
-                       "edQDasPart", "cbQDasEncoding", "edCorrectionFolder", "cbCorrectionFormat",
-                       "edCorrectionGain", "edCorrectionClamp", "OK", "Cancel", "edOperator"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"edOperator",
+                                             "edOperatorNumber",
+                                             "edGrinder",
+                                             "edGrinderNumber",
+                                             "cbUnits",
+                                             "cbPort",
+                                             "cbProfile",
+                                             "btTest",
+                                             "edServer",
+                                             "btTestConnection",
+                                             "edQDasFolder",
+                                             "edQDasPart",
+                                             "cbQDasEncoding",
+                                             "edCorrectionFolder",
+                                             "cbCorrectionFormat",
+                                             "edCorrectionGain",
+                                             "edCorrectionClamp",
+                                             "OK",
+                                             "Cancel",
+                                             "edOperator"}));
   EXPECT_EQ(profile, U("plain"));
 }
 

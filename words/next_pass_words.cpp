@@ -6,6 +6,7 @@
 #include "platform/classic_locale.h"
 #include "signed_zero.h"
 #include "texts/filled_text.h"
+#include "unit_words.h"
 
 namespace brimtal {
 namespace {
@@ -18,7 +19,10 @@ bool Nothing(double amount) {
 }  // namespace
 
 std::vector<NextPassItem> NextPassItems(const CrownFit& fit, ShapeKind kind, double valV,
-                                        double valL, Language language) {
+                                        double valL, Language language, LengthUnits units) {
+  const auto length = [units](double value, Kept kind) {
+    return FormatLength(value, kind, units, {.decimals = 3});
+  };
   std::vector<NextPassItem> items;
   const bool share = kind == ShapeKind::kPolynomial || kind == ShapeKind::kPointTable;
   // A profile is matched by its share: 1 is the whole target.
@@ -33,8 +37,10 @@ std::vector<NextPassItem> NextPassItems(const CrownFit& fit, ShapeKind kind, dou
     crown.words = FilledText(next.crownToAdd > 0 ? txNextShareMore : txNextShareLess, language,
                              {FormatClassic("%.1lf", std::fabs(next.crownToAdd) * 100)});
   } else {
-    crown.words = FilledText(next.crownToAdd > 0 ? txNextCrownMore : txNextCrownLess, language,
-                             {FormatClassic("%.3lf", std::fabs(next.crownToAdd))});
+    crown.words =
+        InUnits(FilledText(next.crownToAdd > 0 ? txNextCrownMore : txNextCrownLess, language,
+                           {length(std::fabs(next.crownToAdd), Kept::kMillimetre)}),
+                units);
   }
   items.push_back(std::move(crown));
   NextPassItem taper;
@@ -44,21 +50,40 @@ std::vector<NextPassItem> NextPassItems(const CrownFit& fit, ShapeKind kind, dou
     taper.words = TextTable(txNextNothing, language);
   } else {
     // The end the fit left shallower is ground deeper, tapering to nothing at the other.
-    taper.words = FilledText(
-        next.deeperEnd == DeeperEnd::kRight ? txNextTaperLeft : txNextTaperRight, language,
-        {FormatClassic("%.3lf", next.taperAmount), FormatClassic("%.3lf", valL)});
+    taper.words = InUnits(
+        FilledText(next.deeperEnd == DeeperEnd::kRight ? txNextTaperLeft : txNextTaperRight,
+                   language,
+                   {length(next.taperAmount, Kept::kMillimetre), length(valL, Kept::kMetre)}),
+        units);
   }
   items.push_back(std::move(taper));
   return items;
 }
 
-std::vector<std::string> NextPassLines(const std::vector<NextPassItem>& items) {
+std::string UnitLabel(Kept kind, LengthUnits units) {
+  if (units == LengthUnits::kMetric) {
+    return kind == Kept::kMetre ? "  [m] =" : kind == Kept::kKilometre ? " [km] =" : " [mm] =";
+  }
+  const std::string unit(
+      UnitTable(kind == Kept::kKilometre ? unLarge : unSmall, UnitColumn(units)));
+  // Labels end in one column whatever the unit's word.
+  const std::string label = " [" + unit + "] =";
+  return std::string(label.size() < 9 ? 9 - label.size() : 0, ' ') + label;
+}
+
+std::vector<std::string> NextPassLines(const std::vector<NextPassItem>& items, LengthUnits units) {
   std::vector<std::string> lines;
   for (const NextPassItem& item : items) {
     // As the achieved crown's and share's lines: a share is a pure number.
-    lines.push_back(
-        FormatClassic(item.share ? "   %s  [-] =" : "   %s [mm] =", item.label.c_str()) +
-        FormatWithoutNegativeZero("%8.3lf", item.figure) + "   " + item.words);
+    if (item.share) {
+      lines.push_back(FormatClassic("   %s  [-] =", item.label.c_str()) +
+                      FormatWithoutNegativeZero("%8.3lf", item.figure) + "   " + item.words);
+    } else {
+      lines.push_back("   " + item.label + UnitLabel(Kept::kMillimetre, units) +
+                      LengthWithoutNegativeZero(item.figure, Kept::kMillimetre, units,
+                                                {.decimals = 3, .width = 8, .inchWidth = 8}) +
+                      "   " + item.words);
+    }
   }
   return lines;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/crown_shape.h"
+#include "geometry/length_units.h"
 #include "geometry/readings.h"
 #include "texts/text_table.h"
 
@@ -21,11 +22,18 @@ struct NextPassItem {
 };
 
 // valV: h, mm; valL: L, m. The crown's or share's item first, then the taper's.
+// The words name their figures in units.
 std::vector<NextPassItem> NextPassItems(const CrownFit& fit, ShapeKind kind, double valV,
-                                        double valL, Language language);
+                                        double valL, Language language,
+                                        LengthUnits units = LengthUnits::kMetric);
 
-// The protocol's lines after its verdict (without line ends).
-std::vector<std::string> NextPassLines(const std::vector<NextPassItem>& items);
+// The protocol's lines after its verdict (without line ends), their figures in units.
+std::vector<std::string> NextPassLines(const std::vector<NextPassItem>& items,
+                                       LengthUnits units = LengthUnits::kMetric);
+
+// A protocol's "<label> [mm] =" in units: " [mm] =" (or "  [m] =", " [km] =") in metric
+// units, " [inch] =" ("  [mil] =") in inches.
+std::string UnitLabel(Kept kind, LengthUnits units);
 
 // One line for the measuring panel: "Next pass: grind 0.006 mm more crown; ...".
 std::string NextPassSentence(const std::vector<NextPassItem>& items, Language language);

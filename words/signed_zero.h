@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "geometry/length_units.h"
+
 namespace brimtal {
 
 // FormatClassic of one double, with a value that prints as zero printed as +0.
 std::string FormatWithoutNegativeZero(const char* format, double value);
+// A length in units, as FormatLength writes it, with the same rule.
+std::string LengthWithoutNegativeZero(double kept, Kept kind, LengthUnits units, LengthStyle style);
 
 }  // namespace brimtal
