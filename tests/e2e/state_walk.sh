@@ -397,6 +397,25 @@ for language in btCZ btEN btD btSK btPL; do
   check "$language: a protocol path that cannot be written"
 done
 
+echo "In inches, chosen in Settings by the keyboard"
+tab_to btSettings
+xdotool key space
+sleep 1
+tab_to cbUnits
+xdotool key Down Return
+sleep 0.5
+for language in btEN btPL; do
+  click "$language"
+  tab_to edL
+  type_fields 2 100 0,004 10
+  check "$language, inches: the rows in inches"
+  visit_history "$language, inches"
+  visit_settings "$language, inches"
+  tab_to edL
+  type_fields 999999999
+  check "$language, inches: L out of range"
+done
+
 close_window "$app_pid" "$wid" || fail "exit code $?"
 app_pid=""
 [ "$failed_checks" -eq 0 ] || { echo "0 passed, 1 failed ($failed_checks checks)"; exit 1; }
