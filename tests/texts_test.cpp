@@ -190,6 +190,33 @@ TEST(Cp1250, RoundTripsTheTablesAndMarksWhatItCannotEncode) {
             "a?b?");  // broken UTF-8
 }
 
+// Every code point up to the highest the code page holds and beyond: the exact encoding
+// keeps those with a byte and refuses the others, as the search over the code page does.
+TEST(Cp1250, TheExactEncodingKeepsEveryCodePointWithAByteAndNoOther) {
+  for (char32_t cp = 1; cp < 0x2200; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;  // no UTF-8 for these
+    std::string utf8;
+    if (cp < 0x80) {
+      utf8 += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (cp >> 6));
+      utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (cp >> 12));
+      utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    const int expected = Cp1250ByteFor(cp);
+    const std::optional<std::string> encoded = Utf8ToCp1250Exact(utf8);
+    if (expected < 0) {
+      EXPECT_FALSE(encoded) << std::hex << static_cast<std::uint32_t>(cp);
+    } else {
+      EXPECT_EQ(encoded, std::string(1, static_cast<char>(expected)))
+          << std::hex << static_cast<std::uint32_t>(cp);
+    }
+  }
+}
+
 // Paths are stored in Windows-1250 and must survive a load and a save byte for byte,
 // including the five bytes the code page leaves undefined.
 TEST(Cp1250, EveryByteRoundTripsExactly) {

@@ -1,5 +1,8 @@
 #include "cp1250.h"
 
+#include <array>
+#include <cstdint>
+
 #include "text_encoding.h"
 #include "utf8.h"
 
@@ -17,6 +20,24 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+// The byte of each code point below the highest the code page holds (U+2122), worked out
+// once while compiling: Cp1250ByteFor's search, per letter, was most of reading the
+// languages' words at start.
+constexpr char32_t kHighestCodePoint = 0x2122;
+constexpr auto kByteOfCodePoint = [] {
+  std::array<std::int16_t, kHighestCodePoint + 1> bytes{};
+  for (auto& b : bytes) b = -1;
+  for (int b = 0; b < 256; ++b) {
+    const char32_t cp = Cp1250CodePoint(static_cast<unsigned char>(b));
+    if (cp <= kHighestCodePoint) bytes[cp] = static_cast<std::int16_t>(b);
+  }
+  return bytes;
+}();
+
+int ByteFor(char32_t cp) {
+  return cp <= kHighestCodePoint ? kByteOfCodePoint[cp] : -1;
 }
 
 }  // namespace
@@ -40,7 +61,7 @@ std::optional<std::string> Utf8ToCp1250Exact(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     char32_t cp = 0;
     const std::size_t len = DecodeUtf8(utf8, i, cp);
-    const int b = len == 0 ? -1 : Cp1250ByteFor(cp);
+    const int b = len == 0 ? -1 : ByteFor(cp);
     if (b < 0) return std::nullopt;
     out += static_cast<char>(b);
     i += len;

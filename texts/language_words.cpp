@@ -11,7 +11,10 @@ constexpr std::string_view kNames[kTextCount] = {
 #undef TEXT_ID
 };
 
-std::optional<TextId> IdOfName(std::string_view name) {
+// The files hold their texts in table order, so the row after the last one found is
+// tried first: reading them stays a small part of the start-up.
+std::optional<TextId> IdOfName(std::string_view name, int next) {
+  if (next < kTextCount && kNames[next] == name) return static_cast<TextId>(next);
   for (int row = 0; row < kTextCount; ++row) {
     if (kNames[row] == name) return static_cast<TextId>(row);
   }
@@ -58,7 +61,7 @@ LanguageWords ReadLanguageWords(std::string_view code, std::string_view file) {
   const auto problem = [&](std::string_view word, std::string what, int line) {
     words.problems.push_back({std::string(code), std::string(word), std::move(what), line});
   };
-  int number = 0;
+  int number = 0, next = 0;
   while (!file.empty()) {
     const std::size_t end = std::min(file.find('\n'), file.size());
     const std::string_view line = Trimmed(file.substr(0, end));
@@ -71,7 +74,8 @@ LanguageWords ReadLanguageWords(std::string_view code, std::string_view file) {
       continue;
     }
     const std::string_view name = Trimmed(line.substr(0, equals));
-    const std::optional<TextId> id = IdOfName(name);
+    const std::optional<TextId> id = IdOfName(name, next);
+    if (id) next = *id + 1;
     const std::optional<std::string> text = Quoted(Trimmed(line.substr(equals + 1)));
     if (!id) {
       problem(name, "no text has this name", number);

@@ -1,5 +1,6 @@
 #include "text_table.h"
 
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -9,27 +10,28 @@
 namespace brimtal {
 namespace {
 
-// Every listed language's words in Windows-1250, read from the embedded files once.
+// A language's words in Windows-1250, read from its embedded file when it is first
+// spoken: a start reads its own language's, not all of them.
 struct WordTable {
-  std::array<std::array<std::string, kTextCount>, kLanguageCount> words;
-  WordTable() {
-    std::array<LanguageWords, kLanguageCount> read;
-    for (const Language language : kLanguages) {
-      const std::string_view code = kLanguageList[language].code;
-      read[language] = ReadLanguageWords(code, EmbeddedWords(code).value_or(""));
-    }
-    for (const Language language : kLanguages) {
-      for (int row = 0; row < kTextCount; ++row) {
-        const std::optional<std::string>& word = read[language].texts[row];
-        words[language][row] = word ? *word : read[kEnglish].texts[row].value_or("");
-      }
-    }
-  }
+  std::once_flag read;
+  std::array<std::string, kTextCount> words;
 };
 
-const WordTable& Words() {
-  static const WordTable table;
-  return table;
+const std::array<std::string, kTextCount>& WordsOf(Language language) {
+  static std::array<WordTable, kLanguageCount> tables;
+  WordTable& table = tables[language];
+  std::call_once(table.read, [&] {
+    const std::string_view code = kLanguageList[language].code;
+    LanguageWords read = ReadLanguageWords(code, EmbeddedWords(code).value_or(""));
+    for (int row = 0; row < kTextCount; ++row) {
+      if (read.texts[row]) {
+        table.words[row] = std::move(*read.texts[row]);
+      } else if (language != kEnglish) {
+        table.words[row] = WordsOf(kEnglish)[row];
+      }
+    }
+  });
+  return table.words;
 }
 
 // Columns: metric, imperial.
@@ -45,7 +47,7 @@ std::string_view TextTable(TextId row, Language language) {
   if (row < 0 || row >= kTextCount || language >= kLanguageCount) {
     throw std::out_of_range("no such text");
   }
-  return Words().words[language][row];
+  return WordsOf(language)[row];
 }
 
 std::string_view UnitTable(UnitId row, std::int32_t unitSystem) {
