@@ -272,8 +272,8 @@ void HistoryWindow::ApplyTexts() {
     CellsOf(table).SetHeadings(TwoLineHeadings(history), WholeHeadings(history));
   }
   CellsOf(tbGrindReadings)
-      .SetHeadings(TwoLineHeadings(ShortSheetHeadings(language)),
-                   WholeHeadings(SheetHeadings(language)));
+      .SetHeadings(TwoLineHeadings(ShortSheetHeadings(language, false, session_.units())),
+                   WholeHeadings(SheetHeadings(language, false, session_.units())));
   if (fromServer_)
     ShowScope(*fromServer_);
   else

@@ -130,11 +130,11 @@ struct SheetSource {
   LengthUnits units = LengthUnits::kMetric;
 };
 
-std::array<std::string, kSheetColumns> SheetHeadings(Language language, bool bothSides = false,
-                                                     LengthUnits units = LengthUnits::kMetric);
+std::array<std::string, kSheetColumns> SheetHeadings(Language language, bool bothSides,
+                                                     LengthUnits units);
 // The same, short enough for the reading table on a narrow screen.
-std::array<std::string, kSheetColumns> ShortSheetHeadings(Language language, bool bothSides = false,
-                                                          LengthUnits units = LengthUnits::kMetric);
+std::array<std::string, kSheetColumns> ShortSheetHeadings(Language language, bool bothSides,
+                                                          LengthUnits units);
 // The shape and its parameters in words (Windows-1250): "Shape: cosine, T = 60°".
 std::string ShapeLine(const CrownShape& shape, Language language);
 SheetRow MakeSheetRow(const SheetSource& source, std::size_t point);

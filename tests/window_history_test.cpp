@@ -224,7 +224,7 @@ TEST_F(HistoryWindowTest, ALanguageChosenWhileItIsOpenReachesEveryWordOfIt) {
   QTableView* readings = Find<QTableView>(history, "tbGrindReadings");
   EXPECT_EQ(heading(readings, 0), U("Abst.\n[mm]"));
   EXPECT_EQ(readings->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
-            FromCp1250(SheetHeadings(kGerman)[0]));
+            FromCp1250(SheetHeadings(kGerman, false, LengthUnits::kMetric)[0]));
   EXPECT_EQ(Find<QPushButton>(history, "btExport")->text(),
             FromCp1250(TextTable(txExportCsv, kGerman)));
   bool scrapCaption = false;

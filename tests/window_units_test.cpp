@@ -157,10 +157,15 @@ TEST_F(UnitsWindowTest, TheHistoryWindowShowsTheGrindsInInchesAndBack) {
   EXPECT_EQ(CellText(grinds, 0, 4), U("31.9488"));
   EXPECT_EQ(CellText(grinds, 0, 5), U("0.0197"));
   EXPECT_TRUE(grinds->model()->headerData(4, Qt::Horizontal).toString().contains(U("inch")));
+  // The opened grind's readings are headed in the units they are shown in.
+  const QTableView* readings = Find<QTableView>(history, "tbGrindReadings");
+  EXPECT_TRUE(readings->model()->headerData(0, Qt::Horizontal).toString().contains(U("[inch]")))
+      << readings->model()->headerData(0, Qt::Horizontal).toString().toStdString();
   // Back to millimetres with the window open: its lists are read again.
   ChooseUnitsByKeyboard(Qt::Key_Up);
   Find<QListWidget>(history, "lsRolls")->setCurrentRow(0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return CellText(grinds, 0, 4) == U("811.500"); }, 5000));
+  EXPECT_TRUE(readings->model()->headerData(0, Qt::Horizontal).toString().contains(U("[mm]")));
 }
 
 }  // namespace
