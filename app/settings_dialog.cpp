@@ -48,8 +48,16 @@ SettingsDialog::SettingsDialog(Session& session, QWidget* parent, GaugeLink* gau
   }
   cbUnits = new QComboBox(this);
   cbUnits->setObjectName(QStringLiteral("cbUnits"));
-  cbUnits->addItem(text(txUnitsMillimetres), static_cast<int>(LengthUnits::kMetric));
-  cbUnits->addItem(text(txUnitsInches), static_cast<int>(LengthUnits::kInch));
+  // Millimetres and inches by their names in the window's language; any other unit system
+  // of the list by its word.
+  for (std::int32_t i = 0; i < kLengthUnitsCount; ++i) {
+    const auto units = static_cast<LengthUnits>(i);
+    const QString name = units == LengthUnits::kMetric ? text(txUnitsMillimetres)
+                         : units == LengthUnits::kInch
+                             ? text(txUnitsInches)
+                             : QString::fromLatin1(UnitSystemOf(units).words[0]);
+    cbUnits->addItem(name, i);
+  }
   cbUnits->setCurrentIndex(cbUnits->findData(static_cast<int>(session.units())));
   // Made in the order they are drawn, top to bottom, which is the order Tab follows. (An
   // explicit setTabOrder through the button box loses the way round: the box lays its

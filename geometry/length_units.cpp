@@ -7,54 +7,40 @@
 #include "readings.h"
 
 namespace brimtal {
+namespace {
+
+std::size_t KindIndex(Kept kind) {
+  return static_cast<std::size_t>(kind);
+}
+
+}  // namespace
+
+// One product and one quotient of the list's exact numbers, in this order: metric
+// figures stay as they are to the last bit, and 50.8 mm is 2 inches.
 double ShownLength(double kept, Kept kind, LengthUnits units) {
-  if (units != LengthUnits::kInch) return kept;
-  // Divided by the exact product, not multiplied by its rounded inverse: 50.8 mm is 2"
-  // to the last bit.
-  switch (kind) {
-    case Kept::kMillimetre:
-      return kept / kMillimetresPerInch;
-    case Kept::kMetre:
-      return kept * 1000.0 / kMillimetresPerInch;
-    case Kept::kKilometre:
-      return kept * 1.0e6 / (kMillimetresPerInch * kInchesPerMile);
-  }
-  return kept;
+  if (units == LengthUnits::kMetric) return kept;
+  const UnitSystemEntry& system = UnitSystemOf(units);
+  return kept * system.shownPer[KindIndex(kind)] / system.keptPer[KindIndex(kind)];
 }
 
 double KeptLength(double shown, Kept kind, LengthUnits units) {
-  if (units != LengthUnits::kInch) return shown;
-  switch (kind) {
-    case Kept::kMillimetre:
-      return shown * kMillimetresPerInch;
-    case Kept::kMetre:
-      return shown * kMillimetresPerInch / 1000.0;
-    case Kept::kKilometre:
-      return shown * (kMillimetresPerInch * kInchesPerMile) / 1.0e6;
-  }
-  return shown;
+  if (units == LengthUnits::kMetric) return shown;
+  const UnitSystemEntry& system = UnitSystemOf(units);
+  return shown * system.keptPer[KindIndex(kind)] / system.shownPer[KindIndex(kind)];
 }
 
 int ShownDecimals(int metricDecimals, Kept kind, LengthUnits units) {
-  if (units != LengthUnits::kInch) return metricDecimals;
-  switch (kind) {
-    case Kept::kMillimetre:
-      return metricDecimals + 1;
-    case Kept::kMetre:
-      return metricDecimals > 0 ? metricDecimals - 1 : 0;
-    case Kept::kKilometre:
-      return metricDecimals;
-  }
-  return metricDecimals;
+  const int decimals = metricDecimals + UnitSystemOf(units).moreDecimals[KindIndex(kind)];
+  return decimals > 0 ? decimals : 0;
 }
 
 int ShownDecimals(const LengthStyle& style, Kept kind, LengthUnits units) {
-  if (units == LengthUnits::kInch && style.inchDecimals >= 0) return style.inchDecimals;
+  if (units != LengthUnits::kMetric && style.inchDecimals >= 0) return style.inchDecimals;
   return ShownDecimals(style.decimals, kind, units);
 }
 
 int ShownWidth(const LengthStyle& style, Kept kind, LengthUnits units) {
-  if (units == LengthUnits::kInch && style.inchWidth >= 0) return style.inchWidth;
+  if (units != LengthUnits::kMetric && style.inchWidth >= 0) return style.inchWidth;
   // An inch figure a decimal longer is a column wider.
   return style.width > 0 ? style.width + (ShownDecimals(style, kind, units) - style.decimals) : 0;
 }
@@ -78,7 +64,7 @@ std::string FormatLength(double kept, Kept kind, LengthUnits units, LengthStyle 
 
 std::string FormatBound(double kept, Kept kind, LengthUnits units, LengthStyle style,
                         BoundSide side) {
-  if (units != LengthUnits::kInch) return FormatLength(kept, kind, units, style);
+  if (units == LengthUnits::kMetric) return FormatLength(kept, kind, units, style);
   const int decimals = ShownDecimals(style, kind, units);
   const double scale = std::pow(10.0, decimals);
   const double shown = ShownLength(kept, kind, units) * scale;
@@ -108,12 +94,13 @@ std::optional<double> ParseReadingLength(std::string_view text, Kept kind, Lengt
 }
 
 std::string_view UnitsKey(LengthUnits units) {
-  return units == LengthUnits::kInch ? "inch" : "mm";
+  return UnitSystemOf(units).key;
 }
 
 std::optional<LengthUnits> UnitsOfKey(std::string_view key) {
-  if (key == "inch") return LengthUnits::kInch;
-  if (key == "mm") return LengthUnits::kMetric;
+  for (std::int32_t i = 0; i < kLengthUnitsCount; ++i) {
+    if (kUnitSystemList[static_cast<std::size_t>(i)].key == key) return static_cast<LengthUnits>(i);
+  }
   return std::nullopt;
 }
 

@@ -9,10 +9,19 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/unit_system_list.h"
+
 namespace brimtal {
 
-// The unit systems, numbered as UnitTable's columns.
+// A unit system is its place in kUnitSystemList, which UnitTable's columns follow; the
+// first two are named.
 enum class LengthUnits : std::int32_t { kMetric = 0, kInch = 1 };
+inline constexpr std::int32_t kLengthUnitsCount = static_cast<std::int32_t>(kUnitSystemList.size());
+
+constexpr const UnitSystemEntry& UnitSystemOf(LengthUnits units) {
+  const auto index = static_cast<std::size_t>(units);
+  return kUnitSystemList[index < kUnitSystemList.size() ? index : 0];
+}
 
 // The column of UnitTable that names this system's units.
 constexpr std::int32_t UnitColumn(LengthUnits units) {

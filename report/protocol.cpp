@@ -208,7 +208,7 @@ std::vector<MeasuringPoint> ProtocolPoints(const ProtocolValues& v) {
 }
 
 std::string ShapeFormulaLine(ShapeKind kind, LengthUnits units) {
-  if (units == LengthUnits::kInch) {
+  if (units != LengthUnits::kMetric) {
     // The circle's holds in any one unit; D and RK are written in their own below it. A
     // profile's parameters are millimetres whatever the protocol's units, and so is its
     // formula, but the cosine's, which has none.

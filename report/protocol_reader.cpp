@@ -261,7 +261,8 @@ std::optional<ParsedProtocol> ParseShapeProtocolIn(const std::vector<std::string
 
 std::optional<ParsedProtocol> ParseShapeProtocol(const std::vector<std::string_view>& l,
                                                  std::string_view bytes) {
-  for (const LengthUnits units : {LengthUnits::kMetric, LengthUnits::kInch}) {
+  for (std::int32_t i = 0; i < kLengthUnitsCount; ++i) {
+    const auto units = static_cast<LengthUnits>(i);
     std::optional<ShapeKind> kind;
     for (ShapeKind k : {ShapeKind::kCosine, ShapeKind::kPolynomial, ShapeKind::kPointTable}) {
       if (l[3] == ShapeFormulaLine(k, units)) kind = k;
@@ -322,11 +323,16 @@ std::optional<ParsedProtocol> ParseProtocol(std::string_view bytes) {
   const auto lines = SplitCrLf(bytes);
   if (!lines || lines->size() < 17) return std::nullopt;
   const auto& l = *lines;
-  LengthUnits units = LengthUnits::kMetric;
-  if (l[3] == ShapeFormulaLine(ShapeKind::kCircle, LengthUnits::kInch)) {
-    units = LengthUnits::kInch;
-  } else if (l[3] != ShapeFormulaLine(ShapeKind::kCircle)) {
+  // The formula line says metric or not; the labels' unit words say which other system,
+  // and each is tried with each language.
+  std::vector<std::pair<LengthUnits, Language>> forms;
+  const bool metric = l[3] == ShapeFormulaLine(ShapeKind::kCircle, LengthUnits::kMetric);
+  if (!metric && l[3] != ShapeFormulaLine(ShapeKind::kCircle, LengthUnits::kInch)) {
     return ParseShapeProtocol(l, bytes);
+  }
+  for (std::int32_t i = metric ? 0 : 1; i < (metric ? 1 : kLengthUnitsCount); ++i) {
+    for (const Language language : kLanguages)
+      forms.emplace_back(static_cast<LengthUnits>(i), language);
   }
   if (l[0] != "                            Brimtal" ||
       l[1] != "                       ==================" || !l[2].empty() || !l[4].empty() ||
@@ -334,7 +340,7 @@ std::optional<ParsedProtocol> ParseProtocol(std::string_view bytes) {
       l[13] != "                                   |") {
     return std::nullopt;
   }
-  for (const Language language : kLanguages) {
+  for (const auto& [units, language] : forms) {
     const auto line = [&](std::size_t at, TextId label, Kept kind) {
       return Labelled(l[at], LengthLabel(label, language, kind, units), kind, units);
     };

@@ -18,8 +18,9 @@ struct TextChoice {
 };
 
 inline LengthUnits UnitsOf(TextChoice texts) {
-  return texts.unitSystem == UnitColumn(LengthUnits::kInch) ? LengthUnits::kInch
-                                                            : LengthUnits::kMetric;
+  return texts.unitSystem > 0 && texts.unitSystem < kLengthUnitsCount
+             ? static_cast<LengthUnits>(texts.unitSystem)
+             : LengthUnits::kMetric;
 }
 
 // The limit message for an outcome (Windows-1250): empty unless a bound was broken.

@@ -52,7 +52,9 @@ bool Session::ChooseLanguage(Language language) {
 }
 
 bool Session::ChooseUnits(LengthUnits units) {
-  if (units != LengthUnits::kMetric && units != LengthUnits::kInch) return false;
+  // A cast number no system of the list has: the choice stays as it was.
+  if (static_cast<std::int32_t>(units) < 0 || static_cast<std::int32_t>(units) >= kLengthUnitsCount)
+    return false;
   const LengthUnits previous = shop_.Units();
   shop_.ChooseUnits(units);
   return units != previous;

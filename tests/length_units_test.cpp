@@ -192,5 +192,40 @@ TEST(LengthUnits, TheChoiceIsKeptAsAWord) {
   }
 }
 
+// Each line of the unit systems' list is a system the program can be set to: its key
+// reads back from brimtal.ini, millimetres come first and stay themselves to the bit, and
+// every system's kept and shown figures convert there and back.
+TEST(UnitSystemList, EachLineIsASystemTheProgramCanBeSetTo) {
+  ASSERT_GE(kLengthUnitsCount, 2);
+  EXPECT_EQ(UnitSystemOf(LengthUnits::kMetric).key, "mm");
+  EXPECT_EQ(UnitSystemOf(LengthUnits::kInch).key, "inch");
+  for (std::int32_t i = 0; i < kLengthUnitsCount; ++i) {
+    const auto units = static_cast<LengthUnits>(i);
+    const UnitSystemEntry& system = UnitSystemOf(units);
+    EXPECT_EQ(UnitsOfKey(system.key), units) << system.key;
+    for (std::int32_t j = i + 1; j < kLengthUnitsCount; ++j) {
+      EXPECT_NE(system.key, UnitSystemOf(static_cast<LengthUnits>(j)).key);
+    }
+    for (const Kept kind : {Kept::kMillimetre, Kept::kMetre, Kept::kKilometre}) {
+      const auto k = static_cast<std::size_t>(kind);
+      EXPECT_FALSE(system.words[k].empty()) << system.key;
+      EXPECT_GT(system.shownPer[k], 0) << system.key;
+      EXPECT_GT(system.keptPer[k], 0) << system.key;
+      // A shown unit is keptPer / shownPer kept units.
+      EXPECT_EQ(KeptLength(1.0, kind, units), system.keptPer[k] / system.shownPer[k]) << system.key;
+      for (const double kept : {0.001, 0.1, 2.0, 811.5, 6000.0}) {
+        EXPECT_NEAR(KeptLength(ShownLength(kept, kind, units), kind, units), kept, kept * 1e-15)
+            << system.key;
+      }
+    }
+  }
+  for (const double kept : {0.0, 0.001, 0.1, 2.0, 811.5, -0.0123, 1e-300}) {
+    for (const Kept kind : {Kept::kMillimetre, Kept::kMetre, Kept::kKilometre}) {
+      EXPECT_EQ(ShownLength(kept, kind, LengthUnits::kMetric), kept);
+      EXPECT_EQ(KeptLength(kept, kind, LengthUnits::kMetric), kept);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brimtal

@@ -34,13 +34,6 @@ const std::array<std::string, kTextCount>& WordsOf(Language language) {
   return table.words;
 }
 
-// Columns: metric, imperial.
-constexpr Cp1250Literal kUnits[kUnitCount][kUnitSystemCount] = {
-    /* unBase  */ {u8"m", u8"inch"},
-    /* unSmall */ {u8"mm", u8"inch"},
-    /* unLarge */ {u8"km", u8"mil"},
-};
-
 }  // namespace
 
 std::string_view TextTable(TextId row, Language language) {
@@ -54,7 +47,10 @@ std::string_view UnitTable(UnitId row, std::int32_t unitSystem) {
   if (row < 0 || row >= kUnitCount || unitSystem < 0 || unitSystem >= kUnitSystemCount) {
     throw std::out_of_range("no such unit");
   }
-  return kUnits[row][unitSystem].view();
+  // The list's words go millimetres, metres, kilometres. They are ASCII, the same bytes in
+  // Windows-1250, and each a literal's, so NUL-terminated.
+  constexpr std::size_t kWordOf[kUnitCount] = {/* unBase */ 1, /* unSmall */ 0, /* unLarge */ 2};
+  return kUnitSystemList[static_cast<std::size_t>(unitSystem)].words[kWordOf[row]];
 }
 
 }  // namespace brimtal

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "geometry/unit_system_list.h"
 #include "texts/language_list.h"
 
 namespace brimtal {
@@ -49,7 +50,7 @@ enum TextId : int {
 
 // Rows of UnitTable; columns are unit systems (0 metric, 1 imperial).
 enum UnitId : int { unBase, unSmall, unLarge, kUnitCount };
-inline constexpr std::int32_t kUnitSystemCount = 2;
+inline constexpr std::int32_t kUnitSystemCount = static_cast<std::int32_t>(kUnitSystemList.size());
 
 // The Windows-1250 bytes of a text in a language. The view is NUL-terminated.
 // A row outside the table, or a number cast to a language it is not, throws std::out_of_range.
