@@ -21,6 +21,7 @@ set(brimtal_unit_tests
   "report_test|report_test.cpp|brimtal_report"
   "shape_protocol_test|shape_protocol_test.cpp|brimtal_report"
   "inch_protocol_test|inch_protocol_test.cpp|brimtal_report"
+  "inch_shape_test|inch_shape_test.cpp|brimtal_report"
   "measuring_sheet_test|measuring_sheet_test.cpp|brimtal_session"
   "row_texts_test|row_texts_test.cpp|brimtal_session"
   "capability_view_test|capability_view_test.cpp|brimtal_session|history."

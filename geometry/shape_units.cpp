@@ -1,0 +1,52 @@
+#include "shape_units.h"
+
+#include <cstdlib>
+
+#include "platform/classic_locale.h"
+#include "readings.h"
+#include "shape_text.h"
+
+namespace brimtal {
+namespace {
+
+// value * 25.4^power as 254^n and 10^n, both exact in the extended format (n <= 4 here),
+// so that the figure is rounded but twice before it is a double again.
+long double Convert(double value, int power) {
+  long double tens = 1.0L, units = 1.0L;
+  for (int i = 0; i < std::abs(power); ++i) {
+    tens *= 10.0L;
+    units *= 254.0L;
+  }
+  const long double v = value;
+  return power >= 0 ? v * units / tens : v * tens / units;
+}
+
+}  // namespace
+
+double ShownShapeFigure(double kept, ShapeFigure figure, LengthUnits units) {
+  if (units != LengthUnits::kInch) return kept;
+  return static_cast<double>(Convert(kept, figure.power));
+}
+
+double KeptShapeFigure(double shown, ShapeFigure figure, LengthUnits units) {
+  if (units != LengthUnits::kInch) return shown;
+  return static_cast<double>(Convert(shown, -figure.power));
+}
+
+std::string ShapeFigureText(double kept, ShapeFigure figure, LengthUnits units) {
+  if (units != LengthUnits::kInch) return ShortestNumber(kept);
+  const double shown = ShownShapeFigure(kept, figure, units);
+  return ShortestNumber(ScanDoubleClassic(FormatClassic("%.12g", shown).c_str()));
+}
+
+std::optional<double> ReadShapeFigure(std::string_view text, ShapeFigure figure, LengthUnits units,
+                                      std::span<const double> keptBefore) {
+  for (const double kept : keptBefore) {
+    if (text == ShapeFigureText(kept, figure, units)) return kept;
+  }
+  const std::optional<double> shown = ParseReading(text);
+  if (!shown) return std::nullopt;
+  return KeptShapeFigure(*shown, figure, units);
+}
+
+}  // namespace brimtal
