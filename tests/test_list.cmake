@@ -44,6 +44,7 @@ set(brimtal_unit_tests
   "history_sqlite_test|history_sqlite_test.cpp|brimtal_history_sqlite,brimtal_session,SQLite::SQLite3|history_sqlite."
   "session_history_test|session_history_test.cpp|brimtal_session,brimtal_history_sqlite,SQLite::SQLite3"
   "shape_session_test|shape_session_test.cpp|brimtal_session,brimtal_history_sqlite"
+  "inch_shape_session_test|inch_shape_session_test.cpp|brimtal_session,brimtal_history_sqlite"
   "gauge_test|gauge_test.cpp|brimtal_gauge|gauge."
   "gauge_model_test|gauge_model_test.cpp|brimtal_gauge|gauge."
   "session_gauge_test|session_gauge_test.cpp|brimtal_session"
