@@ -262,5 +262,42 @@ TEST_F(UnitsWindowTest, APointTableIsTypedInInchesByKeyboard) {
   EXPECT_EQ(session->Inputs().TableFigureText(typed[2].x), "1016");
 }
 
+// A polynomial's fields follow a switch of units made by keyboard: each shows its kept
+// coefficient for x in inches, a refused one keeps what was typed, and back in
+// millimetres each is what was typed to the last bit.
+TEST_F(UnitsWindowTest, APolynomialsFieldsFollowTheUnits) {
+  StartMeasuring(U("0.051"));
+  QApplication::setActiveWindow(window.get());
+  MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
+  auto* shape = Find<QComboBox>(&panel, "cbShape");
+  shape->setFocus();
+  QTRY_VERIFY(shape->hasFocus());
+  for (int i = 0; i < 2; ++i) QTest::keyClick(shape, Qt::Key_Down);
+  ASSERT_EQ(session->Inputs().shape().kind, ShapeKind::kPolynomial);
+  QLineEdit* a2 = Find<QLineEdit>(&panel, "edShapeA2");
+  QLineEdit* a4 = Find<QLineEdit>(&panel, "edShapeA4");
+  QLineEdit* a5 = Find<QLineEdit>(&panel, "edShapeA5");
+  for (auto [field, text] : {std::pair{a2, "-1e-7"}, {a4, "-2.54e-14"}, {a5, "e-8x"}}) {
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    Type(field, U(text));
+    QTest::keyClick(field, Qt::Key_Tab);
+  }
+  ASSERT_EQ(a5->text(), U("e-8x"));
+  ASSERT_EQ(Text("lbShapePost"), U("Not a number"));
+  ChooseUnitsByKeyboard(Qt::Key_Down);
+  ASSERT_EQ(session->units(), LengthUnits::kInch);
+  // -1e-7 * 25.4 and -2.54e-14 * 25.4^3 = -254 * 16387064e-19.
+  EXPECT_EQ(a2->text(), U("-2.54e-06"));
+  EXPECT_EQ(a4->text(), U("-4.162314256e-10"));
+  EXPECT_EQ(Find<QLineEdit>(&panel, "edShapeA1")->text(), U("0"));
+  EXPECT_EQ(a5->text(), U("e-8x"));
+  ChooseUnitsByKeyboard(Qt::Key_Up);
+  EXPECT_EQ(a2->text(), U("-1e-07"));
+  EXPECT_EQ(a4->text(), U("-2.54e-14"));
+  EXPECT_EQ(session->Inputs().shape().coefficients[1], -1e-7);
+  EXPECT_EQ(session->Inputs().shape().coefficients[3], -2.54e-14);
+}
+
 }  // namespace
 }  // namespace brimtal::testing
