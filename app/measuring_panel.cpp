@@ -441,6 +441,7 @@ void MeasuringPanel::ShowInUnits() {
   }
   ApplyTexts();  // the table's headings name the units, and the plot and summary follow
   FillReadingTable();
+  if (shapeEditor_ != nullptr) shapeEditor_->ShowInUnits();
 }
 
 void MeasuringPanel::ShowTolerance(const QString& text) {

@@ -21,6 +21,7 @@
 #include "session/table_file_texts.h"
 #include "shop_look.h"
 #include "texts/text_table.h"
+#include "words/unit_words.h"
 
 namespace brimtal {
 namespace {
@@ -68,8 +69,9 @@ PointTableDialog::PointTableDialog(Session& session, QWidget* parent)
 void PointTableDialog::ApplyTexts() {
   const Language language = session_.language();
   setWindowTitle(FromCp1250(TextTable(txShapeTable, language)));
-  tbPoints->setHorizontalHeaderLabels(
-      {QStringLiteral("x [mm]"), FromCp1250(TextTable(txPlotY, language))});
+  const LengthUnits units = session_.units();
+  tbPoints->setHorizontalHeaderLabels({FromCp1250(InUnits("x [mm]", units)),
+                                       FromCp1250(InUnits(TextTable(txPlotY, language), units))});
 }
 
 void PointTableDialog::Show(const std::vector<TablePoint>& table) {
@@ -77,10 +79,10 @@ void PointTableDialog::Show(const std::vector<TablePoint>& table) {
   tbPoints->clearContents();
   for (std::size_t i = 0; i < table.size(); ++i) {
     const int row = static_cast<int>(i);
-    tbPoints->setItem(row, 0,
-                      new QTableWidgetItem(QString::fromStdString(ShortestNumber(table[i].x))));
+    const CrownInputs& inputs = session_.Inputs();
+    tbPoints->setItem(row, 0, new QTableWidgetItem(FromCp1250(inputs.TableFigureText(table[i].x))));
     tbPoints->setItem(row, 1,
-                      new QTableWidgetItem(QString::fromStdString(ShortestNumber(table[i].depth))));
+                      new QTableWidgetItem(FromCp1250(inputs.TableFigureText(table[i].depth))));
   }
 }
 
@@ -92,8 +94,8 @@ std::optional<std::vector<TablePoint>> PointTableDialog::Pairs() {
       if (const QTableWidgetItem* item = tbPoints->item(row, c)) cells[c] = item->text().trimmed();
     }
     if (cells[0].isEmpty() && cells[1].isEmpty()) continue;  // an empty row is no pair
-    const std::optional<double> x = ParseReading(ToCp1250(cells[0]));
-    const std::optional<double> depth = ParseReading(ToCp1250(cells[1]));
+    const std::optional<double> x = session_.Inputs().ReadTableFigure(ToCp1250(cells[0]), false);
+    const std::optional<double> depth = session_.Inputs().ReadTableFigure(ToCp1250(cells[1]), true);
     if (!x || !depth) {
       const Language language = session_.language();
       lbMessage->setText(FromCp1250(std::string(TextTable(txTableLine, language)) + " " +
@@ -115,7 +117,7 @@ void PointTableDialog::Paste(const QString& text) {
     return;
   }
   lbMessage->clear();
-  Show(read.table);
+  Show(session_.Inputs().KeptTable(read.table));
 }
 
 void PointTableDialog::Confirm() {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "error_box.h"
+#include "geometry/shape_units.h"
 #include "point_table_dialog.h"
 #include "qt_text.h"
 #include "session/measuring_sheet.h"
@@ -131,8 +132,23 @@ void ShapeEditor::ShowShape() {
   for (std::size_t i = 0; i < edShapeCoefficients.size(); ++i) {
     edShapeCoefficients[i]->setText(FromCp1250(fields.coefficients[i]));
   }
+  shownUnits_ = session_.units();
   ShowMessage(fields.message);
   ShowForMeasurement();
+}
+
+void ShapeEditor::ShowInUnits() {
+  const CrownShape& shape = session_.Inputs().shape();
+  const ShapeFields fields = session_.Inputs().ShapeFieldTexts();
+  for (std::size_t i = 0; i < edShapeCoefficients.size(); ++i) {
+    // A field showing its kept figure follows the units; one typed and refused stays.
+    const std::string before =
+        ShapeFigureText(shape.coefficients[i], CoefficientFigure(i), shownUnits_);
+    if (ToCp1250(edShapeCoefficients[i]->text()) == before) {
+      edShapeCoefficients[i]->setText(FromCp1250(fields.coefficients[i]));
+    }
+  }
+  shownUnits_ = session_.units();
 }
 
 void ShapeEditor::ShowMessage(const std::string& cp1250Message) {

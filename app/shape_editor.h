@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "captions.h"
+#include "geometry/length_units.h"
 
 class QComboBox;
 class QLabel;
@@ -37,6 +38,8 @@ class ShapeEditor : public QWidget {
   // the chosen shape alone, while the measurement is shown.
   void ShowShape();
   void ShowMessage(const std::string& cp1250Message);
+  // The coefficients in the units chosen now; a field holding a refused text keeps it.
+  void ShowInUnits();
   void ShowForMeasurement();
 
   // Handlers, public so that tests can drive and trace them.
@@ -61,6 +64,7 @@ class ShapeEditor : public QWidget {
   std::array<QLabel*, 5> lbShapeTerms{};  // "a1" ... "a5" beside their fields
   QPushButton *btShapeTable, *btShapeImport;
   QLabel* lbShapePost;
+  LengthUnits shownUnits_ = LengthUnits::kMetric;  // what the coefficient fields show
 };
 
 }  // namespace brimtal

@@ -5,6 +5,7 @@
 
 #include "geometry/measuring_points.h"
 #include "geometry/shape_text.h"
+#include "geometry/shape_units.h"
 #include "platform/classic_locale.h"
 #include "texts/text_table.h"
 #include "words/grind_words.h"
@@ -74,7 +75,7 @@ void AppendShapeHeader(std::string& out, const ProtocolValues& v, Language langu
   out += Labelled(text(txRepL), Kept::kMetre, u) + Figure(v.ValL, Kept::kMetre, u) + "\r\n";
   out +=
       Labelled(text(txRepV), Kept::kMillimetre, u) + Figure(v.ValV, Kept::kMillimetre, u) + "\r\n";
-  for (const std::string& line : ShapeParameterLines(v.shape, language)) {
+  for (const std::string& line : ShapeParameterLines(v.shape, language, u)) {
     out += line;
     out += "\r\n";
   }
@@ -210,10 +211,9 @@ std::vector<MeasuringPoint> ProtocolPoints(const ProtocolValues& v) {
 std::string ShapeFormulaLine(ShapeKind kind, LengthUnits units) {
   if (units != LengthUnits::kMetric) {
     // The circle's holds in any one unit; D and RK are written in their own below it. A
-    // profile's parameters are millimetres whatever the protocol's units, and so is its
-    // formula, but the cosine's, which has none.
+    // profile's parameters are in the protocol's units, and so is its formula.
     if (kind == ShapeKind::kCircle) return "                       h =(L/2)^2 / D";
-    if (kind == ShapeKind::kCosine) return InUnits(ShapeFormulaLine(kind), units);
+    return InUnits(ShapeFormulaLine(kind), units);
   }
   switch (kind) {
     case ShapeKind::kCircle:
@@ -228,7 +228,8 @@ std::string ShapeFormulaLine(ShapeKind kind, LengthUnits units) {
   return {};
 }
 
-std::vector<std::string> ShapeParameterLines(const CrownShape& shape, Language language) {
+std::vector<std::string> ShapeParameterLines(const CrownShape& shape, Language language,
+                                             LengthUnits units) {
   const auto text = [language](TextId id) { return TextTable(id, language).data(); };
   std::vector<std::string> lines;
   switch (shape.kind) {
@@ -240,15 +241,18 @@ std::vector<std::string> ShapeParameterLines(const CrownShape& shape, Language l
       break;
     case ShapeKind::kPolynomial:
       for (std::size_t i = 0; i < shape.coefficients.size(); ++i) {
-        lines.push_back(FormatClassic("   %s  a%zu =%s", text(txRepCoefficient), i + 1,
-                                      ShortestNumber(shape.coefficients[i]).c_str()));
+        lines.push_back(FormatClassic(
+            "   %s  a%zu =%s", text(txRepCoefficient), i + 1,
+            ShapeFigureText(shape.coefficients[i], CoefficientFigure(i), units).c_str()));
       }
       break;
     case ShapeKind::kPointTable:
-      lines.push_back(FormatClassic("   %s [mm] =%4zu", text(txRepTable), shape.table.size()));
+      lines.push_back(FormatClassic("   %s %s =%4zu", text(txRepTable),
+                                    InUnits("[mm]", units).c_str(), shape.table.size()));
       for (const TablePoint& p : shape.table) {
-        lines.push_back(FormatClassic("   %24s %24s", ShortestNumber(p.x).c_str(),
-                                      ShortestNumber(p.depth).c_str()));
+        lines.push_back(FormatClassic("   %24s %24s",
+                                      ShapeFigureText(p.x, kTableLength, units).c_str(),
+                                      ShapeFigureText(p.depth, kTableLength, units).c_str()));
       }
       break;
   }

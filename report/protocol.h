@@ -48,11 +48,13 @@ std::vector<std::string> RollLines(const GrindRoll& roll, Language language,
                                    LengthUnits units = LengthUnits::kMetric);
 
 // The header's formula line (without its line end), and the lines that carry a shape's
-// parameters: numbers in the shortest form that reads back to the same value.
+// parameters: in millimetres numbers in the shortest form that reads back to the same
+// value, in inches at 12 significant digits (geometry/shape_units.h).
 std::string ShapeFormulaLine(ShapeKind kind, LengthUnits units = LengthUnits::kMetric);
 // A symmetric table's row of a point's distance and target (without its line end).
 std::string TargetRow(const MeasuringPoint& point, LengthUnits units);
-std::vector<std::string> ShapeParameterLines(const CrownShape& shape, Language language);
+std::vector<std::string> ShapeParameterLines(const CrownShape& shape, Language language,
+                                             LengthUnits units = LengthUnits::kMetric);
 
 // A protocol is written only for a crown circle of at least 1 m and a step of at least 1 mm.
 bool ProtocolPreconditionHolds(double valR, double valM);

@@ -6,9 +6,11 @@
 #include "geometry/crown_formulas.h"
 #include "geometry/measuring_points.h"
 #include "geometry/shape_text.h"
+#include "geometry/shape_units.h"
 #include "platform/classic_locale.h"
 #include "texts/text_table.h"
 #include "words/next_pass_words.h"
+#include "words/unit_words.h"
 
 namespace brimtal {
 namespace {
@@ -106,7 +108,7 @@ std::optional<double> Exact(std::string_view line, const std::string& prefix) {
 
 // The parameters' lines of a shape from line `at` on; `at` is left after them.
 std::optional<CrownShape> ShapeParameters(ShapeKind kind, const std::vector<std::string_view>& l,
-                                          std::size_t& at, Language language) {
+                                          std::size_t& at, Language language, LengthUnits units) {
   CrownShape shape;
   shape.kind = kind;
   const auto line = [&l, &at]() -> std::string_view { return at < l.size() ? l[at++] : "\n"; };
@@ -124,11 +126,12 @@ std::optional<CrownShape> ShapeParameters(ShapeKind kind, const std::vector<std:
         const auto a =
             Exact(line(), Label(txRepCoefficient, language, "") + FormatClassic("  a%zu =", i + 1));
         if (!a) return std::nullopt;
-        shape.coefficients[i] = *a;
+        shape.coefficients[i] = KeptShapeFigure(*a, CoefficientFigure(i), units);
       }
       break;
     case ShapeKind::kPointTable: {
-      const std::string prefix = Label(txRepTable, language, " [mm] =");
+      const std::string prefix =
+          Label(txRepTable, language, (" " + InUnits("[mm]", units) + " =").c_str());
       const std::string_view heading = line();
       if (heading.size() != prefix.size() + 4 || heading.substr(0, prefix.size()) != prefix) {
         return std::nullopt;
@@ -149,7 +152,8 @@ std::optional<CrownShape> ShapeParameters(ShapeKind kind, const std::vector<std:
         const auto vx = number(pair.substr(3, 24));
         const auto vd = number(pair.substr(28, 24));
         if (!vx || !vd) return std::nullopt;
-        shape.table.push_back({*vx, *vd});
+        shape.table.push_back(
+            {KeptShapeFigure(*vx, kTableLength, units), KeptShapeFigure(*vd, kTableLength, units)});
       }
       break;
     }
@@ -283,7 +287,7 @@ std::optional<ParsedProtocol> ParseShapeProtocolIn(const std::vector<std::string
                             Kept::kMillimetre, units);
     if (!L || !V) continue;
     std::size_t at = 7;
-    const std::optional<CrownShape> shape = ShapeParameters(kind, l, at, language);
+    const std::optional<CrownShape> shape = ShapeParameters(kind, l, at, language, units);
     if (!shape || at + 5 > l.size()) return std::nullopt;
     // A profile the program refuses at this length and rise (a table short of the end, a
     // flat one) is never written by it, so it is no protocol of its own either.

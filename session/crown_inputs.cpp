@@ -7,6 +7,7 @@
 #include "geometry/field_number.h"
 #include "geometry/point_table_csv.h"
 #include "geometry/shape_text.h"
+#include "geometry/shape_units.h"
 #include "platform/classic_locale.h"
 #include "platform/file_reading.h"
 #include "platform/path_text.h"
@@ -110,12 +111,16 @@ ShapeChange CrownInputs::SetShapeCoefficient(std::size_t index, std::string_view
   if (index >= shape_.coefficients.size()) return {};
   // An empty coefficient is a term the drawing leaves out.
   const bool empty = SetWorkText(text).find_first_not_of(' ') == std::string::npos;
-  const std::optional<double> value = empty ? std::optional<double>(0.0) : ParseReading(text);
+  const ShapeFigure figure = CoefficientFigure(index);
+  const double before = shape_.coefficients[index];
+  const std::optional<double> value =
+      empty ? std::optional<double>(0.0)
+            : ReadShapeFigure(text, figure, shop_.Units(), std::span(&before, 1));
   if (!value)
     return RefusedShape(text, std::string(TextTable(txNotANumber, ProgramLanguage(settings_))));
   shape_.coefficients[index] = *value;
   ShapeChange change = ShapeChanged(true);
-  change.shown = ShortestNumber(*value);
+  change.shown = ShapeFigureText(*value, figure, shop_.Units());
   return change;
 }
 
@@ -145,7 +150,26 @@ ShapeChange CrownInputs::ImportPointTable(std::string_view pathText) {
   if (!read.ok()) {
     return Unchanged(TableFileProblemText(read, Texts()));
   }
-  return SetPointTable(read.table);
+  return SetPointTable(KeptTable(read.table));
+}
+
+std::string CrownInputs::TableFigureText(double kept) const {
+  return ShapeFigureText(kept, kTableLength, shop_.Units());
+}
+
+std::optional<double> CrownInputs::ReadTableFigure(std::string_view text, bool depth) const {
+  std::vector<double> before;
+  before.reserve(shape_.table.size());
+  for (const TablePoint& p : shape_.table) before.push_back(depth ? p.depth : p.x);
+  return ReadShapeFigure(text, kTableLength, shop_.Units(), before);
+}
+
+std::vector<TablePoint> CrownInputs::KeptTable(std::vector<TablePoint> shown) const {
+  for (TablePoint& p : shown) {
+    p.x = KeptShapeFigure(p.x, kTableLength, shop_.Units());
+    p.depth = KeptShapeFigure(p.depth, kTableLength, shop_.Units());
+  }
+  return shown;
 }
 
 ShapeChange CrownInputs::ShapeNow() {
@@ -166,7 +190,8 @@ ShapeFields CrownInputs::ShapeFieldTexts() const {
   fields.kind = shape_.kind;
   fields.angle = ShortestNumber(shape_.angle);
   for (std::size_t i = 0; i < shape_.coefficients.size(); ++i) {
-    fields.coefficients[i] = ShortestNumber(shape_.coefficients[i]);
+    fields.coefficients[i] =
+        ShapeFigureText(shape_.coefficients[i], CoefficientFigure(i), shop_.Units());
   }
   fields.table = shape_.table;
   fields.message = ShapeProblemText(profileCheck_, Texts());

@@ -48,9 +48,9 @@ struct ShapeChange {
 struct ShapeFields {
   ShapeKind kind = ShapeKind::kCircle;
   std::string angle;
-  std::array<std::string, 5> coefficients;
-  std::vector<TablePoint> table;
-  std::string message;  // the profile's problem at the accepted L and h; ""
+  std::array<std::string, 5> coefficients;  // in the units chosen
+  std::vector<TablePoint> table;            // kept: millimetres
+  std::string message;                      // the profile's problem at the accepted L and h; ""
 };
 
 // The rows as a new choice of units shows them: each accepted row's value in its new
@@ -91,6 +91,13 @@ class CrownInputs {
   // What the shape makes the rows show now, in the current language; changes nothing.
   ShapeChange ShapeNow();
   ShapeFields ShapeFieldTexts() const;
+  // A point table's x or depth as its cell shows it in the units chosen, and a cell's text
+  // read back to millimetres: a figure of the table held, where the cell shows it as it
+  // stands; nothing where it is no number.
+  std::string TableFigureText(double kept) const;
+  std::optional<double> ReadTableFigure(std::string_view text, bool depth) const;
+  // Pairs as pasted or imported, in the units chosen, in millimetres.
+  std::vector<TablePoint> KeptTable(std::vector<TablePoint> shown) const;
 
   const CrownShape& shape() const { return shape_; }
   const CrownState& crown() const { return crown_; }

@@ -1,6 +1,7 @@
 #include "gauge_catalog.h"
 
 #include "gauge_texts.h"
+#include "geometry/length_units.h"
 #include "geometry/readings.h"
 #include "platform/classic_locale.h"
 #include "platform/path_text.h"
@@ -53,7 +54,10 @@ std::string GaugeCatalog::StatusText(GaugeState state, std::string_view port,
 std::string GaugeCatalog::LineText(const GaugeLine& line) const {
   if (!line.accepted()) return GaugeRefusalText(line, ProgramLanguage(settings_));
   const std::optional<double> value = ParseReading(line.valueText);
-  return value ? FormatClassic("%.3lf ", *value) + std::string(UnitTable(unSmall, 0))
+  // A gauge reads millimetres; shown as the reading table shows that length.
+  const LengthUnits units = shop_.Units();
+  return value ? FormatLength(*value, Kept::kMillimetre, units, {.decimals = 3}) + " " +
+                     std::string(UnitTable(unSmall, UnitColumn(units)))
                : line.valueText;
 }
 

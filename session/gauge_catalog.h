@@ -13,6 +13,7 @@
 #include "gauge/profile_catalog.h"
 #include "program_settings.h"
 #include "session_paths.h"
+#include "shop_preferences.h"
 
 namespace brimtal {
 
@@ -24,19 +25,23 @@ struct GaugeProfileChoice {
 
 class GaugeCatalog {
  public:
-  GaugeCatalog(const SessionPaths& paths, const ProgramSettings& settings)
-      : paths_(paths), settings_(settings) {}
+  // shop: the units a line's reading is shown in.
+  GaugeCatalog(const SessionPaths& paths, const ProgramSettings& settings,
+               const ShopPreferences& shop)
+      : paths_(paths), settings_(settings), shop_(shop) {}
 
   std::vector<std::string> ProfileFolders() const;
   std::vector<CatalogProfile> Profiles() const;
   GaugeProfileChoice ProfileById(const std::string& id) const;
-  // Windows-1250: the gauge's state for the panel, and a line as the settings' Test shows it.
+  // Windows-1250: the gauge's state for the panel, and a line as the settings' Test shows it:
+  // its millimetres as the reading table shows them, in the units chosen.
   std::string StatusText(GaugeState state, std::string_view port, std::string_view profile) const;
   std::string LineText(const GaugeLine& line) const;
 
  private:
   const SessionPaths& paths_;
   const ProgramSettings& settings_;
+  const ShopPreferences& shop_;
 };
 
 }  // namespace brimtal

@@ -124,7 +124,7 @@ class Session : public GrindKeeping {
   CrownInputs inputs_{Settings, shop_, [this] { measurement_.ClearReadings(); }};
   Measurement measurement_{Settings, shop_, inputs_};
   Documents documents_{*this, paths_, Settings, shop_, inputs_, measurement_};
-  GaugeCatalog gauges_{paths_, Settings};
+  GaugeCatalog gauges_{paths_, Settings, shop_};
   GrinderCorrection correction_{paths_,  Settings,     shop_,
                                 inputs_, measurement_, [this] { return LocalStore(); }};
   CapabilityStudies studies_{server_, Settings, shop_, [this] { return LocalStore(); }};

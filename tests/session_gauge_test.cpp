@@ -283,5 +283,42 @@ TEST_F(SessionGaugeTest, TheTestShowsAReadingInMmOrTheReason) {
             "Gauge reading refused: the unit is not mm: 0.1 in");
 }
 
+// micrometres as ten-thousandths of an inch, to the nearest (no ties among the cases):
+// n um is n * 100 / 254 ten-thousandths.
+std::string TenThousandths(long long micrometres) {
+  const long long n = micrometres < 0 ? -micrometres : micrometres;
+  const long long count = (2 * n * 100 + 254) / (2 * 254);
+  std::string digits = std::to_string(count);
+  if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+  digits.insert(digits.size() - 4, ".");
+  return (micrometres < 0 && count != 0 ? "-" : "") + digits;
+}
+
+TEST_F(SessionGaugeTest, TheTestShowsAReadingInInchesAsTheReadingTableDoes) {
+  StartWithExample();
+  ASSERT_TRUE(session.ChooseUnits(LengthUnits::kInch));
+  struct Case {
+    const char* line;
+    long long micrometres;
+  };
+  const Case cases[] = {{"+0000.012", 12}, {"0.0508", 51}, {"-0.127", -127}, {"+0001.270", 1270},
+                        {"0.123", 123},    {"-0.002", -2}, {"12.7", 12700},  {"+0000.000", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string shown = session.Gauges().LineText(Reading(c.line));
+    EXPECT_EQ(shown, TenThousandths(c.micrometres) + " inch");
+    // As the reading table shows the same line taken into a cell.
+    const GaugeReading taken =
+        session.Measuring().TakeGaugeReading(ReadingCell{1, Side::kLeft}, Reading(c.line));
+    ASSERT_TRUE(taken.taken) << taken.message;
+    EXPECT_EQ(shown, taken.shown + " inch");
+  }
+  // A refusal still quotes what the gauge sent, and millimetres come back as they were.
+  EXPECT_EQ(session.Gauges().LineText({GaugeRefusal::kNotMm, "", "0.1 in"}),
+            "Gauge reading refused: the unit is not mm: 0.1 in");
+  ASSERT_TRUE(session.ChooseUnits(LengthUnits::kMetric));
+  EXPECT_EQ(session.Gauges().LineText(Reading("+0000.012")), "0.012 mm");
+}
+
 }  // namespace
 }  // namespace brimtal

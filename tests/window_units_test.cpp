@@ -12,9 +12,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "app/history_window.h"
+#include "app/point_table_dialog.h"
 #include "app/reading_table.h"
 #include "app/settings_dialog.h"
 #include "window_fixture.h"
@@ -49,6 +51,22 @@ class UnitsWindowTest : public MeasurementTest {
     settings->setFocus();
     QTest::keyClick(settings, Qt::Key_Space);
     ASSERT_FALSE(chosen.isEmpty());
+  }
+  // From the grid to OK by Ctrl+Tab and Tab, pressed with Space; a dialog whose OK the
+  // keyboard does not reach is closed, so that the test fails rather than hangs.
+  static bool PressOk(QDialog* dialog) {
+    QWidget* grid = QApplication::focusWidget();
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    for (int i = 0; i < 6; ++i) {
+      auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+      if (button != nullptr && button->text().remove(QLatin1Char('&')) == U("OK")) {
+        QTest::keyClick(button, Qt::Key_Space);
+        return true;
+      }
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    dialog->reject();
+    return false;
   }
   QString Text(const char* name) const { return Find<QLabel>(window, name)->text(); }
   QString Edit(const char* name) const { return Find<QLineEdit>(window, name)->text(); }
@@ -166,6 +184,124 @@ TEST_F(UnitsWindowTest, TheHistoryWindowShowsTheGrindsInInchesAndBack) {
   Find<QListWidget>(history, "lsRolls")->setCurrentRow(0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return CellText(grinds, 0, 4) == U("811.500"); }, 5000));
   EXPECT_TRUE(readings->model()->headerData(0, Qt::Horizontal).toString().contains(U("[mm]")));
+}
+
+// A point table typed in inches with the keyboard alone: the cells name inches, a cell
+// that is no number keeps the dialog open, the pairs are kept in millimetres, and opened
+// again they show as typed and are left to the last bit.
+TEST_F(UnitsWindowTest, APointTableIsTypedInInchesByKeyboard) {
+  StartMeasuring(U("0.051"));
+  ChooseUnitsByKeyboard(Qt::Key_Down);
+  ASSERT_EQ(session->units(), LengthUnits::kInch);
+  QApplication::setActiveWindow(window.get());
+  MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
+  auto* shape = Find<QComboBox>(&panel, "cbShape");
+  shape->setFocus();
+  QTRY_VERIFY(shape->hasFocus());
+  for (int i = 0; i < 3; ++i) QTest::keyClick(shape, Qt::Key_Down);
+  ASSERT_EQ(session->Inputs().shape().kind, ShapeKind::kPointTable);
+
+  // Each cell typed, then Tab; the second pair's depth first as a typo.
+  const char* cells[] = {"-40", "0,002", "0", "o", "40", "0.002"};
+  QString headings[2], message;
+  bool open = false;
+  auto* edit = Find<QPushButton>(&panel, "btShapeTable");
+  const auto typeTable = [&] {
+    auto* dialog = dynamic_cast<PointTableDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    QApplication::setActiveWindow(dialog);
+    for (int c = 0; c < 2; ++c) headings[c] = dialog->tbPoints->horizontalHeaderItem(c)->text();
+    dialog->tbPoints->setFocus();
+    dialog->tbPoints->setCurrentCell(0, 0);
+    for (const char* cell : cells) {
+      Keys(U(cell));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_TRUE(PressOk(dialog));
+    open = dialog->isVisible();
+    message = dialog->lbMessage->text();
+    // The typo put right, in the cell it names: the message puts the grid there.
+    dialog->tbPoints->setFocus();
+    Keys(U("0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(PressOk(dialog));
+  };
+  QTimer::singleShot(0, typeTable);
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Space);
+  EXPECT_EQ(headings[0], U("x [inch]"));
+  EXPECT_EQ(headings[1], U("Depth [inch]"));
+  EXPECT_TRUE(open);
+  EXPECT_EQ(message, U("line 2: Not a number"));
+  // 40" is 1016 mm, 0.002" 0.0508 mm.
+  const std::vector<TablePoint> typed = session->Inputs().shape().table;
+  ASSERT_EQ(typed.size(), 3u);
+  EXPECT_EQ(typed[0].x, -1016.0);
+  EXPECT_DOUBLE_EQ(typed[0].depth, 0.0508);
+  EXPECT_EQ(typed[1], (TablePoint{0, 0}));
+  EXPECT_EQ(typed[2].x, 1016.0);
+  EXPECT_DOUBLE_EQ(typed[2].depth, 0.0508);
+  EXPECT_EQ(Text("lbShapePost"), QString());
+
+  // Opened again: the cells as typed, in inches; OK changes nothing to the last bit.
+  QString shown[3][2];
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<PointTableDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    QApplication::setActiveWindow(dialog);
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 2; ++c) shown[r][c] = dialog->tbPoints->item(r, c)->text();
+    }
+    dialog->tbPoints->setFocus();
+    ASSERT_TRUE(PressOk(dialog));
+  });
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Space);
+  const char* expected[3][2] = {{"-40", "0.002"}, {"0", "0"}, {"40", "0.002"}};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 2; ++c) EXPECT_EQ(shown[r][c], U(expected[r][c])) << r << c;
+  }
+  EXPECT_EQ(session->Inputs().shape().table, typed);
+  // In millimetres the same table shows its millimetres.
+  ChooseUnitsByKeyboard(Qt::Key_Up);
+  EXPECT_EQ(session->Inputs().TableFigureText(typed[2].x), "1016");
+}
+
+// A polynomial's fields follow a switch of units made by keyboard: each shows its kept
+// coefficient for x in inches, a refused one keeps what was typed, and back in
+// millimetres each is what was typed to the last bit.
+TEST_F(UnitsWindowTest, APolynomialsFieldsFollowTheUnits) {
+  StartMeasuring(U("0.051"));
+  QApplication::setActiveWindow(window.get());
+  MeasuringPanel& panel = *Find<MeasuringPanel>(window, "pnMeasuring");
+  auto* shape = Find<QComboBox>(&panel, "cbShape");
+  shape->setFocus();
+  QTRY_VERIFY(shape->hasFocus());
+  for (int i = 0; i < 2; ++i) QTest::keyClick(shape, Qt::Key_Down);
+  ASSERT_EQ(session->Inputs().shape().kind, ShapeKind::kPolynomial);
+  QLineEdit* a2 = Find<QLineEdit>(&panel, "edShapeA2");
+  QLineEdit* a4 = Find<QLineEdit>(&panel, "edShapeA4");
+  QLineEdit* a5 = Find<QLineEdit>(&panel, "edShapeA5");
+  for (auto [field, text] : {std::pair{a2, "-1e-7"}, {a4, "-2.54e-14"}, {a5, "e-8x"}}) {
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    Type(field, U(text));
+    QTest::keyClick(field, Qt::Key_Tab);
+  }
+  ASSERT_EQ(a5->text(), U("e-8x"));
+  ASSERT_EQ(Text("lbShapePost"), U("Not a number"));
+  ChooseUnitsByKeyboard(Qt::Key_Down);
+  ASSERT_EQ(session->units(), LengthUnits::kInch);
+  // -1e-7 * 25.4 and -2.54e-14 * 25.4^3 = -254 * 16387064e-19.
+  EXPECT_EQ(a2->text(), U("-2.54e-06"));
+  EXPECT_EQ(a4->text(), U("-4.162314256e-10"));
+  EXPECT_EQ(Find<QLineEdit>(&panel, "edShapeA1")->text(), U("0"));
+  EXPECT_EQ(a5->text(), U("e-8x"));
+  ChooseUnitsByKeyboard(Qt::Key_Up);
+  EXPECT_EQ(a2->text(), U("-1e-07"));
+  EXPECT_EQ(a4->text(), U("-2.54e-14"));
+  EXPECT_EQ(session->Inputs().shape().coefficients[1], -1e-7);
+  EXPECT_EQ(session->Inputs().shape().coefficients[3], -2.54e-14);
 }
 
 }  // namespace
