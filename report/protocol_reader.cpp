@@ -344,7 +344,10 @@ std::optional<ParsedProtocol> ParseProtocol(std::string_view bytes) {
       l[13] != "                                   |") {
     return std::nullopt;
   }
-  for (const auto& [units, language] : forms) {
+  for (const auto& form : forms) {
+    // Named, not bound: a lambda below takes them, which clang refuses for a binding.
+    const LengthUnits units = form.first;
+    const Language language = form.second;
     const auto line = [&](std::size_t at, TextId label, Kept kind) {
       return Labelled(l[at], LengthLabel(label, language, kind, units), kind, units);
     };
