@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_decimals.h"
 #include "geometry/crown_formulas.h"
 #include "report/protocol.h"
 #include "report/protocol_reader.h"
@@ -18,26 +19,10 @@
 namespace brimtal {
 namespace {
 
-using Int = std::int64_t;
-
-std::string Decimal(Int count, int decimals) {
-  const bool negative = count < 0;
-  std::string digits = std::to_string(negative ? -count : count);
-  if (digits.size() <= static_cast<std::size_t>(decimals)) {
-    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-  }
-  digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
-  return (negative ? "-" : "") + digits;
-}
-
-// numerator / denominator to the nearest integer (the cases here are no ties).
-Int Divide(Int numerator, Int denominator) {
-  return (2 * numerator + denominator) / (2 * denominator);
-}
-
-std::string Padded(const std::string& text, std::size_t width) {
-  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
+using exact::Decimal;
+using exact::Divide;  // the cases here are no ties
+using exact::Int;
+using exact::Padded;
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_decimals.h"
 #include "gauge/line_decoder.h"
 #include "history_sqlite/sqlite_history.h"
 #include "report/protocol_reader.h"
@@ -43,21 +44,9 @@ class InchSessionTest : public ::testing::Test {
                   }};
 };
 
-using Int = std::int64_t;
-
-std::string Decimal(Int count, int decimals) {
-  const bool negative = count < 0;
-  std::string digits = std::to_string(negative ? -count : count);
-  if (digits.size() <= static_cast<std::size_t>(decimals)) {
-    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-  }
-  digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
-  return (negative ? "-" : "") + digits;
-}
-
-Int Divide(Int numerator, Int denominator) {
-  return (2 * numerator + denominator) / (2 * denominator);
-}
+using exact::Decimal;
+using exact::Divide;
+using exact::Int;
 
 TEST_F(InchSessionTest, TheChoiceIsKeptInThePreferencesAndNeverInTheRecord) {
   const std::string record = ReadFile(dir / "brimtal.CFG");

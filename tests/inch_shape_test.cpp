@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_decimals.h"
 #include "geometry/crown_formulas.h"
 #include "geometry/shape_text.h"
 #include "geometry/shape_units.h"
@@ -21,25 +22,16 @@
 namespace brimtal {
 namespace {
 
-using Int = std::int64_t;
+using exact::Divide;  // no ties among the cases
+using exact::Int;
+using exact::Padded;
+// Figures as a drawing writes them, without trailing zeros.
+constexpr auto Decimal = exact::TrimmedDecimal;
 
 Int Power(Int base, int exponent) {
   Int p = 1;
   for (int i = 0; i < exponent; ++i) p *= base;
   return p;
-}
-
-// count / 10^decimals as a plain decimal, without trailing zeros (as a drawing writes it).
-std::string Decimal(Int count, int decimals) {
-  const bool negative = count < 0;
-  std::string digits = std::to_string(negative ? -count : count);
-  if (digits.size() <= static_cast<std::size_t>(decimals)) {
-    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-  }
-  digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
-  while (digits.back() == '0') digits.pop_back();
-  if (digits.back() == '.') digits.pop_back();
-  return (negative ? "-" : "") + digits;
 }
 
 // mantissa * 10^exponent as %g writes a small figure: "1.29032e-08".
@@ -53,15 +45,6 @@ std::string Scientific(Int mantissa, int exponent) {
   char e[16];
   std::snprintf(e, sizeof e, "e%c%02d", shown < 0 ? '-' : '+', shown < 0 ? -shown : shown);
   return text + e;
-}
-
-// numerator / denominator to the nearest integer (no ties among the cases).
-Int Divide(Int numerator, Int denominator) {
-  const bool negative = (numerator < 0) != (denominator < 0);
-  const Int n = numerator < 0 ? -numerator : numerator;
-  const Int d = denominator < 0 ? -denominator : denominator;
-  const Int q = (2 * n + d) / (2 * d);
-  return negative ? -q : q;
 }
 
 struct FigureCase {
@@ -166,10 +149,6 @@ std::vector<std::string> Lines(const std::string& bytes) {
     at = end + 2;
   }
   return lines;
-}
-
-std::string Padded(const std::string& text, std::size_t width) {
-  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
 // L 78.74" (2 m), h 0.004", M 11.811": the rows as an inch operator types them.

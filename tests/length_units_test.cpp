@@ -10,39 +10,17 @@
 #include <cstdint>
 #include <string>
 
+#include "exact_decimals.h"
 #include "geometry/field_number.h"
 
 namespace brimtal {
 namespace {
 
-using Int = std::int64_t;
-
-// An integer count of 10^-decimals as its decimal text: (1234, 3) is "1.234".
-std::string Decimal(Int count, int decimals) {
-  const bool negative = count < 0;
-  Int magnitude = negative ? -count : count;
-  std::string digits = std::to_string(magnitude);
-  if (decimals > 0) {
-    if (digits.size() <= static_cast<std::size_t>(decimals)) {
-      digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    }
-    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
-  }
-  return (negative ? "-" : "") + digits;
-}
-
-// numerator / denominator rounded to the nearest integer; a tie is no case the tests take.
-struct Rounded {
-  Int value;
-  bool tie;
-};
-Rounded Divide(Int numerator, Int denominator) {
-  const Int twice = 2 * numerator;
-  const Int quotient = twice / (2 * denominator);
-  const Int rest = twice - quotient * 2 * denominator;
-  if (rest == denominator) return {quotient, true};
-  return {quotient + (rest > denominator ? 1 : 0), false};
-}
+using exact::Decimal;
+using exact::Int;
+using exact::Rounded;
+// A tie is no case the tests take.
+constexpr auto Divide = exact::RoundedQuotient;
 
 TEST(LengthUnits, MetricFiguresAreWrittenAsPrintfWritesThem) {
   for (double value : {0.0, 0.0005, 0.1, 1.2345, 12.5, 2500.0, -0.006, 1e-9}) {
