@@ -95,7 +95,9 @@ xdotool type --delay 5 "$typed"
 xdotool key Return Tab Tab   # path -> Folder -> Calculate -> tolerance
 xdotool type --delay 20 "0.05"
 xdotool key Return Return Return Return  # past the roll and the diameters to the first reading
-sleep 0.5
+# Wine may take the queued Returns after the port's bytes: readings before the first cell is
+# current have none to go to, and the last Return clears their message.
+if [ -n "$wine" ]; then sleep 2; else sleep 0.5; fi
 kill -USR1 "$gauge_pid"
 for _ in $(seq 100); do grep -q "sent" "$work/gauge.log" && break; sleep 0.1; done
 grep -q "sent" "$work/gauge.log" || fail "the gauge could not send its readings"
