@@ -11,6 +11,7 @@
 #include "measuring_sheet.h"
 #include "platform/classic_locale.h"
 #include "texts/cp1250.h"
+#include "texts/filled_text.h"
 #include "texts/text_table.h"
 #include "words/grind_words.h"
 #include "words/signed_zero.h"
@@ -150,13 +151,8 @@ std::string VerdictText(const CharacteristicCapability& c, RuleSet rules, Langua
 std::string MethodText(const CharacteristicCapability& c, Language language) {
   if (c.noSpread && !c.chart.values.empty()) return Text(txNoSpread, language);
   if (!c.percentiles || !c.normality) return {};
-  std::string notNormal = Text(txNotNormal, language);
-  const auto hash = notNormal.find('#');
-  if (hash != std::string::npos) {
-    notNormal.replace(hash, 1,
-                      FormatClassic(c.normality->p < 0.001 ? "%.1e" : "%.3f", c.normality->p));
-  }
-  return notNormal + ": " + Text(txPercentileMethod, language);
+  const std::string p = FormatClassic(c.normality->p < 0.001 ? "%.1e" : "%.3f", c.normality->p);
+  return FilledText(txNotNormal, language, {p}) + ": " + Text(txPercentileMethod, language);
 }
 
 std::string OutsideText(const CharacteristicCapability& c, Language language) {

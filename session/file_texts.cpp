@@ -3,6 +3,7 @@
 #include "platform/classic_locale.h"
 #include "platform/path_text.h"
 #include "texts/cp1250.h"
+#include "texts/filled_text.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -18,9 +19,7 @@ std::string SystemReasonText(std::error_code error, Language language) {
   if (error == std::errc::too_many_symbolic_link_levels) return text(txReadTooManyLinks);
   if (error == std::errc::io_error) return text(txReadFailed);
   // The system's own words would follow the user's locale: its number does not.
-  std::string other = text(txSystemError);
-  other.replace(other.find('#'), 1, std::to_string(error.value()));
-  return other;
+  return FilledText(txSystemError, language, {std::to_string(error.value())});
 }
 
 namespace {
@@ -75,9 +74,7 @@ std::string NotSavedText(std::string_view path, std::error_code unread, std::siz
   std::string text = ShownName(Utf8ToCp1250(path));
   text += ' ';
   if (unread == std::errc::file_too_large) {
-    std::string larger(TextTable(txLargerThan, language));
-    larger.replace(larger.find('#'), 1, FormatClassic("%zu MiB", largest / (1024 * 1024)));
-    text += larger;
+    text += FilledText(txLargerThan, language, {FormatClassic("%zu MiB", largest / (1024 * 1024))});
   } else {
     text += ReadProblemText(unread, language);
   }

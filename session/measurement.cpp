@@ -7,6 +7,7 @@
 #include "platform/classic_locale.h"
 #include "program_language.h"
 #include "texts/cp1250.h"
+#include "texts/filled_text.h"
 #include "texts/text_table.h"
 #include "words/unit_words.h"
 
@@ -212,9 +213,9 @@ ValueEntry Measurement::WithScrapWarning(ValueEntry entry) const {
   if (!entry.accepted || !scrapOf_ || rollId_.empty() || !diameterAfter_) return entry;
   const std::optional<double> scrap = scrapOf_(rollId_);
   if (scrap && *diameterAfter_ < *scrap) {
-    std::string warning(TextTable(txBelowScrapWarning, ProgramLanguage(settings_)));
-    warning.replace(warning.find('#'), 1, Millimetres(*scrap));
-    entry.message = InUnits(warning, shop_.Units());
+    entry.message =
+        InUnits(FilledText(txBelowScrapWarning, ProgramLanguage(settings_), {Millimetres(*scrap)}),
+                shop_.Units());
   }
   return entry;
 }

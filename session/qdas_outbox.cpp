@@ -6,6 +6,7 @@
 #include "platform/file_reading.h"
 #include "platform/file_replacement.h"
 #include "platform/path_text.h"
+#include "texts/filled_text.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -80,10 +81,8 @@ std::string QDasReasonText(std::error_code error, Language language) {
 
 std::string QDasWaitingText(const QDasOutbox& outbox, Language language) {
   if (outbox.waiting() == 0) return {};
-  std::string text(TextTable(outbox.waiting() == 1 ? txQDasOneWaiting : txQDasWaiting, language));
-  if (const auto hash = text.find('#'); hash != std::string::npos) {
-    text.replace(hash, 1, std::to_string(outbox.waiting()));
-  }
+  std::string text = FilledText(outbox.waiting() == 1 ? txQDasOneWaiting : txQDasWaiting, language,
+                                {std::to_string(outbox.waiting())});
   if (outbox.lastProblem()) text += ": " + QDasReasonText(outbox.lastProblem(), language);
   return text;
 }

@@ -3,6 +3,7 @@
 #include "file_texts.h"
 #include "platform/directories.h"
 #include "settings/preferences.h"
+#include "texts/filled_text.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -17,9 +18,7 @@ QualityCheck CheckQuality(const QualityChoice& choice, Language language) {
                  {choice.grinderNumber, QualityField::kGrinderNumber, txGrinderNumber}};
   for (const auto& n : numbers) {
     if (n.number.empty() || IsShopNumber(n.number)) continue;
-    std::string range = text(txShopNumberRange);
-    range.replace(range.find('#'), 1, text(n.name));
-    return {n.field, range, true};
+    return {n.field, FilledText(txShopNumberRange, language, {text(n.name)}), true};
   }
   if (choice.qdasFolder.empty()) return {};
   const std::string warning =

@@ -7,6 +7,7 @@
 #include "roll_life_view.h"
 #include "spreadsheet_csv.h"
 #include "texts/cp1250.h"
+#include "texts/filled_text.h"
 #include "texts/text_table.h"
 #include "words/unit_words.h"
 
@@ -20,9 +21,7 @@ std::string Text(TextId id, Language language) {
 }
 
 std::string DueText(int months, Language language) {
-  std::string text = Text(txDueWithin, language);
-  text.replace(text.find('#'), 1, std::to_string(months));
-  return text;
+  return FilledText(txDueWithin, language, {std::to_string(months)});
 }
 
 }  // namespace

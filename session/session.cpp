@@ -10,6 +10,7 @@
 #include "program_language.h"
 #include "settings/preferences.h"
 #include "settings/settings_file.h"
+#include "texts/filled_text.h"
 #include "texts/text_table.h"
 
 namespace brimtal {
@@ -121,9 +122,9 @@ std::string Session::PreferencesNote() const {
 
 std::string Session::WaitingNote() const {
   if (!server_.configured() || server_.waiting() == 0 || server_.lastProblem().ok()) return {};
-  std::string waiting(TextTable(txHistoryWaiting, ProgramLanguage(Settings)));
-  waiting.replace(waiting.find('#'), 1, std::to_string(server_.waiting()));
-  return waiting + ServerRefusalText(server_.lastProblem(), ProgramLanguage(Settings));
+  const Language language = ProgramLanguage(Settings);
+  return FilledText(txHistoryWaiting, language, {std::to_string(server_.waiting())}) +
+         ServerRefusalText(server_.lastProblem(), language);
 }
 
 void Session::GrindKept() {
