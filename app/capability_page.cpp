@@ -201,10 +201,14 @@ CapabilityPage::CapabilityPage(Session& session, FileDialog& fileDialog, QWidget
   SetTextColour(problem_, Qt::red);
 
   // Two rows, so that the page fits a shop panel's 1280 px in every language: what is
-  // studied, then how it is read. A long name in a choice never widens the window.
-  for (QComboBox* box : {grinder_, shape_, rules_, characteristic_}) {
+  // studied, then how it is read. A long name in a choice never widens the window; the
+  // second row has room for its two boxes' own words whole.
+  for (QComboBox* box : {grinder_, shape_}) {
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(14);
+  }
+  for (QComboBox* box : {rules_, characteristic_}) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   }
   auto* choice = new QHBoxLayout;
   auto* reading = new QHBoxLayout;

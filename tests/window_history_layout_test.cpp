@@ -3,12 +3,16 @@
 // columns an inspector reads without scrolling sideways, and no word over another or
 // over the data.
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <cstdlib>
 #include <filesystem>
@@ -148,6 +152,44 @@ TEST_F(HistoryLayoutTest, ALoneGrindsCrownAndHAreNumberedApart) {
   EXPECT_FALSE(atPoints[1].intersects(atPoints[2]));
   history->move(history->screen()->availableGeometry().topLeft());  // as the desktop places it
   CheckGrindsPage(history, "one grind");
+}
+
+// The Capability page's choices are the program's own words: each shows whole in its box,
+// in every language, at the window's first size and on the whole screen.
+TEST_F(HistoryLayoutTest, TheCapabilityPagesChoicesShowWholeInEveryLanguage) {
+  HistoryWindow* history = OpenRoll();
+  ASSERT_NE(history, nullptr);
+  auto* tabs = Find<QTabWidget>(history, "tbHistoryPages");
+  tabs->setCurrentIndex(1);
+  const QRect screen = history->screen()->availableGeometry();
+  const QSize frame = history->frameGeometry().size() - history->size();
+  for (const QSize size : {history->size(), screen.size() - frame}) {
+    history->resize(size);
+    history->move(screen.topLeft());
+    for (const Language each : kLanguages) {
+      const std::string button = LanguageButtonName(each);
+      QTest::mouseClick(Find<QPushButton>(window, button.c_str()), Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_TRUE(screen.contains(history->frameGeometry())) << button;
+      // The grinders' box lists the shop's names too: only its first choice is ours.
+      for (const auto& [name, ours] :
+           {std::pair{"cbCapabilityGrinder", 1}, std::pair{"cbCapabilityShape", -1},
+            std::pair{"cbCapabilityRules", -1}, std::pair{"cbCapabilityCharacteristic", -1}}) {
+        QComboBox* box = Find<QComboBox>(history, name);
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        const int count = ours < 0 ? box->count() : ours;
+        for (int i = 0; i < count; ++i) {
+          EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), field.width())
+              << button << " " << size.width() << ": " << name << " cuts \""
+              << box->itemText(i).toStdString() << "\"";
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
