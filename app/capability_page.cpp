@@ -332,10 +332,11 @@ void CapabilityPage::Refresh() {
 
 void CapabilityPage::Study() {
   studied_ = true;
-  const CapabilityStudy chosen = Chosen();
-  session_.Studies().Study(
-      chosen, {chosen.grinder, chosen.shape, from_->date().startOfDay().toSecsSinceEpoch(),
-               to_->date().addDays(1).startOfDay().toSecsSinceEpoch() - 1});
+  CapabilityStudy chosen = Chosen();
+  chosen.periodFrom = from_->date().startOfDay().toSecsSinceEpoch();
+  chosen.periodTo = to_->date().addDays(1).startOfDay().toSecsSinceEpoch() - 1;
+  session_.Studies().Study(chosen,
+                           {chosen.grinder, chosen.shape, chosen.periodFrom, chosen.periodTo});
 }
 
 void CapabilityPage::Show() {

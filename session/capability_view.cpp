@@ -56,9 +56,13 @@ ChartScale ScaleOver(const std::vector<double>& values, const std::vector<ChartL
   return scale;
 }
 
-ChartScale TimeScaleOf(const std::vector<std::int64_t>& times) {
-  if (times.empty()) return MakeTimeScale(0, kDay, 5);
-  return MakeTimeScale(times.front(), times.back(), 5);
+// Over the points; a chart without any spans the period studied, never a day in 1970.
+ChartScale TimeScaleOf(const std::vector<std::int64_t>& times, const CapabilityStudy& study) {
+  if (!times.empty()) return MakeTimeScale(times.front(), times.back(), 5);
+  if (study.periodFrom != 0 || study.periodTo != 0) {
+    return MakeTimeScale(study.periodFrom, study.periodTo, 5);
+  }
+  return MakeTimeScale(0, kDay, 5);
 }
 
 std::string LimitLabel(TextId id, double value, Language language) {
@@ -208,7 +212,7 @@ ControlChartView PointsOf(std::vector<double> values, std::vector<std::int64_t> 
 }
 
 ControlChartView IndividualsView(const CharacteristicCapability& c, const std::string& name,
-                                 Language language) {
+                                 const CapabilityStudy& study, Language language) {
   const ControlChart& chart = c.chart;
   ControlChartView view = PointsOf(chart.values, c.times);
   for (std::size_t i : chart.outside) view.marked[i] = true;
@@ -244,12 +248,12 @@ ControlChartView IndividualsView(const CharacteristicCapability& c, const std::s
       view.values, view.lines,
       name + ": " + Text(txIndividuals, language) + " [" + Text(txShareOfTolerance, language) + "]",
       false);
-  view.timeScale = TimeScaleOf(view.times);
+  view.timeScale = TimeScaleOf(view.times, study);
   return view;
 }
 
 ControlChartView MovingRangesView(const CharacteristicCapability& c, const std::string& name,
-                                  Language language) {
+                                  const CapabilityStudy& study, Language language) {
   const ControlChart& chart = c.chart;
   // A range belongs to the later of its two grinds.
   std::vector<std::int64_t> times;
@@ -267,7 +271,7 @@ ControlChartView MovingRangesView(const CharacteristicCapability& c, const std::
       view.values, view.lines,
       name + ": " + Text(txMovingRange, language) + " [" + Text(txShareOfTolerance, language) + "]",
       true);
-  view.timeScale = TimeScaleOf(view.times);
+  view.timeScale = TimeScaleOf(view.times, study);
   return view;
 }
 
@@ -327,7 +331,8 @@ std::vector<std::string> FlaggedLines(const CharacteristicCapability& c,
 
 CharacteristicView CharacteristicViewOf(const Capability& capability,
                                         const CharacteristicCapability& c, TextId name,
-                                        Language language, LengthUnits units) {
+                                        const CapabilityStudy& study, Language language,
+                                        LengthUnits units) {
   CharacteristicView view;
   view.name = Text(name, language);
   if (c.indices || (c.noSpread && c.chart.values.size() >= kFewestGrindsForIndices)) {
@@ -338,8 +343,8 @@ CharacteristicView CharacteristicViewOf(const Capability& capability,
   view.outside = OutsideText(c, language);
   view.method = MethodText(c, language);
   view.inMm = InMmText(c, capability.counted, capability.commonTolerance, language, units);
-  view.individuals = IndividualsView(c, view.name, language);
-  view.movingRanges = MovingRangesView(c, view.name, language);
+  view.individuals = IndividualsView(c, view.name, study, language);
+  view.movingRanges = MovingRangesView(c, view.name, study, language);
   view.histogram = HistogramViewOf(c, language);
   view.flaggedLines = FlaggedLines(c, capability.rollNames, language);
   return view;
@@ -491,7 +496,7 @@ CapabilityView MakeCapabilityView(const Capability& capability, const Capability
   for (std::size_t c = 0; c < kCharacteristicCount; ++c) {
     view.characteristics[c] =
         CharacteristicViewOf(capability, capability.of(static_cast<Characteristic>(c)),
-                             kCharacteristicNames[c], language, units);
+                             kCharacteristicNames[c], study, language, units);
   }
   return view;
 }

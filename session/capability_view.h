@@ -92,6 +92,8 @@ struct CapabilityStudy {
   std::string shape;    // "circle", ...; empty for all
   std::string from, to;
   RuleSet rules = RuleSet::kWesternElectric;
+  // The period's first and last second, for a chart without points; 0, 0 where not known.
+  std::int64_t periodFrom = 0, periodTo = 0;
 };
 
 struct CapabilityView {

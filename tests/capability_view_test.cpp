@@ -175,6 +175,30 @@ TEST(CapabilityView, TimeRunsAlongTheChartsWithDateTicks) {
   }
 }
 
+// A period without grinds, or with one: the charts' time runs over the period studied, as
+// on the page's dates, never over a day in 1970.
+TEST(CapabilityView, AChartWithoutPointsSpansThePeriodStudied) {
+  CapabilityStudy study = kStudy;
+  study.periodFrom = kNow - 90 * kDay;
+  study.periodTo = kNow;
+  for (const std::size_t grinds : {std::size_t{0}, std::size_t{1}}) {
+    const CapabilityView view =
+        MakeCapabilityView(CapabilityOf(Alternating(grinds)), study, kEnglish);
+    for (const CharacteristicView& characteristic : view.characteristics) {
+      for (const ControlChartView* chart :
+           {&characteristic.individuals, &characteristic.movingRanges}) {
+        if (!chart->times.empty()) continue;  // one grind's own point
+        EXPECT_EQ(chart->timeScale.low, static_cast<double>(study.periodFrom)) << grinds;
+        EXPECT_EQ(chart->timeScale.high, static_cast<double>(study.periodTo)) << grinds;
+        ASSERT_FALSE(chart->timeScale.ticks.empty()) << grinds;
+        for (const ChartTick& tick : chart->timeScale.ticks) {
+          EXPECT_EQ(tick.text.substr(0, 2), "20") << tick.text;
+        }
+      }
+    }
+  }
+}
+
 TEST(TimeScale, TicksStepByDaysMonthsOrYearsAndAlwaysEnd) {
   struct Case {
     std::int64_t span;
