@@ -75,7 +75,7 @@ class MeasuringPanel : public QWidget {
   bool ReadingEntered(int row, Side side, const QString& text);
   void CopyReadings();
   // A line from the gauge, for the table's current cell; the status and Read as the
-  // window has them, shown once the panel is built.
+  // window has them: a gauge's status builds the panel, no gauge leaves it as it is.
   void TakeGaugeLine(const GaugeLine& line);
   void ShowGaugeState(const QString& status, const QString& port, bool canRequest);
 
@@ -122,8 +122,6 @@ class MeasuringPanel : public QWidget {
 
   Session& session_;
   QSplitter* splitter_ = nullptr;
-  QString gaugeStatus_, gaugePort_;
-  bool gaugeCanRequest_ = false;
 };
 
 }  // namespace brimtal

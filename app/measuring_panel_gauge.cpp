@@ -18,15 +18,12 @@ void MeasuringPanel::MakeGaugeBar() {
   gaugeBar->onRead = [this] {
     if (onGaugeRequest) onGaugeRequest();
   };
-  ShowGaugeState(gaugeStatus_, gaugePort_, gaugeCanRequest_);
 }
 
 void MeasuringPanel::ShowGaugeState(const QString& status, const QString& port, bool canRequest) {
-  gaugeStatus_ = status;
-  gaugePort_ = port;
-  gaugeCanRequest_ = canRequest;
   // A gauge's state shows from the start, so that a wrong port shows before the first
-  // reading is due.
+  // reading is due. The bar keeps nothing of its own: with no gauge it is never made, or
+  // hidden once it is.
   if (gaugeBar == nullptr && !status.isEmpty()) EnsureBuilt();
   if (gaugeBar == nullptr) return;
   gaugeBar->Show(status, port, canRequest);
