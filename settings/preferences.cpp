@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/unit_system_list.h"
 #include "platform/classic_locale.h"
 #include "platform/file_reading.h"
 #include "platform/file_replacement.h"
@@ -116,9 +117,10 @@ std::optional<double> DecodeClamp(std::string_view text) {
   return DecodeBetween(text, 0.0, kLargestCorrectionClamp);
 }
 
+// A unit system's key, as the list of unit systems names them.
 std::optional<std::string> DecodeUnits(std::string_view text) {
-  for (std::string_view known : {"inch", "mm"}) {
-    if (text == known) return std::string(text);
+  for (const UnitSystemEntry& known : kUnitSystemList) {
+    if (text == known.key) return std::string(text);
   }
   return std::nullopt;
 }

@@ -50,9 +50,9 @@ struct Preferences {
   // what was measured (0 to 2; nothing: 1) and the largest correction in mm (nothing: 0.05).
   std::optional<std::string> correctionFolder, correctionFormat;
   std::optional<double> correctionGain, correctionClamp;
-  // The units every length is shown, typed and printed in, under [Brimtal] as units=:
-  // "inch" or "mm"; nothing (a missing or unknown word): millimetres. What is kept stays
-  // metric whatever it says.
+  // The units every length is shown, typed and printed in, under [Brimtal] as units=: a
+  // key of kUnitSystemList ("mm", "inch"); nothing (a missing or unknown word):
+  // millimetres. What is kept stays metric whatever it says.
   std::optional<std::string> units;
   bool operator==(const Preferences&) const = default;
 };

@@ -86,6 +86,17 @@ TEST_F(InchSessionTest, AToleranceTypedInInchesIsKeptExactlyForTheNextRun) {
   EXPECT_NE(ReadFile(dir / "brimtal.ini").find("tolerance=0.010\n"), std::string::npos);
 }
 
+// Each unit system of the list is brimtal.ini's word for it, read back at the next start.
+TEST_F(InchSessionTest, EveryUnitSystemIsKeptForTheNextRun) {
+  for (std::int32_t i = kLengthUnitsCount; i-- > 0;) {
+    const auto units = static_cast<LengthUnits>(i);
+    session.ChooseUnits(units);
+    Session next{dir / "brimtal"};
+    next.Start();
+    EXPECT_EQ(next.units(), units) << kUnitSystemList[static_cast<std::size_t>(i)].key;
+  }
+}
+
 TEST_F(InchSessionTest, AnUnknownOrMissingWordIsMillimetres) {
   for (const char* text : {"[Brimtal]\nunits=inches\n", "[Brimtal]\nunits=\n", "[Brimtal]\n"}) {
     WriteFile(dir / "brimtal.ini", text);
