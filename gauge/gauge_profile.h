@@ -13,7 +13,7 @@
 //   pattern = ^([+-]?[0-9]+(\.[0-9]+)?)$   the whole line, ECMAScript syntax
 //   value group = 1        the pattern's group that holds the value
 //   unit group = 3         optional: the group that holds the unit
-//   unit = mm              the unit when the line holds none
+//   unit = mm              the unit when the line holds none: mm or in
 //   error = ^E             optional, repeatable: a line the gauge sends as an error or
 //                          over-range code
 //   line timeout = 200     ms: a line that stops this long before its end is cut

@@ -46,6 +46,11 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// A gauge switched to inches says so in one of these (lower case).
+bool IsInchWord(std::string_view word) {
+  return word == "in" || word == "inch" || word == "inches" || word == "\"";
+}
+
 }  // namespace
 
 struct GaugeLineDecoder::Patterns {
@@ -146,9 +151,13 @@ GaugeLine GaugeLineDecoder::Decode(std::string_view raw) const {
       profile_.unitGroup > 0 && match[static_cast<std::size_t>(profile_.unitGroup)].matched
           ? match[static_cast<std::size_t>(profile_.unitGroup)].str()
           : profile_.unit;
-  if (Lower(Trimmed(unit)) != "mm") {
-    result.refusal = GaugeRefusal::kNotMm;
-    return result;
+  const std::string unitWord = Lower(Trimmed(unit));
+  if (unitWord != "mm") {
+    if (!IsInchWord(unitWord)) {
+      result.refusal = GaugeRefusal::kOtherUnit;
+      return result;
+    }
+    result.inches = true;
   }
   // The value must be a number by itself, whatever the pattern let through.
   if (!IsPlainNumber(value)) {

@@ -16,15 +16,17 @@
 
 namespace brimtal {
 
-// kLate: a line after a request went unanswered, which may answer an earlier one; the
-// link refuses it, the decoder never does.
-enum class GaugeRefusal { kNone, kNoMatch, kNotMm, kErrorCode, kCut, kNoise, kLate };
+// kOtherUnit: a unit neither millimetres nor inches. kLate: a line after a request went
+// unanswered, which may answer an earlier one; the link refuses it, the decoder never does.
+enum class GaugeRefusal { kNone, kNoMatch, kOtherUnit, kErrorCode, kCut, kNoise, kLate };
 
 struct GaugeLine {
   GaugeRefusal refusal = GaugeRefusal::kNone;  // kNone: a reading
   std::string valueText;  // the value as the gauge sent it ("+0000.123"), when a reading
   // The line as received, printable (other bytes as \xHH), its start only when long.
   std::string shown;
+  // The value is in inches (the gauge's unit "in", "inch", "inches" or '"'); else in mm.
+  bool inches = false;
   bool accepted() const { return refusal == GaugeRefusal::kNone; }
 };
 

@@ -1,8 +1,8 @@
 #include "gauge_catalog.h"
 
+#include "gauge_length.h"
 #include "gauge_texts.h"
 #include "geometry/length_units.h"
-#include "geometry/readings.h"
 #include "platform/classic_locale.h"
 #include "platform/path_text.h"
 #include "program_language.h"
@@ -53,8 +53,8 @@ std::string GaugeCatalog::StatusText(GaugeState state, std::string_view port,
 
 std::string GaugeCatalog::LineText(const GaugeLine& line) const {
   if (!line.accepted()) return GaugeRefusalText(line, ProgramLanguage(settings_));
-  const std::optional<double> value = ParseReading(line.valueText);
-  // A gauge reads millimetres; shown as the reading table shows that length.
+  const std::optional<double> value = GaugeMillimetres(line);
+  // Millimetres or inches, as the gauge said; shown as the reading table shows that length.
   const LengthUnits units = shop_.Units();
   return value ? FormatLength(*value, Kept::kMillimetre, units, {.decimals = 3}) + " " +
                      std::string(UnitTable(unSmall, UnitColumn(units)))

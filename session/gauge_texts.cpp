@@ -35,8 +35,8 @@ TextId StateText(GaugeState state) {
 
 TextId RefusalText(GaugeRefusal refusal) {
   switch (refusal) {
-    case GaugeRefusal::kNotMm:
-      return txGaugeNotMm;
+    case GaugeRefusal::kOtherUnit:
+      return txGaugeOtherUnit;
     case GaugeRefusal::kErrorCode:
       return txGaugeErrorCode;
     case GaugeRefusal::kCut:

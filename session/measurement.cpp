@@ -1,6 +1,7 @@
 #include "measurement.h"
 
 #include "diameter_entry.h"
+#include "gauge_length.h"
 #include "gauge_texts.h"
 #include "geometry/field_number.h"
 #include "history/roll_id.h"
@@ -141,14 +142,9 @@ GaugeReading Measurement::TakeGaugeReading(std::optional<ReadingCell> cell, cons
     reading.message = NoCellText(line.valueText, ProgramLanguage(settings_));
     return reading;
   }
-  // A gauge reads millimetres (its profile refuses any other unit), whatever the units
-  // the window shows: its figure goes into the cell as that length.
-  const std::optional<double> mm = ParseReading(line.valueText);
-  const ValueEntry entry =
-      mm && shop_.Units() != LengthUnits::kMetric
-          ? EnterReading(cell->point, cell->side,
-                         FormatClassic("%.17g", ShownLength(*mm, Kept::kMillimetre, shop_.Units())))
-          : EnterReading(cell->point, cell->side, line.valueText);
+  // A gauge reads millimetres or inches, whatever the units the window shows: its figure
+  // goes into the cell as that length.
+  const ValueEntry entry = EnterReading(cell->point, cell->side, GaugeTyped(line, shop_.Units()));
   reading.message = entry.message;
   if (!entry.accepted) return reading;
   reading.taken = true;

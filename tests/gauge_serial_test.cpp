@@ -139,12 +139,12 @@ TEST_F(SerialGaugeTest, AGaugeThatSendsByItselfHasNothingToAsk) {
   EXPECT_EQ(gauge.Received(), "");
 }
 
-TEST_F(SerialGaugeTest, NoiseAnInchReadingAndAnErrorCodeAreRefusedWithTheirReasons) {
+TEST_F(SerialGaugeTest, NoiseAForeignUnitAndAnErrorCodeAreRefusedWithTheirReasons) {
   Connect("plain");
-  gauge.Send(std::string("\x13\xff\x00\x7f\r", 5) + "+0.0049 in\r" + "E-01\r" + "+0.250\r");
+  gauge.Send(std::string("\x13\xff\x00\x7f\r", 5) + "+4.9 um\r" + "E-01\r" + "+0.250\r");
   ASSERT_TRUE(WaitForLines(4));
   EXPECT_EQ(lines[0].refusal, GaugeRefusal::kNoise);
-  EXPECT_EQ(lines[1].refusal, GaugeRefusal::kNotMm);
+  EXPECT_EQ(lines[1].refusal, GaugeRefusal::kOtherUnit);
   EXPECT_EQ(lines[2].refusal, GaugeRefusal::kErrorCode);
   EXPECT_EQ(lines[3].refusal, GaugeRefusal::kNone);
   EXPECT_EQ(lines[3].valueText, "+0.250");

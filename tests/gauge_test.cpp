@@ -187,6 +187,7 @@ TEST(GaugeProfileTest, AFileTooLargeIsNoProfile) {
 struct Expected {
   GaugeRefusal refusal;
   std::string valueText;
+  bool inches = false;
 };
 
 struct DecodeCase {
@@ -204,16 +205,19 @@ class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 std::vector<Expected> Outcomes(const std::vector<GaugeLine>& lines) {
   std::vector<Expected> outcomes;
-  for (const GaugeLine& line : lines) outcomes.push_back({line.refusal, line.valueText});
+  for (const GaugeLine& line : lines) {
+    outcomes.push_back({line.refusal, line.valueText, line.inches});
+  }
   return outcomes;
 }
 
 bool operator==(const Expected& a, const Expected& b) {
-  return a.refusal == b.refusal && a.valueText == b.valueText;
+  return a.refusal == b.refusal && a.valueText == b.valueText && a.inches == b.inches;
 }
 
 void PrintTo(const Expected& e, std::ostream* os) {
-  *os << "{" << static_cast<int>(e.refusal) << ", \"" << e.valueText << "\"}";
+  *os << "{" << static_cast<int>(e.refusal) << ", \"" << e.valueText << "\""
+      << (e.inches ? ", inches" : "") << "}";
 }
 
 TEST_P(DecodeTest, AllAtOnce) {
@@ -233,7 +237,7 @@ TEST_P(DecodeTest, AByteAtATime) {
 
 constexpr GaugeRefusal kRead = GaugeRefusal::kNone;
 constexpr GaugeRefusal kNoMatch = GaugeRefusal::kNoMatch;
-constexpr GaugeRefusal kNotMm = GaugeRefusal::kNotMm;
+constexpr GaugeRefusal kOtherUnit = GaugeRefusal::kOtherUnit;
 constexpr GaugeRefusal kErrorCode = GaugeRefusal::kErrorCode;
 constexpr GaugeRefusal kNoise = GaugeRefusal::kNoise;
 
@@ -246,8 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "-12.3456\r\n0.5\r\n",
                    {{kRead, "-12.3456"}, {kRead, "0.5"}}},
         DecodeCase{"plain_with_mm", "plain", "0.120 mm\r", {{kRead, "0.120"}}},
-        DecodeCase{"plain_inch", "plain", "+0.0049 in\r", {{kNotMm, ""}}},
-        DecodeCase{"plain_inch_mark", "plain", "+0.0049\"\r", {{kNotMm, ""}}},
+        // A gauge switched to inches says so; any other unit is no reading.
+        DecodeCase{"plain_inch", "plain", "+0.0049 in\r", {{kRead, "+0.0049", true}}},
+        DecodeCase{"plain_inch_mark", "plain", "+0.0049\"\r", {{kRead, "+0.0049", true}}},
+        DecodeCase{"plain_inch_word", "plain", "-0.0125 INCH\r", {{kRead, "-0.0125", true}}},
+        DecodeCase{"plain_micrometres", "plain", "+4.9 um\r", {{kOtherUnit, ""}}},
+        DecodeCase{"plain_feet", "plain", "0.001 ft\r", {{kOtherUnit, ""}}},
         DecodeCase{"plain_error", "plain", "E-01\r", {{kErrorCode, ""}}},
         DecodeCase{"plain_over_range", "plain", "-OL\r", {{kErrorCode, ""}}},
         DecodeCase{"plain_words", "plain", "hello\r", {{kNoMatch, ""}}},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gauge/line_decoder.h"
+#include "geometry/length_units.h"
 #include "session/session.h"
 #include "settings_bytes.h"
 #include "temp_dir.h"
@@ -104,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refused{"no_match", GaugeRefusal::kNoMatch, "hello",
                 "Gauge reading refused: the line does not match the profile: hello"},
-        Refused{"inch", GaugeRefusal::kNotMm, "+0.0049 in",
-                "Gauge reading refused: the unit is not mm: +0.0049 in"},
+        Refused{"other_unit", GaugeRefusal::kOtherUnit, "+4.9 um",
+                "Gauge reading refused: the unit is neither mm nor inch: +4.9 um"},
         Refused{"error_code", GaugeRefusal::kErrorCode, "01E+9999.999",
                 "Gauge reading refused: the gauge's error or over-range code: 01E+9999.999"},
         Refused{"cut", GaugeRefusal::kCut, "+0.1",
@@ -279,8 +280,43 @@ TEST_F(SessionGaugeTest, ProfilesComeFromBesideTheProgramAndTheShopsFolder) {
 TEST_F(SessionGaugeTest, TheTestShowsAReadingInMmOrTheReason) {
   StartWithExample();
   EXPECT_EQ(session.Gauges().LineText(Reading("+0000.123")), "0.123 mm");
-  EXPECT_EQ(session.Gauges().LineText({GaugeRefusal::kNotMm, "", "0.1 in"}),
-            "Gauge reading refused: the unit is not mm: 0.1 in");
+  EXPECT_EQ(session.Gauges().LineText({GaugeRefusal::kOtherUnit, "", "0.1 ft"}),
+            "Gauge reading refused: the unit is neither mm nor inch: 0.1 ft");
+}
+
+// A gauge in inches beside one in millimetres, in each unit system of the window: the
+// cell takes the length each sent, shown as a typed one would be, and the Test line says
+// the same. An inch figure in an inch window goes in as sent, to the last bit.
+TEST_F(SessionGaugeTest, AGaugeInInchesIsTakenAsTheLengthItSent) {
+  StartWithExample();
+  struct Case {
+    LengthUnits units;
+    GaugeLine line;
+    const char* shown;
+    double kept;
+  };
+  const GaugeLine inchLine{GaugeRefusal::kNone, "+0.0049", "+0.0049 in", true};
+  const Case cases[] = {
+      {LengthUnits::kMetric, inchLine, "0.124", 0.0049 * 25.4},
+      {LengthUnits::kInch, inchLine, "0.0049", 0.0049 * 25.4},
+      {LengthUnits::kMetric, Reading("-0.127"), "-0.127", -0.127},
+      {LengthUnits::kInch, Reading("-0.127"), "-0.0050", -0.127},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.shown + (c.units == LengthUnits::kInch ? " in inches" : " in mm"));
+    session.ChooseUnits(c.units);
+    const GaugeReading taken =
+        session.Measuring().TakeGaugeReading(ReadingCell{1, Side::kLeft}, c.line);
+    ASSERT_TRUE(taken.taken) << taken.message;
+    EXPECT_EQ(taken.shown, c.shown);
+    EXPECT_DOUBLE_EQ(*session.Measuring().measurements().readings[1].left, c.kept);
+    const std::string unit = c.units == LengthUnits::kInch ? " inch" : " mm";
+    EXPECT_EQ(session.Gauges().LineText(c.line), c.shown + unit);
+  }
+  session.ChooseUnits(LengthUnits::kInch);
+  ASSERT_TRUE(session.Measuring().TakeGaugeReading(ReadingCell{2, Side::kRight}, inchLine).taken);
+  EXPECT_EQ(*session.Measuring().measurements().readings[2].right,
+            ParseLength("+0.0049", Kept::kMillimetre, LengthUnits::kInch));
 }
 
 // micrometres as ten-thousandths of an inch, to the nearest (no ties among the cases):
@@ -314,8 +350,8 @@ TEST_F(SessionGaugeTest, TheTestShowsAReadingInInchesAsTheReadingTableDoes) {
     EXPECT_EQ(shown, taken.shown + " inch");
   }
   // A refusal still quotes what the gauge sent, and millimetres come back as they were.
-  EXPECT_EQ(session.Gauges().LineText({GaugeRefusal::kNotMm, "", "0.1 in"}),
-            "Gauge reading refused: the unit is not mm: 0.1 in");
+  EXPECT_EQ(session.Gauges().LineText({GaugeRefusal::kOtherUnit, "", "0.1 ft"}),
+            "Gauge reading refused: the unit is neither mm nor inch: 0.1 ft");
   ASSERT_TRUE(session.ChooseUnits(LengthUnits::kMetric));
   EXPECT_EQ(session.Gauges().LineText(Reading("+0000.012")), "0.012 mm");
 }

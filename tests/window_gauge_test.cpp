@@ -88,6 +88,20 @@ TEST_F(GaugeWindowTest, PushedReadingsFillTheTableAsTypedOnesAndEndOnCalculate) 
             std::string::npos);
 }
 
+// A gauge switched to inches says so after each figure: the readings go in as the lengths
+// they are, here in millimetres, to the protocol.
+TEST_F(GaugeWindowTest, AGaugeInInchesFillsAMillimetreTableWithItsLengths) {
+  ChooseGauge(gauge.port(), "plain");
+  StartMeasuring(U("0.005"));
+  gauge.Send("+0.0004 in\r\n-0.0004\"\r\n");
+  ASSERT_TRUE(WaitForReadings(2));
+  EXPECT_EQ(Cell(0, kLeftReadingColumn), U("0.010"));
+  EXPECT_EQ(Cell(0, kRightReadingColumn), U("-0.010"));
+  EXPECT_EQ(session->Measuring().measurements().readings[0].left, 0.0004 * 25.4);
+  EXPECT_EQ(Post(), QString());
+  EXPECT_EQ(Current(), (ReadingCell{1, Side::kLeft}));
+}
+
 struct BadLine {
   const char* name;
   std::string bytes;
@@ -124,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, GaugeBadLineTest,
     ::testing::Values(BadLine{"noise", std::string("\x11\xfe\x00\x83\r", 5),
                               "Gauge reading refused: noise on the line: \\x11\\xFE\\x00\\x83"},
-                      BadLine{"inch", "+0.0049 in\r",
-                              "Gauge reading refused: the unit is not mm: +0.0049 in"},
+                      BadLine{"other_unit", "+4.9 um\r",
+                              "Gauge reading refused: the unit is neither mm nor inch: +4.9 um"},
                       BadLine{"error_code", "E-01\r",
                               "Gauge reading refused: the gauge's error or over-range code: E-01"},
                       BadLine{"no_match", "READY\r",
