@@ -145,10 +145,15 @@ app_pid=
 echo "7. Room again, and the next start writes the file that waited, once."
 rm "$work/spc/filler"
 start_brimtal
-for _ in $(seq 100); do [ -n "$(ls "$work/spc")" ] && break; sleep 0.1; done
+# The file is renamed into place first and its debt cleared after: wait for both.
+owed() { sqlite3 "$history" "SELECT COUNT(*) FROM unwritten_qdas" 2>/dev/null; }
+for _ in $(seq 100); do
+  [ -n "$(ls "$work/spc"/*.dfq 2>/dev/null)" ] && [ "$(owed)" = 0 ] && break
+  sleep 0.1
+done
 [ "$(ls "$work/spc" | wc -l)" = 1 ] || fail "not one Q-DAS file after the start: $(ls "$work/spc")"
 grep -q $'^K0014/1 W-2\r$' "$work/spc"/*.dfq || fail "the Q-DAS file is not the grind of W-2"
-[ "$(sqlite3 "$history" "SELECT COUNT(*) FROM unwritten_qdas")" = 0 ] || fail "the file is still owed"
+[ "$(owed)" = 0 ] || fail "the file is still owed"
 close_window "$app_pid" "$wid" || fail "exit code $?"
 app_pid=
 [ "$(ls "$work/spc" | wc -l)" = 1 ] || fail "the file was written again"
