@@ -21,6 +21,7 @@
 #include "gauge/line_pattern_syntax.h"
 #include "geometry/readings.h"
 #include "geometry/validation.h"
+#include "session/gauge_length.h"
 #include "session/session.h"
 
 namespace {
@@ -227,8 +228,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FUZZ_CHECK(reading.taken == line.accepted());
     if (reading.taken) {
       FUZZ_CHECK(reading.cell == cell);
+      // The length the gauge sent, in millimetres or inches, kept to the last bit.
       FUZZ_CHECK(session.Measuring().measurements().readings[cell.point].at(cell.side) ==
-                 ParseReading(line.valueText));
+                 GaugeMillimetres(line));
       ++next;
     } else {
       FUZZ_CHECK(!reading.message.empty());
