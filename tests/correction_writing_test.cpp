@@ -11,25 +11,15 @@
 
 #include "correction/table_writing.h"
 #include "correction_table_reader.h"
+#include "sample_correction.h"
 #include "temp_dir.h"
 
 namespace brimtal {
 namespace {
 
 const std::string kShipped = BRIMTAL_CORRECTION_FORMATS;
-constexpr double kHalf = 1000.0;
-
-// A grind that left a tilt and a sag, read at both sides every 50 mm.
-Correction MadeCorrection() {
-  std::vector<MeasuringPoint> points;
-  std::vector<PointReadings> readings;
-  const auto residual = [](double x) { return 0.004 + 0.006 * x / kHalf - 0.01 * x * x / 1e6; };
-  for (double x = 0; x <= kHalf; x += 50) {
-    points.push_back({x, 0.0});
-    readings.push_back({-residual(-x), -residual(x)});
-  }
-  return MakeCorrection(points, readings, kHalf, 50, {1.0, 0.05});
-}
+constexpr double kHalf = testing::kSampleHalfLength;
+using testing::SampleCorrection;
 
 Provenance SomeProvenance() {
   Provenance provenance;
@@ -65,7 +55,7 @@ TEST_P(RoundTripTest, ReadsBackTheTablesValuesToTheResolution) {
           ? ReadTableFormat(kShipped + "/" + GetParam().name + ".format").format
           : Parsed(GetParam().formatText);
   ASSERT_FALSE(format.line.empty());
-  const Correction correction = MadeCorrection();
+  const Correction correction = SampleCorrection();
   ASSERT_TRUE(correction.ok());
   const CorrectionTable table =
       TabulateCorrection(correction, format.layout, format.layout.pointLimit);
@@ -162,7 +152,7 @@ TEST(TableWritingTest, ProvenanceTextsCannotMakeLinesOfTheirOwn) {
   Provenance provenance = SomeProvenance();
   provenance.roll = "R 17\r\nz_mm;correction_um\r\n0;999";
   provenance.date.clear();  // an empty text is no line
-  const CorrectionTable table = TabulateCorrection(MadeCorrection(), format.layout, 200);
+  const CorrectionTable table = TabulateCorrection(SampleCorrection(), format.layout, 200);
   const std::string written = WriteCorrectionTable(format, table, provenance);
   const auto read = testing::ReadCorrectionTable(format, written);
   ASSERT_TRUE(read);
@@ -178,12 +168,12 @@ TEST(TableWritingTest, AFormatThatWouldFillTheDiskWritesNothing) {
   std::string line;
   for (int i = 0; i < 1000; ++i) line += "{z}";
   const TableFormat format = Parsed("points = 10000\nline = " + line + "\n");
-  const CorrectionTable table = TabulateCorrection(MadeCorrection(), format.layout, 10000);
+  const CorrectionTable table = TabulateCorrection(SampleCorrection(), format.layout, 10000);
   ASSERT_EQ(table.size(), 10000u);
   EXPECT_EQ(WriteCorrectionTable(format, table, SomeProvenance()), "");
   // A tenth of the stations fits.
   const std::string fits = WriteCorrectionTable(
-      format, TabulateCorrection(MadeCorrection(), format.layout, 1000), SomeProvenance());
+      format, TabulateCorrection(SampleCorrection(), format.layout, 1000), SomeProvenance());
   EXPECT_GT(fits.size(), kLargestWrittenTable / 4);
   EXPECT_LE(fits.size(), kLargestWrittenTable);
 }

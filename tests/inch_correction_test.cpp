@@ -10,22 +10,12 @@
 #include <vector>
 
 #include "correction/table_writing.h"
+#include "sample_correction.h"
 
 namespace brimtal {
 namespace {
 
-constexpr double kHalf = 1000.0;
-
-Correction MadeCorrection() {
-  std::vector<MeasuringPoint> points;
-  std::vector<PointReadings> readings;
-  const auto residual = [](double x) { return 0.004 + 0.006 * x / kHalf - 0.01 * x * x / 1e6; };
-  for (double x = 0; x <= kHalf; x += 50) {
-    points.push_back({x, 0.0});
-    readings.push_back({-residual(-x), -residual(x)});
-  }
-  return MakeCorrection(points, readings, kHalf, 50, {1.0, 0.05});
-}
+using testing::SampleCorrection;
 
 TableFormat Parsed(const std::string& text) {
   const FormatParse parse = ParseTableFormat(text, "test");
@@ -57,7 +47,7 @@ TEST(InchCorrectionTable, PlacesAndCorrectionsAreInInches) {
                                     "z resolution = 0.0001\npoints = 21\nheader = {unit}\n");
   const TableFormat fine = Parsed(
       common + "unit = mm\nresolution = 0.000000001\nz resolution = 0.000001\npoints = 21\n");
-  const Correction correction = MadeCorrection();
+  const Correction correction = SampleCorrection();
   const std::string inchTable =
       WriteCorrectionTable(inches, TabulateCorrection(correction, inches.layout, 21), Provenance{});
   const std::string mmTable =

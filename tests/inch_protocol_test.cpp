@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "crlf_lines.h"
 #include "exact_decimals.h"
 #include "geometry/crown_formulas.h"
 #include "report/protocol.h"
@@ -19,21 +20,12 @@
 namespace brimtal {
 namespace {
 
+using testing::CrLfLines;
+
 using exact::Decimal;
 using exact::Divide;  // the cases here are no ties
 using exact::Int;
 using exact::Padded;
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t end = bytes.find("\r\n", at);
-    if (end == std::string::npos) break;
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
 
 // The rows as typed in inches: L in hundredths, h and M in ten-thousandths.
 struct Typed {
@@ -59,7 +51,7 @@ double Reading(Int tenThousandths) {
 constexpr Typed kExample{7874, 40, 118110};  // L 78.74", h 0.0040", M 11.8110"
 
 TEST(InchProtocol, TheHeaderNamesInchesAndMilesWithTheirFigures) {
-  const std::vector<std::string> l = Lines(FormatProtocol(Values(kExample), kEnglish));
+  const std::vector<std::string> l = CrLfLines(FormatProtocol(Values(kExample), kEnglish));
   ASSERT_GT(l.size(), 14u);
   EXPECT_EQ(l[3], "                       h =(L/2)^2 / D");
   EXPECT_EQ(l[5], "   Cylinder length          [inch] =   78.74");
@@ -73,7 +65,7 @@ TEST(InchProtocol, TheHeaderNamesInchesAndMilesWithTheirFigures) {
 
 TEST(InchProtocol, TheTableHoldsDistancesAndTargetsInInches) {
   const ProtocolValues v = Values(kExample);
-  const std::vector<std::string> l = Lines(FormatProtocol(v, kEnglish));
+  const std::vector<std::string> l = CrLfLines(FormatProtocol(v, kEnglish));
   const std::size_t points = ProtocolPoints(v).size();
   ASSERT_EQ(points, 5u);  // 0, M, 2M, 3M and the end at L/2 = 39.37"
   for (Int k = 0; k < 4; ++k) {
@@ -98,7 +90,7 @@ TEST(InchProtocol, TheSummaryAndTheRollSayInches) {
   m.readings[2] = {Reading(40), Reading(43)};
   m.tolerance = Reading(20);
   const GrindRoll roll{"W-1", Reading(236220), Reading(236120), "G", "O"};
-  const std::vector<std::string> l = Lines(FormatProtocol(v, kEnglish, m, roll));
+  const std::vector<std::string> l = CrLfLines(FormatProtocol(v, kEnglish, m, roll));
   const auto has = [&l](const std::string& line) {
     return std::find(l.begin(), l.end(), line) != l.end();
   };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "crlf_lines.h"
 #include "exact_decimals.h"
 #include "geometry/crown_formulas.h"
 #include "geometry/shape_text.h"
@@ -21,6 +22,8 @@
 
 namespace brimtal {
 namespace {
+
+using testing::CrLfLines;
 
 using exact::Divide;  // no ties among the cases
 using exact::Int;
@@ -140,17 +143,6 @@ TEST(ShapeUnits, ATextWithoutANumberIsNoFigureAndACommaIsAPoint) {
   EXPECT_DOUBLE_EQ(*comma, 38.1);
 }
 
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t end = bytes.find("\r\n", at);
-    if (end == std::string::npos) break;
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
 // L 78.74" (2 m), h 0.004", M 11.811": the rows as an inch operator types them.
 ProtocolValues InchValues(CrownShape shape) {
   ProtocolValues v;
@@ -184,7 +176,7 @@ CrownShape Polynomial() {
 }
 
 TEST(InchShapeProtocol, APointTablesLinesSayInchesAndHoldItsFigures) {
-  const std::vector<std::string> l = Lines(FormatProtocol(InchValues(InchTable()), kEnglish));
+  const std::vector<std::string> l = CrLfLines(FormatProtocol(InchValues(InchTable()), kEnglish));
   ASSERT_GT(l.size(), 14u);
   EXPECT_EQ(l[3], "                h(x)[inch] =spline(x[inch], h[inch])");
   EXPECT_EQ(l[7].substr(l[7].size() - 12), "[inch] =   5");
@@ -197,7 +189,7 @@ TEST(InchShapeProtocol, APointTablesLinesSayInchesAndHoldItsFigures) {
 }
 
 TEST(InchShapeProtocol, APolynomialsCoefficientsAreForXInInches) {
-  const std::vector<std::string> l = Lines(FormatProtocol(InchValues(Polynomial()), kEnglish));
+  const std::vector<std::string> l = CrLfLines(FormatProtocol(InchValues(Polynomial()), kEnglish));
   ASSERT_GT(l.size(), 14u);
   EXPECT_EQ(l[3], "    h(x)[inch] =-(a1*x + a2*x^2 + a3*x^3 + a4*x^4 + a5*x^5), x[inch]");
   const std::string expected[] = {Decimal(-25, 5), "0", Scientific(2 * 254 * 254, -13), "0",
